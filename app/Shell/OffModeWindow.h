@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QMainWindow>
+
+// The window shown while no project is open; it keeps the menus reachable.
+class OffModeWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit OffModeWindow(QWidget* parent = nullptr);
+};

@@ -1,0 +1,25 @@
+#include "Shell/OffModeWindow.h"
+#include "Shell/TerminationSignals.h"
+
+#include "QtMainLoop.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quenlo");
+
+    QtMainLoop mainLoop;
+    MainLoop_install(&mainLoop);
+
+    // SIGTERM and SIGINT end the program as a closed window does.
+    TerminationSignals terminationSignals(&app);
+
+    OffModeWindow window;
+    window.show();
+
+    const int status = app.exec();
+    MainLoop_install(nullptr);
+    return status;
+}
