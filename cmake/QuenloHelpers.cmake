@@ -9,6 +9,14 @@
 # quenlo_add_tests(<library> [DEPS ...])
 #   One test program per tests/*.cpp, labelled with the library's folder name.
 #
+#   Files named *HostileTests.cpp feed hostile input to parsers; in the
+#   sanitizer tree (QUENLO_SANITIZE) only they are built, labelled `hostile`.
+#
+# quenlo_add_fuzzers(<library>)
+#   One libFuzzer program per fuzz/*.cpp, built only in the sanitizer tree and
+#   run for QUENLO_FUZZ_SECONDS under the label `fuzz`. Seeds, if any, live in
+#   fuzz/corpus/<stem>/.
+#
 # quenlo_add_benchmarks(<library>)
 #   One Google Benchmark program per bench/*.cpp (only with QUENLO_BUILD_BENCH).
 
@@ -50,6 +58,14 @@ function(quenlo_add_tests library)
   foreach(t IN LISTS tests)
     get_filename_component(stem "${t}" NAME_WE)
     set(exe "${label}_${stem}")
+    set(test_label "${label}")
+    if(QUENLO_SANITIZE)
+      if(NOT stem MATCHES "HostileTests$")
+        continue()
+      endif()
+      set(test_label "hostile")
+      add_dependencies(hostile_tests ${exe})
+    endif()
     add_executable(${exe} "${t}" ${support})
     target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -58,12 +74,41 @@ function(quenlo_add_tests library)
       QUENLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
+      PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
+  endforeach()
+endfunction()
+
+function(quenlo_add_fuzzers library)
+  if(NOT QUENLO_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  get_filename_component(label "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
+  foreach(f IN LISTS fuzzers)
+    get_filename_component(stem "${f}" NAME_WE)
+    set(exe "fuzz_${label}_${stem}")
+    add_executable(${exe} "${f}")
+    target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${exe} PRIVATE ${library})
+    add_dependencies(fuzzers ${exe})
+    # libFuzzer adds what it finds to the first corpus folder: keep that one
+    # in the build tree so the seeds in the source tree stay untouched.
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${stem}")
+    file(MAKE_DIRECTORY "${work}")
+    set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem}")
+    set(corpus "${work}")
+    if(EXISTS "${seeds}")
+      list(APPEND corpus "${seeds}")
+    endif()
+    add_test(NAME ${exe}
+      COMMAND ${exe} -max_total_time=${QUENLO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+    set_tests_properties(${exe} PROPERTIES LABELS "fuzz" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
   endforeach()
 endfunction()
 
 function(quenlo_add_benchmarks library)
-  if(NOT QUENLO_BUILD_BENCH)
+  if(NOT QUENLO_BUILD_BENCH OR QUENLO_SANITIZE)
     return()
   endif()
   get_filename_component(label "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
