@@ -216,6 +216,8 @@ void CheckParse(const pugi::xml_parse_result& result)
 }
 
 // ---- writing ---------------------------------------------------------------
+// Written by hand rather than through the DOM: pugixml leaves carriage
+// returns bare, and they would come back as line feeds.
 
 void CheckText(const std::string& text, const char* what)
 {
@@ -223,10 +225,27 @@ void CheckText(const std::string& text, const char* what)
         Fail(std::string(what) + " holds a NUL character, which XML cannot carry");
 }
 
-void SetText(pugi::xml_node element, const std::string& text)
+// XML text with the characters that would not read back as themselves
+// escaped: markup, and carriage returns, which readers turn into line feeds.
+// Other control characters have no XML form; they are written as character
+// references, which this reader (though not every reader) accepts.
+void AppendEscaped(std::string& out, const std::string& text)
 {
-    if (!text.empty())
-        element.append_child(pugi::node_pcdata).set_value(text.c_str());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+                out += "&#";
+                out += std::to_string(static_cast<int>(c));
+                out += ';';
+            } else {
+                out += c;
+            }
+        }
+    }
 }
 
 std::string FormatReal(double value)
@@ -241,56 +260,92 @@ std::string FormatReal(double value)
     return std::string(buffer, end);
 }
 
-void WriteValue(pugi::xml_node parent, const PlistValue& value)
-{
-    switch (value.GetKind()) {
-    case PlistValue::Kind::Dictionary: {
-        pugi::xml_node dict = parent.append_child("dict");
-        for (const auto& [key, item] : *value.AsDictionary()) {
-            CheckText(key, "a key");
-            SetText(dict.append_child("key"), key);
-            WriteValue(dict, item);
-        }
-        break;
-    }
-    case PlistValue::Kind::Array: {
-        pugi::xml_node array = parent.append_child("array");
-        for (const PlistValue& item : *value.AsArray())
-            WriteValue(array, item);
-        break;
-    }
-    case PlistValue::Kind::String:
-        CheckText(*value.AsString(), "a string");
-        SetText(parent.append_child("string"), *value.AsString());
-        break;
-    case PlistValue::Kind::Integer:
-        SetText(parent.append_child("integer"), std::to_string(*value.AsInteger()));
-        break;
-    case PlistValue::Kind::Real:
-        SetText(parent.append_child("real"), FormatReal(*value.AsReal()));
-        break;
-    case PlistValue::Kind::Boolean:
-        parent.append_child(*value.AsBoolean() ? "true" : "false");
-        break;
-    case PlistValue::Kind::Data: {
-        const PlistValue::Data& bytes = *value.AsData();
-        SetText(parent.append_child("data"), Base64_Encode(bytes.data(), bytes.size(), 68));
-        break;
-    }
-    case PlistValue::Kind::Date: {
-        const std::optional<std::string> text = IsoDate_Format(*value.AsDate());
-        if (!text)
-            Fail("date outside the years 0000-9999");
-        SetText(parent.append_child("date"), *text);
-        break;
-    }
-    }
-}
-
-class StringWriter : public pugi::xml_writer {
+class Writer {
 public:
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
+    std::string out;
+
+    void Value(const PlistValue& value, int depth)
+    {
+        switch (value.GetKind()) {
+        case PlistValue::Kind::Dictionary: {
+            const PlistValue::Dictionary& dict = *value.AsDictionary();
+            if (dict.empty()) {
+                Line(depth, "<dict/>");
+                break;
+            }
+            Line(depth, "<dict>");
+            for (const auto& [key, item] : dict) {
+                CheckText(key, "a key");
+                Leaf(depth + 1, "key", key, true);
+                Value(item, depth + 1);
+            }
+            Line(depth, "</dict>");
+            break;
+        }
+        case PlistValue::Kind::Array: {
+            const PlistValue::Array& array = *value.AsArray();
+            if (array.empty()) {
+                Line(depth, "<array/>");
+                break;
+            }
+            Line(depth, "<array>");
+            for (const PlistValue& item : array)
+                Value(item, depth + 1);
+            Line(depth, "</array>");
+            break;
+        }
+        case PlistValue::Kind::String:
+            CheckText(*value.AsString(), "a string");
+            Leaf(depth, "string", *value.AsString(), true);
+            break;
+        case PlistValue::Kind::Integer:
+            Leaf(depth, "integer", std::to_string(*value.AsInteger()), false);
+            break;
+        case PlistValue::Kind::Real:
+            Leaf(depth, "real", FormatReal(*value.AsReal()), false);
+            break;
+        case PlistValue::Kind::Boolean:
+            Line(depth, *value.AsBoolean() ? "<true/>" : "<false/>");
+            break;
+        case PlistValue::Kind::Data: {
+            const PlistValue::Data& bytes = *value.AsData();
+            Leaf(depth, "data", Base64_Encode(bytes.data(), bytes.size()), false);
+            break;
+        }
+        case PlistValue::Kind::Date: {
+            const std::optional<std::string> text = IsoDate_Format(*value.AsDate());
+            if (!text)
+                Fail("date outside the years 0000-9999");
+            Leaf(depth, "date", *text, false);
+            break;
+        }
+        }
+    }
+
+private:
+    void Indent(int depth) { out.append(static_cast<std::size_t>(depth), '\t'); }
+
+    void Line(int depth, const char* text)
+    {
+        Indent(depth);
+        out += text;
+        out += '\n';
+    }
+
+    void Leaf(int depth, const char* tag, const std::string& text, bool escape)
+    {
+        Indent(depth);
+        out += '<';
+        out += tag;
+        out += '>';
+        if (escape)
+            AppendEscaped(out, text);
+        else
+            out += text;
+        out += "</";
+        out += tag;
+        out += ">\n";
+    }
 };
 
 [[noreturn]] void FailErrno(const std::string& what, const std::filesystem::path& path)
@@ -339,18 +394,14 @@ PlistValue PlistXml_ReadFile(const std::filesystem::path& path)
 
 std::string PlistXml_Write(const PlistValue& value)
 {
-    pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_doctype)
-        .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
-    pugi::xml_node plist = doc.append_child("plist");
-    plist.append_attribute("version") = "1.0";
-    WriteValue(plist, value);
-    StringWriter writer;
-    doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
-    return writer.text;
+    Writer writer;
+    writer.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                 "<plist version=\"1.0\">\n";
+    writer.Value(value, 0);
+    writer.out += "</plist>\n";
+    return writer.out;
 }
 
 void PlistXml_WriteFile(const std::filesystem::path& path, const PlistValue& value)
