@@ -18,7 +18,8 @@ struct PlistDate {
 
 // One value of a property list: what dictionaries, arrays, strings, numbers,
 // booleans, data and dates held on the original platform. Dictionaries are
-// ordered by key, so what is written is sorted and reproducible.
+// ordered by key (UTF-8 byte order), so what is written is sorted and
+// reproducible.
 // A default-constructed value is an empty dictionary.
 class PlistValue {
 public:
@@ -35,6 +36,7 @@ public:
     PlistValue(std::string value) : m_value(std::move(value)) {}
     PlistValue(std::string_view value) : m_value(std::string(value)) {}
     PlistValue(const char* value) : m_value(std::string(value)) {}
+    // Any integer type is held as a signed 64-bit integer.
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     PlistValue(T value) : m_value(static_cast<std::int64_t>(value)) {}
@@ -60,7 +62,8 @@ public:
 
     // An integer, real or boolean read as a number (booleans give 0 or 1),
     // the way a number object answered whatever its stored type; empty for
-    // any other kind.
+    // any other kind. Integers beyond 2^53 lose their last digits here; read
+    // AsInteger when they matter.
     std::optional<double> Number() const;
 
     // The entry `key` of a dictionary; null when missing or not a dictionary.
