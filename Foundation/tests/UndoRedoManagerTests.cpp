@@ -475,7 +475,6 @@ TEST(UndoRedoEntryPoints, MenuTextsComeFromTheStringTable)
         << "<plist version=\"1.0\"><dict><key>CutObject</key><string>Cut</string>"
            "<key>Undo</key><string>Take Back</string></dict></plist>\n";
     NSBundle_setResourcesPath(resources);
-    const bool tablesRead = NSBundle_localizedString("Undo", "UndoRedo") == "Take Back";
 
     FakeShell shell;
     std::vector<std::string> log;
@@ -484,8 +483,6 @@ TEST(UndoRedoEntryPoints, MenuTextsComeFromTheStringTable)
     const std::string text = UT_UndoRedoManager_undoMenuText(&history);
     NSBundle_setResourcesPath({});
     std::filesystem::remove_all(resources);
-    if (!tablesRead)
-        GTEST_SKIP() << "string tables are not read by this build's bundle layer yet";
     EXPECT_EQ(text, "Take Back Cut");
 }
 
