@@ -14,8 +14,8 @@ class CFileIO {
 public:
     enum Kind : int32_t { kKindAnimationSet = 0, kKindGraphicObject = 1 };
 
-    virtual bool Load(const UT_String& path, CPersistentObjBase* object) = 0;
-    virtual bool Save(const UT_String& path, const CPersistentObjBase* object) = 0;
+    virtual void Load(const UT_String& path, CPersistentObjBase* object) = 0;
+    virtual void Save(const UT_String& path, CPersistentObjBase* object) = 0;
     virtual ~CFileIO() = default;
 
     // Opens the archive's disk file: writes the header when creating it,

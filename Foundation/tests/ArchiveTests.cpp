@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -90,17 +91,42 @@ void ExpectSameGraph(const FxNode& read, const FxNode& original)
 
 } // namespace
 
-TEST_F(ArchiveTest, TaggedObjectGivesTheListedBytes)
+TEST_F(ArchiveTest, GoldenBytes)
 {
     GoldenPair pair;
     pair.number = 5;
     pair.text = "ab";
-    auto archive = NewMemoryArchive();
-    archive->WriteObject(&pair);
-    EXPECT_EQ(WrittenBytes(*archive), (Bytes{0x02, 0x00, 0x05, 0, 0, 0, 0x02, 0, 0, 0, 0x61, 0x62}));
+    struct Case {
+        const char* name;
+        std::function<void(DB_Archive&)> write;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"int16 0x0102", [](DB_Archive& a) { a << int16_t(0x0102); }, {0x02, 0x01}},
+        {"int32 1", [](DB_Archive& a) { a << int32_t(1); }, {0x01, 0, 0, 0}},
+        {"double 1.0", [](DB_Archive& a) { a << 1.0; }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"int64", [](DB_Archive& a) { a.WriteInt64(-2); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"bool", [](DB_Archive& a) { a << true << false; }, {1, 0}},
+        {"UTF-8 byte count", [](DB_Archive& a) { a << UT_String("\xC3\xA9"); }, {2, 0, 0, 0, 0xC3, 0xA9}},
+        {"C string", [](DB_Archive& a) { a.WriteCString("hi"); }, {'h', 'i', 0}},
+        {"null reference", [](DB_Archive& a) { a.WriteObjectRef(nullptr); }, {0, 0, 0, 0}},
+        {"tagged object", [&](DB_Archive& a) { a.WriteObject(&pair); },
+         {0x02, 0x00, 0x05, 0, 0, 0, 0x02, 0, 0, 0, 0x61, 0x62}},
+        {"shared object twice",
+         [&](DB_Archive& a) {
+             a.WriteSharedObject(&pair);
+             a.WriteSharedObject(&pair);
+         },
+         {0x01, 0x00, 0x02, 0x00, 0x05, 0, 0, 0, 0x02, 0, 0, 0, 0x61, 0x62, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        auto archive = NewMemoryArchive();
+        c.write(*archive);
+        EXPECT_EQ(WrittenBytes(*archive), c.bytes) << c.name;
+    }
 }
 
-TEST_F(ArchiveTest, SharedObjectIsWrittenOnceThenByNumber)
+TEST_F(ArchiveTest, SharedObjectReadsBackAsOneObject)
 {
     GoldenPair pair;
     pair.number = 5;
@@ -108,9 +134,6 @@ TEST_F(ArchiveTest, SharedObjectIsWrittenOnceThenByNumber)
     auto archive = NewMemoryArchive();
     archive->WriteSharedObject(&pair);
     archive->WriteSharedObject(&pair);
-    EXPECT_EQ(WrittenBytes(*archive), (Bytes{0x01, 0x00, 0x02, 0x00, 0x05, 0, 0, 0, 0x02, 0, 0, 0, 0x61, 0x62, //
-                                             0x00, 0x00, 0x01, 0x00, 0x00, 0x00}));
-
     auto reader = ArchiveOver(WrittenBytes(*archive));
     std::unique_ptr<CPersistentObjBase> first(reader->ReadSharedObject());
     EXPECT_EQ(reader->ReadSharedObject(), first.get());
@@ -123,12 +146,11 @@ TEST_F(ArchiveTest, SharedObjectIsWrittenOnceThenByNumber)
 TEST_F(ArchiveTest, NullReferenceAndUnregisteredClassWriteAsSpecified)
 {
     auto archive = NewMemoryArchive();
-    archive->WriteObjectRef(nullptr);
     Unregistered unregistered;
     archive->WriteObject(&unregistered); // nothing at all
     archive->WriteObject(nullptr);
     EXPECT_FALSE(archive->WriteClassTag(&unregistered));
-    EXPECT_EQ(WrittenBytes(*archive), (Bytes{0, 0, 0, 0}));
+    EXPECT_TRUE(WrittenBytes(*archive).empty());
     EXPECT_EQ(ArchiveOver(Bytes{0, 0, 0, 0})->ReadObjectRef(), nullptr);
 }
 
