@@ -175,7 +175,7 @@ std::string AbbreviatingTilde(std::string_view path)
     if (fixed == home)
         return "~";
     if (fixed.size() > home.size() && fixed.compare(0, home.size(), home) == 0 && fixed[home.size()] == '/')
-        return "~" + fixed.substr(home.size());
+        return std::string("~").append(fixed, home.size());
     return fixed;
 }
 

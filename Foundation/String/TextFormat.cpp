@@ -302,7 +302,7 @@ public:
         if (width >= 0)
             c += std::to_string(width);
         if (precision >= 0)
-            c += "." + std::to_string(precision);
+            c.append(1, '.').append(std::to_string(precision));
 
         switch (spec.conversion) {
         case 'd': case 'i':
@@ -325,8 +325,8 @@ public:
                 out += CFormat(c + spec.conversion, arg.real);
             break;
         case 'p':
-            out += Pad("0x" + CFormat(std::string("%llx"), static_cast<unsigned long long>(
-                                                               reinterpret_cast<uintptr_t>(arg.pointer))),
+            out += Pad(std::string("0x").append(CFormat(std::string("%llx"), static_cast<unsigned long long>(
+                                                              reinterpret_cast<uintptr_t>(arg.pointer)))),
                        flags, width, -1);
             break;
         case 'c':

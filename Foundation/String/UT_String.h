@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Text encodings understood by the byte-buffer constructor.
+// Text encodings understood by the byte-buffer constructor; any other value
+// yields the empty string.
 enum UT_TextEncoding : int {
     kUT_TextEncodingMacRoman = 0,
     kUT_TextEncodingUTF8 = 0x08000100,

@@ -37,7 +37,10 @@ TEST(StringFormat, NumbersMatchTheCLibrary)
               CLibrary("%f %.2f %10.3f %-10.1f| %e %E %g %G %a", 3.14159, 2.005, -1.5, 0.25, 12345.678, 1e-10,
                        0.0001, 1e20, 1.0));
     EXPECT_EQ(Ours("%Lf", 1.25L), CLibrary("%Lf", 1.25L));
-    EXPECT_EQ(Ours("%c%c", 'o', 'k'), "ok");
+    EXPECT_EQ(Ours("%c%c%c", 'o', 'k', 0x8E), "oké");
+    int local = 0;
+    EXPECT_EQ(Ours("%p", &local), CLibrary("%p", &local));
+    EXPECT_EQ(Ours("%p", static_cast<void*>(nullptr)), "0x0");
     EXPECT_EQ(Ours("100%% %d", 1), "100% 1");
 }
 
