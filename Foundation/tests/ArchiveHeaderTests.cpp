@@ -111,8 +111,6 @@ TEST_F(ArchiveHeaderTest, Version30HeaderSwitchesTheBodyToMacRoman)
     EXPECT_EQ(archive.GetVersion(), 30);
     UT_String text;
     archive >> text;
-    if (UT_String("\x8E", 1, kUT_TextEncodingMacRoman) != "\xC3\xA9")
-        GTEST_SKIP() << "the value string does not decode Mac OS Roman yet";
     EXPECT_EQ(text, "o\xC3\xA9");
 }
 

@@ -232,8 +232,6 @@ TEST_F(ArchiveTest, Version30ReadsPlainTextUnchanged)
 
 TEST_F(ArchiveTest, Version30ReadsMacRomanAndVersion31ReadsUtf8)
 {
-    if (UT_String("\x8E", 1, kUT_TextEncodingMacRoman) != "\xC3\xA9")
-        GTEST_SKIP() << "the value string does not decode Mac OS Roman yet";
     UT_String text;
     std::string bytes;
     *ArchiveOver(Bytes{1, 0, 0, 0, 0x8E, 1, 0, 0, 0, 0x8E}, 30) >> text >> bytes;
