@@ -57,8 +57,9 @@ public:
     // the first one did.
     void Rewind();
 
-    // Scalars. `long` is deliberately absent: it is 8 bytes on this platform
-    // but 4 in every stored format; use int32_t or int64_t.
+    // Scalars. `long` (and so int64_t, which is `long` here) is deliberately
+    // absent: older stored formats took it for 4 bytes. Use int32_t, or
+    // WriteInt64 and ReadInt64 for 8 bytes.
     DB_Archive& operator<<(bool value);
     DB_Archive& operator<<(char value);
     DB_Archive& operator<<(signed char value);
