@@ -126,12 +126,29 @@ int GR_BezierFlattener::AppendPoints(const GR_Bezier2d& curve, std::vector<GR_Po
         d = scale * DistanceFromLine(a, b, c);
         if (d > flatTolerance / 2)
             break;
+        const Differences before = cur;
+        const GR_Point2d beforeB = b, beforeC = c;
         cur.DoubleStep();
         n /= 2;
         b = c;
         atB = cur;
         cur.Advance();
         c = cur.f;
+        if (n == 2) {
+            // The last doubling leaves the middle of the curve untested and no
+            // walk follows: a curve that turns back on itself would collapse
+            // to its chord. Keep the two steps unless the middle is flat too.
+            const double mid = scale * DistanceFromLine(a, b, c);
+            if (mid > flatTolerance / 2) {
+                cur = before;
+                b = beforeB;
+                c = beforeC;
+                n = 4;
+                break;
+            } else {
+                d = mid;
+            }
+        }
     }
     if (d >= keepTolerance)
         out.push_back(b);
