@@ -198,3 +198,42 @@ TEST(GRBezier2d, StraightnessAndDerivative)
     EXPECT_EQ(d.points[0], GR_Point2d(2, 4));
     EXPECT_EQ(d.points[1], GR_Point2d(6, 0));
 }
+
+TEST(GRBox2d, UnionPrefersClosedSidesOnTies)
+{
+    GR_Box2d open;
+    open.AddPoint({0, 0}, 1);
+    open.AddPoint({10, 5}, 0); // maxX and maxY open
+    ASSERT_EQ(open.maxXClosed, 0);
+
+    GR_Box2d closed;
+    closed.AddPoint({2, 1}, 1);
+    closed.AddPoint({10, 4}, 1);
+
+    GR_Box2d acc = open;
+    acc.AddBox(closed);
+    EXPECT_EQ(acc.maxX, 10);
+    EXPECT_EQ(acc.maxXClosed, 1); // the closed side wins the tie
+    EXPECT_EQ(acc.maxY, 5);
+    EXPECT_EQ(acc.maxYClosed, 0);
+
+    GR_Box2d back = closed;
+    back.AddBox(open);
+    EXPECT_EQ(back.maxXClosed, 1); // an open side never replaces a closed one
+    EXPECT_EQ(back.minX, 0);
+
+    GR_Box2d empty;
+    empty.AddBox(GR_Box2d());
+    EXPECT_EQ(empty.empty, 1);
+    empty.AddBox(open);
+    EXPECT_EQ(empty.empty, 0);
+    EXPECT_EQ(empty.maxXClosed, 0);
+
+    struct Case {
+        GR_Point2d q;
+        double d2;
+    };
+    for (const Case c : {Case{{5, 3}, 0}, Case{{10, 4}, 0}, Case{{13, 2}, 9}, Case{{13, 8}, 25}, Case{{-1, -2}, 18}})
+        EXPECT_EQ(closed.DistanceSquared(c.q), c.d2) << c.q.x << "," << c.q.y;
+    EXPECT_EQ(GR_Box2d().DistanceSquared({100, 100}), 0);
+}
