@@ -50,6 +50,7 @@ public:
     // A back end may make a gradient the current paint (the Quartz canvas
     // does, through SetColor); tests do it directly.
     void SetPaintForTest(const VS_GradientData& paint) { Paint() = paint; }
+    void InstallLayerRenderer(GR_LayerRenderer* renderer) { SetLayerRenderer(renderer); }
 
     void SetDepthTest(int32_t enable, int32_t compare) override;
     bool BeginTexture() override { return false; }
