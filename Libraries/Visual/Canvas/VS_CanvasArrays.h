@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Geometry/GR_BezierPath2d.h"
+#include "Geometry/UT_Matrix4.h"
 #include "Geometry/UT_Vector3.h"
-#include "Support/VS_GraphicsStandIns.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,14 @@ using VS_ColorArray = std::vector<uint32_t>;
 using VS_IndexArray = std::vector<uint16_t>;
 using VS_TexCoordArray = std::vector<VS_TexCoord>;
 using VS_PathList = std::vector<GR_BezierPath2d>;
+
+// Brings a path into device space: every point (x, y) becomes
+// ((m0 x + m4 y + m12) / m15, (m1 x + m5 y + m13) / m15); anchors stay.
+inline void VS_TransformPath(const UT_Matrix4& m, GR_BezierPath2d& path)
+{
+    if (!path.points.empty())
+        m.TransformPoints2D(path.points);
+}
 
 // A texture made by a back end; recorded bitmap tiles own theirs.
 class VS_CanvasTextureObj

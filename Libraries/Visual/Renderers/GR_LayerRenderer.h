@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Color/CM_RGBA.h"
-#include "Support/VS_GraphicsStandIns.h"
 
 #include <cstdint>
 #include <functional>
 
 class CGraphicOps;
+class GR_BezierPath2d;
 class GR_Contour;
 class GR_Layer;
 class GR_LineStyle;

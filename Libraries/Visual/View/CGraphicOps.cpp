@@ -33,15 +33,15 @@ void CGraphicOps::SetPixelScale(double horizontal, double vertical)
 void CGraphicOps::SetViewRect(const RECT& r)
 {
     m_viewRect.Set(r.left, r.top, r.right, r.bottom);
-    m_worldBox.SetEmpty();
-    m_deviceBox.SetEmpty();
+    m_worldBox = GR_Box2d();
+    m_deviceBox = GR_Box2d();
     m_matricesValid = 0;
 }
 
 void CGraphicOps::SetViewRect(const UT_Rect& r)
 {
     m_viewRect = r;
-    m_worldBox.SetEmpty();
+    m_worldBox = GR_Box2d();
     m_matricesValid = 0;
 }
 
@@ -93,7 +93,7 @@ void CGraphicOps::UpdateViewMatrices()
 {
     const double theta = std::fmod(m_rotation, 360.0) * kPi / 180.0;
     const double k = 2.0 * m_zoom / m_fieldSize;
-    m_worldBox.SetEmpty();
+    m_worldBox = GR_Box2d();
     ComputeDeviceMatrices();
     m_pixelFactor = m_zoom / m_fieldSize * m_viewRect.Width() * m_pixelScaleX;
 
@@ -104,7 +104,7 @@ void CGraphicOps::UpdateViewMatrices()
     m_projection.Scale(m_pixelScaleX, m_pixelScaleY, 1.0);
 
     m_worldToDevice.SetProduct(m_projection, m_normalisedToDevice);
-    m_worldToDeviceAffine = GR_Affine2d::FromMatrix4(m_worldToDevice);
+    m_worldToDeviceAffine.FromMatrix4(m_worldToDevice);
 
     m_inverseProjection.SetIdentity();
     m_inverseProjection.Scale(1.0 / m_pixelScaleX, 1.0 / m_pixelScaleY, 1.0);
@@ -124,7 +124,7 @@ void CGraphicOps::UpdateMatrices()
     m_inverseProjection.SetInverse(m_projection);
     ComputeDeviceMatrices();
     m_worldToDevice = m_modelView * m_projection * m_normalisedToDevice;
-    m_worldToDeviceAffine = GR_Affine2d::FromMatrix4(m_worldToDevice);
+    m_worldToDeviceAffine.FromMatrix4(m_worldToDevice);
     m_deviceToWorld = m_deviceToNormalised * m_inverseProjection * m_inverseModelView;
     m_matricesValid = 1;
 }
@@ -154,7 +154,7 @@ void CGraphicOps::ConcatTransform(const GR_Affine2d& a)
     a.ToMatrix4(m);
     m_projection = m * m_projection;
     m_worldToDevice.SetProduct(m_projection, m_normalisedToDevice);
-    m_worldToDeviceAffine = GR_Affine2d::FromMatrix4(m_worldToDevice);
+    m_worldToDeviceAffine.FromMatrix4(m_worldToDevice);
 }
 
 // ---- pixel sizes ----
@@ -199,12 +199,12 @@ float CGraphicOps::DeviceLengthToWorld(const UT_Point& p, double deviceLength) c
 
 const GR_Box2d& CGraphicOps::GetWorldBounds()
 {
-    if (m_worldBox.IsEmpty() && m_matricesValid) {
+    if (m_worldBox.empty && m_matricesValid) {
         const UT_Rect& r = m_viewRect;
         const UT_Point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
         for (const UT_Point& c : corners) {
             const UT_Point w = Map(m_deviceToWorld, c);
-            m_worldBox.Extend(w.x, w.y);
+            m_worldBox.AddPoint(GR_Point2d(w.x, w.y), 1);
         }
     }
     return m_worldBox;
@@ -212,12 +212,11 @@ const GR_Box2d& CGraphicOps::GetWorldBounds()
 
 const GR_Box2d& CGraphicOps::GetDeviceBounds()
 {
-    if (m_deviceBox.IsEmpty()) {
+    if (m_deviceBox.empty) {
         const UT_Rect& r = m_viewRect;
-        m_deviceBox.Extend(r.x0, r.y0);
-        m_deviceBox.Extend(r.x1, r.y0);
-        m_deviceBox.Extend(r.x1, r.y1);
-        m_deviceBox.Extend(r.x0, r.y1);
+        for (const GR_Point2d& c : {GR_Point2d(r.x0, r.y0), GR_Point2d(r.x1, r.y0), GR_Point2d(r.x1, r.y1),
+                                    GR_Point2d(r.x0, r.y1)})
+            m_deviceBox.AddPoint(c, 1);
     }
     return m_deviceBox;
 }
@@ -300,13 +299,12 @@ void CGraphicOps::WorldRectToDeviceFlipped(const GR_GradientGeometry& in, GR_Gra
 GR_Box2d CGraphicOps::MapBox(const UT_Matrix4& m, const GR_Box2d& box)
 {
     GR_Box2d out;
-    const UT_Point corners[4] = {{box.x0, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x1, box.y0}};
+    const UT_Point corners[4] = {{box.minX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY},
+                                 {box.maxX, box.minY}};
     for (const UT_Point& c : corners) {
         const UT_Point p = Map(m, c);
-        out.Extend(p.x, p.y);
+        out.AddPoint(GR_Point2d(p.x, p.y), 1);
     }
-    for (int32_t& f : out.edgeFlags)
-        f = 1;
     return out;
 }
 

@@ -2,12 +2,14 @@
 
 #include "Color/CM_RGBA.h"
 #include "Color/GR_Color.h"
+#include "Geometry/GR_Affine2d.h"
+#include "Geometry/GR_Box2d.h"
+#include "Geometry/GR_Point2d.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Geometry/UT_Point.h"
 #include "Geometry/UT_Rect.h"
 #include "Geometry/UT_Vector3.h"
 #include "Geometry/WinTypes.h"
-#include "Support/VS_GraphicsStandIns.h"
 
 #include <cstdint>
 

@@ -64,6 +64,17 @@ GR_BezierPath2d Square()
     return p;
 }
 
+bool SamePaths(const VS_PathList& a, const VS_PathList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].points != b[i].points || a[i].anchors != b[i].anchors)
+            return false;
+    }
+    return true;
+}
+
 const uint32_t kRed = VS_MakeColorWord(255, 0, 0, 255);
 const uint32_t kGreen = VS_MakeColorWord(0, 255, 0, 255);
 
@@ -230,8 +241,8 @@ TEST(DisplayListRecords, PathRecordHoldsPaintIdentityMatrixAndTwoCopiesOfThePath
         ASSERT_NE(model, nullptr);
         ASSERT_NE(deviceList, nullptr);
         EXPECT_NE(model, deviceList);
-        EXPECT_EQ(*model, VS_PathList{Square()});
-        EXPECT_EQ(*deviceList, VS_PathList{Square()});
+        EXPECT_TRUE(SamePaths(*model, VS_PathList{Square()}));
+        EXPECT_TRUE(SamePaths(*deviceList, VS_PathList{Square()}));
     }
 }
 
@@ -510,16 +521,18 @@ TEST(DisplayListReplay, PathRecordsAreTransformedOnlyWhenTheViewChanges)
         c.AddBezierPath(Square());
         c.End();
     });
-    auto transformed = [](const UT_Matrix4& m) {
+    // The square's corners as the device sees them.
+    auto square = [](float scale, float dx) {
         GR_BezierPath2d p = Square();
-        VS_TransformPath(m, p);
+        for (UT_Point2f& q : p.points)
+            q = UT_Point2f{q.x * scale + dx, q.y * scale};
         return VS_PathList{p};
     };
 
     canvas.deviceOverride = UT_Matrix4::Identity();
     list->Replay(&canvas);
     ASSERT_EQ(canvas.draws.size(), 1u);
-    EXPECT_EQ(canvas.draws[0].paths, VS_PathList{Square()});
+    EXPECT_TRUE(SamePaths(canvas.draws[0].paths, VS_PathList{Square()}));
     const VS_PathList* identityCopy = canvas.draws[0].pathList;
 
     UT_Matrix4 zoom;
@@ -529,18 +542,18 @@ TEST(DisplayListReplay, PathRecordsAreTransformedOnlyWhenTheViewChanges)
     list->Replay(&canvas);
     list->Replay(&canvas);
     ASSERT_EQ(canvas.draws.size(), 3u);
-    EXPECT_EQ(canvas.draws[1].paths, transformed(zoom));
+    EXPECT_TRUE(SamePaths(canvas.draws[1].paths, square(2, 10)));
     EXPECT_NE(canvas.draws[1].pathList, identityCopy);
     // Same view: the device-space copy is reused as it is.
     EXPECT_EQ(canvas.draws[2].pathList, canvas.draws[1].pathList);
-    EXPECT_EQ(canvas.draws[2].paths, transformed(zoom));
+    EXPECT_TRUE(SamePaths(canvas.draws[2].paths, square(2, 10)));
 
     // A new view transforms the model-space paths, not the previous copy.
     UT_Matrix4 other;
     other.SetScaling(3.0);
     canvas.deviceOverride = other;
     list->Replay(&canvas);
-    EXPECT_EQ(canvas.draws[3].paths, transformed(other));
+    EXPECT_TRUE(SamePaths(canvas.draws[3].paths, square(3, 0)));
     EXPECT_EQ(canvas.draws[3].stroke, 0);
 }
 

@@ -144,27 +144,26 @@ TEST(GraphicOps, WorldBoundsAreEmptyUntilTheMatricesExist)
 {
     CGraphicOps ops;
     ops.SetViewRect(RECT{0, 0, 200, 100});
-    EXPECT_TRUE(ops.GetWorldBounds().IsEmpty());
-    EXPECT_FALSE(ops.GetDeviceBounds().IsEmpty());
-    EXPECT_EQ(ops.GetDeviceBounds().x1, 200.0);
+    EXPECT_TRUE(ops.GetWorldBounds().empty);
+    EXPECT_FALSE(ops.GetDeviceBounds().empty);
+    EXPECT_EQ(ops.GetDeviceBounds().maxX, 200.0);
 
     ops.SetRotation(30);
     ops.UpdateViewMatrices();
     const GR_Box2d& box = ops.GetWorldBounds();
-    ASSERT_FALSE(box.IsEmpty());
+    ASSERT_FALSE(box.empty);
     const UT_Rect& r = ops.GetViewRect();
     for (const UT_Point& corner : {UT_Point(r.x0, r.y0), UT_Point(r.x1, r.y0), UT_Point(r.x1, r.y1),
                                    UT_Point(r.x0, r.y1)}) {
         const UT_Point w = ops.DeviceToWorld(corner);
-        EXPECT_GE(w.x, box.x0);
-        EXPECT_LE(w.x, box.x1);
-        EXPECT_GE(w.y, box.y0);
-        EXPECT_LE(w.y, box.y1);
+        EXPECT_GE(w.x, box.minX);
+        EXPECT_LE(w.x, box.maxX);
+        EXPECT_GE(w.y, box.minY);
+        EXPECT_LE(w.y, box.maxY);
     }
-    for (int32_t f : box.edgeFlags)
-        EXPECT_EQ(f, 1);
+    EXPECT_TRUE(box.minXClosed && box.minYClosed && box.maxXClosed && box.maxYClosed);
     // A rotated view covers more than its unrotated extent.
-    EXPECT_GT(box.x1 - box.x0, 100.0);
+    EXPECT_GT(box.maxX - box.minX, 100.0);
 }
 
 TEST(GraphicOps, DeviceAndWorldRoundTrips)
@@ -235,7 +234,7 @@ TEST(GraphicOps, ConcatTransformAppliesBeforeTheProjection)
 {
     CGraphicOps ops = StandardView();
     GR_Affine2d shift;
-    shift.tx = 10.0f;
+    shift.Translate(10, 0);
     ops.ConcatTransform(shift);
     ExpectNear(ops.WorldToDevice(UT_Point(0, 0)), UT_Point(20, 0), 1e-4);
     EXPECT_EQ(ops.AreMatricesValid(), 1);
