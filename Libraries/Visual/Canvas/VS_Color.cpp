@@ -10,7 +10,7 @@ VS_GradientData& VS_GradientData::operator=(const VS_Color& other)
         m_ref = paint->m_ref;
         m_source = paint->m_source;
     } else {
-        m_ref.reset();
+        m_ref = GR_ColorRef();
         m_source = nullptr;
     }
     return *this;
@@ -19,7 +19,7 @@ VS_GradientData& VS_GradientData::operator=(const VS_Color& other)
 void VS_GradientData::SetSolidColor(uint32_t word)
 {
     m_source = nullptr;
-    m_ref.reset();
+    m_ref = GR_ColorRef();
     SetColorWord(word);
 }
 

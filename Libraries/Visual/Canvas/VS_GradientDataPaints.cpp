@@ -25,7 +25,7 @@ VS_GradientData::VS_GradientData(const GR_ColorRef& ref, CGraphicOps* source) : 
 }
 
 VS_GradientData::VS_GradientData(const uint64_t& colorId, CGraphicOps* source)
-    : m_ref(std::make_shared<GR_Color>(colorId)), m_source(source)
+    : m_ref(new GR_Color(colorId)), m_source(source)
 {
     SetColorWord(WordOf(m_source->GetColor(m_ref)));
 }
