@@ -58,6 +58,22 @@ AVCodecID CodecFromSignature(const std::uint8_t* data, std::size_t size)
     return AV_CODEC_ID_NONE;
 }
 
+// The JPEG decoder shows a cut-off file as a picture with a grey bottom: a
+// whole file ends its last scan with an end-of-image marker.
+bool JpegIsComplete(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xDA)
+            lastScan = i;
+    if (lastScan == 0)
+        return false;
+    for (std::size_t i = lastScan + 2; i + 1 < size; ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xD9)
+            return true;
+    return false;
+}
+
 // Formats known only by their file-name extension.
 AVCodecID CodecFromName(const char* name)
 {
@@ -84,6 +100,10 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
         return nullptr;
     context->max_pixels = kBM_MaxImagePixels;
     context->thread_count = 1;
+    // A damaged file is a failure, not a picture with holes.
+    // (The TIFF decoder takes the warnings about its own files for errors.)
+    if (id != AV_CODEC_ID_TIFF)
+        context->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
@@ -102,7 +122,8 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
         avcodec_send_packet(context.get(), nullptr);
         status = avcodec_receive_frame(context.get(), frame.get());
     }
-    if (status < 0 || frame->width <= 0 || frame->height <= 0 || !frame->data[0])
+    if (status < 0 || frame->width <= 0 || frame->height <= 0 || !frame->data[0] || frame->decode_error_flags ||
+        (frame->flags & AV_FRAME_FLAG_CORRUPT))
         return nullptr;
     if (std::int64_t(frame->width) * frame->height > kBM_MaxImagePixels)
         return nullptr;
@@ -221,7 +242,7 @@ BM_PixelMap<BM_PixelArgb32>* BM_DecodeImage(const std::uint8_t* data, std::size_
     AVCodecID id = CodecFromSignature(data, size);
     if (id == AV_CODEC_ID_NONE)
         id = CodecFromName(nameHint);
-    if (id == AV_CODEC_ID_NONE)
+    if (id == AV_CODEC_ID_NONE || (id == AV_CODEC_ID_MJPEG && !JpegIsComplete(data, size)))
         return nullptr;
     std::unique_ptr<AVFrame, FrameDeleter> frame(DecodeOne(id, data, size));
     if (!frame)
