@@ -61,7 +61,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string UnitText_FormatFixed(double value, int digits)
 {
-    char buffer[400];
+    // Room for the longest fixed form: 309 integer digits, sign, point, 100 decimals.
+    char buffer[512];
     // to_chars ignores the process locale, which the stored formats need to
     // stay "C"; the user's separator is put in afterwards.
     const auto [end, ec] = digits < 0 ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6)

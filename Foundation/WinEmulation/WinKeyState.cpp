@@ -6,21 +6,31 @@
 
 namespace {
 
+// Key codes of the modifier keys themselves.
+enum : int {
+    kShiftKey = 56,
+    kRightShiftKey = 60,
+    kControlKey = 54,
+    kRightControlKey = 62,
+    kOptionKey = 58,
+    kRightOptionKey = 61,
+};
+
 // The modifier flag a key code stands for; 0 for codes that name none.
 std::uint32_t FlagForKeyCode(int keyCode)
 {
     switch (keyCode) {
     case VK_SHIFT:
-    case VK_LSHIFT_KEY:
-    case VK_RSHIFT_KEY:
+    case kShiftKey:
+    case kRightShiftKey:
         return NSShiftKeyMask;
     case VK_CONTROL:
-    case VK_CONTROL_KEY:
-    case VK_RCONTROL_KEY:
+    case kControlKey:
+    case kRightControlKey:
         return NSControlKeyMask;
     case VK_MENU:
-    case VK_OPTION_KEY:
-    case VK_ROPTION_KEY:
+    case kOptionKey:
+    case kRightOptionKey:
         return NSAlternateKeyMask;
     case VK_COMMAND:
         return NSCommandKeyMask;
@@ -34,6 +44,6 @@ std::uint32_t FlagForKeyCode(int keyCode)
 short GetKeyState(int keyCode)
 {
     const std::uint32_t flag = FlagForKeyCode(keyCode);
-    const std::optional<std::uint32_t> flags = NSEvent_currentModifierFlags();
+    const std::optional<std::uint32_t> flags = NSEventRef_currentModifierFlags();
     return flag != 0 && flags && (*flags & flag) ? -1 : 0;
 }

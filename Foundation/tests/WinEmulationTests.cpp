@@ -46,8 +46,8 @@ TEST(WinConversionTest, IntegerRectanglesToFloat)
 
 class KeyStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { NSEvent_clearCurrentEvent(); }
-    void TearDown() override { NSEvent_clearCurrentEvent(); }
+    void SetUp() override { NSEventRef_clearCurrentEvent(); }
+    void TearDown() override { NSEventRef_clearCurrentEvent(); }
 };
 
 TEST_F(KeyStateTest, NoEventMeansNothingHeld)
@@ -76,7 +76,7 @@ TEST_F(KeyStateTest, EventsInKeyStatesOut)
         {0, {}},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        NSEvent_setCurrentEventModifiers(steps[i].host);
+        NSEventRef_setCurrentEventModifiers(steps[i].host);
         for (const int code : codes) {
             const bool held = std::find(steps[i].held.begin(), steps[i].held.end(), code) != steps[i].held.end();
             EXPECT_EQ(GetKeyState(code), held ? -1 : 0) << "step " << i << " code " << code;
@@ -86,10 +86,10 @@ TEST_F(KeyStateTest, EventsInKeyStatesOut)
 
 TEST(ModifierMappingTest, LinuxKeysPlayTheEngineModifiers)
 {
-    EXPECT_EQ(NSEvent_modifierFlagsFromHost(kNSHostCtrl), static_cast<std::uint32_t>(NSCommandKeyMask));
-    EXPECT_EQ(NSEvent_modifierFlagsFromHost(kNSHostAlt), static_cast<std::uint32_t>(NSAlternateKeyMask));
-    EXPECT_EQ(NSEvent_modifierFlagsFromHost(kNSHostMeta), static_cast<std::uint32_t>(NSControlKeyMask));
-    EXPECT_EQ(NSEvent_modifierFlagsFromHost(kNSHostShift), static_cast<std::uint32_t>(NSShiftKeyMask));
+    EXPECT_EQ(NSEventRef_modifierFlagsFromHost(kNSHostCtrl), static_cast<std::uint32_t>(NSCommandKeyMask));
+    EXPECT_EQ(NSEventRef_modifierFlagsFromHost(kNSHostAlt), static_cast<std::uint32_t>(NSAlternateKeyMask));
+    EXPECT_EQ(NSEventRef_modifierFlagsFromHost(kNSHostMeta), static_cast<std::uint32_t>(NSControlKeyMask));
+    EXPECT_EQ(NSEventRef_modifierFlagsFromHost(kNSHostShift), static_cast<std::uint32_t>(NSShiftKeyMask));
 }
 
 class WinProfileTest : public UserDefaultsFixture {};

@@ -1,5 +1,6 @@
 #include "Account/NSUserAccount.h"
 
+#include <cerrno>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,11 +20,16 @@ std::string NSFullUserNameFromEntry(const char* gecos, const char* loginName)
 
 std::string NSFullUserName()
 {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<std::size_t>(hint) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    int error = 0;
+    // Directory services can hand out entries larger than the hint.
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr)
         return {};
     return NSFullUserNameFromEntry(found->pw_gecos, found->pw_name);
 }

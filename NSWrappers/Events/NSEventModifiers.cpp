@@ -10,7 +10,7 @@ std::optional<std::uint32_t>& CurrentFlags()
 
 } // namespace
 
-std::uint32_t NSEvent_modifierFlagsFromHost(std::uint32_t hostModifiers)
+std::uint32_t NSEventRef_modifierFlagsFromHost(std::uint32_t hostModifiers)
 {
     std::uint32_t flags = 0;
     if (hostModifiers & kNSHostShift)
@@ -24,11 +24,11 @@ std::uint32_t NSEvent_modifierFlagsFromHost(std::uint32_t hostModifiers)
     return flags;
 }
 
-void NSEvent_setCurrentEventModifiers(std::uint32_t hostModifiers)
+void NSEventRef_setCurrentEventModifiers(std::uint32_t hostModifiers)
 {
-    CurrentFlags() = NSEvent_modifierFlagsFromHost(hostModifiers);
+    CurrentFlags() = NSEventRef_modifierFlagsFromHost(hostModifiers);
 }
 
-void NSEvent_clearCurrentEvent() { CurrentFlags().reset(); }
+void NSEventRef_clearCurrentEvent() { CurrentFlags().reset(); }
 
-std::optional<std::uint32_t> NSEvent_currentModifierFlags() { return CurrentFlags(); }
+std::optional<std::uint32_t> NSEventRef_currentModifierFlags() { return CurrentFlags(); }

@@ -21,15 +21,15 @@ enum NSHostModifier : std::uint32_t {
 
 // Ctrl plays Command, Alt plays Option and Meta plays Control, so that the
 // engine's Command shortcuts land on the key Linux users press for them.
-std::uint32_t NSEvent_modifierFlagsFromHost(std::uint32_t hostModifiers);
+std::uint32_t NSEventRef_modifierFlagsFromHost(std::uint32_t hostModifiers);
 
 // The shell calls this for every key, modifier-change and pointer event it
 // dispatches, before the event reaches its handler, with the modifier keys
 // held in that event (NSHostModifier bits). What it records stays the
 // current event's state until the next call, as the current event did.
-void NSEvent_setCurrentEventModifiers(std::uint32_t hostModifiers);
+void NSEventRef_setCurrentEventModifiers(std::uint32_t hostModifiers);
 // Forgets the current event (start-up, tests).
-void NSEvent_clearCurrentEvent();
+void NSEventRef_clearCurrentEvent();
 // The modifier flags (NS...KeyMask bits) of the event being handled, or
 // empty when no event has been dispatched.
-std::optional<std::uint32_t> NSEvent_currentModifierFlags();
+std::optional<std::uint32_t> NSEventRef_currentModifierFlags();

@@ -32,7 +32,7 @@ bool QtCurrentEventTracker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::TabletMove:
-        NSEvent_setCurrentEventModifiers(QtHostModifiers(static_cast<QInputEvent*>(event)->modifiers()));
+        NSEventRef_setCurrentEventModifiers(QtHostModifiers(static_cast<QInputEvent*>(event)->modifiers()));
         break;
     default:
         break;

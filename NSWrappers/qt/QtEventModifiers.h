@@ -10,7 +10,7 @@
 std::uint32_t QtHostModifiers(Qt::KeyboardModifiers modifiers);
 
 // Records the modifiers of every key, mouse, wheel and tablet event before
-// it is delivered, as the current event's (NSEvent_setCurrentEventModifiers),
+// it is delivered, as the current event's (NSEventRef_setCurrentEventModifiers),
 // so that GetKeyState answers for the event being handled. The shell
 // installs one on the application at start-up.
 class QtCurrentEventTracker : public QObject {
