@@ -1,6 +1,7 @@
 #include "Shell/OffModeWindow.h"
 #include "Shell/TerminationSignals.h"
 
+#include "QtEventModifiers.h"
 #include "QtMainLoop.h"
 
 #include "Archive/Foundation_RegisterPersistentTypes.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");
+
+    // Key states answer for the event being handled.
+    QtCurrentEventTracker eventTracker;
+    app.installEventFilter(&eventTracker);
 
     QtMainLoop mainLoop;
     MainLoop_install(&mainLoop);
