@@ -225,7 +225,7 @@ TEST_F(ColorCommands, FlavourCommands)
     EXPECT_EQ(recorder.kinds, (std::vector<uint32_t>{2}));
     clone->Execute();
     EXPECT_EQ(recorder.kinds, (std::vector<uint32_t>{2}));
-    EXPECT_EQ(list.FindPalette(Pid())->GetFlavours().size(), 2u);
+    EXPECT_EQ(list.FindPalette(pid)->GetFlavours().size(), 2u);
 }
 
 TEST_F(ColorCommands, RemovingTheOnlyFlavourIsRefused)
