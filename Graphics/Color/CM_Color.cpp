@@ -152,6 +152,8 @@ CM_RGBA CM_Color::GetColorAt(double t) const
     const double span = rightPos - leftPos;
     const double f = (span >= -1e-6 && span <= 1e-6) ? 1.0 : (t - leftPos) / span;
     auto mix = [f](uint8_t a, uint8_t b) {
+        if (a == b)
+            return a;
         const double v = a + (int(b) - int(a)) * f;
         // Only unsorted or out-of-range stored positions (or a NaN t) leave
         // the channel range; keep the conversion defined for them.

@@ -72,7 +72,12 @@ double GR_Color::GetGradientPosition(double x, double y, const CM_Color& color) 
         return ((x - g.x0) * dx + (y - g.y0) * dy) / length2;
     }
     const double px = x - g.x0, py = y - g.y0;
-    return std::sqrt(px * px + py * py) / std::sqrt(dx * dx + dy * dy);
+    const double radius = std::sqrt(dx * dx + dy * dy);
+    // A radial gradient without an axis puts every point, its centre
+    // included, beyond the last marker.
+    if (radius == 0.0)
+        return HUGE_VAL;
+    return std::sqrt(px * px + py * py) / radius;
 }
 
 CM_RGBA GR_Color::GetGradientColorAt(double x, double y, const CM_Color& color) const

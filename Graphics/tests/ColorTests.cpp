@@ -2,6 +2,8 @@
 
 #include "Color/CM_Color.h"
 #include "Color/CM_ColorSpace.h"
+#include "Color/CM_Palette.h"
+#include "Color/CM_PaletteList.h"
 #include "Color/GR_Color.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +231,15 @@ TEST(ColorReference, DefaultsAxisAndPositions)
     g.y1 = 4.0;
     EXPECT_DOUBLE_EQ(GR_Color(6, g).GetGradientPosition(0, 2.5, radial), 0.5);
 
+    // Without an axis: linear gives the first marker, radial the last (centre too).
+    CM_Color radialBW("r", CM_Color::kRadial, 6, 1);
+    radialBW.AddMarker(CM_GradientData(0.0, kBlack));
+    radialBW.AddMarker(CM_GradientData(1.0, kWhite));
+    GR_Color noAxis(6);
+    EXPECT_EQ(noAxis.GetGradientColorAt(3, 4, linear), kBlack);
+    EXPECT_EQ(noAxis.GetGradientColorAt(3, 4, radialBW), kWhite);
+    EXPECT_EQ(noAxis.GetGradientColorAt(0, 0, radialBW), kWhite);
+
     const double bounds[4] = {0, 0, 10, 20};
     GR_GradientGeometry fromRect;
     fromRect.flags[0] = 7;
@@ -278,4 +289,24 @@ TEST(ColorReference, SharedHoldersDeleteOnce)
         EXPECT_EQ(color->GetShareCount(), 1);
     }
     // The last holder deleted it; a leak or double delete shows under ASan.
+}
+
+TEST(ColorReference, IsSameResolvesThroughThePaletteList)
+{
+    CM_PaletteList list;
+    CM_Palette* palette = list.AddPalette("P", "A");
+    auto* solid = new CM_Color("s", CM_Color::kSolid, 10, 1);
+    solid->AddMarker(CM_GradientData(0.0, kA));
+    auto* linear = new CM_Color("l", CM_Color::kLinear, 11, 1);
+    linear->AddMarker(CM_GradientData(0.0, kA));
+    palette->AddColor(solid);
+    palette->AddColor(linear);
+
+    GR_GradientGeometry g1{0, 0, 1, 1, {1, 1}}, g2{5, 5, 6, 7, {1, 1}};
+    EXPECT_TRUE(GR_Color::IsSame(GR_ColorRef(new GR_Color(10, g1)), GR_ColorRef(new GR_Color(10, g2)), &list));
+    EXPECT_FALSE(GR_Color::IsSame(GR_ColorRef(new GR_Color(10, g1)), GR_ColorRef(new GR_Color(11, g1)), &list));
+    GR_GradientGeometry g3 = g1;
+    g3.y1 = std::nextafter(g1.y1, 2.0);
+    EXPECT_TRUE(GR_Color::IsSame(GR_ColorRef(new GR_Color(11, g1)), GR_ColorRef(new GR_Color(11, g1)), &list));
+    EXPECT_FALSE(GR_Color::IsSame(GR_ColorRef(new GR_Color(11, g1)), GR_ColorRef(new GR_Color(11, g3)), &list));
 }

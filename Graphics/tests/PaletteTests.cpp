@@ -132,6 +132,8 @@ TEST(Palette, CopyGivesFreshIds)
     CM_Palette* copy = list.AddPaletteCopy(*source);
     EXPECT_NE(copy->GetId(), source->GetId());
     EXPECT_EQ(copy->GetName(), UT_String::LocalizedFormatted("IDS_COPIED_PALETTE_NAME", source->GetName().c_str()));
+    EXPECT_NE(std::string(copy->GetName().c_str()).find(source->GetName().c_str()), std::string::npos);
+    EXPECT_NE(copy->GetName(), source->GetName());
     EXPECT_EQ(copy->GetCurrentFlavour(), source->GetCurrentFlavour());
     ASSERT_EQ(copy->GetColorCount(), source->GetColorCount());
     for (size_t i = 0; i < copy->GetColorCount(); ++i) {
