@@ -6,7 +6,7 @@
 
 namespace {
 
-// What a missing palette colour paints as: loud cyan, so it shows.
+// What a missing or non-palette colour paints as: loud cyan, so it shows.
 constexpr CM_RGBA kMissingColor(0, 255, 255, 255);
 
 }
@@ -26,9 +26,11 @@ void GR_GraphicOpsColorTransform::TransformColorList(const std::vector<CM_RGBA>&
     out = in;
 }
 
-CM_RGBA GR_GraphicNormalColorTransform::TransformColorObj(const GR_ColorRef&, const CM_Color* color)
+CM_RGBA GR_GraphicNormalColorTransform::TransformColorObj(const GR_ColorRef& ref, const CM_Color* color)
 {
-    return color ? color->GetColor() : kMissingColor;
+    if (!color)
+        return kMissingColor;
+    return ref ? ref->GetSolidColor(*color) : color->GetColor();
 }
 
 CM_RGBA GR_GraphicNormalColorTransform::TransformGradientAt(const GR_ColorRef& ref, const CM_Color* color, double x,
@@ -36,20 +38,7 @@ CM_RGBA GR_GraphicNormalColorTransform::TransformGradientAt(const GR_ColorRef& r
 {
     if (!color)
         return kMissingColor;
-    if (!ref || color->GetGradientType() == 0)
-        return color->GetColor();
-    const GR_GradientGeometry& g = ref->GetGradientGeometry();
-    const double ax = g.x1 - g.x0;
-    const double ay = g.y1 - g.y0;
-    const double len2 = ax * ax + ay * ay;
-    if (len2 == 0.0)
-        return color->GetColorAt(0.0);
-    double t;
-    if (color->GetGradientType() == 2)
-        t = std::sqrt(((x - g.x0) * (x - g.x0) + (y - g.y0) * (y - g.y0)) / len2);
-    else
-        t = ((x - g.x0) * ax + (y - g.y0) * ay) / len2;
-    return color->GetColorAt(t);
+    return ref ? ref->GetGradientColorAt(x, y, *color) : color->GetColor();
 }
 
 CM_RGBA GR_GraphicNormalColorTransform::TransformSolid(const CM_Color* color)

@@ -5,6 +5,7 @@
 #include "support/RecordingCanvas.h"
 
 #include "Color/CM_Color.h"
+#include "Color/CM_ColorRegistry.h"
 #include "Color/CM_PaletteList.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "View/CGraphicOps.h"
@@ -246,24 +247,27 @@ namespace {
 
 struct Palette
 {
-    CM_Color red{CM_RGBA(255, 0, 0, 255)};
-    CM_Color fallback{CM_RGBA(1, 2, 3, 255)};
-    CM_Color linear;
-    CM_Color radial;
+    CM_Color red{"red", CM_Color::kSolid, 10, 1};
+    CM_Color linear{"linear", CM_Color::kLinear, 11, 1};
+    CM_Color radial{"radial", CM_Color::kRadial, 12, 1};
     CM_PaletteList list;
+    CM_Color* fallback = nullptr;
 
     Palette()
     {
+        red.AddMarker(CM_GradientData(0.0, CM_RGBA(255, 0, 0, 255)));
         for (CM_Color* g : {&linear, &radial}) {
             g->AddMarker(CM_GradientData(0.0, CM_RGBA(0, 0, 0, 255)));
             g->AddMarker(CM_GradientData(1.0, CM_RGBA(255, 255, 255, 255)));
         }
-        linear.SetGradientType(1);
-        radial.SetGradientType(2);
-        list.RegisterColor(10, &red);
-        list.RegisterColor(11, &linear);
-        list.RegisterColor(12, &radial);
-        list.RegisterColor(CM_PaletteList::kDefaultColorId, &fallback);
+        for (CM_Color* c : {&red, &linear, &radial})
+            CM_RegisterColor(list.GetRegistry(), c);
+        fallback = list.FindColor(CM_PaletteList::kDefaultColorId);
+    }
+    ~Palette()
+    {
+        for (CM_Color* c : {&red, &linear, &radial})
+            CM_UnregisterColor(list.GetRegistry(), c);
     }
 };
 
@@ -301,16 +305,17 @@ TEST(GraphicOpsColours, IdsResolveThroughThePaletteWithTheDefaultAsFallback)
     ops.SetPaletteList(&p.list);
     EXPECT_EQ(ops.FindColorObject(10), &p.red);
     EXPECT_EQ(ops.GetColorRGBA(10), CM_RGBA(255, 0, 0, 255));
-    EXPECT_EQ(ops.FindColorObject(999), &p.fallback);
-    EXPECT_EQ(ops.GetColorRGBA(999), CM_RGBA(1, 2, 3, 255));
-    EXPECT_EQ(ops.GetColor(std::make_shared<GR_Color>(999)), CM_RGBA(1, 2, 3, 255));
+    ASSERT_NE(p.fallback, nullptr);
+    EXPECT_EQ(ops.FindColorObject(999), p.fallback);
+    EXPECT_EQ(ops.GetColorRGBA(999), p.fallback->GetColor());
+    EXPECT_EQ(ops.GetColor(std::make_shared<GR_Color>(999)), p.fallback->GetColor());
 
     GR_GradientGeometry axis;
     axis.x1 = 10.0;
     auto ref = std::make_shared<GR_Color>(11, axis);
     EXPECT_EQ(ops.GetColorAt(ref, UT_Point(5, 3)), CM_RGBA(127, 127, 127, 255));
 
-    p.list.UnregisterColor(CM_PaletteList::kDefaultColorId);
+    CM_UnregisterColor(p.list.GetRegistry(), p.fallback);
     EXPECT_EQ(ops.FindColorObject(999), nullptr);
     EXPECT_EQ(ops.GetColorRGBA(999), CM_RGBA(0, 255, 255, 255));
 }
@@ -360,7 +365,7 @@ TEST(Paints, FromAColourReference)
     // An id missing from the palette paints in the default colour.
     VS_GradientData missing(std::make_shared<GR_Color>(4242), &ops);
     EXPECT_FALSE(missing.HasGradient());
-    EXPECT_EQ(VS_ColorWord(missing), Word(CM_RGBA(1, 2, 3, 255)));
+    EXPECT_EQ(VS_ColorWord(missing), Word(p.fallback->GetColor()));
 }
 
 TEST(Paints, FromAColourIdAreAlwaysPlain)
