@@ -5,6 +5,7 @@
 #include "QtMainLoop.h"
 
 #include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // Static libraries drop unreferenced registrations: every library's
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();
+    Bitmaps_RegisterPersistentTypes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");
