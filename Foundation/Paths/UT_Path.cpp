@@ -83,7 +83,7 @@ std::string UT_Path::MakeRelativePath(const UT_Path& target) const
         for (size_t i = common; i < m_segments.size(); ++i)
             result += "../";
         if (result.empty())
-            result = "/";
+            result.push_back('/');
         for (size_t i = common; i < target.m_segments.size(); ++i)
             result.append(target.m_segments[i]).append(1, '/');
     } else {
