@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Text encodings understood by the byte-buffer constructor.
+// Text encodings understood by the byte-buffer constructor; any other value
+// yields the empty string.
 enum UT_TextEncoding : int {
     kUT_TextEncodingMacRoman = 0,
     kUT_TextEncodingUTF8 = 0x08000100,
@@ -13,7 +14,10 @@ enum UT_TextEncoding : int {
 
 // The engine's value string. Copies share one text buffer until one side
 // changes it. Lengths and offsets count bytes of the UTF-8 text; SetAt and
-// Find on a UTF-16 text count UTF-16 code units.
+// Find on a UTF-16 text count UTF-16 code units. Text that is not valid in
+// its encoding converts to nothing: a construction yields the empty string,
+// an append adds nothing. Formats follow String/TextFormat.h (%@ takes a
+// const UT_String*).
 class UT_String {
 public:
     UT_String();
@@ -48,6 +52,9 @@ public:
     // Path in the file system's representation; "" for an empty string.
     const char* GetFileSystemRepresentation() const;
 
+    // Replaces the UTF-16 unit at the index (the whole character when it is
+    // half of a surrogate pair) by an ASCII character; an index out of range,
+    // a NUL or a non-ASCII byte changes nothing.
     void SetAt(int utf16Index, char c);
     void MakeUpper();
     void MakeLower();
@@ -68,6 +75,7 @@ public:
     static UT_String FormattedV(const UT_String& format, va_list args);
     static UT_String LocalizedFormatted(const char* key, ...);
 
+    // A cut inside a multi-byte character drops that character's bytes.
     UT_String Mid(int offset) const;
     UT_String Mid(int offset, int count) const;
     UT_String Right(int count) const;
@@ -86,6 +94,7 @@ public:
 
     int Find(char c) const;
     int Find(const char* text) const;
+    // UTF-16 position of the first occurrence; -1 when none or text is empty.
     int Find(const std::u16string& text) const;
     int ReverseFind(char c) const;
 
@@ -101,7 +110,9 @@ public:
 
 private:
     void PrepareForWrite();
+    // Appends after a UTF-8 check; invalid bytes append nothing.
     void AppendBytes(std::string_view bytes);
+    void AssignValid(std::string text);
 
     std::shared_ptr<std::string> m_text;
 };
@@ -132,6 +143,20 @@ inline bool operator<(const char* a, const UT_String& b) { return -b.Compare(a) 
 inline bool operator>(const char* a, const UT_String& b) { return -b.Compare(a) > 0; }
 inline bool operator<=(const char* a, const UT_String& b) { return -b.Compare(a) <= 0; }
 inline bool operator>=(const char* a, const UT_String& b) { return -b.Compare(a) >= 0; }
+
+inline bool operator==(const UT_String& a, const std::u16string& b) { return a.Compare(b) == 0; }
+inline bool operator!=(const UT_String& a, const std::u16string& b) { return a.Compare(b) != 0; }
+inline bool operator<(const UT_String& a, const std::u16string& b) { return a.Compare(b) < 0; }
+inline bool operator>(const UT_String& a, const std::u16string& b) { return a.Compare(b) > 0; }
+inline bool operator<=(const UT_String& a, const std::u16string& b) { return a.Compare(b) <= 0; }
+inline bool operator>=(const UT_String& a, const std::u16string& b) { return a.Compare(b) >= 0; }
+
+inline bool operator==(const std::u16string& a, const UT_String& b) { return -b.Compare(a) == 0; }
+inline bool operator!=(const std::u16string& a, const UT_String& b) { return -b.Compare(a) != 0; }
+inline bool operator<(const std::u16string& a, const UT_String& b) { return -b.Compare(a) < 0; }
+inline bool operator>(const std::u16string& a, const UT_String& b) { return -b.Compare(a) > 0; }
+inline bool operator<=(const std::u16string& a, const UT_String& b) { return -b.Compare(a) <= 0; }
+inline bool operator>=(const std::u16string& a, const UT_String& b) { return -b.Compare(a) >= 0; }
 
 // Lets UT_String key std::unordered_map.
 template <> struct std::hash<UT_String> {

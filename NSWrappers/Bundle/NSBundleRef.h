@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PropertyList/PlistValue.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 std::filesystem::path NSBundle_resourcesPath();
 
 // Overrides the Resources folder (tests); an empty path restores the search.
+// Forgets the Info.plist and string tables read so far.
 void NSBundle_setResourcesPath(const std::filesystem::path& path);
 
 // Path of a named resource ("InitData", "plist"), or empty when missing.
@@ -18,5 +21,13 @@ std::filesystem::path NSBundle_pathForResource(std::string_view name, std::strin
 
 // Text of `key` in the string table `table` ("Localizable" when empty),
 // read from Resources/Strings/<table>.plist. A missing key or table yields
-// the key itself.
+// the key itself; so does a table that is not a readable dictionary, and an
+// entry that is not a string. Each table is read once, on first use.
 std::string NSBundle_localizedString(std::string_view key, std::string_view table = {});
+
+// The dictionary of Resources/Info.plist, read once; empty when the file is
+// missing or not a readable dictionary.
+PlistValue::Dictionary NSBundle_infoDictionary();
+
+// One entry of the Info.plist dictionary, or empty.
+std::optional<PlistValue> NSBundle_objectForInfoDictionaryKey(std::string_view key);
