@@ -2,6 +2,7 @@
 
 #include "FileManager/NSFileManagerRef.h"
 #include "FileManager/NSTemporaryDirectory.h"
+#include "String/PathText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,32 +23,6 @@ constexpr long long kReferenceDateOffset = 978307200;
 // one that cannot be written) from spinning for ever.
 constexpr int kMaxTempNameTries = 100000;
 constexpr size_t kMaxResolvedPath = 2048;
-
-std::string StripTrailingSlashes(std::string_view path)
-{
-    std::string s(path);
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
-    return s;
-}
-
-std::string LastComponent(std::string_view path)
-{
-    const std::string s = StripTrailingSlashes(path);
-    if (s == "/")
-        return s;
-    const auto slash = s.rfind('/');
-    return slash == std::string::npos ? s : s.substr(slash + 1);
-}
-
-// Index of the extension's dot in a last component, npos when none.
-size_t ExtensionDot(const std::string& component)
-{
-    if (component == "/")
-        return std::string::npos;
-    const auto dot = component.rfind('.');
-    return dot == 0 ? std::string::npos : dot;
-}
 
 std::string Join(std::string_view folder, std::string_view name)
 {
@@ -113,45 +88,24 @@ std::u16string::size_type Utf16Length(std::string_view text)
 
 } // namespace
 
-std::string FileUtils_GetPathExtension(std::string_view path)
-{
-    const std::string component = LastComponent(path);
-    const auto dot = ExtensionDot(component);
-    return dot == std::string::npos ? std::string() : component.substr(dot + 1);
-}
+// The path rules are the value string's own (PathText), so that both
+// layers split paths alike.
+std::string FileUtils_GetPathExtension(std::string_view path) { return PathText::Extension(path); }
 
 std::string FileUtils_GetLastPathComponent(std::string_view path, bool keepExtension)
 {
-    std::string component = LastComponent(path);
-    const auto dot = ExtensionDot(component);
-    if (!keepExtension && dot != std::string::npos)
-        component.resize(dot);
-    return component;
+    const std::string component = PathText::LastComponent(path);
+    return keepExtension ? component : PathText::DeletingExtension(component);
 }
 
-std::string FileUtils_DeleteLastPathComponent(std::string_view path)
-{
-    const std::string s = StripTrailingSlashes(path);
-    if (s == "/")
-        return s;
-    const auto slash = s.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? std::string("/") : StripTrailingSlashes(s.substr(0, slash));
-}
+std::string FileUtils_DeleteLastPathComponent(std::string_view path) { return PathText::DeletingLastComponent(path); }
 
 std::string FileUtils_ReplacePathExtension(std::string_view path, std::string_view extension)
 {
-    std::string s = StripTrailingSlashes(path);
-    const std::string component = LastComponent(s);
-    const auto dot = ExtensionDot(component);
-    if (dot != std::string::npos)
-        s.resize(s.size() - (component.size() - dot));
-    if (!extension.empty()) {
-        s += '.';
-        s += extension;
-    }
-    return s;
+    const std::string bare = PathText::DeletingExtension(path);
+    if (extension.empty())
+        return bare;
+    return PathText::AppendingExtension(bare, extension).value_or(bare);
 }
 
 std::string FileUtils_AddTrailingSlash(std::string_view path)
@@ -162,18 +116,7 @@ std::string FileUtils_AddTrailingSlash(std::string_view path)
     return s;
 }
 
-std::string FileUtils_StandardizePath(std::string_view path)
-{
-    std::string s(path);
-    if (!s.empty() && s[0] == '~' && (s.size() == 1 || s[1] == '/')) {
-        const char* home = std::getenv("HOME");
-        if (home && home[0])
-            s = std::string(home) + s.substr(1);
-    }
-    if (s.empty())
-        return s;
-    return StripTrailingSlashes(fs::path(s).lexically_normal().string());
-}
+std::string FileUtils_StandardizePath(std::string_view path) { return PathText::Standardizing(path); }
 
 bool FileUtils_FileExists(std::string_view path)
 {

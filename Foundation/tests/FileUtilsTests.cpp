@@ -52,7 +52,7 @@ TEST(FileUtils, PathTexts)
         {"/x/.cfg.txt", "txt", ".cfg", "/x", "/x/.cfg.wav"},
         {"name.tar.gz", "gz", "name.tar", "", "name.tar.wav"},
         {"/top", "", "top", "/", "/top.wav"},
-        {"/", "", "/", "/", "/.wav"},
+        {"/", "", "/", "/", "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
