@@ -309,12 +309,13 @@ TEST(FileUtils, DeleteFolderReportsFailure)
     dir.WriteFile("gone/f", "x");
     ::mkdir((dir / "locked").c_str(), 0777);
     ::chmod((dir / "locked").c_str(), 0777);
-    ::mkdir((dir / "locked/ro").c_str(), 0555);
-    ::chmod((dir / "locked/ro").c_str(), 0555);
+    ::mkdir((dir / "locked/ro").c_str(), 0755);
     ::close(::open((dir / "locked/ro/f").c_str(), O_CREAT | O_WRONLY, 0644));
+    ::chmod((dir / "locked/ro").c_str(), 0555);
     ::mkdir((dir / "fixed").c_str(), 0755);
     ::mkdir((dir / "fixed/empty").c_str(), 0777);
     ::chmod((dir / "fixed/empty").c_str(), 0777);
+    ::chmod((dir / "fixed").c_str(), 0555);
 
     const std::string answer = RunUnprivileged([&] {
         gReported.clear();

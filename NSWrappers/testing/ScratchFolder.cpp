@@ -18,15 +18,27 @@ ScratchFolder::ScratchFolder()
     m_path = pattern;
 }
 
+namespace {
+
+// Opens every folder below `path` again (tests take rights away inside),
+// each before it is entered.
+void OpenUp(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+        return;
+    ::chmod(path.c_str(), 0777);
+    for (auto it = std::filesystem::directory_iterator(path, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        OpenUp(it->path());
+}
+
+} // namespace
+
 ScratchFolder::~ScratchFolder()
 {
-    // Restore access first: tests take rights away inside.
+    OpenUp(m_path);
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            ::chmod(it->path().c_str(), 0777);
-    }
     std::filesystem::remove_all(m_path, ec);
 }
 
