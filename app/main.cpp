@@ -3,10 +3,16 @@
 
 #include "QtMainLoop.h"
 
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Static libraries drop unreferenced registrations: every library's
+    // stored classes are registered here, before the first archive is read.
+    Foundation_RegisterPersistentTypes();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");
 
