@@ -1,9 +1,11 @@
 #include "Paths/UT_NameUtils.h"
 
 #include "FileManager/NSFileManagerRef.h"
+#include "Files/CFileException.h"
 #include "Paths/UT_Path.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -106,4 +108,19 @@ int UT_CheckWritable(const UT_String& path, const int* skip)
     if (!NSFileManagerRef_fileExistsAtPath(FM(), path.str()))
         return 2;
     return NSFileManagerRef_isWritableFileAtPath(FM(), path.str()) ? 0 : 1;
+}
+
+int UT_TestCreateFile(const UT_String& folder, const int* skip)
+{
+    if (Skipped(skip))
+        return 1;
+    // A name of its own each time: a fixed name could be someone else's
+    // file, and the probe must leave nothing behind.
+    std::string probe = folder.str() + "/.quenlo-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd == -1)
+        throw CFileException(errno, folder.c_str());
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 1;
 }

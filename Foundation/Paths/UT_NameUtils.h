@@ -27,3 +27,7 @@ int UT_FindNoCase(const UT_String& text, const UT_String& pattern);
 int UT_CheckExists(const UT_String& path, const int* skip);
 // 0 when skipped or writable, 2 when missing, 1 when not writable.
 int UT_CheckWritable(const UT_String& path, const int* skip);
+// Whether a file can be made in `folder`: 1 at once when skipped; else a
+// file of a fresh name is created exclusively there and removed again,
+// and the answer is 1. A failure throws CFileException.
+int UT_TestCreateFile(const UT_String& folder, const int* skip);

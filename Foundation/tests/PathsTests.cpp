@@ -1,3 +1,4 @@
+#include "Files/CFileException.h"
 #include "Paths/UT_NameUtils.h"
 #include "Paths/UT_Path.h"
 #include "Paths/UT_URL.h"
@@ -5,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,4 +172,29 @@ TEST(Paths, Probes)
     EXPECT_EQ(UT_CheckWritable(U(dir.Path()), &probe), 0);
     const std::string answer = RunUnprivileged([&] { return std::to_string(UT_CheckWritable(U(ro), nullptr)); });
     EXPECT_EQ(answer, "1");
+}
+
+TEST(Paths, TestCreateFileLeavesNothingBehind)
+{
+    ScratchFolder dir;
+    const int skip = 1;
+    EXPECT_EQ(UT_TestCreateFile(U(dir / "missing"), &skip), 1);
+    EXPECT_EQ(UT_TestCreateFile(U(dir.Path()), nullptr), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    try {
+        UT_TestCreateFile(U(dir / "missing"), nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.GetError(), ENOENT);
+    }
+    ::mkdir((dir / "ro").c_str(), 0555);
+    ::chmod((dir / "ro").c_str(), 0555);
+    const std::string answer = RunUnprivileged([&] {
+        try {
+            return std::to_string(UT_TestCreateFile(U(dir / "ro"), nullptr));
+        } catch (const CFileException& e) {
+            return std::string("error ") + std::to_string(e.GetError());
+        }
+    });
+    EXPECT_EQ(answer, "error " + std::to_string(EACCES));
 }
