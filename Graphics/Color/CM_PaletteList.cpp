@@ -1,6 +1,7 @@
 #include "Color/CM_PaletteList.h"
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "ColorCommands/CUI_RecoverColors.h"
 #include "Color/CM_Color.h"
 #include "Color/CM_DocumentHooks.h"
@@ -259,14 +260,8 @@ void CM_PaletteList::Load(DB_Archive& archive)
     std::vector<std::unique_ptr<CM_Palette>> loaded;
     if (archive.GetVersion() == 25) {
         archive.CheckCount(count, 2);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-            auto* palette = dynamic_cast<CM_Palette*>(object.get());
-            if (!palette)
-                archive.ThrowUnexpectedData();
-            object.release();
-            loaded.emplace_back(palette);
-        }
+        for (uint32_t i = 0; i < count; ++i)
+            loaded.push_back(DB_ReadNewObjectOf<CM_Palette>(archive));
     } else {
         archive.CheckCount(count, kMinPaletteBytes);
         for (uint32_t i = 0; i < count; ++i) {
