@@ -3,6 +3,7 @@
 
 #include "QtMainLoop.h"
 
+#include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     // Static libraries drop unreferenced registrations: every library's
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();
+    AnimationSet_RegisterPersistentTypes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");
