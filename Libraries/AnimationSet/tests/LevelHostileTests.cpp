@@ -204,7 +204,6 @@ std::vector<std::pair<const char*, Bytes>> ValidForms()
     archive->WriteObject(&drawings);
     forms.emplace_back("drawings", WrittenBytes(*archive));
 
-    AS_DSCompositionOrder order;
     auto orderBytes = ByteWriter().u16(5).u32(3);
     for (uint32_t depth : {1u, 2u, 1u})
         orderBytes.u32(2001 + depth).u8(1).u32(depth).u8(1).u8(0);
@@ -214,7 +213,9 @@ std::vector<std::pair<const char*, Bytes>> ValidForms()
 
 TEST_F(LevelHostileTests, TruncatedFormsThrow)
 {
-    for (const auto& [name, bytes] : ValidForms()) {
+    for (const auto& form : ValidForms()) {
+        const char* name = form.first;
+        const Bytes& bytes = form.second;
         const int count = std::string(name) == "clones" ? 2 : 1;
         EXPECT_EQ(DBMessage([&] { ReadAll(bytes, count); }), "(no exception)") << name;
         for (size_t length = 0; length < bytes.size(); ++length) {
@@ -229,7 +230,9 @@ TEST_F(LevelHostileTests, TruncatedFormsThrow)
 TEST_F(LevelHostileTests, GarbledFormsNeverCrash)
 {
     std::mt19937 random(20261214);
-    for (const auto& [name, bytes] : ValidForms()) {
+    for (const auto& form : ValidForms()) {
+        const char* name = form.first;
+        const Bytes& bytes = form.second;
         for (int round = 0; round < 400; ++round) {
             Bytes garbled = bytes;
             const int flips = 1 + static_cast<int>(random() % 4);
