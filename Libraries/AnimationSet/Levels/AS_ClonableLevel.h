@@ -23,10 +23,12 @@ public:
     AS_ClonableLevel(const AS_ClonableLevel&) = delete;
     AS_ClonableLevel& operator=(const AS_ClonableLevel&) = delete;
 
-    // Level id, note, clone number, then the shared data.
+    // Level id, note, clone number, then the shared data. The level kinds
+    // read and write their own data after this part.
     void Load(DB_Archive& archive) override
     {
-        LoadWithoutShared(archive);
+        ReleaseShared();
+        LoadLevelPart(archive);
         ReadShared(archive);
     }
 
@@ -36,7 +38,7 @@ public:
     {
         if (!m_shared)
             throw DB_Exception();
-        SaveWithoutShared(archive);
+        SaveLevelPart(archive);
         archive.WriteSharedObject(m_shared);
     }
 
@@ -61,17 +63,13 @@ public:
 
     bool IsUnshared() const override { return !m_shared || m_shared->GetShareCount() < 2; }
 
-    void SaveWithoutShared(DB_Archive& archive) const override
-    {
-        AS_DopeSheetLevelObj::Save(archive);
-        archive << m_cloneIndex;
-    }
+    // Level kinds add their own data after this part.
+    void SaveWithoutShared(DB_Archive& archive) const override { SaveLevelPart(archive); }
 
     void LoadWithoutShared(DB_Archive& archive) override
     {
         ReleaseShared();
-        AS_DopeSheetLevelObj::Load(archive);
-        archive >> m_cloneIndex;
+        LoadLevelPart(archive);
     }
 
     bool SharesDataWith(const AS_ClonableBase* other) const override
@@ -104,6 +102,18 @@ protected:
     }
 
 private:
+    void SaveLevelPart(DB_Archive& archive) const
+    {
+        AS_DopeSheetLevelObj::Save(archive);
+        archive << m_cloneIndex;
+    }
+
+    void LoadLevelPart(DB_Archive& archive)
+    {
+        AS_DopeSheetLevelObj::Load(archive);
+        archive >> m_cloneIndex;
+    }
+
     void ReleaseShared()
     {
         Common* shared = m_shared;

@@ -150,9 +150,11 @@ TEST_F(ClonableLevelTests, RemovedCloneComesBackWithoutSharedThenReattaches)
 {
     FxSoundLevel level(2001, new AS_CommonSoundLevel("Tree"));
     std::unique_ptr<AS_ClonableBase> clone(level.Clone(2002, true));
+    static_cast<FxSoundLevel*>(clone.get())->extra = 5;
 
     auto archive = NewArchive();
     clone->SaveWithoutShared(*archive);
+    EXPECT_EQ(WrittenBytes(*archive), ByteWriter().u32(2002).str("").u32(1).u32(5).bytes);
     clone.reset();
     EXPECT_EQ(level.GetSharedData()->GetShareCount(), 1);
 
@@ -160,6 +162,7 @@ TEST_F(ClonableLevelTests, RemovedCloneComesBackWithoutSharedThenReattaches)
     auto reader = ArchiveOver(WrittenBytes(*archive));
     restored.LoadWithoutShared(*reader);
     EXPECT_EQ(restored.GetLevelId(), 2002);
+    EXPECT_EQ(restored.extra, 5);
     EXPECT_EQ(restored.GetSharedData(), nullptr);
     restored.AttachSharedDataOf(&level);
     EXPECT_EQ(restored.GetCloneIndex(), 1);

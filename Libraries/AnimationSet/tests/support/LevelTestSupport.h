@@ -50,6 +50,16 @@ public:
         AS_ClonableLevel<Common>::Save(archive);
         archive << extra;
     }
+    void LoadWithoutShared(DB_Archive& archive) override
+    {
+        AS_ClonableLevel<Common>::LoadWithoutShared(archive);
+        archive >> extra;
+    }
+    void SaveWithoutShared(DB_Archive& archive) const override
+    {
+        AS_ClonableLevel<Common>::SaveWithoutShared(archive);
+        archive << extra;
+    }
 
     void SetSaved(int32_t) override {}
     int32_t GetExposedSpan() const override { return 0; }
