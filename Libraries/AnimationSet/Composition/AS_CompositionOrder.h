@@ -85,6 +85,8 @@ public:
     // The node at a display position; -1 for a negative or past-the-end one.
     int32_t GetNodeAt(int32_t position) const;
     int32_t GetNodeKey(int32_t node) const;
+    // The form the drag-and-drop code calls.
+    void GetNodeKey(int32_t& levelId, int32_t node) const { levelId = GetNodeKey(node); }
     int32_t GetKeyAt(int32_t position) const;
     AS_DopeSheetLevelObj* GetNodeLevel(int32_t node) const;
     AS_DopeSheetLevelObj* GetLevelAt(int32_t position) const;
