@@ -1,0 +1,62 @@
+#include "FileUtils/UT_FileUtils.h"
+
+#include <cstring>
+
+namespace {
+
+UT_String Text(const std::string& s) { return UT_String(std::string_view(s)); }
+
+} // namespace
+
+UT_String UT_GetExtension(const UT_String& path) { return Text(FileUtils_GetPathExtension(path.str())); }
+
+UT_String UT_GetFileTitle(const UT_String& path, bool keepExtension)
+{
+    return Text(FileUtils_GetLastPathComponent(path.str(), keepExtension));
+}
+
+UT_String UT_GetDirectory(const UT_String& path) { return Text(FileUtils_DeleteLastPathComponent(path.str())); }
+
+UT_String UT_ReplaceExtension(const UT_String& path, const UT_String& extension)
+{
+    return Text(FileUtils_ReplacePathExtension(path.str(), extension.str()));
+}
+
+UT_String UT_AddTrailingSlash(const UT_String& path) { return Text(FileUtils_AddTrailingSlash(path.str())); }
+
+bool UT_FileExists(const UT_String& path) { return FileUtils_FileExists(path.str()); }
+
+bool UT_DeleteFile(const UT_String& path) { return FileUtils_RemovePath(path.str()); }
+
+UT_String UT_MakeTempFilePath(const UT_String& templatePath, const UT_String* folder, bool create)
+{
+    std::optional<std::string_view> where;
+    if (folder)
+        where = folder->str();
+    return Text(FileUtils_MakeTempFilePath(templatePath.str(), where, create));
+}
+
+UT_String UT_MakeTempFolder() { return Text(FileUtils_MakeTempFolder()); }
+
+int UT_MakeFSRef(const UT_String& path, FSRef* ref) { return FileUtils_MakeFSRef(path.str(), ref); }
+
+int UT_CreateFileFSRef(const UT_String& path, FSRef* ref)
+{
+    const int status = FileUtils_CreateEmptyFile(path.str());
+    return status != 0 ? status : FileUtils_MakeFSRef(path.str(), ref);
+}
+
+bool UT_CopyFile(const UT_String& destination, const UT_String& source, bool move)
+{
+    if (!FileUtils_FileExists(source.str()) || FileUtils_FileExists(destination.str()))
+        return false;
+    return FileUtils_CopyOrMovePath(destination.str(), source.str(), move);
+}
+
+bool UT_IsValidFileName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    const size_t length = ::strnlen(name, 1025);
+    return length <= 1024 && std::strpbrk(name, "\\/:*?\"<>|.") == nullptr;
+}

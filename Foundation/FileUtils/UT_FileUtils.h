@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FileUtils/FileUtils.h"
+#include "String/UT_String.h"
+
+// The file utilities for the engine, on UT_Strings; each calls the
+// FileUtils_ function of the same role (FileUtils.h).
+
+UT_String UT_GetExtension(const UT_String& path);
+UT_String UT_GetFileTitle(const UT_String& path, bool keepExtension);
+UT_String UT_GetDirectory(const UT_String& path);
+UT_String UT_ReplaceExtension(const UT_String& path, const UT_String& extension);
+UT_String UT_AddTrailingSlash(const UT_String& path);
+bool UT_FileExists(const UT_String& path);
+bool UT_DeleteFile(const UT_String& path);
+// `folder` null: the private temporary folder.
+UT_String UT_MakeTempFilePath(const UT_String& templatePath, const UT_String* folder, bool create);
+UT_String UT_MakeTempFolder();
+int UT_MakeFSRef(const UT_String& path, FSRef* ref);
+// Creates (or empties) the file, then makes its reference; the first
+// non-zero status.
+int UT_CreateFileFSRef(const UT_String& path, FSRef* ref);
+// Never overwrites: false when the source is missing or the destination
+// exists; otherwise the result of the copy or move.
+bool UT_CopyFile(const UT_String& destination, const UT_String& source, bool move);
+// At most 1024 bytes, not empty, none of \ / : * ? " < > | and ".".
+bool UT_IsValidFileName(const char* name);

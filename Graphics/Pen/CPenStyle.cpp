@@ -1,0 +1,72 @@
+#include "Pen/CPenStyle.h"
+
+#include "Archive/DB_Archive.h"
+#include "Stroke/GR_LineStyle.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+CPenStyle::CPenStyle() : name(UT_String::Localized("CUI_NewPen", "ColorUI")) {}
+
+GR_LineStyle CPenStyle::MakeLineStyle() const
+{
+    if (maxSize != 0)
+        return GR_LineStyle(GR_LineStyle::kColorAndWidth, colorId, static_cast<float>(maxSize));
+    return GR_LineStyle(GR_LineStyle::kColorOnly, colorId, 1.0);
+}
+
+void CPenStyle::Save(DB_Archive& archive) const
+{
+    archive << minSize << maxSize << extraValue;
+    archive.WriteInt64(static_cast<int64_t>(colorId));
+    archive << name;
+}
+
+void CPenStyle::Load(DB_Archive& archive)
+{
+    archive >> minSize >> maxSize >> extraValue;
+    colorId = static_cast<uint64_t>(archive.ReadInt64());
+    archive >> name;
+}
+
+namespace {
+
+void FillDisc(cairo_t* cr, RECT r, double factor)
+{
+    const double w = std::abs(double(r.right) - r.left);
+    const double h = std::abs(double(r.bottom) - r.top);
+    // A stored minimum size far below zero makes a huge inset; keep it an int.
+    auto inset = [](double v) { return static_cast<int32_t>(std::clamp(v, -1e9, 1e9)); };
+    const int32_t dx = inset(factor * w * 0.5 + 0.5);
+    const int32_t dy = inset(factor * h * 0.5 + 0.5);
+    InflateRect(&r, -dx, -dy);
+    const float w2 = static_cast<float>(std::abs(double(r.right) - r.left));
+    const float h2 = static_cast<float>(std::abs(double(r.bottom) - r.top));
+    cairo_new_path(cr);
+    cairo_arc(cr, r.left + w2 / 2.0f, r.bottom + h2 / 2.0f, w2 / 2.0f, 0.0, 6.28);
+    cairo_fill(cr);
+}
+
+void SetFill(cairo_t* cr, uint32_t rgb)
+{
+    cairo_set_source_rgba(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0, 1.0);
+}
+
+}
+
+void CPenStyle::DrawPreview(cairo_t* cr, const RECT& box, uint32_t firstColor, uint32_t secondColor) const
+{
+    cairo_save(cr);
+    double outer = 1.0 - maxSize / 100.0;
+    outer = std::clamp(outer, 0.0, 0.92);
+    double inner = 1.0 - minSize / 100.0;
+    if (inner < 0.0)
+        inner = 0.0;
+    SetFill(cr, firstColor);
+    FillDisc(cr, box, outer);
+    SetFill(cr, secondColor);
+    FillDisc(cr, box, inner);
+    cairo_restore(cr);
+}
