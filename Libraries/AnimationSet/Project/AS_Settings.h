@@ -1,23 +1,22 @@
 #pragma once
 
-#include "String/UT_String.h"
+#include "Preferences/PR_Base.h"
 
 #include <cstdint>
 
 // The project's frame rate and camera size. The project settings dialog
 // treats it like a preference page, but it lives in the project archive
-// (the animation set stores the three working values) and never touches the
-// user defaults, so loading and storing as a preference do nothing.
-class AS_Settings {
+// (the animation set stores the three working values), is not registered
+// with the preference registry and never touches the user defaults, so
+// loading and storing as a preference do nothing.
+class AS_Settings : public PR_Base {
 public:
-    virtual ~AS_Settings() = default;
-
     // The localized "AS_SettingsTitle".
-    virtual UT_String GetTitle() const;
-    virtual int32_t Load() { return 1; }
-    virtual int32_t Store() { return 1; }
-    virtual int32_t GetStatus() const { return m_status; }
-    virtual void ResetStatus() {}
+    UT_String GetTitle() override;
+    bool Load() override { return true; }
+    bool Store() override { return true; }
+    int32_t GetStatus() override { return m_status; }
+    void ResetStatus() override {}
 
     int32_t GetCameraHeight() const { return m_cameraHeight; }
 

@@ -17,8 +17,10 @@ TEST(ProjectSettingsTests, NewSettings)
     EXPECT_EQ(settings.m_cameraWidth, 500);
     EXPECT_EQ(settings.GetCameraHeight(), 375);
     EXPECT_EQ(settings.GetStatus(), 0);
-    EXPECT_EQ(settings.Load(), 1);
-    EXPECT_EQ(settings.Store(), 1);
+    // A preference page that never touches the user defaults.
+    PR_Base& page = settings;
+    EXPECT_TRUE(page.Load());
+    EXPECT_TRUE(page.Store());
     EXPECT_STREQ(settings.GetTitle().c_str(), "Project Settings");
 }
 
