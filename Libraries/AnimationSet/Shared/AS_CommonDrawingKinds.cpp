@@ -52,14 +52,18 @@ bool AS_CommonBitmapDrawingLevel::DrawingFileExists(const UT_String& baseName)
 
 void AS_CommonBitmapDrawingLevel::LoadDrawing(GR_DrawingObj& drawing, const UT_String& baseName)
 {
-    DB_LoadImage(GetDrawingPath(baseName), ContentOfKind<GR_BitmapDrawingObj>(drawing));
+    auto& bitmapDrawing = ContentOfKind<GR_BitmapDrawingObj>(drawing);
+    if (!bitmapDrawing.GetBitmap())
+        bitmapDrawing.SetBitmap(new BM_ZVXBitmap());
+    DB_LoadImage(GetDrawingPath(baseName), bitmapDrawing);
 }
 
 void AS_CommonBitmapDrawingLevel::SaveDrawing(const GR_DrawingObj& drawing, const UT_String& baseName)
 {
-    // Only a bitmap drawing that holds a bitmap is written; bitmap drawings
-    // carry no bitmap yet, so none leaves a file.
-    (void)ContentOfKind<const GR_BitmapDrawingObj>(drawing);
+    // A drawing without a bitmap leaves no file.
+    const auto& bitmapDrawing = ContentOfKind<const GR_BitmapDrawingObj>(drawing);
+    if (bitmapDrawing.GetBitmap())
+        DB_SaveImage(GetDrawingPath(baseName), bitmapDrawing);
 }
 
 bool AS_CommonBitmapDrawingLevel::RemoveDrawingFile(const UT_String& baseName)

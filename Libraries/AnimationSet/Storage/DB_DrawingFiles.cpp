@@ -1,6 +1,7 @@
 #include "Storage/DB_DrawingFiles.h"
 
 #include "Archive/DB_Exception.h"
+#include "Graphics/Drawing/GR_BitmapDrawingObj.h"
 #include "String/UT_String.h"
 
 #include <unistd.h>
@@ -49,7 +50,17 @@ void DB_SaveVectorDrawing(const UT_String& path, const GR_VectorDrawingObj& draw
 
 void DB_LoadImage(const UT_String& path, GR_BitmapDrawingObj& drawing)
 {
-    if (!gLayer)
+    if (gLayer) {
+        gLayer->LoadImage(path, drawing);
+        return;
+    }
+    if (!drawing.GetBitmap() || !drawing.GetBitmap()->LoadFromFile(path))
         throw DB_Exception(DB_Exception::LocalizedMessage("DB_CANT_LOAD_IMAGE", path.c_str()));
-    gLayer->LoadImage(path, drawing);
+}
+
+void DB_SaveImage(const UT_String& path, const GR_BitmapDrawingObj& drawing)
+{
+    if (!gLayer)
+        throw DB_Exception(DB_Exception::LocalizedMessage("DB_CANT_SAVE_IMAGE", path.c_str()));
+    gLayer->SaveImage(path, drawing);
 }

@@ -4,6 +4,7 @@
 
 #include "support/LevelTestSupport.h"
 
+#include "Graphics/Drawing/GR_BitmapDrawingObj.h"
 #include "Graphics/Drawing/GR_VectorDrawingObj.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,37 @@ TEST_F(SharedLevelDataTests, RemoveDrawingFilesRemovesExistingOnes)
     layer.files.erase("/s/Drawing/A-2.zvd");
     data->RemoveDrawingFiles();
     EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-1.zvd"}));
+}
+
+TEST_F(SharedLevelDataTests, BitmapDrawingsWithoutBitmapLeaveNoFile)
+{
+    RecordingFileLayer layer;
+    AS_CommonBitmapDrawingLevel data("Sky");
+    data.SetFolder("/s");
+    AS_DopeSheetDrawingObj& empty = AddNamed(data, "1");
+    empty.SetDrawing(new GR_BitmapDrawingObj());
+    AS_DopeSheetDrawingObj& painted = AddNamed(data, "2");
+    auto* content = new GR_BitmapDrawingObj();
+    content->SetBitmap(new BM_ZVXBitmap());
+    painted.SetDrawing(content);
+
+    SaveToProject(data);
+    EXPECT_EQ(layer.Calls("save"), (std::vector<std::string>{"/s/Bitmap/Sky-2.tga"}));
+    EXPECT_TRUE(painted.HasFile());
+
+    // Loading gives a drawing without a bitmap one to read into.
+    GR_BitmapDrawingObj loaded;
+    data.LoadDrawing(loaded, "Sky-2");
+    EXPECT_NE(loaded.GetBitmap(), nullptr);
+    EXPECT_EQ(layer.Calls("load"), (std::vector<std::string>{"/s/Bitmap/Sky-2.tga"}));
+}
+
+TEST_F(SharedLevelDataTests, UnreadableImageIsReported)
+{
+    GR_BitmapDrawingObj drawing;
+    drawing.SetBitmap(new BM_ZVXBitmap());
+    EXPECT_EQ(DBMessage([&] { DB_LoadImage("/nonexistent/Sky-1.tga", drawing); }),
+              DB_Exception::LocalizedMessage("DB_CANT_LOAD_IMAGE", "/nonexistent/Sky-1.tga").c_str());
 }
 
 TEST_F(SharedLevelDataTests, EmptyLevelRoundTrip)

@@ -138,6 +138,10 @@ public:
         calls.push_back("save " + path.str());
     }
     void LoadImage(const UT_String& path, GR_BitmapDrawingObj&) override { calls.push_back("load " + path.str()); }
+    void SaveImage(const UT_String& path, const GR_BitmapDrawingObj&) override
+    {
+        calls.push_back("save " + path.str());
+    }
 
     // The recorded calls that start with `verb`, without it.
     std::vector<std::string> Calls(const std::string& verb) const
