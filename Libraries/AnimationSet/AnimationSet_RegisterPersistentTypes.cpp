@@ -2,6 +2,8 @@
 
 #include "Archive/CPersistentType.h"
 #include "Composition/AS_CompositionOrder.h"
+#include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Shared/AS_CommonDrawingLevel.h"
 #include "Shared/AS_CommonLevel.h"
 
@@ -12,4 +14,6 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonCameraLevel> commonCameraLevel("AS_CommonCameraLevel");
     static const CPersistentType<AS_CommonSoundLevel> commonSoundLevel("AS_CommonSoundLevel");
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
+    static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
+    static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
 }

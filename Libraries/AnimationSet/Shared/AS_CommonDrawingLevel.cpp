@@ -151,7 +151,7 @@ void AS_CommonDrawingLevel::RemoveDrawingFiles()
 void AS_CommonDrawingLevel::ReleaseDrawings()
 {
     for (auto& [key, drawing] : m_drawings)
-        drawing.ReleaseDrawing();
+        drawing.ClearDrawing();
 }
 
 UT_String AS_CommonDrawingLevel::GetDrawingPath(const UT_String& baseName) const
