@@ -15,6 +15,11 @@ AS_DrawingLevelObj* AS_BitmapLevelObj::NewLevelOnSharedData(int32_t levelId)
     return new AS_BitmapLevelObj(levelId, static_cast<AS_CommonBitmapDrawingLevel*>(GetSharedData()));
 }
 
+bool AS_BitmapLevelObj::IsOwnSharedData(const AS_CommonDrawingLevel& shared) const
+{
+    return dynamic_cast<const AS_CommonBitmapDrawingLevel*>(&shared) != nullptr;
+}
+
 AS_BitmapLevelObj* AS_BitmapLevelObj::CreateFromDragData(DD_DragDataStore& store, int32_t levelId)
 {
     int32_t storedId = -1;

@@ -15,6 +15,7 @@ public:
 
 protected:
     AS_DrawingLevelObj* NewLevelOnSharedData(int32_t levelId) override;
+    bool IsOwnSharedData(const AS_CommonDrawingLevel& shared) const override;
 };
 
 // A new bitmap level on new shared data of that name. Owned by the caller.

@@ -83,6 +83,10 @@ void AS_DrawingLevelObj::Load(DB_Archive& archive)
 {
     m_paletteList = static_cast<CM_PaletteList*>(archive.GetContext());
     Base::Load(archive);
+    // Drawings of the other kind would reach files and content classes this
+    // level does not have.
+    if (!IsOwnSharedData(*GetSharedData()))
+        archive.ThrowUnexpectedData();
     LoadCells(archive);
     if (AS_CommonDrawingLevel* shared = GetSharedData())
         shared->AttachCreator();
@@ -105,6 +109,13 @@ void AS_DrawingLevelObj::LoadWithoutShared(DB_Archive& archive)
     m_paletteList = static_cast<CM_PaletteList*>(archive.GetContext());
     Base::LoadWithoutShared(archive);
     LoadCells(archive);
+}
+
+void AS_DrawingLevelObj::AttachSharedDataOf(AS_ClonableBase* other)
+{
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(other);
+    if (level && level->GetSharedData() && IsOwnSharedData(*level->GetSharedData()))
+        Base::AttachSharedDataOf(other);
 }
 
 // ---- level interface ----

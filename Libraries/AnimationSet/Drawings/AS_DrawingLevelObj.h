@@ -31,6 +31,8 @@ public:
     void Save(DB_Archive& archive) const override;
     void SaveWithoutShared(DB_Archive& archive) const override;
     void LoadWithoutShared(DB_Archive& archive) override;
+    // Only the shared data of a level of the same class.
+    void AttachSharedDataOf(AS_ClonableBase* other) override;
 
     // Clears the modified flag of every loaded drawing, whatever the flag.
     void SetSaved(int32_t state) override;
@@ -122,6 +124,8 @@ protected:
     AS_DrawingLevelObj(int32_t levelId, int32_t kind, AS_CommonDrawingLevel* shared);
     // A level of the same class on this level's shared data.
     virtual AS_DrawingLevelObj* NewLevelOnSharedData(int32_t levelId) = 0;
+    // Whether the shared data is of this level's kind (vector or bitmap).
+    virtual bool IsOwnSharedData(const AS_CommonDrawingLevel& shared) const = 0;
     // Reads the payload's level id and two names.
     static void ReadDragHeader(DD_DragDataStore& store, int32_t& levelId, UT_String& name);
 

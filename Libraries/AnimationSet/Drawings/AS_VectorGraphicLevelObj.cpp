@@ -15,6 +15,11 @@ AS_DrawingLevelObj* AS_VectorGraphicLevelObj::NewLevelOnSharedData(int32_t level
     return new AS_VectorGraphicLevelObj(levelId, static_cast<AS_CommonVectorDrawingLevel*>(GetSharedData()));
 }
 
+bool AS_VectorGraphicLevelObj::IsOwnSharedData(const AS_CommonDrawingLevel& shared) const
+{
+    return dynamic_cast<const AS_CommonVectorDrawingLevel*>(&shared) != nullptr;
+}
+
 AS_VectorGraphicLevelObj* AS_VectorGraphicLevelObj::CreateFromDragData(DD_DragDataStore& store, int32_t levelId)
 {
     int32_t storedId = -1;

@@ -77,6 +77,30 @@ TEST_F(DrawingLevelHostileTests, CellCountsBeyondTheDataAreRefused)
     }
 }
 
+TEST_F(DrawingLevelHostileTests, SharedDataOfTheOtherKindIsRefused)
+{
+    Bytes bytes = SavedLevelBytes(DB_Archive::kModeFile);
+    // Level tag, id, empty note, clone index, first-occurrence flag, then the
+    // shared data's tag: vector shared data becomes bitmap shared data.
+    const size_t tag = 2 + 4 + 4 + 4 + 2;
+    ASSERT_EQ(bytes[tag], DB_ClassId<AS_CommonVectorDrawingLevel>::value);
+    bytes[tag] = DB_ClassId<AS_CommonBitmapDrawingLevel>::value;
+    EXPECT_EQ(ReadLevel(bytes, DB_Archive::kModeFile), Expected("DB_UNEXPECTED_DATA"));
+
+    // Nor does a level without shared data take the other kind's.
+    auto vector = MakeLevel("1");
+    std::unique_ptr<AS_BitmapLevelObj> bitmap(AS_CreateBitmapLevel("B", 2002));
+    auto archive = NewArchive();
+    vector->SaveWithoutShared(*archive);
+    AS_VectorGraphicLevelObj bare;
+    bare.LoadWithoutShared(*ArchiveOver(WrittenBytes(*archive)));
+    bare.AttachSharedDataOf(bitmap.get());
+    EXPECT_EQ(bare.GetSharedData(), nullptr);
+    EXPECT_EQ(Picture(bare), ".");
+    bare.AttachSharedDataOf(vector.get());
+    EXPECT_EQ(Picture(bare), "1");
+}
+
 TEST_F(DrawingLevelHostileTests, EveryTruncationIsRefused)
 {
     for (int32_t mode : {DB_Archive::kModeFile, DB_Archive::kModeTransfer}) {
