@@ -4,6 +4,7 @@
 #include "QtEventModifiers.h"
 #include "QtMainLoop.h"
 
+#include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();
     Bitmaps_RegisterPersistentTypes();
+    AnimationSet_RegisterPersistentTypes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");

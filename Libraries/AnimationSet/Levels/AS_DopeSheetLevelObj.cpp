@@ -1,0 +1,25 @@
+#include "Levels/AS_DopeSheetLevelObj.h"
+
+#include "Archive/DB_Archive.h"
+
+void AS_WriteLevelId(DB_Archive& archive, int32_t levelId) { archive << levelId; }
+
+void AS_ReadLevelId(DB_Archive& archive, int32_t& levelId) { archive >> levelId; }
+
+void AS_DopeSheetLevelObj::Load(DB_Archive& archive)
+{
+    AS_ReadLevelId(archive, m_levelId);
+    archive >> m_note;
+}
+
+void AS_DopeSheetLevelObj::Save(DB_Archive& archive) const
+{
+    AS_WriteLevelId(archive, m_levelId);
+    archive << m_note;
+}
+
+void AS_DopeSheetLevelObj::CopyNoteAndFolderTo(AS_DopeSheetLevelObj& target) const
+{
+    target.m_note = m_note;
+    target.m_folderPath = m_folderPath;
+}
