@@ -7,6 +7,7 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "DragDrop_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();
     Bitmaps_RegisterPersistentTypes();
+    Graphics_RegisterPersistentTypes();
     DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
 
