@@ -8,6 +8,7 @@
 
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Project/CAnimationSetObj.h"
