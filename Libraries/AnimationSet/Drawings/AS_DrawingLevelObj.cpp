@@ -44,6 +44,17 @@ int32_t TruncateToInt(double value)
     return static_cast<int32_t>(value);
 }
 
+// Drawings are found by name ignoring case, so a name differing only in case
+// from a shown one is taken as well.
+bool IsNameUsed(const std::set<std::string>& used, const UT_String& name)
+{
+    for (const std::string& shown : used) {
+        if (name.CompareNoCase(UT_String(shown.c_str())) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 AS_DrawingLevelObj::AS_DrawingLevelObj(int32_t levelId, int32_t kind, AS_CommonDrawingLevel* shared)
@@ -626,7 +637,7 @@ bool AS_DrawingLevelObj::PasteCells(int32_t frame, int32_t count, CPersistentObj
         const UT_String mapped = names->GetMapping(draggedName);
         if (!mapped.IsEmpty())
             SetCellDrawing(mapped, f);
-        else if (!used.count(draggedName.str()) || keepNames)
+        else if (keepNames || !IsNameUsed(used, draggedName))
             SetCellDrawing(draggedName, f);
         else
             SetCellDrawing(NextDrawingName(), f);

@@ -279,6 +279,8 @@ TEST_F(DrawingLevelTests, PasteNaming)
         {"a taken name gets one new number for all its cells", "3 9", "3 3 5", 2, false, 1, "3 9 10 10 5"},
         {"keep names reuses the drawing of that name", "3 9", "3 3 5", 2, true, 1, "3 9 3 3 5"},
         {"insert moves later cells down", "1 2", "3", 1, false, 1, "1 3 2"},
+        // Names are found ignoring case: "a" would be the shown "A".
+        {"a name taken in another case is renumbered", "A", "a", 1, false, 1, "A 1"},
         {"overwrite replaces shown cells", "1 2 3 4", "3 3", 1, false, 2, "1 5 5 4"},
         {"overwrite past the end extends", "1", "3 5", 2, false, 2, "1 . 3 5"},
         {"an empty entry inserts an empty cell", "1 2", "3 . 5", 1, false, 1, "1 3 . 5 2"},
