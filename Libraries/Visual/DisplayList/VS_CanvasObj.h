@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Canvas/VS_CanvasArrays.h"
+#include "Canvas/VS_Color.h"
+#include "Color/CM_RGBA.h"
+#include "DisplayList/VS_CommandBuffer.h"
+#include "Geometry/UT_Matrix4.h"
+
+#include <cstdint>
+
+class GR_GraphicOpsColorTransform;
+class VS_Canvas;
+
+// One recorded display list: the records a canvas's builder appended while
+// the list was open, and everything those records own.
+class VS_CanvasObj
+{
+public:
+    // A path record (fill or stroke) at its place in the command buffer.
+    // Valid until the next record is appended; it does not own the record.
+    class BaseBezierPathPrimitive
+    {
+    public:
+        BaseBezierPathPrimitive() = default;
+        explicit BaseBezierPathPrimitive(uint8_t* record) : m_record(record) {}
+
+        bool IsNull() const { return m_record == nullptr; }
+        uint8_t* Address() const { return m_record; }
+        uint16_t Opcode() const;
+
+        VS_GradientData GetPaint() const;
+        void SetPaint(const VS_GradientData& paint);
+        UT_Matrix4 GetDeviceMatrix() const;
+        void SetDeviceMatrix(const UT_Matrix4& m);
+        VS_PathList* GetPathList() const;
+        void SetPathList(VS_PathList* list);
+        VS_PathList* GetDevicePathList() const;
+        void SetDevicePathList(VS_PathList* list);
+
+        // Writes the fresh record's fields: default paint, identity device
+        // matrix, no path lists.
+        void Initialise();
+        // Releases what the record owns.
+        void Release();
+
+    private:
+        uint8_t* m_record = nullptr;
+    };
+
+    // A colour transform applied to the recorded colours at replay.
+    class ColorTransformBase
+    {
+    public:
+        virtual ~ColorTransformBase() = default;
+        virtual void TransformColors(const VS_ColorArray& in, VS_ColorArray& out) = 0;
+    };
+
+    template <typename Transform>
+    class ColorTransformAdapter;
+
+    explicit VS_CanvasObj(VS_Canvas* owner);
+    VS_CanvasObj(const VS_CanvasObj&) = delete;
+    VS_CanvasObj& operator=(const VS_CanvasObj&) = delete;
+    virtual ~VS_CanvasObj();
+
+    virtual void DrawPathRecord(VS_Canvas* canvas, BaseBezierPathPrimitive& record);
+    virtual void DrawPathRecordTransformed(VS_Canvas* canvas, ColorTransformBase& transform,
+                                           BaseBezierPathPrimitive& record);
+    // Appends a path record for opcode 34 or 35 and points `out` at it;
+    // other opcodes leave `out` alone.
+    virtual void NewPathRecord(BaseBezierPathPrimitive& out, int32_t opcode);
+
+    void Replay(VS_Canvas* canvas);
+    void ReplayWithColorTransform(VS_Canvas* canvas, ColorTransformBase& transform);
+    // Memory the list holds, counted once: the list is complete by then.
+    uint32_t ByteSize();
+    static void TransformColors(ColorTransformBase& transform, const VS_ColorArray& in, VS_ColorArray& out)
+    {
+        transform.TransformColors(in, out);
+    }
+
+    VS_Canvas* GetOwnerCanvas() const { return m_owner; }
+    VS_CommandBuffer& Buffer() { return m_buffer; }
+    const VS_CommandBuffer& Buffer() const { return m_buffer; }
+
+    // Words that belong to the display-list cache.
+    int32_t IsStale() const { return m_stale; }
+    void SetStale(int32_t stale) { m_stale = stale; }
+    uint32_t GetUseStamp() const { return m_useStamp; }
+    void SetUseStamp(uint32_t stamp) { m_useStamp = stamp; }
+
+    // Appends a primitive record that takes over the given arrays.
+    void AppendIndexedPrimitive(uint16_t opcode, VS_VertexArray* vertices, VS_ColorArray* colors,
+                                VS_IndexArray* indices, VS_TexCoordArray* texCoords, VS_CanvasTextureObj* texture);
+    void AppendPrimitive(uint16_t opcode, VS_VertexArray* vertices, VS_ColorArray* colors,
+                         VS_TexCoordArray* texCoords, VS_CanvasTextureObj* texture);
+
+private:
+    void Walk(VS_Canvas* canvas, ColorTransformBase* transform);
+    void UpdateDevicePaths(VS_Canvas* canvas, BaseBezierPathPrimitive& record);
+
+    int32_t m_stale = 0;
+    uint32_t m_useStamp = 0;
+    VS_Canvas* m_owner = nullptr;
+    VS_CommandBuffer m_buffer;
+    uint32_t m_byteSize = 0;
+};
+
+// Replays through a colour transform of the vector-graphics library.
+template <typename Transform>
+class VS_CanvasObj::ColorTransformAdapter : public VS_CanvasObj::ColorTransformBase
+{
+public:
+    explicit ColorTransformAdapter(Transform* transform) : m_transform(transform) {}
+    void TransformColors(const VS_ColorArray& in, VS_ColorArray& out) override;
+
+private:
+    Transform* m_transform;
+};
+
+template <typename Transform>
+void VS_CanvasObj::ColorTransformAdapter<Transform>::TransformColors(const VS_ColorArray& in, VS_ColorArray& out)
+{
+    // Colour words and CM_RGBA share their byte layout.
+    std::vector<CM_RGBA> from(in.size());
+    if (!in.empty())
+        std::memcpy(static_cast<void*>(from.data()), in.data(), in.size() * 4);
+    std::vector<CM_RGBA> to;
+    m_transform->TransformColorList(from, to);
+    out.resize(to.size());
+    if (!to.empty())
+        std::memcpy(out.data(), to.data(), to.size() * 4);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Color/CM_RGBA.h"
+
+#include <cstdint>
+#include <functional>
+
+class CGraphicOps;
+class GR_BezierPath2d;
+class GR_Contour;
+class GR_Layer;
+class GR_LineStyle;
+class GR_VectorStroke;
+class VS_CanvasObj;
+
+// Draws the layers of vector drawings onto a canvas. Every canvas owns one
+// of its own kind; drawing code reaches it through the canvas's
+// GetLayerRenderer, which hands it the caller's view state.
+class GR_LayerRenderer
+{
+public:
+    // Fixed colours of highlighted paths and regions.
+    static constexpr CM_RGBA kHighlightBlue{64, 128, 255, 255};
+    static constexpr CM_RGBA kTranslucentHighlightBlue{64, 128, 255, 128};
+
+    GR_LayerRenderer() = default;
+    GR_LayerRenderer(const GR_LayerRenderer&) = delete;
+    GR_LayerRenderer& operator=(const GR_LayerRenderer&) = delete;
+    virtual ~GR_LayerRenderer() = default;
+
+    virtual void SetGraphicOps(CGraphicOps* ops) { m_ops = ops; }
+    virtual void DrawLayer(GR_Layer* layer) = 0;
+    virtual int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale) = 0;
+    virtual int32_t DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline, double width,
+                                        double scale) = 0;
+    virtual int32_t DrawVectorStroke(const GR_VectorStroke& stroke) = 0;
+    virtual void DrawContour(const GR_Contour& contour, int32_t highlight) = 0;
+    virtual void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) = 0;
+    virtual void FillContour(CGraphicOps& ops, const GR_Contour& contour) = 0;
+
+    GR_Layer* GetLayer() const { return m_layer; }
+    CGraphicOps* GetGraphicOps() const { return m_ops; }
+
+protected:
+    // The drawing protocol both renderers share: replay the owner's cached
+    // list when one fits the view scale, else record `drawContent` once
+    // (with untransformed colours), store it and replay it. A picking pass
+    // draws at once and caches nothing.
+    void DrawCached(int32_t ownerId, const std::function<void()>& drawContent);
+    // Replays a list through the installed colour transform.
+    void ReplayThroughTransform(VS_CanvasObj& list);
+
+    GR_Layer* m_layer = nullptr;
+    CGraphicOps* m_ops = nullptr;
+};
