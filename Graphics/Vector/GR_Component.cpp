@@ -94,7 +94,7 @@ void GR_Component::ChooseOuterContour()
                 GR_Point2d dir = r.first.inTangent;
                 if (dir.x == 0.0 && dir.y == 0.0)
                     dir = r.first.outTangent;
-                chosen = GR_StrokeAccess(d.stroke, GR_CrossProduct(dir, probeDir) < 0.0 ? 1u : 0u);
+                chosen = GR_StrokeAccess(d.stroke, GR_CrossProduct(probeDir, dir) < 0.0 ? 1u : 0u);
                 const GR_StrokeAccessCoincidentLess coincident;
                 // Bounded by the ring's length in case of a cyclic tie.
                 for (int guard = chosen.CountLinked(); guard > 0 && coincident(chosen, chosen.Next()); --guard)
