@@ -5,16 +5,21 @@
 #include "Color/CM_Color.h"
 #include "Color/CM_PaletteList.h"
 
-#include <type_traits>
 #include <utility>
 
-// The colour classes may or may not be stored classes of their own; the
-// templates below take whichever interface they offer, so that this file
-// follows the colour model without a second copy of it.
+// The colour model's stored classes: palette colours behind
+// CM_BaseColorObj and colour references that are shared stored objects.
+// Until that model is in the tree the colours of a drawing cannot be stored,
+// and references are written as null.
+#if __has_include("Color/CM_BaseColorObj.h")
+#define GR_STORED_COLOR_MODEL 1
+#include "Color/CM_BaseColorObj.h"
+#else
+#define GR_STORED_COLOR_MODEL 0
+#endif
+
 
 namespace {
-
-constexpr uint64_t kNoColorId = ~uint64_t(0);
 
 struct LoadScopeState {
     GR_LoadScope* outermost = nullptr;
@@ -28,60 +33,15 @@ LoadScopeState& ScopeState()
     return state;
 }
 
-template <class C = GR_Color> const CPersistentObjBase* AsStored(const GR_ColorRef& color)
+#if GR_STORED_COLOR_MODEL
+GR_ColorRef AsColorRef(CPersistentObjBase* object)
 {
-    if constexpr (std::is_base_of_v<CPersistentObjBase, C>)
-        return color ? static_cast<const CPersistentObjBase*>(static_cast<const C*>(&*color)) : nullptr;
-    else
-        return nullptr;
-}
-
-template <class C = GR_Color> GR_ColorRef AsColorRef(CPersistentObjBase* object)
-{
-    if constexpr (std::is_base_of_v<CPersistentObjBase, C>) {
-        if (C* color = dynamic_cast<C*>(object))
-            return GR_ColorRef(color);
-    }
+    if (GR_Color* color = dynamic_cast<GR_Color*>(object))
+        return GR_ColorRef(color);
     return GR_ColorRef();
 }
 
-template <class C = CM_Color> const CPersistentObjBase* AsStoredPaletteColor(const CM_Color* color)
-{
-    if constexpr (std::is_base_of_v<CPersistentObjBase, C>)
-        return static_cast<const CPersistentObjBase*>(static_cast<const C*>(color));
-    else
-        return nullptr;
-}
-
-template <class C = CM_Color> std::unique_ptr<CM_Color> AsPaletteColor(CPersistentObjBase*& object)
-{
-    if constexpr (std::is_base_of_v<CPersistentObjBase, C>) {
-        if (C* color = dynamic_cast<C*>(object)) {
-            object = nullptr;
-            return std::unique_ptr<CM_Color>(color);
-        }
-    }
-    return nullptr;
-}
-
-template <class L = CM_PaletteList> const CM_Color* FindInContext(void* context, uint64_t id)
-{
-    L* list = static_cast<L*>(context);
-    if constexpr (requires(L& l, uint64_t i) { l.FindColor(i); })
-        return list->FindColor(id);
-    else if constexpr (requires(L& l, uint64_t i) { l.FindColorObject(i); })
-        return dynamic_cast<const CM_Color*>(list->FindColorObject(id));
-    else
-        return nullptr;
-}
-
-template <class L = CM_PaletteList>
-void RecoverInContext(void* context, std::map<uint64_t, CM_Color*>& colors)
-{
-    L* list = static_cast<L*>(context);
-    if constexpr (requires(L& l, std::map<uint64_t, CM_Color*>& m) { l.RecoverColors(m); })
-        list->RecoverColors(colors);
-}
+#endif
 
 } // namespace
 
@@ -99,7 +59,8 @@ GR_LoadScope::~GR_LoadScope()
         return;
     LoadScopeState& state = ScopeState();
     state.outermost = nullptr;
-    // Colours go first: a stray could be anything, colours only colours.
+    // Released here, after the state is reset: a colour whose last holder
+    // this is goes now.
     std::vector<GR_ColorRef> colors = std::move(state.colors);
     std::vector<std::unique_ptr<CPersistentObjBase>> strays = std::move(state.strays);
     state.colors.clear();
@@ -119,9 +80,11 @@ void GR_LoadScope::Keep(const GR_ColorRef& color)
         ScopeState().colors.push_back(color);
 }
 
+#if GR_STORED_COLOR_MODEL
+
 void GR_WriteColorRef(DB_Archive& archive, const GR_ColorRef& color)
 {
-    archive.WriteSharedObject(AsStored(color));
+    archive.WriteSharedObject(color ? color.Get() : nullptr);
 }
 
 GR_ColorRef GR_ReadColorRef(DB_Archive& archive)
@@ -131,10 +94,8 @@ GR_ColorRef GR_ReadColorRef(DB_Archive& archive)
     // whoever read it first, a new object by nobody yet.
     int16_t isNew = 0;
     archive >> isNew;
-    if (isNew == 0) {
-        GR_ColorRef color = AsColorRef(archive.ReadObjectRef());
-        return color;
-    }
+    if (isNew == 0)
+        return AsColorRef(archive.ReadObjectRef());
     CPersistentObjBase* object = archive.ReadNewObject();
     archive.RegisterObject(object);
     GR_ColorRef color = AsColorRef(object);
@@ -150,23 +111,20 @@ void GR_EnterColor(GR_ColorTable& table, void* context, uint64_t colorId)
     const int64_t key = int64_t(colorId);
     if (!context || table.count(key))
         return;
-    const CM_Color* color = FindInContext(context, colorId);
+    const auto* list = static_cast<const CM_PaletteList*>(context);
+    const CM_Color* color = list->FindColor(colorId);
     if (!color)
-        color = FindInContext(context, kNoColorId);
+        color = list->FindColor(CM_BaseColorObj::kNoColorId);
     if (color)
         table.emplace(key, color);
 }
 
 void GR_WriteColorTable(DB_Archive& archive, const GR_ColorTable& table)
 {
-    std::vector<std::pair<int64_t, const CPersistentObjBase*>> entries;
-    for (const auto& [id, color] : table)
-        if (const CPersistentObjBase* stored = AsStoredPaletteColor(color))
-            entries.emplace_back(id, stored);
-    archive << uint32_t(entries.size());
-    for (const auto& [id, stored] : entries) {
+    archive << uint32_t(table.size());
+    for (const auto& [id, color] : table) {
         archive.WriteInt64(id);
-        archive.WriteObject(stored);
+        archive.WriteObject(color);
     }
 }
 
@@ -176,19 +134,58 @@ void GR_ReadColorTable(DB_Archive& archive)
     archive >> count;
     // An entry is at least an id and a class tag.
     archive.CheckCount(count, 10);
-    std::map<uint64_t, std::unique_ptr<CM_Color>> owned;
+    std::map<int64_t, std::unique_ptr<CM_BaseColorObj>> owned;
     for (int32_t i = 0; i < count; ++i) {
         const int64_t id = archive.ReadInt64();
-        CPersistentObjBase* object = archive.ReadNewObject();
-        std::unique_ptr<CM_Color> color = AsPaletteColor(object);
-        delete object;
-        if (color)
-            owned[uint64_t(id)] = std::move(color);
+        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
+        if (auto* color = dynamic_cast<CM_BaseColorObj*>(object.get())) {
+            object.release();
+            owned[id].reset(color);
+        }
     }
-    if (void* context = archive.GetContext()) {
-        std::map<uint64_t, CM_Color*> colors;
+    if (auto* list = static_cast<CM_PaletteList*>(archive.GetContext())) {
+        CM_ColorMap colors;
         for (auto& [id, color] : owned)
             colors[id] = color.get();
-        RecoverInContext(context, colors);
+        list->RecoverColors(colors);
+        // Recovery keeps the colours it takes out of the map.
+        for (auto& [id, color] : owned)
+            if (!colors.count(id))
+                color.release();
     }
 }
+
+#else
+
+void GR_WriteColorRef(DB_Archive& archive, const GR_ColorRef&) { archive.WriteSharedObject(nullptr); }
+
+GR_ColorRef GR_ReadColorRef(DB_Archive& archive)
+{
+    int16_t isNew = 0;
+    archive >> isNew;
+    if (isNew == 0) {
+        archive.ReadObjectRef();
+        return GR_ColorRef();
+    }
+    CPersistentObjBase* object = archive.ReadNewObject();
+    archive.RegisterObject(object);
+    GR_LoadScope::Keep(object);
+    return GR_ColorRef();
+}
+
+void GR_EnterColor(GR_ColorTable&, void*, uint64_t) {}
+
+void GR_WriteColorTable(DB_Archive& archive, const GR_ColorTable&) { archive << uint32_t(0); }
+
+void GR_ReadColorTable(DB_Archive& archive)
+{
+    int32_t count = 0;
+    archive >> count;
+    archive.CheckCount(count, 10);
+    for (int32_t i = 0; i < count; ++i) {
+        archive.ReadInt64();
+        delete archive.ReadNewObject();
+    }
+}
+
+#endif

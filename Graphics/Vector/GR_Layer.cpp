@@ -148,17 +148,17 @@ GR_Box2d GR_Layer::GetLineBounds() const
     GR_Box2d result;
     for (const GR_VectorStroke* stroke : m_strokes) {
         const GR_LineStyle& style = stroke->data.lineStyle;
-        if (style.type == GR_LineStyle::kWideLine) {
+        if (style.GetType() == GR_LineStyle::kColorAndWidth) {
             GR_Box2d box = stroke->GetPointBounds();
             if (box.empty)
                 continue;
-            const double w = style.width;
+            const double w = style.GetWidth();
             box.minX -= w;
             box.minY -= w;
             box.maxX += w;
             box.maxY += w;
             result.AddBox(box);
-        } else if (style.type == GR_LineStyle::kColorLine) {
+        } else if (style.GetType() == GR_LineStyle::kColorOnly) {
             result.AddBox(stroke->GetPointBounds());
         }
     }
@@ -378,11 +378,11 @@ uint64_t GR_Layer::GetCommonLineColorId() const
     uint64_t common = kNone;
     for (const GR_VectorStroke* stroke : m_strokes) {
         const GR_LineStyle& style = stroke->data.lineStyle;
-        if (!style.DrawsLine())
+        if (!GR_DrawsLine(style))
             continue;
         if (common == kNone)
-            common = style.colorId;
-        else if (style.colorId != common)
+            common = style.GetColorId();
+        else if (style.GetColorId() != common)
             return kNone;
     }
     return common;

@@ -4,9 +4,58 @@
 #include "Archive/DB_Exception.h"
 #include "Vector/GR_ColorArchiving.h"
 
+#include <cmath>
+
 namespace {
+
 constexpr int32_t kFirstVersionWithBreaks = 30;
+// Archives up to version 22 keep the width as one byte.
+constexpr int32_t kLastByteWidthVersion = 22;
+
+uint8_t WidthByte(float width)
+{
+    // Truncation toward zero, keeping the low 8 bits; values no integer can
+    // hold (NaN, huge) become 0 rather than undefined behaviour.
+    if (!std::isfinite(width) || std::fabs(width) >= 2147483648.0f)
+        return 0;
+    return uint8_t(int64_t(width) & 0xFF);
+}
+
+// The width field as stored, whatever the type: the style only shows the
+// width of a wide line.
+float StoredWidth(const GR_LineStyle& style)
+{
+    GR_LineStyle wide = style;
+    wide.SetType(GR_LineStyle::kColorAndWidth);
+    return wide.GetWidth();
+}
+
 } // namespace
+
+void GR_WriteLineStyle(DB_Archive& archive, const GR_LineStyle& style)
+{
+    archive << style.GetType();
+    if (archive.GetVersion() <= kLastByteWidthVersion)
+        archive << WidthByte(StoredWidth(style));
+    else
+        archive << StoredWidth(style);
+    archive.WriteInt64(int64_t(style.GetColorId()));
+}
+
+void GR_ReadLineStyle(DB_Archive& archive, GR_LineStyle& style)
+{
+    uint8_t type = 0;
+    archive >> type;
+    float width = 0.0f;
+    if (archive.GetVersion() <= kLastByteWidthVersion) {
+        uint8_t w = 0;
+        archive >> w;
+        width = float(w);
+    } else {
+        archive >> width;
+    }
+    style = GR_LineStyle(type, uint64_t(archive.ReadInt64()), width);
+}
 
 GR_StrokeData::GR_StrokeData()
 {
@@ -61,7 +110,7 @@ void GR_StrokeData::Save(DB_Archive& archive) const
     const size_t n = StoredPointCount();
     if (n > kMaxStoredPoints)
         throw DB_Exception(UT_String("A stroke of more than 65535 points cannot be stored in one record."));
-    lineStyle.Write(archive);
+    GR_WriteLineStyle(archive, lineStyle);
     GR_WriteColorRef(archive, leftColor);
     GR_WriteColorRef(archive, rightColor);
     archive << bool(startBreak != 0) << bool(endBreak != 0);
@@ -86,7 +135,7 @@ void GR_StrokeData::Save(DB_Archive& archive) const
 void GR_StrokeData::Load(DB_Archive& archive)
 {
     GR_LoadScope scope;
-    lineStyle.Read(archive);
+    GR_ReadLineStyle(archive, lineStyle);
     leftColor = GR_ReadColorRef(archive);
     rightColor = GR_ReadColorRef(archive);
     startBreak = 0;

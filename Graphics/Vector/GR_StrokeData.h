@@ -3,10 +3,23 @@
 #include "Archive/CPersistentObjBase.h"
 #include "Color/GR_Color.h"
 #include "Geometry/GR_BezierPath2d.h"
-#include "Vector/GR_LineStyle.h"
+#include "Stroke/GR_LineStyle.h"
 
 #include <cstdint>
 #include <vector>
+
+class DB_Archive;
+
+// Types 3 and 4 draw a line; the others draw none of their own.
+inline bool GR_DrawsLine(const GR_LineStyle& style)
+{
+    return style.GetType() == GR_LineStyle::kColorOnly || style.GetType() == GR_LineStyle::kColorAndWidth;
+}
+
+// The pen's part of a stroke record: type, width (one byte up to version
+// 22) and colour id.
+void GR_WriteLineStyle(DB_Archive& archive, const GR_LineStyle& style);
+void GR_ReadLineStyle(DB_Archive& archive, GR_LineStyle& style);
 
 // The plain record of a stroke: its path, pen and the colour references of
 // the regions on its two sides. It is what a layer stores and what a drawing

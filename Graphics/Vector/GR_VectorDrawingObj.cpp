@@ -122,8 +122,8 @@ void GR_VectorDrawingObj::Save(DB_Archive& archive) const
                     GR_EnterColor(table, context, fill->GetColorId());
             }
             for (const GR_VectorStroke* stroke : layer->Strokes())
-                if (stroke->data.lineStyle.DrawsLine())
-                    GR_EnterColor(table, context, stroke->data.lineStyle.colorId);
+                if (GR_DrawsLine(stroke->data.lineStyle))
+                    GR_EnterColor(table, context, stroke->data.lineStyle.GetColorId());
         }
     }
     archive << uint32_t(m_layers.size());

@@ -3,7 +3,6 @@
 
 #include "support/VectorTestSupport.h"
 
-#include "Vector/GR_LineStyle.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <gtest/gtest.h>
@@ -88,18 +87,6 @@ TEST(Stroke, CopyKeepsTangentsAndDropsRingLinks)
     EXPECT_TRUE(copy.endLinks[1].IsNull());
     EXPECT_EQ(copy.startTangent.x, 9.0f);
     EXPECT_EQ(copy.layer, s->layer);
-}
-
-TEST(LineStyle, WidthAndEquality)
-{
-    GR_LineStyle thin(3, 5, 7.0);
-    EXPECT_EQ(thin.GetWidth(), 0.0);
-    EXPECT_EQ(GR_LineStyle(4, 5, 2.5).GetWidth(), 2.5);
-    EXPECT_TRUE(GR_LineStyle(3, 5, 1.0) == GR_LineStyle(3, 5, 2.0));
-    EXPECT_FALSE(GR_LineStyle(3, 5, 1.0) == GR_LineStyle(3, 6, 1.0));
-    EXPECT_FALSE(GR_LineStyle(4, 5, 1.0) == GR_LineStyle(4, 5, 2.0));
-    EXPECT_TRUE(GR_LineStyle(0, 5, 1.0) == GR_LineStyle(0, 6, 3.0));
-    EXPECT_FALSE(GR_LineStyle(3, 5, 1.0) == GR_LineStyle(4, 5, 1.0));
 }
 
 TEST(Stroke, GeometryOrderPutsFewerPointsFirst)
