@@ -99,6 +99,9 @@ void GR_Layer::Load(DB_Archive& archive)
     int32_t count = 0;
     archive >> index >> count;
     archive.CheckCount(count, kMinStrokeRecordBytes);
+    // The undo history reads snapshots into live layers: regions built from
+    // the strokes about to go must go first.
+    InvalidateDerivedData();
     DeleteAllStrokes();
     ClearJoints();
 

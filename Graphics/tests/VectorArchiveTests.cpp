@@ -238,3 +238,21 @@ TEST_F(VectorArchive, TrailingPointsAfterTheLastAnchorAreNotStored)
     back.Load(*in);
     EXPECT_EQ(back.path.points.size(), 3u);
 }
+
+TEST_F(VectorArchive, LoadingIntoALiveLayerReplacesItsRegions)
+{
+    GR_Layer source;
+    source.AddStroke(MakeLine(0, 0, 3, 4));
+    auto out = NewWriteArchive();
+    source.Save(*out);
+
+    GR_Layer live;
+    AddSquare(live, 0, 0, 10, 10);
+    ASSERT_EQ(live.GetContourCount(), 2u);
+    auto in = NewReadArchive(BytesOf(*out));
+    live.Load(*in);
+    EXPECT_EQ(live.GetStrokeCount(), 1u);
+    EXPECT_EQ(live.GetJointCount(), 2u);
+    EXPECT_EQ(live.GetContourCount(), 1u);
+    EXPECT_EQ(live.GetBounds().maxX, 3.0);
+}
