@@ -118,6 +118,15 @@ TEST_F(VectorArchive, LineStyleAndEndFlagsByVersion)
     EXPECT_EQ(back.startBreak, 0u);
     EXPECT_EQ(in27->GetRemaining(), 0u);
 
+    // Version 30: the end flags follow the references.
+    VectorBytes v30;
+    v30.stroke(30, {{0, 0}, {3, 4}}, {0x03}, 4);
+    auto in30 = NewReadArchive(v30.bytes, 30);
+    back.Load(*in30);
+    EXPECT_EQ(back.startBreak, 0u);
+    EXPECT_EQ(back.endBreak, 1u);
+    EXPECT_EQ(in30->GetRemaining(), 0u);
+
     // Version 31 round trip keeps both flags and the width field.
     data.endBreak = 1;
     data.lineStyle = GR_LineStyle(3, 77, 6.5);
