@@ -5,7 +5,7 @@
 #include "Cells/DD_DragFrame.h"
 #include "Cells/DD_DragSequence.h"
 #include "Cells/DD_SharedCellsBank.h"
-#include "Graphics/Drawing/GR_DrawingObj.h"
+#include "Drawing/GR_DrawingObj.h"
 #include "Store/DD_DragDataStore.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "DragDrop_RegisterPersistentTypes.h"
-#include "Graphics/Drawing/GR_VectorDrawingObj.h"
+#include "Vector/GR_VectorDrawingObj.h"
 
 #include <sstream>
 
