@@ -9,7 +9,6 @@
 #include "Store/DD_DragDataStore.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
