@@ -4,6 +4,7 @@
 #include "Composition/AS_CompositionOrder.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawings/AS_DrawingLevelServices.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
@@ -25,4 +26,9 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
     static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
     static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
+
+    // The library's one start-up call also lets scenes make and equip the
+    // drawing levels of this library.
+    static const bool drawingServices = (AS_InstallDrawingLevelServices(), true);
+    (void)drawingServices;
 }
