@@ -102,3 +102,14 @@ bool GR_Box2d::Overlaps(const GR_Box2d& q) const
            !Separated(p.maxX, p.maxXClosed, q.minX, q.minXClosed) &&
            !Separated(p.maxY, p.maxYClosed, q.minY, q.minYClosed);
 }
+
+bool GR_Box2d::Contains(const GR_Point2d& p) const
+{
+    if (empty)
+        return false;
+    const bool x0 = minXClosed ? p.x >= minX : p.x > minX;
+    const bool x1 = maxXClosed ? p.x <= maxX : p.x < maxX;
+    const bool y0 = minYClosed ? p.y >= minY : p.y > minY;
+    const bool y1 = maxYClosed ? p.y <= maxY : p.y < maxY;
+    return x0 && x1 && y0 && y1;
+}

@@ -27,4 +27,6 @@ struct GR_Box2d {
     double DistanceSquared(const GR_Point2d& q) const;
     // This box is the first argument's; both must be non-empty.
     bool Overlaps(const GR_Box2d& other) const;
+    // True when p lies inside; closed edges admit equality, open ones do not.
+    bool Contains(const GR_Point2d& p) const;
 };

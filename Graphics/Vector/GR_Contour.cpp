@@ -16,18 +16,6 @@ void AddPathPoints(GR_Box2d& box, const GR_BezierPath2d& path)
         box.AddPoint(GR_Point2d(p.x, p.y), 1);
 }
 
-// Closed edges admit equality, open ones do not.
-bool InsideBox(const GR_Box2d& b, const GR_Point2d& p)
-{
-    if (b.empty)
-        return false;
-    const bool x0 = b.minXClosed ? p.x >= b.minX : p.x > b.minX;
-    const bool x1 = b.maxXClosed ? p.x <= b.maxX : p.x < b.maxX;
-    const bool y0 = b.minYClosed ? p.y >= b.minY : p.y > b.minY;
-    const bool y1 = b.maxYClosed ? p.y <= b.maxY : p.y < b.maxY;
-    return x0 && x1 && y0 && y1;
-}
-
 } // namespace
 
 GR_Contour::GR_Contour(const GR_StrokeAccess& aFirst) : first(aFirst)
@@ -59,7 +47,7 @@ GR_Box2d GR_Contour::GetAnchorBounds() const
 
 int GR_Contour::Contains(const GR_Point2d& point, int nonZero, double* crossingX) const
 {
-    if (!InsideBox(bounds, point))
+    if (!bounds.Contains(point))
         return 0;
     const double length = (bounds.maxX - bounds.minX) + 1.0;
     const GR_Segment2d probe(point, GR_Point2d(point.x + length, point.y), 1, 1);

@@ -9,17 +9,6 @@
 
 namespace {
 
-bool InsideBox(const GR_Box2d& b, const GR_Point2d& p)
-{
-    if (b.empty)
-        return false;
-    const bool x0 = b.minXClosed ? p.x >= b.minX : p.x > b.minX;
-    const bool x1 = b.maxXClosed ? p.x <= b.maxX : p.x < b.maxX;
-    const bool y0 = b.minYClosed ? p.y >= b.minY : p.y > b.minY;
-    const bool y1 = b.maxYClosed ? p.y <= b.maxY : p.y < b.maxY;
-    return x0 && x1 && y0 && y1;
-}
-
 // Each edge of inner no further out than outer's; where equal, inner's edge
 // may be closed only if outer's is.
 bool BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
@@ -329,7 +318,7 @@ void GR_Layer::FlattenComponent(GR_Component* k)
 
 GR_Contour* GR_Layer::FindContourAt(const GR_Point2d& point)
 {
-    if (!InsideBox(GetBounds(), point))
+    if (!GetBounds().Contains(point))
         return nullptr;
     for (auto it = m_contours.rbegin(); it != m_contours.rend(); ++it)
         if (!(*it)->IsOuter() && (*it)->Contains(point, 1, nullptr))

@@ -54,10 +54,12 @@ TEST(GRBezierFlattener, PointCountsAtTheThresholds)
     for (const Case& c : cases) {
         const std::vector<GR_Point2d> pts = Flattened(c.curve, 1.0, c.start, c.end);
         ASSERT_EQ(int(pts.size()), c.count) << c.name;
-        if (c.start)
+        if (c.start) {
             EXPECT_EQ(pts.front(), c.curve.First()) << c.name;
-        if (c.end)
+        }
+        if (c.end) {
             EXPECT_NEAR(Distance(pts.back(), c.curve.Last()), 0, 1e-9) << c.name;
+        }
     }
     const std::vector<GR_Point2d> mid = Flattened(small, 1.0);
     EXPECT_NEAR(Distance(mid[1], small.Evaluate(0.5)), 0, 1e-12);
