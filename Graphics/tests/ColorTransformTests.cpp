@@ -117,8 +117,9 @@ TEST(ColorTransform, ColorListNumbersColoursInOrder)
     for (int id = 3; id <= 256; ++id) {
         const CM_Color c = Solid(CM_RGBA(0, 0, 0, 255), 1000 + id);
         const CM_RGBA rgba = list.TransformSolid(&c);
-        if (id == 256)
+        if (id == 256) {
             EXPECT_EQ(rgba, CM_RGBA(0, 1, 0, 255));
+        }
     }
     EXPECT_EQ(list.GetCount(), 256u);
 }

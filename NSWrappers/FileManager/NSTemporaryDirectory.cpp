@@ -38,7 +38,9 @@ bool MakeBelow(const std::string& base, const std::string& relative)
         size_t end = relative.find('/', start);
         if (end == std::string::npos)
             end = relative.size();
-        path += "/" + relative.substr(start, end - start);
+        // Appended in two steps: GCC 12 warns wrongly about a temporary.
+        path += '/';
+        path.append(relative, start, end - start);
         const bool last = end == relative.size();
         if (last)
             return MakePrivateFolder(path);
