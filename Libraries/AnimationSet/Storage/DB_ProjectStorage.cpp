@@ -112,15 +112,20 @@ bool HasSuffix(const std::string& text, const std::string& suffix)
     return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Only what saves leave behind: archives under earlier project names, their
-// ".new" files and an unfinished journal. Everything else in the folder is
-// the user's.
+bool IsArchiveName(const std::string& name)
+{
+    return name.front() != '.' && HasSuffix(name, std::string(".") + kArchiveExtension);
+}
+
+// Only what saves leave behind: archives under earlier project names, the
+// ".new" files of archives and journals of failed saves. Everything else in
+// the folder is the user's.
 void RemoveStaleFiles(const std::string& folder, const std::string& archiveName)
 {
     DB_FileOps& ops = DB_GetFileOps();
-    const std::string archive = std::string(".") + kArchiveExtension;
+    const std::string newArchive = std::string(".") + kArchiveExtension + ".new";
     for (const std::string& name : ops.ListPlainFiles(folder)) {
-        const bool stale = (HasSuffix(name, archive) && name != archiveName) || HasSuffix(name, archive + ".new") ||
+        const bool stale = (IsArchiveName(name) && name != archiveName) || HasSuffix(name, newArchive) ||
                            name == std::string(kJournalName) + ".new";
         if (stale)
             ops.Remove(folder + "/" + name);
@@ -143,6 +148,13 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
     DB_FinishNewFile(newArchive);
     if (!errors.IsEmpty())
         return false;
+    // Archives under earlier project names go with the commit, so that no
+    // moment leaves an old archive beside the new drawings.
+    const std::string archiveName = FileUtils_GetLastPathComponent(archivePath.str(), true);
+    for (const std::string& name : DB_GetFileOps().ListPlainFiles(folder)) {
+        if (name != archiveName && IsArchiveName(name))
+            log.AddRemoveFile(Join(folder, name));
+    }
 
     const UT_String top(std::string_view{folder});
     const UT_String journal = Join(folder, kJournalName);
@@ -156,8 +168,9 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_WRITE_FILE", journal));
         return false;
     }
-    if (!log.Commit()) {
-        if (errors.CommitCheckFailed()) {
+    bool changed = false;
+    if (!log.Commit(&changed)) {
+        if (errors.CommitCheckFailed() || !changed) {
             // Nothing was removed: undo, and leave the old project as it was.
             if (!RollBack(folder, log, journal))
                 errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_REMOVE_FILE", journal));

@@ -184,8 +184,10 @@ int DB_SaveLog::CanCommit() const
     return 1;
 }
 
-int DB_SaveLog::Commit() const
+int DB_SaveLog::Commit(bool* changed) const
 {
+    if (changed)
+        *changed = false;
     if (!CanCommit())
         return 0;
     DB_FileOps& ops = DB_GetFileOps();
@@ -205,26 +207,41 @@ int DB_SaveLog::Commit() const
         }
         return false;
     };
+    // The project archive is recorded first and so removed first: while its
+    // old file stands, an interrupted commit is known not to have begun. A
+    // commit whose first removal fails therefore stops there.
+    bool removed = false;
     int result = 1;
     for (const Entry& entry : m_entries) {
         if ((entry.operation == kRemoveFile || entry.operation == kRemoveFolder) && holdsWritten(entry.second.str()))
             continue;
+        bool attempted = false, ok = true;
         switch (entry.operation) {
         case kNewFile:
             // Once its new file is renamed in, the final path holds the new
             // bytes: a commit resumed after an interruption must keep them.
-            if (ops.Exists(entry.first.str()) && ops.Exists(entry.second.str()) && !DB_DeleteFile(entry.second))
-                result = 0;
+            attempted = ops.Exists(entry.first.str()) && ops.Exists(entry.second.str());
+            ok = !attempted || DB_DeleteFile(entry.second);
             break;
         case kRemoveFile:
-            if (ops.Exists(entry.second.str()) && !DB_DeleteFile(entry.second))
-                result = 0;
+            attempted = ops.Exists(entry.second.str());
+            ok = !attempted || DB_DeleteFile(entry.second);
             break;
         case kRemoveFolder:
-            if (!RemoveRecordedFolder(entry.second))
-                result = 0;
+            attempted = ops.IsDirectory(entry.second.str());
+            ok = RemoveRecordedFolder(entry.second);
             break;
         default: break;
+        }
+        if (!ok) {
+            result = 0;
+            if (!removed)
+                return 0;
+        }
+        if (attempted && ok) {
+            removed = true;
+            if (changed)
+                *changed = true;
         }
     }
     return result;

@@ -48,8 +48,11 @@ public:
     // removed; otherwise reports the first that cannot and returns 0.
     int CanCommit() const;
     // After a passing check, removes the old files of new files and the
-    // recorded files and folders; goes on after a failure. 1 when all went.
-    int Commit() const;
+    // recorded files and folders; goes on after a failure, except when the
+    // first removal fails: then nothing has changed, and the caller can still
+    // roll back. 1 when all went; `changed` tells whether anything was
+    // removed.
+    int Commit(bool* changed = nullptr) const;
     // Renames the new files into place and performs the recorded renames,
     // last to first; the project archive, recorded first, comes last. A new
     // file already renamed counts as done.

@@ -45,6 +45,9 @@ public:
 
     int failAt = -1;
     int killAt = -1;
+    // Sweeps over hundreds of saves test the order of steps, not the disk:
+    // they may leave flushing out.
+    bool flush = true;
     std::set<std::string> locked;
     std::vector<Step> steps;
 
@@ -75,8 +78,11 @@ public:
 
     bool CreateFolder(const std::string& p) override { return Take("mkdir", p) && Disk().CreateFolder(p); }
     bool WriteFile(const std::string& p, std::string_view b) override { return Take("write", p) && Disk().WriteFile(p, b); }
-    bool SyncFile(const std::string& p) override { return Take("fsync", p) && Disk().SyncFile(p); }
-    bool SyncFolder(const std::string& p) override { return Take("fsyncdir", p) && Disk().SyncFolder(p); }
+    bool SyncFile(const std::string& p) override { return Take("fsync", p) && (!flush || Disk().SyncFile(p)); }
+    bool SyncFolder(const std::string& p) override
+    {
+        return Take("fsyncdir", p) && (!flush || Disk().SyncFolder(p));
+    }
     bool Move(const std::string& f, const std::string& t) override { return Take("move", f, t) && Disk().Move(f, t); }
     bool Replace(const std::string& f, const std::string& t) override
     {
