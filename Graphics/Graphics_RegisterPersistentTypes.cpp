@@ -6,8 +6,11 @@
 #include "Color/CM_PaletteList.h"
 #include "Color/GR_Color.h"
 #include "ColorCommands/CUI_RecoverColors.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
 #include "Pen/CPenStyle.h"
 #include "Pen/CPenStyleList.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
 
 void Graphics_RegisterPersistentTypes()
 {
@@ -18,4 +21,7 @@ void Graphics_RegisterPersistentTypes()
     static const CPersistentType<CPenStyle> penStyle("CPenStyle");
     static const CPersistentType<CPenStyleList> penStyleList("CPenStyleList");
     static const CPersistentType<GR_Color> grColor("GR_Color");
+    static const CPersistentType<GR_VectorDrawingObj> vectorDrawing("VectorDrawingObj");
+    static const CPersistentType<GR_Layer> layer("Layer");
+    static const CPersistentType<GR_BitmapDrawingObj> bitmapDrawing("BitmapDrawingObj");
 }

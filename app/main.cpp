@@ -6,6 +6,7 @@
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();
     Bitmaps_RegisterPersistentTypes();
+    Graphics_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
 
     QApplication app(argc, argv);

@@ -14,20 +14,11 @@ extern "C" {
 
 #include "Bitmap/BM_PixelMap.h"
 #include "Convert/BM_Convert.h"
+#include "ImageFiles/BM_FFmpegHandles.h"
 #include "ImageFiles/BM_ImageCodec.h"
 #include "ImageFiles/BM_MemoryBuffer.h"
 
 namespace {
-
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 bool Supports(const AVCodec* codec, AVPixelFormat format)
 {
@@ -183,7 +174,7 @@ void NoFree(void*, std::uint8_t*) {}
 // A frame over the picture's own memory (no copy).
 AVFrame* WrapPicture(Picture& picture, int width, int height)
 {
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    BM_FrameHandle frame(av_frame_alloc());
     if (!frame)
         return nullptr;
     frame->format = picture.format;
@@ -210,7 +201,7 @@ AVFrame* WrapPicture(Picture& picture, int width, int height)
 // The picture in the encoder's first own format, through the scaler.
 AVFrame* ScaledFrame(const AVFrame& source, AVPixelFormat format)
 {
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    BM_FrameHandle frame(av_frame_alloc());
     if (!frame)
         return nullptr;
     frame->format = format;
@@ -231,7 +222,7 @@ AVFrame* ScaledFrame(const AVFrame& source, AVPixelFormat format)
 // Encodes one picture; the packet holds the encoded file.
 AVPacket* Encode(const AVCodec* codec, AVFrame& frame, unsigned compressionQuality)
 {
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> context(avcodec_alloc_context3(codec));
+    BM_CodecContextHandle context(avcodec_alloc_context3(codec));
     if (!context)
         return nullptr;
     context->width = frame.width;
@@ -252,7 +243,7 @@ AVPacket* Encode(const AVCodec* codec, AVFrame& frame, unsigned compressionQuali
         return nullptr;
     if (avcodec_send_frame(context.get(), &frame) < 0 || avcodec_send_frame(context.get(), nullptr) < 0)
         return nullptr;
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    BM_PacketHandle packet(av_packet_alloc());
     if (!packet || avcodec_receive_packet(context.get(), packet.get()) < 0 || packet->size <= 0)
         return nullptr;
     return packet.release();
@@ -306,8 +297,7 @@ bool BM_ExportData(const char* extension, const BM_Bitmap& map, unsigned quality
     Picture picture;
     if (!Prepare(picture, codec, *chosen))
         return false;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(
-        WrapPicture(picture, int(chosen->GetWidth()), int(chosen->GetHeight())));
+    BM_FrameHandle frame(WrapPicture(picture, int(chosen->GetWidth()), int(chosen->GetHeight())));
     if (!frame)
         return false;
     if (!Supports(codec, picture.format)) {
@@ -317,7 +307,7 @@ bool BM_ExportData(const char* extension, const BM_Bitmap& map, unsigned quality
         if (!frame)
             return false;
     }
-    std::unique_ptr<AVPacket, PacketDeleter> packet(Encode(codec, *frame, BM_CompressionQuality(quality)));
+    BM_PacketHandle packet(Encode(codec, *frame, BM_CompressionQuality(quality)));
     if (!packet)
         return false;
     return Deliver(*packet, map.GetBufferSize(), out);

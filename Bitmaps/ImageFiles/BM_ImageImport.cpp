@@ -16,20 +16,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "ImageFiles/BM_FFmpegHandles.h"
 #include "ImageFiles/BM_ImageCodec.h"
 #include "ImageFiles/BM_MemoryBuffer.h"
 
 namespace {
-
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, std::size_t length)
 {
@@ -95,7 +86,7 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
     const AVCodec* codec = avcodec_find_decoder(id);
     if (!codec || size > std::size_t(INT32_MAX) - AV_INPUT_BUFFER_PADDING_SIZE)
         return nullptr;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> context(avcodec_alloc_context3(codec));
+    BM_CodecContextHandle context(avcodec_alloc_context3(codec));
     if (!context)
         return nullptr;
     context->max_pixels = kBM_MaxImagePixels;
@@ -106,12 +97,12 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
         context->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    BM_PacketHandle packet(av_packet_alloc());
     if (!packet || av_new_packet(packet.get(), int(size)) < 0)
         return nullptr;
     std::memcpy(packet->data, data, size);
     packet->flags |= AV_PKT_FLAG_KEY;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    BM_FrameHandle frame(av_frame_alloc());
     if (!frame)
         return nullptr;
     // One file is one packet; flushing asks for a frame the decoder held back.
@@ -244,7 +235,7 @@ BM_PixelMap<BM_PixelArgb32>* BM_DecodeImage(const std::uint8_t* data, std::size_
         id = CodecFromName(nameHint);
     if (id == AV_CODEC_ID_NONE || (id == AV_CODEC_ID_MJPEG && !JpegIsComplete(data, size)))
         return nullptr;
-    std::unique_ptr<AVFrame, FrameDeleter> frame(DecodeOne(id, data, size));
+    BM_FrameHandle frame(DecodeOne(id, data, size));
     if (!frame)
         return nullptr;
     auto map = std::make_unique<BM_PixelMap<BM_PixelArgb32>>();

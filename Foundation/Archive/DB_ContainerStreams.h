@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "Memory/UT_SharePtr.h"
 
 #include <cstdint>
@@ -47,12 +48,8 @@ template <class T> DB_Archive& operator>>(DB_Archive& archive, UT_SharePtr<T>& h
     int16_t flag = 0;
     archive >> flag;
     if (flag != 0) {
-        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-        T* typed = dynamic_cast<T*>(object.get());
-        if (!typed)
-            archive.ThrowUnexpectedData();
+        T* typed = DB_ReadNewObjectOf<T>(archive).release();
         holder = UT_SharePtr<T>(typed);
-        object.release();
         archive.RegisterObject(typed);
         return archive;
     }

@@ -67,5 +67,6 @@ bool PR_PlaybackPref::Store() { return PR_PlaybackBridge_Store(m_current); }
 
 UT_String PR_PlaybackPref::GetTemporaryFolder() const
 {
-    return m_current.temporaryFolder.empty() ? UT_String("/tmp") : UT_String(m_current.temporaryFolder.c_str());
+    const std::string& folder = m_current.temporaryFolder.empty() ? NSTemporaryDirectory() : m_current.temporaryFolder;
+    return UT_String(folder.c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileManager/NSTemporaryDirectory.h"
 #include "Preferences/PR_Base.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ struct PR_PlaybackSettings {
     int32_t height = 240;
     uint16_t colourDepth = 16;
     uint16_t noDiskStreaming = 1;
-    // Kept whole, however long the path.
-    std::string temporaryFolder = "/tmp";
+    // Kept whole, however long the path. The user's private folder rather
+    // than the shared /tmp, where other accounts could guess or plant names.
+    std::string temporaryFolder = NSTemporaryDirectory();
 };
 
 // Fills `record` from the user's "Playback" dictionary and the resolution
@@ -39,7 +41,8 @@ public:
     void GetSettings(PR_PlaybackSettings* out) const { *out = m_current; }
     const PR_PlaybackSettings& GetDefaults() const { return m_defaults; }
 
-    // The current folder, or "/tmp" when it is empty.
+    // The current folder, or the user's private temporary folder when it is
+    // empty (itself empty when no private folder can be had).
     UT_String GetTemporaryFolder() const;
     void SetTemporaryFolder(const UT_String& folder) { m_current.temporaryFolder = folder.str(); }
 

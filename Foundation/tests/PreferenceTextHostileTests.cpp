@@ -1,5 +1,6 @@
 // Texts that come from a damaged or hand-edited settings file, or from what
 // a user types, must be read without crashing or reading out of bounds.
+#include "FileManager/NSTemporaryDirectory.h"
 #include "Preferences/FileURLText.h"
 #include "Preferences/PR_Color.h"
 #include "Preferences/PR_PlaybackPref.h"
@@ -115,7 +116,7 @@ TEST_F(PreferenceFileHostileTest, WrongKindsEverywhereKeepTheDefaults)
         PR_PlaybackSettings playback;
         dynamic_cast<PR_PlaybackPref&>(*registry.Find("PR_PlaybackPref")).GetSettings(&playback);
         EXPECT_EQ(playback.width, 320);
-        EXPECT_EQ(playback.temporaryFolder, "/tmp");
+        EXPECT_EQ(playback.temporaryFolder, NSTemporaryDirectory());
         EXPECT_EQ(dynamic_cast<PR_Scene&>(*registry.Find("PR_Scene")).GetCoordinateUnit(), 3);
         EXPECT_EQ(dynamic_cast<PR_TemplatePref&>(*registry.Find("PR_TemplatePref")).GetGlobalTemplateFolder(), "/");
         EXPECT_TRUE(registry.StoreAll());

@@ -8,6 +8,7 @@
 #include "Preferences/PreferencesConverter.h"
 
 #include "Account/NSUserAccount.h"
+#include "FileManager/NSTemporaryDirectory.h"
 
 #include "support/UserDefaultsFixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(PreferencesTest, FirstUseWritesPlaybackOnlyAndReloadingAddsTheFailedGroup
     EXPECT_EQ(OnDisk().at("Playback"), PlistValue(Dict{{"ResolutionMode", 1},
                                                        {"32bitColorPalette", false},
                                                        {"DiskStreaming", false},
-                                                       {"TemporaryFolder", "/tmp"}}));
+                                                       {"TemporaryFolder", NSTemporaryDirectory()}}));
 
     EXPECT_TRUE(registry.ReloadAll());
     EXPECT_EQ(KeysOnDisk(), (std::set<std::string>{"Interface", "Playback", "Scene", "Units"}));
@@ -216,7 +217,7 @@ TEST_F(PreferencesTest, PlaybackSettings)
     EXPECT_EQ(Defaults().dictionaryForKey("Playback")->count("ResolutionMode"), 0u);
 
     playback.SetTemporaryFolder("");
-    EXPECT_EQ(std::string(playback.GetTemporaryFolder().c_str()), "/tmp");
+    EXPECT_EQ(std::string(playback.GetTemporaryFolder().c_str()), NSTemporaryDirectory());
 }
 
 TEST_F(PreferencesTest, LongTemporaryFolderIsKeptWhole)

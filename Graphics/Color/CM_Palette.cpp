@@ -1,6 +1,7 @@
 #include "Color/CM_Palette.h"
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "Color/CM_Color.h"
 #include "Text/TimeStampId.h"
 
@@ -227,16 +228,12 @@ void CM_Palette::Load(DB_Archive& archive)
     // a class tag of 2 bytes at least
     archive.CheckCount(colorCount, 2);
     for (uint32_t i = 0; i < colorCount; ++i) {
-        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-        auto* color = dynamic_cast<CM_Color*>(object.get());
-        if (!color)
-            archive.ThrowUnexpectedData();
+        std::unique_ptr<CM_Color> color = DB_ReadNewObjectOf<CM_Color>(archive);
         // A stored colour short of versions would be asked for a missing one
         // as soon as the palette switches flavour.
-        GiveEveryFlavour(color);
+        GiveEveryFlavour(color.get());
         if (color->GetCurrentVersionIndex() >= color->GetVersionCount())
             archive.ThrowUnexpectedData();
-        object.release();
-        m_colors.push_back(color);
+        m_colors.push_back(color.release());
     }
 }

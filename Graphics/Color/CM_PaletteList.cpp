@@ -1,13 +1,14 @@
 #include "Color/CM_PaletteList.h"
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "ColorCommands/CUI_RecoverColors.h"
 #include "Color/CM_Color.h"
 #include "Color/CM_DocumentHooks.h"
 #include "Color/CM_Palette.h"
 #include "Commands/UT_UndoRedoManager.h"
-#include "Defaults/NSUserDefaultsRef.h"
 #include "Shell/UT_ShellHooks.h"
+#include "WinEmulation/WinProfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,22 +17,6 @@
 namespace {
 
 std::string_view Bytes(const UT_String& s) { return std::string_view(s.c_str(), static_cast<size_t>(s.GetLength())); }
-
-// An integer of the top level of the "Profile" defaults dictionary, or the
-// fallback when it is missing or not a number.
-int ProfileInt(const char* key, int fallback)
-{
-    const auto profile = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("Profile");
-    if (!profile)
-        return fallback;
-    auto it = profile->find(key);
-    if (it == profile->end())
-        return fallback;
-    const std::optional<double> number = it->second.Number();
-    if (!number || !(*number > -2147483648.0 && *number < 2147483648.0))
-        return fallback;
-    return static_cast<int>(*number);
-}
 
 CM_Color* MakeFixedColor(const char* name, int32_t id, CM_RGBA rgba)
 {
@@ -47,7 +32,7 @@ constexpr uint32_t kMinPaletteBytes = 4 + 8 + 4 + 4 + 4;
 
 CM_PaletteList::CM_PaletteList() : m_registry(std::make_unique<CM_ColorRegistry>())
 {
-    m_autoRecovery = ProfileInt("AutomaticRecovery", 1) == 1 ? 1 : 0;
+    m_autoRecovery = WinProfile_GetProfileInt(nullptr, "AutomaticRecovery", 1) == 1 ? 1 : 0;
     CM_RegisterColor(*m_registry, MakeFixedColor("NoColor", -1, CM_RGBA(255, 0, 0, 255)));
     CM_RegisterColor(*m_registry, MakeFixedColor("EraserColor", 1, CM_RGBA(255, 255, 255, 255)));
 }
@@ -275,14 +260,8 @@ void CM_PaletteList::Load(DB_Archive& archive)
     std::vector<std::unique_ptr<CM_Palette>> loaded;
     if (archive.GetVersion() == 25) {
         archive.CheckCount(count, 2);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-            auto* palette = dynamic_cast<CM_Palette*>(object.get());
-            if (!palette)
-                archive.ThrowUnexpectedData();
-            object.release();
-            loaded.emplace_back(palette);
-        }
+        for (uint32_t i = 0; i < count; ++i)
+            loaded.push_back(DB_ReadNewObjectOf<CM_Palette>(archive));
     } else {
         archive.CheckCount(count, kMinPaletteBytes);
         for (uint32_t i = 0; i < count; ++i) {

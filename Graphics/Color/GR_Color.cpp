@@ -6,22 +6,6 @@
 
 #include <cmath>
 
-GR_ColorRef::GR_ColorRef(const std::shared_ptr<GR_Color>& color) : UT_SharePtr<GR_Color>(color.get())
-{
-    m_legacyOwner = color;
-    if (color && !color->m_ownedByStdShared) {
-        color->m_ownedByStdShared = true;
-        color->AddShare();
-    }
-}
-
-long GR_ColorRef::use_count() const
-{
-    if (m_legacyOwner)
-        return m_legacyOwner.use_count();
-    return Get() ? Get()->GetShareCount() : 0;
-}
-
 GR_Color::GR_Color() = default;
 
 void GR_Color::Load(DB_Archive& archive)

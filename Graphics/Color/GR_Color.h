@@ -3,7 +3,6 @@
 #include "Memory/UT_SharePtr.h"
 
 #include <cstdint>
-#include <memory>
 
 class CM_Color;
 class CM_PaletteList;
@@ -21,29 +20,12 @@ struct GR_GradientGeometry {
 
 class GR_Color;
 
-// Transitional part of GR_ColorRef: references that the display-list code
-// still makes with std::make_shared keep their std::shared_ptr here. Listed
-// as the first base so that it is released after the intrusive share.
-class GR_ColorRefLegacyOwner {
-protected:
-    std::shared_ptr<GR_Color> m_legacyOwner;
-};
-
 // Shared holder of a colour reference (an intrusive share of a GR_Color).
-class GR_ColorRef : private GR_ColorRefLegacyOwner, public UT_SharePtr<GR_Color> {
+class GR_ColorRef : public UT_SharePtr<GR_Color> {
 public:
     GR_ColorRef() = default;
     explicit GR_ColorRef(GR_Color* color) : UT_SharePtr<GR_Color>(color) {}
     GR_ColorRef(const UT_SharePtr<GR_Color>& other) : UT_SharePtr<GR_Color>(other) {}
-    // Transitional: adopts a reference owned by std::shared_ptr. Such an
-    // object carries one extra share so that only the std::shared_ptr count
-    // decides its life.
-    GR_ColorRef(const std::shared_ptr<GR_Color>& color);
-
-    GR_Color* get() const { return Get(); }
-    void reset() { *this = GR_ColorRef(); }
-    long use_count() const;
-    friend bool operator==(const GR_ColorRef& a, const std::shared_ptr<GR_Color>& b) { return a.Get() == b.get(); }
 };
 
 // The colour reference of a stroke side: a palette colour id with the
@@ -80,9 +62,6 @@ public:
     static bool IsSame(const GR_ColorRef& a, const GR_ColorRef& b, const CM_PaletteList* palettes);
 
 private:
-    friend class GR_ColorRef;
-
     GR_GradientGeometry m_geometry;
-    bool m_ownedByStdShared = false;
     uint64_t m_colorId = ~uint64_t(0);
 };

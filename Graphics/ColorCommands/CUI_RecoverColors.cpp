@@ -1,6 +1,7 @@
 #include "ColorCommands/CUI_RecoverColors.h"
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
@@ -36,11 +37,7 @@ void CUI_RecoverColors::Load(DB_Archive& archive)
     archive >> count;
     archive.CheckCount(count, 2);
     for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-        auto* color = dynamic_cast<CM_BaseColorObj*>(object.get());
-        if (!color)
-            archive.ThrowUnexpectedData();
-        object.release();
+        CM_BaseColorObj* color = DB_ReadNewObjectOf<CM_BaseColorObj>(archive).release();
         m_owned.emplace_back(color);
         m_colors.push_back(color);
     }

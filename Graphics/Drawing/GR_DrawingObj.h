@@ -1,26 +1,39 @@
 #pragma once
 
 #include "Archive/CPersistentObjBase.h"
+#include "Geometry/UT_Rect.h"
 
 #include <cstdint>
 
-// The content of one drawing (vector or bitmap). Levels keep drawings loaded
-// on demand and write back only the modified ones, so every content carries a
-// modified flag; the change counter tells views that a drawing changed.
+class CGraphicOps;
+
+// What one exposure-sheet cell shows: a vector or a bitmap drawing.
 class GR_DrawingObj : public CPersistentObjBase {
 public:
-    bool IsModified() const { return m_modified != 0; }
-    // One more change: counts it and marks the drawing modified.
+    GR_DrawingObj() = default;
+    GR_DrawingObj(const GR_DrawingObj&) = delete;
+    GR_DrawingObj& operator=(const GR_DrawingObj&) = delete;
+    ~GR_DrawingObj() override = default;
+
+    virtual UT_Rect GetBounds() = 0;
+    virtual UT_Rect GetViewBounds(CGraphicOps& ops) = 0;
+    virtual void Draw(CGraphicOps& ops) = 0;
+    virtual void Clear() = 0;
+
     void SetModified()
     {
-        ++m_changeCount;
+        ++m_changeCounter;
         m_modified = 1;
     }
-    // Levels set and clear the flag directly around loads and saves.
+    uint32_t IsModified() const { return m_modified; }
+    // Levels set and clear the flag around loads and saves of the drawing's
+    // own file; that is no change of the content.
     void SetModifiedFlag(bool modified) { m_modified = modified ? 1 : 0; }
-    uint32_t GetChangeCount() const { return m_changeCount; }
+    uint32_t GetChangeCounter() const { return m_changeCounter; }
+
+protected:
+    uint32_t m_changeCounter = 0;
 
 private:
-    int32_t m_modified = 0;
-    uint32_t m_changeCount = 0;
+    uint32_t m_modified = 0;
 };

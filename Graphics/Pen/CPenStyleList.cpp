@@ -1,6 +1,7 @@
 #include "Pen/CPenStyleList.h"
 
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ReadNewObjectOf.h"
 #include "Pen/CPenStyle.h"
 
 #include <algorithm>
@@ -84,14 +85,8 @@ void CPenStyleList::Load(DB_Archive& archive)
     std::vector<std::unique_ptr<CPenStyle>> loaded;
     if (archive.GetVersion() == 25) {
         archive.CheckCount(count, 2);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-            auto* pen = dynamic_cast<CPenStyle*>(object.get());
-            if (!pen)
-                archive.ThrowUnexpectedData();
-            object.release();
-            loaded.emplace_back(pen);
-        }
+        for (uint32_t i = 0; i < count; ++i)
+            loaded.push_back(DB_ReadNewObjectOf<CPenStyle>(archive));
     } else {
         archive.CheckCount(count, kMinPenBytes);
         for (uint32_t i = 0; i < count; ++i) {

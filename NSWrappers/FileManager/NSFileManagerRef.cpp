@@ -220,6 +220,16 @@ bool IsDeletable(const std::string& path)
     return true;
 }
 
+// Copies (or links) an existing item to a path that names nothing yet.
+bool CopyToNewPath(std::string_view source, std::string_view destination, bool link)
+{
+    struct stat st;
+    const std::string from = Str(source), to = Str(destination);
+    if (!Lstat(from, st) || to.empty() || !Gone(to))
+        return false;
+    return CopyTree(from, to, link);
+}
+
 } // namespace
 
 NSFileManagerRef NSFileManagerRef_defaultManager()
@@ -268,20 +278,12 @@ bool NSFileManagerRef_contentsEqualAtPath(NSFileManagerRef, std::string_view pat
 
 bool NSFileManagerRef_linkPath(NSFileManagerRef, std::string_view source, std::string_view destination)
 {
-    struct stat st;
-    const std::string from = Str(source), to = Str(destination);
-    if (!Lstat(from, st) || to.empty() || !Gone(to))
-        return false;
-    return CopyTree(from, to, true);
+    return CopyToNewPath(source, destination, true);
 }
 
 bool NSFileManagerRef_copyPath(NSFileManagerRef, std::string_view source, std::string_view destination)
 {
-    struct stat st;
-    const std::string from = Str(source), to = Str(destination);
-    if (!Lstat(from, st) || to.empty() || !Gone(to))
-        return false;
-    return CopyTree(from, to, false);
+    return CopyToNewPath(source, destination, false);
 }
 
 bool NSFileManagerRef_movePath(NSFileManagerRef, std::string_view source, std::string_view destination)

@@ -2,7 +2,7 @@
 
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
-#include "Graphics/Drawing/GR_DrawingObj.h"
+#include "Drawing/GR_DrawingObj.h"
 #include "Shared/AS_DrawingObjCreator.h"
 
 AS_DopeSheetDrawingObj::AS_DopeSheetDrawingObj() = default;

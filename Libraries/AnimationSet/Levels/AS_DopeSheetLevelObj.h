@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Archive/CPersistentObjBase.h"
+#include "Geometry/UT_Matrix4.h"
 #include "String/UT_String.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
 
 protected:
     AS_DopeSheetLevelObj(int32_t levelId, int32_t kind) : m_levelId(levelId), m_kind(kind) {}
+
+    // Scene elements keep their placement matrix here; all zero otherwise,
+    // and never stored.
+    UT_Matrix4 m_transform;
 
 private:
     int32_t m_levelId = -1;

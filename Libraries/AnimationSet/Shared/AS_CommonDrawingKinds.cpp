@@ -1,8 +1,9 @@
 #include "Shared/AS_CommonDrawingLevel.h"
 
 #include "Archive/DB_Exception.h"
-#include "Graphics/Drawing/GR_BitmapDrawingObj.h"
-#include "Graphics/Drawing/GR_VectorDrawingObj.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
+#include "Persistent/BM_ZVXBitmap.h"
+#include "Vector/GR_VectorDrawingObj.h"
 #include "Storage/DB_DrawingFiles.h"
 
 namespace {

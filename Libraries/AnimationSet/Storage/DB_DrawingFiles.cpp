@@ -1,7 +1,8 @@
 #include "Storage/DB_DrawingFiles.h"
 
 #include "Archive/DB_Exception.h"
-#include "Graphics/Drawing/GR_BitmapDrawingObj.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
+#include "Persistent/BM_ZVXBitmap.h"
 #include "String/UT_String.h"
 
 #include <unistd.h>

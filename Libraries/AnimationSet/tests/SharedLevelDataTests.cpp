@@ -4,8 +4,9 @@
 
 #include "support/LevelTestSupport.h"
 
-#include "Graphics/Drawing/GR_BitmapDrawingObj.h"
-#include "Graphics/Drawing/GR_VectorDrawingObj.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
+#include "Persistent/BM_ZVXBitmap.h"
+#include "Vector/GR_VectorDrawingObj.h"
 
 #include <gtest/gtest.h>
 

@@ -241,7 +241,7 @@ TEST(Paint, PlainColourAssignmentDropsReferenceAndSource)
 {
     CGraphicOps ops;
     VS_GradientData paint;
-    paint.SetColorRef(std::make_shared<GR_Color>(5));
+    paint.SetColorRef(GR_ColorRef(new GR_Color(5)));
     paint.SetSource(&ops);
     paint.SetGradientFlag(1);
 
@@ -257,7 +257,7 @@ TEST(Paint, PlainColourAssignmentDropsReferenceAndSource)
 
     copy = VS_Color(1, 2, 3, 4);
     EXPECT_FALSE(copy.HasGradient());
-    EXPECT_EQ(copy.GetColorRef(), nullptr);
+    EXPECT_EQ(copy.GetColorRef().Get(), nullptr);
     EXPECT_EQ(copy.GetSource(), nullptr);
     EXPECT_EQ(VS_ColorWord(copy), VS_MakeColorWord(1, 2, 3, 4));
 
@@ -269,6 +269,6 @@ TEST(Paint, PlainColourAssignmentDropsReferenceAndSource)
 
     VS_GradientData solid = paint;
     solid.SetSolidColor(VS_MakeColorWord(9, 9, 9, 9));
-    EXPECT_EQ(solid.GetColorRef(), nullptr);
+    EXPECT_EQ(solid.GetColorRef().Get(), nullptr);
     EXPECT_EQ(solid.GetSource(), nullptr);
 }

@@ -364,7 +364,7 @@ int CountedTexture::deleted = 0;
 TEST(DisplayListLifetime, DestructionReleasesEverythingOnce)
 {
     CountedTexture::deleted = 0;
-    auto ref = std::make_shared<GR_Color>(42);
+    GR_ColorRef ref(new GR_Color(42));
     {
         RecordingCanvas canvas;
         ListPtr list = Recorded(canvas, [&](RecordingCanvas& c) {
@@ -381,10 +381,10 @@ TEST(DisplayListLifetime, DestructionReleasesEverythingOnce)
         list->AppendIndexedPrimitive(VS_OpIndexedTriangles, new VS_VertexArray(4), nullptr, new VS_IndexArray(6),
                                      nullptr, new CountedTexture);
         canvas.SetPaintForTest(VS_GradientData());
-        EXPECT_EQ(ref.use_count(), 2); // the record's share
+        EXPECT_EQ(ref->GetShareCount(), 2); // the record's share
     }
     EXPECT_EQ(CountedTexture::deleted, 2);
-    EXPECT_EQ(ref.use_count(), 1);
+    EXPECT_EQ(ref->GetShareCount(), 1);
 }
 
 // ---- replay ----
@@ -581,7 +581,7 @@ public:
 TEST(DisplayListReplay, ColourTransformReplayLeavesTheRecordedColoursAlone)
 {
     RecordingCanvas canvas;
-    auto gradientRef = std::make_shared<GR_Color>(7);
+    GR_ColorRef gradientRef(new GR_Color(7));
     ListPtr list = Recorded(canvas, [&](RecordingCanvas& c) {
         c.BeginTriangles();
         c.Color(VS_Color(255, 0, 0, 255));

@@ -308,11 +308,11 @@ TEST(GraphicOpsColours, IdsResolveThroughThePaletteWithTheDefaultAsFallback)
     ASSERT_NE(p.fallback, nullptr);
     EXPECT_EQ(ops.FindColorObject(999), p.fallback);
     EXPECT_EQ(ops.GetColorRGBA(999), p.fallback->GetColor());
-    EXPECT_EQ(ops.GetColor(std::make_shared<GR_Color>(999)), p.fallback->GetColor());
+    EXPECT_EQ(ops.GetColor(GR_ColorRef(new GR_Color(999))), p.fallback->GetColor());
 
     GR_GradientGeometry axis;
     axis.x1 = 10.0;
-    auto ref = std::make_shared<GR_Color>(11, axis);
+    GR_ColorRef ref(new GR_Color(11, axis));
     EXPECT_EQ(ops.GetColorAt(ref, UT_Point(5, 3)), CM_RGBA(127, 127, 127, 255));
 
     CM_UnregisterColor(p.list.GetRegistry(), p.fallback);
@@ -347,7 +347,7 @@ TEST(Paints, FromAColourReference)
     CGraphicOps ops;
     ops.SetPaletteList(&p.list);
 
-    auto solidRef = std::make_shared<GR_Color>(10);
+    GR_ColorRef solidRef(new GR_Color(10));
     VS_GradientData solid(solidRef, &ops);
     EXPECT_FALSE(solid.HasGradient());
     EXPECT_EQ(VS_ColorWord(solid), Word(CM_RGBA(255, 0, 0, 255)));
@@ -357,13 +357,13 @@ TEST(Paints, FromAColourReference)
     EXPECT_EQ(solid.GetColorTransform(), ops.GetColorTransform());
 
     for (uint64_t id : {uint64_t(11), uint64_t(12)}) {
-        VS_GradientData gradient(std::make_shared<GR_Color>(id), &ops);
+        VS_GradientData gradient(GR_ColorRef(new GR_Color(id)), &ops);
         EXPECT_TRUE(gradient.HasGradient());
         EXPECT_EQ(VS_ColorWord(gradient), Word(CM_RGBA(0, 0, 0, 255)));
     }
 
     // An id missing from the palette paints in the default colour.
-    VS_GradientData missing(std::make_shared<GR_Color>(4242), &ops);
+    VS_GradientData missing(GR_ColorRef(new GR_Color(4242)), &ops);
     EXPECT_FALSE(missing.HasGradient());
     EXPECT_EQ(VS_ColorWord(missing), Word(p.fallback->GetColor()));
 }
@@ -376,7 +376,7 @@ TEST(Paints, FromAColourIdAreAlwaysPlain)
     VS_GradientData paint(uint64_t(11), &ops);
     EXPECT_FALSE(paint.HasGradient());
     EXPECT_EQ(VS_ColorWord(paint), Word(CM_RGBA(0, 0, 0, 255))); // the first marker
-    ASSERT_NE(paint.GetColorRef(), nullptr);
+    ASSERT_NE(paint.GetColorRef().Get(), nullptr);
     EXPECT_EQ(paint.GetColorRef()->GetColorId(), 11u);
 }
 
@@ -387,7 +387,7 @@ TEST(Paints, UnderATransformTheColourIsFixedWhenBuilt)
     ops.SetPaletteList(&p.list);
     InvertTransform invert;
     GR_GraphicOpsColorTransform* previous = ops.SetColorTransform(&invert);
-    VS_GradientData paint(std::make_shared<GR_Color>(10), &ops);
+    VS_GradientData paint(GR_ColorRef(new GR_Color(10)), &ops);
     VS_GradientData byId(uint64_t(10), &ops);
     ops.SetColorTransform(previous);
     EXPECT_EQ(VS_ColorWord(paint), Word(CM_RGBA(0, 255, 255, 255)));

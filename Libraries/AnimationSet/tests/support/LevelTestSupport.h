@@ -102,7 +102,7 @@ public:
     FxMediaObj(int32_t root, const char* path)
     {
         m_root = root;
-        m_relativePath = path;
+        m_relativePath = std::string(path);
     }
     void Load(DB_Archive& archive) override { archive >> m_root >> m_relativePath; }
     void Save(DB_Archive& archive) const override { archive << m_root << m_relativePath; }

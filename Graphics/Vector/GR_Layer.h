@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Archive/CPersistentObjBase.h"
+#include "Geometry/GR_Box2d.h"
+#include "Geometry/GR_Point2d.h"
+#include "Vector/GR_Joint.h"
+#include "Vector/GR_LoadReport.h"
+#include "Vector/GR_StrokeAccess.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class CGraphicOps;
+class GR_Component;
+class GR_Contour;
+class GR_VectorStroke;
+
+// One layer of a vector drawing: a set of strokes, the joints where their
+// ends meet, and the regions derived from that graph on first read after a
+// change. The layer owns its strokes, components and contours.
+class GR_Layer : public CPersistentObjBase {
+public:
+    using StrokeSet = std::set<GR_VectorStroke*>;
+    using JointSet = std::set<GR_Joint, GR_JointLess>;
+    using ComponentList = std::vector<GR_Component*>;
+    using ContourList = std::vector<GR_Contour*>;
+
+    uint32_t index = 0;
+
+    GR_Layer();
+    GR_Layer(const GR_Layer&) = delete;
+    GR_Layer& operator=(const GR_Layer&) = delete;
+    ~GR_Layer() override;
+
+    void Load(DB_Archive& archive) override;
+    void Save(DB_Archive& archive) const override;
+    // What the last Load mended.
+    const GR_LoadReport& GetLoadReport() const { return m_loadReport; }
+
+    // Owner id of the layer's cached display lists, allocated on first use.
+    uint32_t GetId();
+
+    // 0 for a degenerate stroke (the caller keeps it); else 1, and the layer
+    // owns the stroke.
+    int AddStroke(GR_VectorStroke* stroke);
+    // 0 when absent; else 1 and the caller owns the stroke again.
+    int RemoveStroke(GR_VectorStroke* stroke);
+    void AddStrokeToJoints(GR_VectorStroke* stroke);
+    const GR_Joint* FindJoint(const GR_Point2d& position) const;
+
+    void InvalidateDerivedData();
+    void RebuildDerivedData();
+    bool IsDerivedDataValid() const { return m_derivedValid != 0; }
+
+    GR_Box2d GetBounds();
+    // Regions and strokes; cached until the next rebuild.
+    const GR_Box2d& GetFullBounds();
+    // Strokes that draw a line, widened by the width; never rebuilds.
+    GR_Box2d GetLineBounds() const;
+
+    // Region accessors rebuild first.
+    ComponentList::const_iterator RootComponentsBegin();
+    ComponentList::const_iterator RootComponentsEnd();
+    ComponentList::const_iterator ComponentsBegin();
+    ComponentList::const_iterator ComponentsEnd();
+    ContourList::const_iterator ContoursBegin();
+    ContourList::const_iterator ContoursEnd();
+    const ContourList& Contours();
+    const ComponentList& Components();
+    const ComponentList& RootComponents();
+    size_t GetRootComponentCount();
+    size_t GetComponentCount();
+    size_t GetContourCount();
+
+    // Never rebuild.
+    StrokeSet::const_iterator StrokesBegin() const { return m_strokes.begin(); }
+    StrokeSet::const_iterator StrokesEnd() const { return m_strokes.end(); }
+    const StrokeSet& Strokes() const { return m_strokes; }
+    size_t GetStrokeCount() const { return m_strokes.size(); }
+    bool HasStroke(GR_VectorStroke* stroke) const { return m_strokes.count(stroke) != 0; }
+    JointSet::const_iterator JointsBegin() const { return m_joints.begin(); }
+    JointSet::const_iterator JointsEnd() const { return m_joints.end(); }
+    size_t GetJointCount() const { return m_joints.size(); }
+
+    void DeleteAllStrokes();
+    void ClearJoints() { m_joints.clear(); }
+    void DeleteComponents();
+    void DeleteContours();
+
+    // The innermost face around the point, or null.
+    GR_Contour* FindContourAt(const GR_Point2d& point);
+    GR_Component* FindComponentOfStroke(GR_VectorStroke* stroke);
+    GR_Contour* FindContourOfStroke(const GR_StrokeAccess& directed);
+    GR_Box2d GetFilledBounds();
+    GR_Box2d GetTranslucentFillBounds(CGraphicOps& ops);
+    uint64_t GetCommonLineColorId() const;
+
+    // The three steps of a rebuild.
+    void BuildComponents();
+    void NestComponents();
+    void FlattenComponentLists();
+    void FlattenComponent(GR_Component* component);
+
+private:
+    // Drops the display lists cached under the layer's id.
+    static void DropCanvasObjects(uint32_t id);
+
+    StrokeSet m_strokes;
+    JointSet m_joints;
+    uint32_t m_derivedValid = 0;
+    ComponentList m_rootComponents;
+    ComponentList m_components;
+    ContourList m_contours;
+    GR_Box2d m_bounds;
+    GR_Box2d m_fullBounds;
+    uint32_t m_id = 0;
+    GR_LoadReport m_loadReport;
+};

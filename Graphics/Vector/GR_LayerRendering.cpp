@@ -1,0 +1,60 @@
+// The layer's ties to rendering: the owner id of its cached display lists
+// and the opacity of its regions as the view's colours resolve them.
+#include "Vector/GR_Layer.h"
+
+#include "Cache/VS_CanvasObjManager.h"
+#include "Color/CM_Color.h"
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
+#include "View/CGraphicOps.h"
+
+uint32_t GR_Layer::GetId()
+{
+    if (m_id == 0) {
+        int32_t id = 0;
+        VS_CanvasObjManager::Instance().NewOwnerId(id);
+        m_id = uint32_t(id);
+    }
+    return m_id;
+}
+
+void GR_Layer::DropCanvasObjects(uint32_t id) { VS_CanvasObjManager::Instance().RemoveOwner(int32_t(id)); }
+
+namespace {
+// With not even the fallback colour known, a region counts as translucent.
+bool IsOpaqueColor(CGraphicOps& ops, const GR_ColorRef& color)
+{
+    const CM_Color* object = ops.FindColorObject(color->GetColorId());
+    return object && object->IsOpaque();
+}
+} // namespace
+
+int GR_Contour::IsOpaqueFilled(CGraphicOps& ops) const
+{
+    const GR_ColorRef fill = GetFillColor();
+    if (!fill || !IsOpaqueColor(ops, fill))
+        return 0;
+    for (GR_Component* island : nested)
+        if (!island->IsOpaqueFilled(ops))
+            return 0;
+    return 1;
+}
+
+int GR_Component::IsOpaqueFilled(CGraphicOps& ops) const
+{
+    for (const GR_Contour* c : inner)
+        if (!c->IsOpaqueFilled(ops))
+            return 0;
+    return 1;
+}
+
+GR_Box2d GR_Layer::GetTranslucentFillBounds(CGraphicOps& ops)
+{
+    GR_Box2d result;
+    for (GR_Contour* c : Contours()) {
+        const GR_ColorRef fill = c->GetFillColor();
+        if (!c->IsOuter() && fill && !IsOpaqueColor(ops, fill))
+            result.AddBox(c->bounds);
+    }
+    return result;
+}

@@ -1,0 +1,51 @@
+// The drawing side of the vector model. Rendering sits above graphics; this
+// file and GR_LayerRendering.cpp are the only places of the model that call
+// into it, and only through the canvas interface, the view state and the
+// layer renderer interface.
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include "Canvas/VS_Canvas.h"
+#include "Geometry/SP_RotatedFrame.h"
+#include "Renderers/GR_LayerRenderer.h"
+#include "Vector/GR_Layer.h"
+#include "View/CGraphicOps.h"
+
+#include <algorithm>
+
+void GR_VectorDrawingObj::Draw(CGraphicOps& ops)
+{
+    if (m_layers.empty())
+        return;
+    VS_Canvas* canvas = ops.GetCanvas();
+    if (!canvas)
+        return;
+    UT_Matrix4 projection;
+    UT_Matrix4 modelView;
+    canvas->GetProjectionMatrix(projection);
+    canvas->GetModelViewMatrix(modelView);
+    const UT_Vector3 origin = (modelView * projection).TransformPoint(UT_Vector3(0.0, 0.0, 0.0));
+    // The drawing's plane lies outside the depth range.
+    if (origin.z < -1.0f || origin.z > 1.0f)
+        return;
+    GR_LayerRenderer* renderer = canvas->GetLayerRenderer(ops);
+    const GR_Box2d visible = ops.GetWorldBounds();
+    const double rx0 = std::min(visible.minX, visible.maxX), rx1 = std::max(visible.minX, visible.maxX);
+    const double ry0 = std::min(visible.minY, visible.maxY), ry1 = std::max(visible.minY, visible.maxY);
+    UT_Matrix4 device;
+    canvas->GetDeviceMatrix(device);
+    for (GR_Layer* layer : m_layers) {
+        const GR_Box2d& full = layer->GetFullBounds();
+        UT_Rect box(full.minX, full.minY, full.maxX, full.maxY);
+        box.Normalize();
+        SP_RotatedFrame frame;
+        frame.width = box.Width();
+        frame.height = box.Height();
+        frame.placement = UT_Matrix4::Translation(UT_Vector3(box.x0, box.y0, 0.0)) * device;
+        frame.Update();
+        const UT_Rect& f = frame.bounds;
+        const bool overlaps = rx1 >= std::min(f.x0, f.x1) && std::max(f.x0, f.x1) >= rx0 &&
+                              ry1 >= std::min(f.y0, f.y1) && std::max(f.y0, f.y1) >= ry0;
+        if (overlaps && renderer)
+            renderer->DrawLayer(layer);
+    }
+}

@@ -1,0 +1,135 @@
+// The stroke grid: cells of boxes and paths, growth on every side, and the
+// limits that keep stray coordinates from growing it without end.
+
+#include "support/VectorTestSupport.h"
+
+#include "Vector/GR_GeometricHashTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+GR_Box2d Box(double x0, double y0, double x1, double y1)
+{
+    GR_Box2d b;
+    b.AddPoint(GR_Point2d(x0, y0), 1);
+    b.AddPoint(GR_Point2d(x1, y1), 1);
+    return b;
+}
+
+GR_GeometricHashTable::CellSet Cells(const GR_GeometricHashTable& table, const GR_Box2d& box)
+{
+    GR_GeometricHashTable::CellSet cells;
+    table.GetCellsInBox(box, cells);
+    return cells;
+}
+
+} // namespace
+
+TEST(GeometricHashTable, CellsOfTheDrawingAccessGrid)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    EXPECT_EQ(table.GetCellWidth(), 100.0);
+    EXPECT_EQ(table.GetGridBox().minX, -3200.0);
+    EXPECT_EQ(table.GetGridBox().maxX, 3200.0);
+    EXPECT_EQ(table.GetGridBox().maxXClosed, 0);
+    EXPECT_EQ(Cells(table, Box(0, 0, 10, 10)), (GR_GeometricHashTable::CellSet{32 * 64 + 32}));
+    EXPECT_EQ(Cells(table, Box(-3200, -3200, -3190, -3190)), (GR_GeometricHashTable::CellSet{0}));
+    EXPECT_TRUE(Cells(table, Box(3300, 0, 3400, 10)).empty()) << "wholly beyond the maximum edge";
+    EXPECT_TRUE(Cells(table, GR_Box2d()).empty());
+
+    GR_BezierPath2d path;
+    path.AddLine(GR_Point2d(0, 0), GR_Point2d(250, 0));
+    GR_GeometricHashTable::CellSet cells;
+    table.GetCellsOfPath(path, cells);
+    EXPECT_EQ(cells, (GR_GeometricHashTable::CellSet{32 * 64 + 32, 32 * 64 + 33, 32 * 64 + 34}));
+}
+
+TEST(GeometricHashTable, GrowsRightAndLeftKeepingEveryStroke)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    std::unique_ptr<GR_VectorStroke> early(MakeLine(10, 10, 20, 20));
+    table.Insert(early.get());
+    std::unique_ptr<GR_VectorStroke> right(MakeLine(3000, 0, 3250, 0));
+    table.Insert(right.get());
+    EXPECT_EQ(table.GetColumns(), 128);
+    EXPECT_EQ(table.GetGridBox().maxX, 9600.0);
+    EXPECT_EQ(table.GetCellWidth(), 100.0);
+    GR_GeometricHashTable::StrokeSet found;
+    table.CollectInBox(Box(12, 12, 13, 13), found);
+    EXPECT_EQ(found.count(early.get()), 1u);
+
+    std::unique_ptr<GR_VectorStroke> left(MakeLine(-3250, 0, -3000, 0));
+    table.Insert(left.get());
+    EXPECT_EQ(table.GetColumns(), 256);
+    EXPECT_EQ(table.GetGridBox().minX, -16000.0) << "extended by its whole width";
+    found.clear();
+    table.CollectInBox(Box(12, 12, 13, 13), found);
+    EXPECT_EQ(found, (GR_GeometricHashTable::StrokeSet{early.get()})) << "old cells moved by 128 columns";
+    found.clear();
+    table.CollectNearPath(right->GetPath(), found);
+    EXPECT_EQ(found.count(right.get()), 1u);
+
+    table.Remove(early.get());
+    found.clear();
+    table.CollectInBox(Box(12, 12, 13, 13), found);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(GeometricHashTable, StrokeOnTheMaximumEdgeGrowsTheGrid)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    std::unique_ptr<GR_VectorStroke> edge(MakeLine(3100, 0, 3200, 0));
+    table.Insert(edge.get());
+    EXPECT_EQ(table.GetColumns(), 128);
+    EXPECT_EQ(table.GetRows(), 64);
+}
+
+TEST(GeometricHashTable, CollectAddsToTheCallersSetAndSeesOnlyTouchedCells)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    std::unique_ptr<GR_VectorStroke> a(MakeLine(10, 10, 20, 20));
+    std::unique_ptr<GR_VectorStroke> b(MakeLine(510, 10, 520, 20));
+    table.Insert(a.get());
+    table.Insert(b.get());
+    GR_GeometricHashTable::StrokeSet out{b.get()};
+    table.CollectInBox(Box(0, 0, 50, 50), out);
+    EXPECT_EQ(out.size(), 2u) << "adds without clearing";
+    out.clear();
+    table.CollectInBox(Box(3000, -100, 3500, 100), out);
+    EXPECT_TRUE(out.empty());
+    out.clear();
+    table.CollectInBox(Box(450, 0, 10000, 50), out);
+    EXPECT_EQ(out, (GR_GeometricHashTable::StrokeSet{b.get()}));
+}
+
+TEST(GeometricHashTable, HugeAndNonFiniteCoordinatesStayBounded)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x0, y0, x1, y1;
+    } cases[] = {{0, 0, 1e30, 0}, {-1e30, -1e30, 0, 0}, {0, 0, inf, 1}, {-inf, 0, 0, 1}, {nan, nan, 1, 1}};
+    std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
+    for (const Case& c : cases) {
+        GR_BezierPath2d path;
+        path.AddLine(GR_Point2d(c.x0, c.y0), GR_Point2d(c.x1, c.y1));
+        strokes.push_back(std::make_unique<GR_VectorStroke>());
+        strokes.back()->data.path = path; // unsnapped, as a damaged stroke could be
+        table.Insert(strokes.back().get());
+        EXPECT_LE(uint64_t(table.GetColumns()) * uint64_t(table.GetRows()), GR_GeometricHashTable::kMaxCells);
+    }
+    GR_GeometricHashTable::StrokeSet out;
+    table.CollectInBox(Box(-1e300, -1e300, 1e300, 1e300), out);
+    EXPECT_EQ(out.size(), strokes.size()) << "every stroke was entered somewhere";
+    for (auto& s : strokes)
+        table.Remove(s.get());
+    out.clear();
+    table.CollectInBox(Box(-1e300, -1e300, 1e300, 1e300), out);
+    EXPECT_TRUE(out.empty());
+}
