@@ -2,11 +2,20 @@
 
 #include "Archive/CPersistentType.h"
 #include "Composition/AS_CompositionOrder.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Settings/TL_UISettings.h"
 #include "Shared/AS_CommonDrawingLevel.h"
 #include "Shared/AS_CommonLevel.h"
 
 void AnimationSet_RegisterPersistentTypes()
 {
+    static const CPersistentType<CAnimationSetObj> animationSet("AnimationSet");
+    static const CPersistentType<CDopeSheetObj> dopeSheet("DopeSheet");
+    static const CPersistentType<AS_SPCompositionOrder> spCompositionOrder("AS_SPCompositionOrder");
+    // The project archive holds the timeline settings.
+    static const CPersistentType<TL_UISettings> timelineSettings("TL_UISettings");
     static const CPersistentType<AS_DSCompositionOrder> dsCompositionOrder("AS_DSCompositionOrder");
     static const CPersistentType<AS_CommonVectorDrawingLevel> commonVectorDrawingLevel("AS_CommonVectorDrawingLevel");
     static const CPersistentType<AS_CommonCameraLevel> commonCameraLevel("AS_CommonCameraLevel");

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Archive/CPersistentObjBase.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+class CAnimationSetObj;
+
+// The colours the user gave to elements, per scene and level, stored with
+// the project. The project owns it and reports itself modified while these
+// settings are.
+class TL_UISettings : public CPersistentObjBase {
+public:
+    struct Color {
+        uint8_t red = 0;
+        uint8_t green = 0;
+        uint8_t blue = 0;
+        bool operator==(const Color&) const = default;
+    };
+    // Scene id, level id.
+    using Key = std::pair<int32_t, int32_t>;
+    using ColorMap = std::map<Key, Color>;
+
+    TL_UISettings() = default;
+
+    // Bar colours, then row colours: a count and 11-byte entries (scene id,
+    // level id, red, green, blue) in ascending key order.
+    void Load(DB_Archive& archive) override;
+    void Save(DB_Archive& archive) const override;
+
+    void SetOwner(CAnimationSetObj* owner) { m_owner = owner; }
+    CAnimationSetObj* GetOwner() const { return m_owner; }
+    int32_t IsModified() const { return m_modified; }
+    void SetModified(int32_t modified) { m_modified = modified; }
+    const ColorMap& GetBarColors() const { return m_barColors; }
+    const ColorMap& GetRowColors() const { return m_rowColors; }
+
+private:
+    ColorMap m_barColors;
+    ColorMap m_rowColors;
+    int32_t m_modified = 0;
+    CAnimationSetObj* m_owner = nullptr;
+};
