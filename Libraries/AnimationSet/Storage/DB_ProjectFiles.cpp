@@ -1,8 +1,9 @@
 #include "Storage/DB_ProjectFiles.h"
 
 #include "Archive/DB_Exception.h"
+#include "Bitmaps/Persistent/BM_ZVXBitmap.h"
 #include "Graphics/Drawing/GR_BitmapDrawingObj.h"
-#include "Graphics/Drawing/GR_VectorDrawingObj.h"
+#include "Graphics/Vector/GR_VectorDrawingObj.h"
 #include "Storage/CGraphicObjFileIO.h"
 #include "Storage/DB_ErrorList.h"
 #include "Storage/DB_FileOps.h"
