@@ -56,7 +56,6 @@ public:
                 errors->Add(message);
             throw DB_Exception(message);
         }
-        DB_FinishNewFile(newPath);
     }
 };
 
@@ -74,23 +73,10 @@ UT_String DB_BeginNewFile(const UT_String& finalPath)
     return newPath;
 }
 
-void DB_FinishNewFile(const UT_String& newPath)
-{
-    if (DB_GetFileOps().SyncFile(newPath.str()))
-        return;
-    const UT_String message = DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", newPath);
-    if (DB_ErrorList* errors = DB_GetCurrentErrorList()) {
-        errors->Add(message);
-        return;
-    }
-    throw DB_Exception(message);
-}
-
 void DB_SaveDrawingFile(const UT_String& finalPath, const CPersistentObjBase& drawing, void* context)
 {
     const UT_String newPath = DB_BeginNewFile(finalPath);
     CGraphicObjFileIO().Save(newPath, &drawing, context);
-    DB_FinishNewFile(newPath);
 }
 
 DB_DrawingFileLayer& DB_GetProjectFileLayer()

@@ -7,12 +7,10 @@ class UT_String;
 
 // Writing one file of the save in progress: records it as a new file in the
 // current journal and returns the ".new" path to write, after removing a
-// stale one left there (archive files are never truncated). Throws
-// DB_Exception when no save is in progress.
+// stale one left there (archive files are never truncated). The save
+// flushes every new file before it stores the journal. Throws DB_Exception
+// when no save is in progress.
 UT_String DB_BeginNewFile(const UT_String& finalPath);
-// Flushes a written ".new" file to the disk before the journal can depend on
-// it; a failure is an error line of the save, which then commits nothing.
-void DB_FinishNewFile(const UT_String& newPath);
 // A drawing file (CGraphicObjFileIO) of the save in progress, under the
 // final path plus ".new".
 void DB_SaveDrawingFile(const UT_String& finalPath, const CPersistentObjBase& drawing, void* context);

@@ -145,7 +145,6 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
 {
     const UT_String newArchive = DB_BeginNewFile(archivePath);
     CAnimationSetFileIO().Save(newArchive, &set.GetStoredObject());
-    DB_FinishNewFile(newArchive);
     if (!errors.IsEmpty())
         return false;
     // Archives under earlier project names go with the commit, so that no
@@ -158,8 +157,13 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
 
     const UT_String top(std::string_view{folder});
     const UT_String journal = Join(folder, kJournalName);
-    // The new files' names must be on disk before a journal that points at
-    // them.
+    // The new files, and their names, must be on disk before a journal that
+    // points at them.
+    UT_String unflushed;
+    if (!log.SyncNewFiles(&unflushed)) {
+        errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", unflushed));
+        return false;
+    }
     if (!log.SyncFolders(top)) {
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;

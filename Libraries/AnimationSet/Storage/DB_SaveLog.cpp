@@ -294,6 +294,19 @@ bool DB_SaveLog::SyncFolders(const UT_String& top) const
     return synced;
 }
 
+bool DB_SaveLog::SyncNewFiles(UT_String* failing) const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    for (const Entry& entry : m_entries) {
+        if (entry.operation == kNewFile && ops.Exists(entry.first.str()) && !ops.SyncFile(entry.first.str())) {
+            if (failing)
+                *failing = entry.first;
+            return false;
+        }
+    }
+    return true;
+}
+
 DB_SaveLog* DB_GetCurrentSaveLog() { return gCurrent; }
 
 void DB_SetCurrentSaveLog(DB_SaveLog* log) { gCurrent = log; }

@@ -63,6 +63,10 @@ public:
     // Flushes every folder that holds a recorded path, and their parents up
     // to `top`, so that the steps done so far survive a power cut.
     bool SyncFolders(const UT_String& top) const;
+    // Flushes every ".new" file that exists; the first that fails is named
+    // in `failing`. Done once for all files after they are written, which
+    // lets the disk take them together.
+    bool SyncNewFiles(UT_String* failing) const;
 
 private:
     std::vector<Entry> m_entries;

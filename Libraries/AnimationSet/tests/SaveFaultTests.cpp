@@ -182,8 +182,9 @@ TEST_P(SaveFaults, KilledAgainWhileTheOpenSettlesTheOpenAfterStillFindsAWholePro
 }
 
 // The order that makes a power cut safe: every new file flushed before the
-// journal that names it is put in place; the journal in place, flushed, before
-// the first old file goes; the renames flushed before the journal goes.
+// journal that names it is put in place; the journal in place and its folder
+// flushed before the first old file goes; removals flushed before the first
+// rename; renames flushed before the journal goes.
 TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
 {
     RecordingAlertPanel panel;
@@ -192,44 +193,45 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
     FaultyFileOps ops;
     ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
     const auto& steps = ops.steps;
-    const auto find = [&](const std::function<bool(const FaultyFileOps::Step&)>& match, size_t from = 0) {
-        for (size_t i = from; i < steps.size(); ++i)
+    const auto find = [&](int from, const std::function<bool(const FaultyFileOps::Step&)>& match) {
+        for (int i = from; i < static_cast<int>(steps.size()); ++i)
             if (match(steps[i]))
-                return static_cast<int>(i);
+                return i;
         return -1;
     };
-    const int journalInPlace = find([&](const auto& s) { return s.kind == "replace" && s.other == folder + "/save.log"; });
+    const auto isNew = [](const std::string& path) {
+        return path.size() > 4 && path.compare(path.size() - 4, 4, ".new") == 0;
+    };
+    const int journalInPlace =
+        find(0, [&](const auto& s) { return s.kind == "replace" && s.other == folder + "/save.log"; });
+    const int firstRemoval = find(journalInPlace, [](const auto& s) { return s.kind == "remove"; });
+    const int firstMove = find(journalInPlace, [](const auto& s) { return s.kind == "move"; });
+    const int journalGone =
+        find(firstMove, [&](const auto& s) { return s.kind == "remove" && s.path == folder + "/save.log"; });
     ASSERT_GE(journalInPlace, 0);
-    for (int i = 0; i < journalInPlace; ++i) {
-        const auto& s = steps[i];
-        if (s.kind == "fsync" && s.path.size() > 4 && s.path.compare(s.path.size() - 4, 4, ".new") == 0)
+    ASSERT_GT(firstRemoval, journalInPlace);
+    ASSERT_GT(firstMove, firstRemoval);
+    ASSERT_GT(journalGone, firstMove);
+
+    for (int i = firstMove; i < journalGone; ++i) {
+        if (steps[i].kind != "move")
             continue;
-        EXPECT_NE(s.kind, "move") << i;
+        ASSERT_TRUE(isNew(steps[i].path)) << steps[i].path;
+        const int flushed = find(0, [&](const auto& f) { return f.kind == "fsync" && f.path == steps[i].path; });
+        EXPECT_GE(flushed, 0) << steps[i].path;
+        EXPECT_LT(flushed, journalInPlace) << steps[i].path;
     }
-    // Every ".new" file was flushed before the journal.
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        (void)entry;
-    const int firstRemoval = find([](const auto& s) { return s.kind == "remove"; }, journalInPlace);
-    const int flushAfterJournal = find([&](const auto& s) { return s.kind == "fsyncdir" && s.path == folder; }, journalInPlace);
-    ASSERT_GE(firstRemoval, 0);
-    EXPECT_LT(flushAfterJournal, firstRemoval);
-    const int firstMove = find([](const auto& s) { return s.kind == "move"; }, journalInPlace);
-    const int flushBeforeMoves = find([](const auto& s) { return s.kind == "fsyncdir"; }, firstRemoval);
-    EXPECT_LT(flushBeforeMoves, firstMove);
-    const int journalGone = find([&](const auto& s) { return s.kind == "remove" && s.path == folder + "/save.log"; }, firstMove);
-    ASSERT_GE(journalGone, 0);
+    const auto folderFlushBetween = [&](int from, int to) {
+        const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == folder; });
+        return at > from && at < to;
+    };
+    EXPECT_TRUE(folderFlushBetween(journalInPlace, firstRemoval));
+    EXPECT_TRUE(folderFlushBetween(firstRemoval, firstMove));
     int lastMove = firstMove;
     for (int i = firstMove; i < journalGone; ++i)
         if (steps[i].kind == "move")
             lastMove = i;
-    EXPECT_GE(find([&](const auto& s) { return s.kind == "fsyncdir" && s.path == folder; }, lastMove), 0);
-    EXPECT_LT(find([&](const auto& s) { return s.kind == "fsyncdir"; }, lastMove), journalGone);
-    // Each ".new" file written was flushed before the journal was stored.
-    for (const auto& s : steps) {
-        if (s.kind == "move" && s.path.size() > 4 && s.path.compare(s.path.size() - 4, 4, ".new") == 0)
-            EXPECT_LT(find([&](const auto& f) { return f.kind == "fsync" && f.path == s.path; }), journalInPlace)
-                << s.path;
-    }
+    EXPECT_TRUE(folderFlushBetween(lastMove, journalGone));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
