@@ -6,6 +6,7 @@
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     Foundation_RegisterPersistentTypes();
     Bitmaps_RegisterPersistentTypes();
     Graphics_RegisterPersistentTypes();
+    DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
 
     QApplication app(argc, argv);

@@ -3,6 +3,8 @@
 #include "Archive/CPersistentType.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Composition/AS_SPCompositionOrder.h"
+#include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
@@ -21,4 +23,6 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonCameraLevel> commonCameraLevel("AS_CommonCameraLevel");
     static const CPersistentType<AS_CommonSoundLevel> commonSoundLevel("AS_CommonSoundLevel");
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
+    static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
+    static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
 }

@@ -17,9 +17,9 @@ UT_String AS_DopeSheetDrawingObj_MakeFileName(const UT_String& prefix, const UT_
 
 void AS_DopeSheetDrawingObj::Load(DB_Archive& archive)
 {
-    bool flag = false;
-    archive >> m_first >> m_name >> m_key >> flag;
-    m_flag = flag ? 1 : 0;
+    bool locked = false;
+    archive >> m_reserved >> m_name >> m_key >> locked;
+    m_locked = locked ? 1 : 0;
     m_drawing.reset();
     bool follows = false;
     archive >> follows;
@@ -31,18 +31,18 @@ void AS_DopeSheetDrawingObj::Load(DB_Archive& archive)
     if (!follows)
         return;
     std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-    auto* drawing = dynamic_cast<GR_DrawingObj*>(object.get());
-    if (!drawing)
-        archive.ThrowUnexpectedData();
-    object.release();
-    m_drawing.reset(drawing);
-    // Nothing on disk holds it yet: the next project save must write it.
-    m_drawing->SetModifiedFlag(true);
+    // Content of another class is dropped: the drawing comes back empty.
+    if (auto* drawing = dynamic_cast<GR_DrawingObj*>(object.get())) {
+        object.release();
+        m_drawing.reset(drawing);
+        // Nothing on disk holds it yet: the next project save must write it.
+        m_drawing->SetModifiedFlag(true);
+    }
 }
 
 void AS_DopeSheetDrawingObj::Save(DB_Archive& archive) const
 {
-    archive << m_first << m_name << m_key << (m_flag != 0);
+    archive << m_reserved << m_name << m_key << (m_locked != 0);
     if (archive.GetMode() == DB_Archive::kModeFile) {
         if (m_drawing && m_drawing->IsModified() && m_creator) {
             m_creator->SaveDrawing(*m_drawing, GetFileName());
@@ -63,41 +63,69 @@ void AS_DopeSheetDrawingObj::Save(DB_Archive& archive) const
 
 GR_DrawingObj* AS_DopeSheetDrawingObj::GetDrawing() const
 {
-    if (!m_drawing && m_hasFile && m_creator) {
-        const UT_String baseName = GetFileName();
-        if (m_creator->DrawingFileExists(baseName)) {
-            std::unique_ptr<GR_DrawingObj> drawing(m_creator->CreateDrawingObject());
-            m_creator->LoadDrawing(*drawing, baseName);
-            drawing->SetModifiedFlag(false);
-            m_drawing = std::move(drawing);
-        } else {
-            m_hasFile = 0;
-        }
+    if (m_drawing || !m_hasFile || !m_creator)
+        return m_drawing.get();
+    const UT_String baseName = GetFileName();
+    if (!m_creator->DrawingFileExists(baseName)) {
+        m_hasFile = 0;
+        return nullptr;
     }
+    std::unique_ptr<GR_DrawingObj> drawing(m_creator->CreateDrawingObject());
+    if (!drawing)
+        throw DB_Exception();
+    // A failed read throws before anything is kept: the drawing stays in its
+    // file, and the next save leaves that file alone.
+    m_creator->LoadDrawing(*drawing, baseName);
+    drawing->SetModifiedFlag(false);
+    m_drawing = std::move(drawing);
     return m_drawing.get();
 }
 
-UT_String AS_DopeSheetDrawingObj::GetFileName() const
+GR_DrawingObj* AS_DopeSheetDrawingObj::GetDrawingForEdit()
 {
-    return AS_DopeSheetDrawingObj_MakeFileName(m_creator ? m_creator->GetFilePrefix() : UT_String(), m_name);
-}
-
-void AS_DopeSheetDrawingObj::MarkModified()
-{
-    if (GR_DrawingObj* drawing = GetDrawing())
+    GR_DrawingObj* drawing = GetDrawing();
+    if (drawing)
         drawing->SetModifiedFlag(true);
+    return drawing;
 }
 
-void AS_DopeSheetDrawingObj::ReleaseDrawing()
+void AS_DopeSheetDrawingObj::SetDrawing(GR_DrawingObj* drawing)
+{
+    m_hasFile = 0;
+    m_drawing.reset(drawing);
+    if (m_drawing)
+        m_drawing->SetModifiedFlag(true);
+}
+
+void AS_DopeSheetDrawingObj::ClearDrawing()
 {
     m_drawing.reset();
     m_hasFile = 0;
 }
 
+void AS_DopeSheetDrawingObj::CreateEmptyDrawing()
+{
+    if (m_creator)
+        m_drawing.reset(m_creator->CreateDrawingObject());
+}
+
+bool AS_DopeSheetDrawingObj::IsModified() const { return m_drawing && m_drawing->IsModified(); }
+
 void AS_DopeSheetDrawingObj::ClearModified()
 {
     if (m_drawing)
         m_drawing->SetModifiedFlag(false);
+}
+
+void AS_DopeSheetDrawingObj::SetModified(bool modified)
+{
+    if (GR_DrawingObj* drawing = GetDrawing())
+        drawing->SetModifiedFlag(modified);
+}
+
+UT_String AS_DopeSheetDrawingObj::GetFileName() const
+{
+    return AS_DopeSheetDrawingObj_MakeFileName(m_creator ? m_creator->GetFilePrefix() : UT_String(), m_name);
 }
 
 void AS_DopeSheetDrawingObj::SetName(const UT_String& name)
@@ -112,13 +140,5 @@ void AS_DopeSheetDrawingObj::Init(int32_t key, AS_DrawingObjCreator* creator)
     m_key = key;
     m_creator = creator;
     m_hasFile = 0;
-    m_flag = 0;
-}
-
-void AS_DopeSheetDrawingObj::SetDrawing(GR_DrawingObj* drawing)
-{
-    m_drawing.reset(drawing);
-    if (m_drawing)
-        m_drawing->SetModifiedFlag(true);
-    m_hasFile = 0;
+    m_locked = 0;
 }

@@ -1,6 +1,7 @@
 #include "Levels/AS_DopeSheetLevelObj.h"
 
 #include "Archive/DB_Archive.h"
+#include "Store/DD_DragDataStore.h"
 
 void AS_WriteLevelId(DB_Archive& archive, int32_t levelId) { archive << levelId; }
 
@@ -23,3 +24,12 @@ void AS_DopeSheetLevelObj::CopyNoteAndFolderTo(AS_DopeSheetLevelObj& target) con
     target.m_note = m_note;
     target.m_folderPath = m_folderPath;
 }
+
+void AS_DopeSheetLevelObj::LoadDragData(DD_DragDataStore& store)
+{
+    DB_Archive& archive = store.GetArchive();
+    if (archive.GetVersion() > 25)
+        archive >> m_note;
+}
+
+void AS_DopeSheetLevelObj::SaveDragData(DD_DragDataStore& store) const { store.GetArchive() << m_note; }

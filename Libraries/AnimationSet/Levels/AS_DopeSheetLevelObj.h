@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+class CGraphicOps;
 class DB_Archive;
+class DD_DragDataStore;
+class DD_SharedCellsBank;
+class UT_Rect;
 
 // Level kinds, as stored by drawing levels and tested by composition orders.
 enum AS_LevelKind : int32_t {
@@ -23,9 +27,6 @@ enum AS_LevelKind : int32_t {
 // Every level kind answers this one interface; the views, commands and the
 // project storage reach levels through it. The level's content lives in
 // shared data (AS_ClonableLevel) so that clones show the same content.
-//
-// The drag-payload operations and the cell copy, paste and bounds operations
-// join this interface with the drag-and-drop payloads and the level kinds.
 class AS_DopeSheetLevelObj : public CPersistentObjBase {
 public:
     AS_DopeSheetLevelObj() = default;
@@ -51,6 +52,30 @@ public:
     virtual UT_String GetFolderPath() const { return m_folderPath; }
     virtual UT_String GetFileExtension() const = 0;
     virtual UT_String GetSubfolderName() const = 0;
+    // The level's part of a drag payload: the note (read only from payloads
+    // above version 25, older ones carry none). Scene elements put their
+    // placement in its place.
+    virtual void LoadDragData(DD_DragDataStore& store);
+    virtual void SaveDragData(DD_DragDataStore& store) const;
+    // A payload that starts with the level id and the two names.
+    virtual void LoadDragDataWithHeader(DD_DragDataStore& store) { LoadDragData(store); }
+    // A new payload, owned by the caller; null from kinds that carry none.
+    virtual DD_DragDataStore* CreateDragData() const { return nullptr; }
+    // Pastes `count` cells of a payload that CopyCells of the same kind made.
+    // `pasteMode` is the placement of the paste options: 1 insert with empty
+    // cells, 2 overwrite, other values insert drawing cells only. `names`
+    // maps dragged drawing names to the names given here, across the calls
+    // of one paste. True when something was pasted.
+    virtual bool PasteCells(int32_t frame, int32_t count, CPersistentObjBase* payload, bool keepNames,
+                            int32_t pasteMode, DD_SharedCellsBank* names)
+    {
+        return false;
+    }
+    // The payload of `count` cells from `frame`, owned by the caller.
+    virtual CPersistentObjBase* CopyCells(int32_t frame, int32_t count) { return nullptr; }
+    // What the level shows at the frame, bounded in the view's space; false
+    // when it shows nothing there.
+    virtual bool GetTransformedBoundsAt(CGraphicOps& ops, int32_t frame, UT_Rect& bounds) { return false; }
     // When the level's scene is removed.
     virtual void ReleaseDrawings() {}
     // Before the scene folder is removed.

@@ -277,6 +277,8 @@ int32_t CDopeSheetObj::CreateFolders() const
     return 1;
 }
 
+// The folder itself still has to be journalled for removal (DB_RemoveFolder
+// of the save journal), which this library does not have yet.
 void CDopeSheetObj::RemoveFolders()
 {
     for (LevelEntry& entry : m_entries)

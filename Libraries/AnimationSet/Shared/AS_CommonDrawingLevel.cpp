@@ -151,12 +151,18 @@ void AS_CommonDrawingLevel::RemoveDrawingFiles()
 void AS_CommonDrawingLevel::ReleaseDrawings()
 {
     for (auto& [key, drawing] : m_drawings)
-        drawing.ReleaseDrawing();
+        drawing.ClearDrawing();
 }
 
 UT_String AS_CommonDrawingLevel::GetDrawingPath(const UT_String& baseName) const
 {
+    // Level and drawing names come from project files and from the user; a
+    // slash in one must not lead out of the level's folder. It is written as
+    // a colon, the way the Finder shows slashes of file names. The extension
+    // always follows, so "." and ".." never name a folder.
+    std::string fileName = baseName.str();
+    std::replace(fileName.begin(), fileName.end(), '/', ':');
     return m_folder.AppendingPathComponent(GetDefaultName())
-        .AppendingPathComponent(baseName)
+        .AppendingPathComponent(UT_String(fileName.c_str()))
         .AppendingPathExtension(GetExtension());
 }

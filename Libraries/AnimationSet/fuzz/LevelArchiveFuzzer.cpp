@@ -5,6 +5,7 @@
 #include "tests/support/LevelTestSupport.h"
 
 #include "Composition/AS_CompositionOrder.h"
+#include "Drawings/AS_DrawingLevelObj.h"
 #include "Project/AS_MediaManager.h"
 
 #include <cstddef>
@@ -40,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
                 if (order->GetNodeCount() > 1)
                     order->MoveNode(0, order->GetNodeCount() - 1, false);
+            }
+            if (auto* cells = dynamic_cast<AS_DrawingLevelObj*>(object.get())) {
+                (void)cells->GetExposedSpan();
+                (void)cells->GetTransform();
+                std::vector<int32_t> runs;
+                cells->GetRunLengths(0, 64, runs);
+                int32_t first = 0, end = 0;
+                cells->ChangeTiming(0, 4, 2, first, end);
+                cells->InsertCells(1, true, 2, true);
             }
             if (auto* drawings = dynamic_cast<AS_CommonDrawingLevel*>(object.get()))
                 (void)drawings->NextDrawingName();

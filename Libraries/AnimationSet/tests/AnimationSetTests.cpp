@@ -4,6 +4,7 @@
 #include "support/SceneTestSupport.h"
 
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Broadcast/AS_ScenePlanningSelection.h"
 #include "Color/CM_DocumentHooks.h"
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
@@ -234,6 +235,27 @@ TEST_F(AnimationSetTests, TheCurrentSetAnswersTheEngineHooks)
     set.reset();
     EXPECT_EQ(CAnimationSetObj_GetCurrent(), nullptr);
     EXPECT_EQ(AS_GetCurrentCell().GetScene(), nullptr);
+}
+
+TEST_F(AnimationSetTests, SwitchingScenesResetsTheCurrentCellAndTheScenePlanningSelection)
+{
+    auto set = SetOf({1, 2});
+    std::vector<CAnimationSetObj*> resets;
+    AS_ScenePlanningSelection previous =
+        AS_InstallScenePlanningSelection({nullptr, [&](CAnimationSetObj* s) { resets.push_back(s); }});
+    AS_GetCurrentCell().SetCell(4, 3);
+    set->SetCurrentSceneById(2);
+    EXPECT_EQ(AS_GetCurrentCell().GetScene(), set->GetSceneById(2));
+    EXPECT_EQ(AS_GetCurrentCell().GetOrder(), set->GetSceneById(2)->GetDSCompositionOrder());
+    EXPECT_EQ(AS_GetCurrentCell().GetCell(), (AS_CellPos{0, 0}));
+    EXPECT_EQ(AS_GetCurrentCell().IsDefaultRange(), 1);
+    EXPECT_EQ(resets, std::vector<CAnimationSetObj*>{set.get()});
+    // By index: no reset.
+    set->SetCurrentSceneByIndex(0);
+    set->SetCurrentSceneByIndex(-1);
+    EXPECT_EQ(set->GetCurrentScene()->GetSceneId(), 1);
+    EXPECT_EQ(resets.size(), 1u);
+    AS_InstallScenePlanningSelection(previous);
 }
 
 TEST_F(AnimationSetTests, ApplyingSettingsIsBroadcastWithoutSender)

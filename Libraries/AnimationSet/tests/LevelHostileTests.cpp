@@ -140,7 +140,7 @@ TEST_F(LevelHostileTests, CloneCounterThatCannotGrowIsRefused)
     }
 }
 
-TEST_F(LevelHostileTests, DrawingThatIsNoDrawingIsRefused)
+TEST_F(LevelHostileTests, DrawingThatIsNoDrawingComesBackEmpty)
 {
     // A transfer-archive entry whose inline drawing is shared sound data.
     const Bytes bytes = ByteWriter()
@@ -149,7 +149,12 @@ TEST_F(LevelHostileTests, DrawingThatIsNoDrawingIsRefused)
                             .u32(1002).str("").str("1").u32(1002).u8(0).u8(1)
                             .u16(15).str("S").u32(uint32_t(-1)).u32(0)
                             .bytes;
-    EXPECT_EQ(DBMessage([&] { ReadAll(bytes, 1); }), Expected("DB_UNEXPECTED_DATA"));
+    std::vector<std::unique_ptr<CPersistentObjBase>> objects;
+    EXPECT_EQ(DBMessage([&] { objects = ReadAll(bytes, 1); }), "(no exception)");
+    auto* data = dynamic_cast<AS_CommonDrawingLevel*>(objects.at(0).get());
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->FindDrawingByKey(1002));
+    EXPECT_FALSE(data->FindDrawingByKey(1002)->IsLoaded());
 }
 
 TEST_F(LevelHostileTests, DamagedCompositionOrders)

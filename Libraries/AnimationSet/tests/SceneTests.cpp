@@ -163,6 +163,20 @@ TEST_F(SceneTests, OlderArchivesReadAsVisible)
     EXPECT_EQ(LoadedScene(older, 28)->IsVisible(), 1);
 }
 
+TEST_F(SceneTests, AVersion25SceneNamesItsClasses)
+{
+    ByteWriter v25;
+    v25.str("DopeSheet").u32(0).u32(5).str("Old");
+    v25.u32(2).str("AS_DSCompositionOrder").u32(0).str("AS_SPCompositionOrder").u32(0);
+    v25.u32(2000).u32(0xFFFFFFFFu);
+    auto loaded = LoadedScene(v25.bytes, 25);
+    EXPECT_EQ(loaded->GetSceneId(), 5);
+    EXPECT_EQ(loaded->GetName(), UT_String("Old"));
+    EXPECT_EQ(loaded->IsVisible(), 1);
+    EXPECT_NE(loaded->GetSPCompositionOrder(), nullptr);
+    EXPECT_EQ(loaded->NewLevelId(), 2001);
+}
+
 TEST_F(SceneTests, LastUsedFrameFollowsShownColumns)
 {
     auto scene = NewScene(1);

@@ -111,6 +111,23 @@ TEST_F(SharedLevelDataTests, DrawingPathAndFileName)
     EXPECT_STREQ(bitmap.GetDrawingPath("Sky-1").c_str(), "/p/Scene 1/Bitmap/Sky-1.tga");
 }
 
+TEST_F(SharedLevelDataTests, NamesFromAFileStayInTheLevelFolder)
+{
+    AS_CommonVectorDrawingLevel vector("Tree");
+    vector.SetFolder("/p/Scene 1");
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"../../../etc/passwd", "/p/Scene 1/Drawing/..:..:..:etc:passwd.zvd"},
+        {"/abs", "/p/Scene 1/Drawing/:abs.zvd"},
+        {"..", "/p/Scene 1/Drawing/...zvd"},
+        {"a/b", "/p/Scene 1/Drawing/a:b.zvd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(vector.GetDrawingPath(c.name).c_str(), c.path) << c.name;
+}
+
 // A level with drawings on disk under "A": entries with files, not loaded.
 std::unique_ptr<AS_CommonVectorDrawingLevel> LevelOnDisk(RecordingFileLayer& layer)
 {

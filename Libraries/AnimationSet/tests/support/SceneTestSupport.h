@@ -4,7 +4,7 @@
 // asks of camera and drawing levels, a level of a chosen length, and a
 // recording observer of change records.
 
-#include "support/LevelTestSupport.h"
+#include "LevelTestSupport.h"
 
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Graphics_RegisterPersistentTypes.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stored classes of the drag payloads.
+void DragDrop_RegisterPersistentTypes();
