@@ -4,6 +4,7 @@
 #include "support/SceneTestSupport.h"
 #include "support/StorageTestSupport.h"
 
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "ScratchFolder.h"
 #include "Storage/DB_AnimationSetProject.h"
 #include "Vector/GR_Layer.h"
@@ -27,11 +28,16 @@ class AnimationSetStorage : public ::testing::Test {
 protected:
     // Drawings read on demand after an open reach their files through the
     // project's layer, as the document installs it.
-    void SetUp() override { m_previousLayer = DB_SetDrawingFileLayer(&DB_GetProjectFileLayer()); }
+    void SetUp() override
+    {
+        AnimationSet_RegisterPersistentTypes();
+        m_previousLayer = DB_SetDrawingFileLayer(&DB_GetProjectFileLayer());
+    }
     void TearDown() override { DB_SetDrawingFileLayer(m_previousLayer); }
 
-    // Three scenes, each with a drawing level of `drawings` drawings; drawing
-    // i holds i + 1 layers so that every drawing differs.
+    // Three scenes, each with a vector drawing level of `drawings` drawings;
+    // drawing i holds i + 1 layers so that every
+    // drawing differs.
     std::unique_ptr<CAnimationSetObj> NewProject(int drawings)
     {
         auto set = std::make_unique<CAnimationSetObj>();
@@ -42,40 +48,23 @@ protected:
             set->AddScene(NewScene(set->NewSceneId(), ("S" + std::to_string(id)).c_str()).release(), -1);
         for (int32_t s = 0; s < set->GetSceneCount(); ++s) {
             CDopeSheetObj* scene = set->GetSceneAt(s);
-            FxDrawingLevel* level = NewDrawing(scene->NewLevelId(), ("Ink" + std::to_string(s)).c_str());
+            const UT_String name(std::string_view("Ink" + std::to_string(s)));
+            auto* level = new AS_VectorGraphicLevelObj(scene->NewLevelId(), new AS_CommonVectorDrawingLevel(name));
+            level->SetName(name);
             scene->AddLevel(level);
             for (int d = 0; d < drawings; ++d) {
-                AS_DopeSheetDrawingObj& entry = level->GetCommon()->NewDrawing();
-                entry.SetCreator(level->GetCommon());
-                entry.SetName(UT_String(std::string_view(std::to_string(d + 1))));
-                entry.SetDrawing(DrawingWithLayers(d + 1));
+                const UT_String drawingName(std::string_view(std::to_string(d + 1)));
+                level->CreateDrawing(drawingName)->SetDrawing(DrawingWithLayers(d + 1));
             }
         }
         set->SetName("Film");
-        PointLevelsAtFolders(*set);
         return set;
     }
 
-    // The drawing level proper points its shared data at its scene's folder;
-    // the fixture level leaves that to the test.
-    void PointLevelsAtFolders(CAnimationSetObj& set) const
-    {
-        for (int32_t s = 0; s < set.GetSceneCount(); ++s) {
-            CDopeSheetObj* scene = set.GetSceneAt(s);
-            char sceneFolder[32];
-            std::snprintf(sceneFolder, sizeof sceneFolder, "/Scene-%3.3i", scene->GetSceneId());
-            for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
-                if (auto* level = dynamic_cast<FxDrawingLevel*>(scene->GetLevelAtEntry(i))) {
-                    level->GetCommon()->SetFolder(UT_String(std::string_view(folder + sceneFolder)));
-                    level->GetCommon()->AttachCreator();
-                }
-        }
-    }
-
-    static FxDrawingLevel* LevelNamed(CDopeSheetObj& scene, const std::string& name)
+    static AS_VectorGraphicLevelObj* LevelNamed(CDopeSheetObj& scene, const std::string& name)
     {
         for (int32_t i = 0; i < scene.GetLevelCount(); ++i)
-            if (auto* level = dynamic_cast<FxDrawingLevel*>(scene.GetLevelAtEntry(i)))
+            if (auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(scene.GetLevelAtEntry(i)))
                 if (level->GetName().str() == name)
                     return level;
         return nullptr;
@@ -119,8 +108,14 @@ TEST_F(AnimationSetStorage, ProjectOfScenesLevelsAndDrawingsOpensWithIdenticalCo
     ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(folder)), &opened), 1);
     EXPECT_EQ(opened.GetName().str(), "Film");
     EXPECT_EQ(opened.GetSceneCount(), 3);
-    PointLevelsAtFolders(opened);
-    // The transfer form holds every drawing inline, read from its file.
+    // Drawings are read from their own files when first asked for.
+    AS_VectorGraphicLevelObj* level = LevelNamed(*opened.GetSceneAt(2), "Ink2");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->FindDrawingByName("3"), nullptr);
+    auto* third = dynamic_cast<GR_VectorDrawingObj*>(level->FindDrawingByName("3")->GetDrawing());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetLayerCount(), 3u);
+    // The transfer form holds every drawing inline.
     EXPECT_EQ(SavedBytes(opened), SavedBytes(*set));
 }
 
@@ -137,15 +132,13 @@ TEST_F(AnimationSetStorage, LaterSaveRewritesOnlyTheEditedDrawing)
 
     CAnimationSetObj opened;
     ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(folder)), &opened), 1);
-    PointLevelsAtFolders(opened);
-    FxDrawingLevel* level = LevelNamed(*opened.GetSceneAt(1), "Ink1");
+    AS_VectorGraphicLevelObj* level = LevelNamed(*opened.GetSceneAt(1), "Ink1");
     ASSERT_NE(level, nullptr);
-    AS_DopeSheetDrawingObj* edited = level->GetCommon()->FindDrawingByName("2");
+    AS_DopeSheetDrawingObj* edited = level->FindDrawingByName("2");
     ASSERT_NE(edited, nullptr);
-    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(edited->GetDrawing());
+    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(edited->GetDrawingForEdit());
     ASSERT_NE(drawing, nullptr);
     drawing->InsertLayer(new GR_Layer(), 0);
-    edited->MarkModified();
     ASSERT_EQ(DB_SaveProject(UT_String(std::string_view(folder)), &opened), 1) << Alerts();
 
     int rewritten = 0;
@@ -157,7 +150,6 @@ TEST_F(AnimationSetStorage, LaterSaveRewritesOnlyTheEditedDrawing)
     EXPECT_EQ(rewritten, 1);
     CAnimationSetObj reopened;
     ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(folder)), &reopened), 1);
-    PointLevelsAtFolders(reopened);
     EXPECT_EQ(SavedBytes(reopened), SavedBytes(opened));
 }
 
