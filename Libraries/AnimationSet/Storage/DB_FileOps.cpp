@@ -1,0 +1,162 @@
+#include "Storage/DB_FileOps.h"
+
+#include "FileManager/NSFileManagerRef.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool SyncPath(const std::string& path, int flags)
+{
+    Descriptor fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    int result;
+    do
+        result = ::fsync(fd.Get());
+    while (result != 0 && errno == EINTR);
+    return result == 0 && fd.Close();
+}
+
+class DiskFileOps final : public DB_FileOps {
+public:
+    bool Exists(const std::string& path) override
+    {
+        return NSFileManagerRef_fileExistsAtPath(NSFileManagerRef_defaultManager(), path);
+    }
+    bool IsDirectory(const std::string& path) override
+    {
+        return NSFileManagerRef_isDirectory(NSFileManagerRef_defaultManager(), path);
+    }
+    bool IsWritable(const std::string& path) override
+    {
+        return NSFileManagerRef_isWritableFileAtPath(NSFileManagerRef_defaultManager(), path);
+    }
+    bool IsRecursivelyDeletable(const std::string& path, std::string* failing) override
+    {
+        return NSFileManagerRef_isRecursivelyDeletable(NSFileManagerRef_defaultManager(), path, failing);
+    }
+
+    std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) override
+    {
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat st;
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<std::size_t>(st.st_size) > limit)
+            return std::nullopt;
+        std::string bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                return bytes;
+            if (bytes.size() + static_cast<std::size_t>(n) > limit)
+                return std::nullopt;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    std::vector<std::string> ListPlainFiles(const std::string& folder) override
+    {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            struct stat st;
+            if (name != "." && name != ".." && ::lstat((folder + "/" + name).c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode))
+                names.push_back(name);
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+    bool CreateFolder(const std::string& path) override
+    {
+        return NSFileManagerRef_createDirectoryAtPath(NSFileManagerRef_defaultManager(), path);
+    }
+
+    bool WriteFile(const std::string& path, std::string_view bytes) override
+    {
+        Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (fd.Get() < 0)
+            return false;
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd.Get(), bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return fd.Close();
+    }
+
+    bool SyncFile(const std::string& path) override { return SyncPath(path, O_RDONLY); }
+    bool SyncFolder(const std::string& path) override { return SyncPath(path, O_RDONLY | O_DIRECTORY); }
+
+    bool Move(const std::string& from, const std::string& to) override
+    {
+        return NSFileManagerRef_movePath(NSFileManagerRef_defaultManager(), from, to);
+    }
+    bool Replace(const std::string& from, const std::string& to) override
+    {
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    bool Remove(const std::string& path) override
+    {
+        return NSFileManagerRef_removeFileAtPath(NSFileManagerRef_defaultManager(), path);
+    }
+};
+
+DB_FileOps* gOps = nullptr;
+
+} // namespace
+
+DB_FileOps& DB_DiskFileOps()
+{
+    static DiskFileOps disk;
+    return disk;
+}
+
+DB_FileOps& DB_GetFileOps() { return gOps ? *gOps : DB_DiskFileOps(); }
+
+DB_FileOps* DB_SetFileOps(DB_FileOps* ops)
+{
+    DB_FileOps* previous = gOps;
+    gOps = ops;
+    return previous;
+}

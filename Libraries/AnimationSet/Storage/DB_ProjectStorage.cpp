@@ -1,0 +1,270 @@
+#include "Storage/DB_ProjectStorage.h"
+
+#include "Archive/DB_Exception.h"
+#include "FileUtils/FileUtils.h"
+#include "Files/CFileException.h"
+#include "Storage/CAnimationSetFileIO.h"
+#include "Storage/DB_AlertPanel.h"
+#include "Storage/DB_ErrorList.h"
+#include "Storage/DB_FileOps.h"
+#include "Storage/DB_ProjectFiles.h"
+#include "Storage/DB_ProjectSet.h"
+#include "Storage/DB_SaveLog.h"
+
+#include <string>
+
+namespace {
+
+const char* const kJournalName = "save.log";
+const char* const kArchiveExtension = "zvp";
+
+// Publishes a save's or open's journal, error list and drawing-file layer for
+// the length of the call, and withdraws them on every way out.
+class Publication {
+public:
+    Publication(DB_SaveLog& log, DB_ErrorList* errors)
+        : m_log(DB_GetCurrentSaveLog()), m_errors(DB_GetCurrentErrorList()),
+          m_layer(DB_SetDrawingFileLayer(&DB_GetProjectFileLayer()))
+    {
+        DB_SetCurrentSaveLog(&log);
+        DB_SetCurrentErrorList(errors);
+    }
+    ~Publication()
+    {
+        DB_SetDrawingFileLayer(m_layer);
+        DB_SetCurrentErrorList(m_errors);
+        DB_SetCurrentSaveLog(m_log);
+    }
+    Publication(const Publication&) = delete;
+    Publication& operator=(const Publication&) = delete;
+
+private:
+    DB_SaveLog* m_log;
+    DB_ErrorList* m_errors;
+    DB_DrawingFileLayer* m_layer;
+};
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+UT_String Join(const std::string& folder, const std::string& name) { return UT_String(std::string_view(folder + "/" + name)); }
+
+// Removes the journal so that no later open acts on it.
+bool DropJournal(const std::string& folder, const UT_String& journal)
+{
+    return DB_DeleteFile(journal) && DB_GetFileOps().SyncFolder(folder);
+}
+
+// Completes the recorded commit: removals, renames, each phase on disk
+// before the next; the journal goes last.
+bool RollForward(const std::string& folder, const DB_SaveLog& log, const UT_String& journal)
+{
+    const UT_String top(std::string_view{folder});
+    return log.Commit() && log.SyncFolders(top) && log.RenameNewFiles() && log.SyncFolders(top) &&
+           DropJournal(folder, journal);
+}
+
+// Undoes a save whose commit never began. The journal goes first: once it
+// is gone the old project stands whatever happens, and ".new" files left
+// behind only take room.
+bool RollBack(const std::string& folder, const DB_SaveLog& log, const UT_String& journal)
+{
+    if (!DropJournal(folder, journal))
+        return false;
+    log.Rollback();
+    return true;
+}
+
+// A journal on disk means every file it records was complete and flushed
+// before it was stored, so finishing the commit is always sound. Undoing is
+// sound only while no old file is gone: the project archive is recorded
+// first and removed first, so its old and new files both being there means
+// the commit has not begun.
+bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& journal)
+{
+    const auto& entries = log.GetEntries();
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!entries.empty() && entries.front().operation == DB_SaveLog::kNewFile &&
+        ops.Exists(entries.front().first.str()) && ops.Exists(entries.front().second.str()))
+        return RollBack(folder, log, journal);
+    return RollForward(folder, log, journal);
+}
+
+// Reads and settles the journal an interrupted save left, if any. False when
+// it cannot be read, reaches outside the folder, or cannot be settled.
+bool SettleLeftOver(const std::string& folder)
+{
+    const UT_String journal = Join(folder, kJournalName);
+    if (!DB_GetFileOps().Exists(journal.str()))
+        return true;
+    DB_SaveLog log;
+    if (!log.Read(journal) || !log.IsConfinedTo(UT_String(std::string_view{folder})))
+        return false;
+    return Settle(folder, log, journal);
+}
+
+bool HasSuffix(const std::string& text, const std::string& suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool IsArchiveName(const std::string& name)
+{
+    return name.front() != '.' && HasSuffix(name, std::string(".") + kArchiveExtension);
+}
+
+// Only what saves leave behind: archives under earlier project names, the
+// ".new" files of archives and journals of failed saves. Everything else in
+// the folder is the user's.
+void RemoveStaleFiles(const std::string& folder, const std::string& archiveName)
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    const std::string newArchive = std::string(".") + kArchiveExtension + ".new";
+    for (const std::string& name : ops.ListPlainFiles(folder)) {
+        const bool stale = (IsArchiveName(name) && name != archiveName) || HasSuffix(name, newArchive) ||
+                           name == std::string(kJournalName) + ".new";
+        if (stale)
+            ops.Remove(folder + "/" + name);
+    }
+}
+
+void ShowSaveError(const UT_String& message)
+{
+    DB_RunCriticalAlert(UT_String(), DB_LocalizedMessage("DBM_SaveAnimationSetErr", message),
+                        UT_String::Localized("OKButton"));
+}
+
+// Steps 3 to 5 of a save: the files, the journal, the commit. False when
+// the save failed; the error list says why.
+bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& log, DB_ErrorList& errors,
+                    const UT_String& archivePath)
+{
+    const UT_String newArchive = DB_BeginNewFile(archivePath);
+    CAnimationSetFileIO().Save(newArchive, &set.GetStoredObject());
+    if (!errors.IsEmpty())
+        return false;
+    // Archives under earlier project names go with the commit, so that no
+    // moment leaves an old archive beside the new drawings.
+    const std::string archiveName = FileUtils_GetLastPathComponent(archivePath.str(), true);
+    for (const std::string& name : DB_GetFileOps().ListPlainFiles(folder)) {
+        if (name != archiveName && IsArchiveName(name))
+            log.AddRemoveFile(Join(folder, name));
+    }
+
+    const UT_String top(std::string_view{folder});
+    const UT_String journal = Join(folder, kJournalName);
+    // The new files, and their names, must be on disk before a journal that
+    // points at them.
+    UT_String unflushed;
+    if (!log.SyncNewFiles(&unflushed)) {
+        errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", unflushed));
+        return false;
+    }
+    if (!log.SyncFolders(top)) {
+        errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
+        return false;
+    }
+    if (!log.Write(journal)) {
+        errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_WRITE_FILE", journal));
+        return false;
+    }
+    bool changed = false;
+    if (!log.Commit(&changed)) {
+        if (errors.CommitCheckFailed() || !changed) {
+            // Nothing was removed: undo, and leave the old project as it was.
+            if (!RollBack(folder, log, journal))
+                errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_REMOVE_FILE", journal));
+        }
+        // Otherwise some old files are gone: the journal stays so that the
+        // next open or save finishes the commit.
+        return false;
+    }
+    if (!log.SyncFolders(top) || !log.RenameNewFiles() || !log.SyncFolders(top)) {
+        if (errors.IsEmpty())
+            errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
+        return false;
+    }
+    if (!DropJournal(folder, journal)) {
+        if (errors.IsEmpty())
+            errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_REMOVE_FILE", journal));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int DB_SaveProject(const UT_String& folderPath, DB_ProjectSet& set)
+{
+    const std::string folder = WithoutTrailingSlash(folderPath.str());
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!ops.IsDirectory(folder) && !ops.CreateFolder(folder)) {
+        DB_RunCriticalAlert(UT_String(), UT_String::Localized("DBM_UnableCreateDir"),
+                            UT_String::Localized("OKButton"));
+        return 0;
+    }
+
+    const UT_String archiveName = set.GetName() + "." + kArchiveExtension;
+    const UT_String archivePath = Join(folder, archiveName.str());
+    bool saved = false;
+    {
+        DB_ErrorList errors;
+        DB_SaveLog log;
+        Publication publication(log, &errors);
+        try {
+            // A journal left by an earlier save is settled first, so that
+            // this save starts from one whole project.
+            if (!SettleLeftOver(folder))
+                errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_RECOVER_SAVE", Join(folder, kJournalName)));
+            else
+                saved = WriteAndCommit(folder, set, log, errors, archivePath);
+        } catch (const DB_Exception& error) {
+            ShowSaveError(error.GetMessage());
+            errors.Add(error);
+            saved = false;
+        } catch (const CFileException& error) {
+            ShowSaveError(UT_String(error.what()));
+            errors.Add(error);
+            saved = false;
+        }
+        if (!errors.IsEmpty()) {
+            errors.Show(UT_String::Localized("DB_ERROR_WHILE_SAVING"));
+            saved = false;
+        }
+        if (saved)
+            set.MarkSaved(true);
+    }
+    if (saved)
+        RemoveStaleFiles(folder, archiveName.str());
+    return saved ? 1 : 0;
+}
+
+int DB_LoadProject(const UT_String& folderPath, DB_ProjectSet& set)
+{
+    if (folderPath.IsEmpty())
+        return 0;
+    const std::string folder = WithoutTrailingSlash(folderPath.str());
+    set.SetProjectPath(folderPath);
+
+    DB_SaveLog log;
+    Publication publication(log, nullptr);
+    if (!SettleLeftOver(folder))
+        return 0;
+
+    // Looked for once the folder is settled: a finished commit may just have
+    // put the archive in place.
+    std::string archivePath =
+        Join(folder, FileUtils_GetLastPathComponent(folder, false) + "." + kArchiveExtension).str();
+    if (!DB_GetFileOps().Exists(archivePath)) {
+        if (const auto found = FileUtils_FindNewestFile(folder, kArchiveExtension))
+            archivePath = *found;
+    }
+    const UT_String archive(std::string_view{archivePath});
+    CAnimationSetFileIO().Load(archive, &set.GetStoredObject());
+    set.SetName(UT_String(std::string_view(FileUtils_GetLastPathComponent(archivePath, false))));
+    return 1;
+}

@@ -1,0 +1,364 @@
+#include "Storage/DB_SaveLog.h"
+
+#include "FileUtils/DB_DeleteFolder.h"
+#include "Storage/DB_ErrorList.h"
+#include "Storage/DB_FileOps.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A journal lists a few entries per file of the project; anything far larger
+// is not ours.
+constexpr std::size_t kMaxJournalBytes = 256u << 20;
+
+DB_SaveLog* gCurrent = nullptr;
+
+const std::string kNewSuffix = ".new";
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void Report(const char* key, const UT_String& first, const UT_String& second = UT_String())
+{
+    if (DB_ErrorList* errors = DB_GetCurrentErrorList())
+        errors->Add(DB_LocalizedMessage(key, first, second));
+}
+
+// DB_DeleteFolder's rules, through the save's file operations so that a test
+// can fail the removal; reported through the same hook.
+int RemoveRecordedFolder(const UT_String& path)
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!ops.IsDirectory(path.str()) || ops.Remove(path.str()))
+        return 1;
+    if (const DB_FileErrorReporter reporter = DB_GetFileErrorReporter())
+        reporter(ops.IsWritable(path.str()) ? "DB_UNABLE_TO_REMOVE_FOLDER" : "DB_FILE_IS_READ_ONLY", path);
+    return 0;
+}
+
+std::string Relative(const std::string& path, const std::string& folder)
+{
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+        return path.substr(prefix.size());
+    return path;
+}
+
+std::string Resolved(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    return folder + "/" + path;
+}
+
+// Strictly below `root` (a canonical folder) once links and dot components
+// are resolved.
+bool IsInside(const std::string& path, const fs::path& root)
+{
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+    if (error)
+        return false;
+    auto r = root.begin();
+    auto p = resolved.begin();
+    for (; r != root.end(); ++r, ++p) {
+        if (p == resolved.end() || *p != *r)
+            return false;
+    }
+    return p != resolved.end() && !p->empty();
+}
+
+} // namespace
+
+UT_String DB_SaveLog::AddNewFile(const UT_String& path)
+{
+    m_entries.push_back({kNewFile, path + kNewSuffix.c_str(), path});
+    return m_entries.back().first;
+}
+
+void DB_SaveLog::AddRename(const UT_String& from, const UT_String& to) { m_entries.push_back({kRename, from, to}); }
+
+void DB_SaveLog::AddRemoveFile(const UT_String& path) { m_entries.push_back({kRemoveFile, UT_String(), path}); }
+
+void DB_SaveLog::AddRemoveFolder(const UT_String& path) { m_entries.push_back({kRemoveFolder, UT_String(), path}); }
+
+int DB_SaveLog::Write(const UT_String& path) const
+{
+    const std::string target = path.str();
+    const std::string folder = FolderOf(target);
+    std::string text;
+    for (const Entry& entry : m_entries) {
+        text += std::to_string(entry.operation);
+        text += '\n';
+        text += Relative(entry.first.str(), folder);
+        text += '\n';
+        text += Relative(entry.second.str(), folder);
+        text += '\n';
+    }
+    // Written beside it and renamed over it: a journal is never seen half
+    // written, and the rename is only made once its bytes are on disk.
+    const std::string beside = target + kNewSuffix;
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!ops.WriteFile(beside, text) || !ops.SyncFile(beside) || !ops.Replace(beside, target) ||
+        !ops.SyncFolder(folder)) {
+        ops.Remove(beside);
+        return 0;
+    }
+    return 1;
+}
+
+int DB_SaveLog::Read(const UT_String& path)
+{
+    const std::optional<std::string> bytes = DB_GetFileOps().ReadFile(path.str(), kMaxJournalBytes);
+    if (!bytes)
+        return 0;
+    const std::string folder = FolderOf(path.str());
+    std::istringstream in(*bytes);
+    std::string operation, first, second;
+    while (std::getline(in, operation)) {
+        const long value = std::strtol(operation.c_str(), nullptr, 10);
+        if (value < kNewFile || value > kRemoveFolder)
+            return 0;
+        if (!std::getline(in, first) || !std::getline(in, second))
+            return 0;
+        m_entries.push_back({static_cast<int32_t>(value), UT_String(std::string_view(Resolved(first, folder))),
+                             UT_String(std::string_view(Resolved(second, folder)))});
+    }
+    return 1;
+}
+
+bool DB_SaveLog::IsConfinedTo(const UT_String& folder) const
+{
+    std::error_code error;
+    const fs::path root = fs::canonical(fs::path(folder.str()), error);
+    if (error)
+        return false;
+    for (const Entry& entry : m_entries) {
+        const std::string& first = entry.first.str();
+        const std::string& second = entry.second.str();
+        if (!IsInside(second, root))
+            return false;
+        switch (entry.operation) {
+        case kNewFile:
+            if (first != second + kNewSuffix || !IsInside(first, root))
+                return false;
+            break;
+        case kRename:
+            if (!IsInside(first, root))
+                return false;
+            break;
+        case kRemoveFile:
+        case kRemoveFolder:
+            if (!first.empty())
+                return false;
+            break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+int DB_SaveLog::CanCommit() const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    for (const Entry& entry : m_entries) {
+        const bool removesOld =
+            (entry.operation == kNewFile || entry.operation == kRemoveFile) && ops.Exists(entry.second.str());
+        if ((removesOld || entry.operation == kRemoveFolder) && !DB_CanRemoveFile(entry.second))
+            return 0;
+    }
+    return 1;
+}
+
+int DB_SaveLog::Commit(bool* changed) const
+{
+    if (changed)
+        *changed = false;
+    if (!CanCommit())
+        return 0;
+    DB_FileOps& ops = DB_GetFileOps();
+    // A recorded removal never takes a file this save puts in place (an old
+    // file replaced by a new one goes with its new-file entry): a commit
+    // resumed after its renames must not remove what they brought.
+    std::vector<std::string> written;
+    for (const Entry& entry : m_entries) {
+        if (entry.operation == kNewFile || entry.operation == kRename)
+            written.push_back(entry.second.str());
+    }
+    const auto holdsWritten = [&written](const std::string& path) {
+        for (const std::string& target : written) {
+            if (target == path || (target.size() > path.size() && target.compare(0, path.size(), path) == 0 &&
+                                   target[path.size()] == '/'))
+                return true;
+        }
+        return false;
+    };
+    // The project archive is recorded first and so removed first: while its
+    // old file stands, an interrupted commit is known not to have begun. A
+    // commit whose first removal fails therefore stops there.
+    bool removed = false;
+    int result = 1;
+    for (const Entry& entry : m_entries) {
+        if ((entry.operation == kRemoveFile || entry.operation == kRemoveFolder) && holdsWritten(entry.second.str()))
+            continue;
+        bool attempted = false, ok = true;
+        switch (entry.operation) {
+        case kNewFile:
+            // Once its new file is renamed in, the final path holds the new
+            // bytes: a commit resumed after an interruption must keep them.
+            attempted = ops.Exists(entry.first.str()) && ops.Exists(entry.second.str());
+            ok = !attempted || DB_DeleteFile(entry.second);
+            break;
+        case kRemoveFile:
+            attempted = ops.Exists(entry.second.str());
+            ok = !attempted || DB_DeleteFile(entry.second);
+            break;
+        case kRemoveFolder:
+            attempted = ops.IsDirectory(entry.second.str());
+            ok = RemoveRecordedFolder(entry.second);
+            break;
+        default: break;
+        }
+        if (!ok) {
+            result = 0;
+            if (!removed)
+                return 0;
+        }
+        if (attempted && ok) {
+            removed = true;
+            if (changed)
+                *changed = true;
+        }
+    }
+    return result;
+}
+
+int DB_SaveLog::RenameNewFiles() const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    int result = 1;
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if ((entry->operation == kNewFile || entry->operation == kRename) && ops.Exists(entry->first.str()) &&
+            !DB_MoveFile(entry->first, entry->second))
+            result = 0;
+    }
+    return result;
+}
+
+int DB_SaveLog::Rollback() const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    int result = 1;
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (entry->operation == kNewFile && ops.Exists(entry->first.str()) && !DB_DeleteFile(entry->first))
+            result = 0;
+    }
+    return result;
+}
+
+bool DB_SaveLog::SyncFolders(const UT_String& top) const
+{
+    const std::string root = top.str();
+    std::set<std::string> folders{root};
+    for (const Entry& entry : m_entries) {
+        for (const std::string* path : {&entry.first.str(), &entry.second.str()}) {
+            if (path->empty())
+                continue;
+            for (std::string folder = FolderOf(*path);
+                 folder.size() > root.size() && folder.compare(0, root.size() + 1, root + "/") == 0;
+                 folder = FolderOf(folder))
+                folders.insert(folder);
+        }
+    }
+    DB_FileOps& ops = DB_GetFileOps();
+    bool synced = true;
+    // Deepest first: a folder's own entry is flushed after its contents.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (ops.IsDirectory(*folder) && !ops.SyncFolder(*folder))
+            synced = false;
+    }
+    return synced;
+}
+
+bool DB_SaveLog::SyncNewFiles(UT_String* failing) const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    for (const Entry& entry : m_entries) {
+        if (entry.operation == kNewFile && ops.Exists(entry.first.str()) && !ops.SyncFile(entry.first.str())) {
+            if (failing)
+                *failing = entry.first;
+            return false;
+        }
+    }
+    return true;
+}
+
+DB_SaveLog* DB_GetCurrentSaveLog() { return gCurrent; }
+
+void DB_SetCurrentSaveLog(DB_SaveLog* log) { gCurrent = log; }
+
+void DB_RenameFile(const UT_String& from, const UT_String& to)
+{
+    if (gCurrent)
+        gCurrent->AddRename(from, to);
+}
+
+void DB_RemoveFolder(const UT_String& path)
+{
+    if (gCurrent)
+        gCurrent->AddRemoveFolder(path);
+}
+
+int DB_CommitSave()
+{
+    if (!gCurrent)
+        return 0;
+    return gCurrent->Commit() && gCurrent->RenameNewFiles();
+}
+
+int DB_RollbackSave() { return gCurrent ? gCurrent->Rollback() : 0; }
+
+int DB_DeleteFile(const UT_String& path)
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!ops.Exists(path.str()) || ops.Remove(path.str()))
+        return 1;
+    Report(ops.IsWritable(path.str()) ? "DB_UNABLE_TO_REMOVE_FILE" : "DB_FILE_IS_READ_ONLY", path);
+    return 0;
+}
+
+int DB_MoveFile(const UT_String& from, const UT_String& to)
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!ops.Exists(from.str()) || ops.Move(from.str(), to.str()))
+        return 1;
+    Report("DB_UNABLE_TO_RENAME_FILE", from, to);
+    return 0;
+}
+
+int DB_CanRemoveFile(const UT_String& path)
+{
+    std::string failing;
+    if (DB_GetFileOps().IsRecursivelyDeletable(path.str(), &failing))
+        return 1;
+    if (DB_ErrorList* errors = DB_GetCurrentErrorList()) {
+        errors->Add(DB_LocalizedMessage("DB_UNABLE_TO_REMOVE_FILE",
+                                        UT_String(std::string_view(failing.empty() ? path.str() : failing))));
+        errors->SetCommitCheckFailed();
+    }
+    return 0;
+}

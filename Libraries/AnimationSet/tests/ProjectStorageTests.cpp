@@ -1,0 +1,278 @@
+#include "support/StorageTestSupport.h"
+
+#include "ScratchFolder.h"
+#include "Storage/DB_ProjectStorage.h"
+
+#include "Bundle/NSBundleRef.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+UT_String U(const std::string& text) { return UT_String(std::string_view(text)); }
+
+ino_t Inode(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+class ProjectStorage : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterStorageFixtures(); }
+
+    // Three scenes, a few drawings each.
+    static void Fill(FxProject& project)
+    {
+        for (int32_t scene = 1; scene <= 3; ++scene)
+            for (int d = 0; d < 4; ++d)
+                project.Put(scene, "d" + std::to_string(d), "scene " + std::to_string(scene) + " drawing " +
+                                                             std::to_string(d) + std::string(100 * d, 'x'));
+    }
+
+    std::map<std::string, std::string> Open(const std::string& folder, int* result = nullptr)
+    {
+        FxProject opened;
+        const int r = DB_LoadProject(U(folder), opened);
+        if (result)
+            *result = r;
+        openedName = opened.name;
+        return opened.Contents();
+    }
+
+    // The index of the first step matching `match` when `project` is saved
+    // into a copy of the folder (the steps of a save do not depend on where
+    // the folder is).
+    int StepOfSave(FxProject project,
+                   const std::function<bool(const FaultyFileOps::Step&, const std::string&)>& match)
+    {
+        ScratchFolder other;
+        const std::string twin = other / "Project.zvpd";
+        fs::copy(folder, twin, fs::copy_options::recursive);
+        project.folder = twin;
+        RecordingAlertPanel quiet;
+        FaultyFileOps counting;
+        DB_SaveProject(U(twin), project);
+        for (int i = 0; i < counting.StepCount(); ++i)
+            if (match(counting.steps[i], twin))
+                return i;
+        return -1;
+    }
+
+    ScratchFolder scratch;
+    const std::string folder = scratch / "Project.zvpd";
+    RecordingAlertPanel panel;
+    std::string openedName;
+};
+
+TEST_F(ProjectStorage, SavedFolderOpensWithTheSameContent)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    EXPECT_EQ(project.savedCount, 1);
+    EXPECT_TRUE(fs::exists(folder + "/Project.zvp"));
+    EXPECT_TRUE(fs::exists(folder + "/Scene-002/Drawing/d3.zvd"));
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+    int result = 0;
+    EXPECT_EQ(Open(folder, &result), project.Contents());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(openedName, "Project");
+    EXPECT_TRUE(panel.alerts.empty());
+}
+
+TEST_F(ProjectStorage, LaterSaveRewritesOnlyEditedDrawingsAndAppliesRemovals)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    const ino_t kept = Inode(project.DrawingPath(1, "d1"));
+    const ino_t edited = Inode(project.DrawingPath(1, "d2"));
+
+    project.Put(1, "d2", "edited");
+    project.Put(4, "new", "in a new scene");
+    project.Drop(2, "d0");
+    project.DropScene(3);
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+
+    EXPECT_EQ(Inode(project.DrawingPath(1, "d1")), kept);
+    EXPECT_NE(Inode(project.DrawingPath(1, "d2")), edited);
+    EXPECT_FALSE(fs::exists(project.DrawingPath(2, "d0")));
+    EXPECT_FALSE(fs::exists(project.SceneFolder(3)));
+    EXPECT_EQ(Open(folder), project.Contents());
+}
+
+TEST_F(ProjectStorage, UsersOwnFilesInTheFolderSurviveSaves)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    WriteText(folder + "/notes.txt", "mine");
+    WriteText(folder + "/reference.png", "mine too");
+    WriteText(folder + "/Stale.zvp.new", "left by a failed save");
+    project.Put(1, "d0", "again");
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    EXPECT_EQ(ReadText(folder + "/notes.txt"), "mine");
+    EXPECT_EQ(ReadText(folder + "/reference.png"), "mine too");
+    EXPECT_FALSE(fs::exists(folder + "/Stale.zvp.new"));
+}
+
+TEST_F(ProjectStorage, RenamedFolderOpensAndItsNextSaveReplacesTheOldArchive)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    const std::string renamed = scratch / "Renamed.zvpd";
+    fs::rename(folder, renamed);
+
+    FxProject opened;
+    ASSERT_EQ(DB_LoadProject(U(renamed), opened), 1);
+    EXPECT_EQ(opened.name, "Project");
+    EXPECT_EQ(opened.Contents(), project.Contents());
+
+    // The document names the project after its folder before saving.
+    opened.name = "Renamed";
+    ASSERT_EQ(DB_SaveProject(U(renamed), opened), 1);
+    EXPECT_TRUE(fs::exists(renamed + "/Renamed.zvp"));
+    EXPECT_FALSE(fs::exists(renamed + "/Project.zvp"));
+    EXPECT_EQ(Open(renamed), project.Contents());
+    EXPECT_EQ(openedName, "Renamed");
+}
+
+TEST_F(ProjectStorage, LockedOldDrawingRollsTheSaveBackWithOneAlert)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    const auto before = TreeOf(folder);
+    const auto old = project.Contents();
+
+    project.Put(2, "d1", "edited");
+    project.Put(1, "d0", "edited too");
+    {
+        FaultyFileOps ops;
+        ops.locked.insert(project.DrawingPath(2, "d1"));
+        EXPECT_EQ(DB_SaveProject(U(folder), project), 0);
+    }
+    ASSERT_EQ(panel.alerts.size(), 1u);
+    EXPECT_NE(panel.alerts[0].message.find(project.DrawingPath(2, "d1")), std::string::npos);
+    EXPECT_EQ(panel.alerts[0].title, NSBundle_localizedString("DB_ERROR_WHILE_SAVING"));
+    EXPECT_EQ(TreeOf(folder), before);
+    EXPECT_EQ(Open(folder), old);
+    EXPECT_EQ(project.savedCount, 1);
+}
+
+TEST_F(ProjectStorage, JournalThatCannotBeWrittenFailsTheSaveWithAnAlert)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    project.Put(1, "d0", "edited");
+    const int step = StepOfSave(project, [](const FaultyFileOps::Step& s, const std::string& twin) {
+        return s.kind == "write" && s.path == twin + "/save.log.new";
+    });
+    ASSERT_GE(step, 0);
+    const auto old = Open(folder);
+    {
+        FaultyFileOps ops;
+        ops.failAt = step;
+        EXPECT_EQ(DB_SaveProject(U(folder), project), 0);
+    }
+    ASSERT_EQ(panel.alerts.size(), 1u);
+    EXPECT_NE(panel.alerts[0].message.find(folder + "/save.log"), std::string::npos);
+    EXPECT_EQ(Open(folder), old);
+}
+
+TEST_F(ProjectStorage, CommitFailingAfterItsCheckKeepsTheJournalAndTheNextOpenCompletesIt)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    project.Put(1, "d0", "edited");
+    project.Put(3, "d3", "edited");
+    const int step =
+        StepOfSave(project, [](const FaultyFileOps::Step& s, const std::string&) { return s.kind == "move"; });
+    ASSERT_GE(step, 0);
+    {
+        FaultyFileOps ops;
+        ops.failAt = step;
+        EXPECT_EQ(DB_SaveProject(U(folder), project), 0);
+    }
+    EXPECT_TRUE(fs::exists(folder + "/save.log"));
+    ASSERT_EQ(panel.alerts.size(), 1u);
+    EXPECT_NE(panel.alerts[0].message.find(".new"), std::string::npos);
+    EXPECT_EQ(project.savedCount, 1);
+    EXPECT_EQ(Open(folder), project.Contents());
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+}
+
+TEST_F(ProjectStorage, LeftOverJournalIsCommittedWhenTheArchiveIsGoneAndRolledBackWhenItIsThere)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    const auto old = project.Contents();
+
+    // A save's files and journal, as a save leaves them before its commit.
+    const std::string archive = folder + "/Project.zvp";
+    fs::copy_file(archive, archive + ".new");
+    {
+        FxDrawing drawing;
+        drawing.content = "new content";
+        CGraphicObjFileIO().Save(U(project.DrawingPath(1, "d0") + ".new"), &drawing, nullptr);
+    }
+    const std::string journal = "1\nProject.zvp.new\nProject.zvp\n1\nScene-001/Drawing/d0.zvd.new\nScene-001/Drawing/d0.zvd\n";
+    WriteText(folder + "/save.log", journal);
+    EXPECT_EQ(Open(folder), old);
+    EXPECT_FALSE(fs::exists(archive + ".new"));
+    EXPECT_FALSE(fs::exists(project.DrawingPath(1, "d0") + ".new"));
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+
+    // Now as a commit leaves them once it removed the old archive.
+    fs::copy_file(archive, archive + ".new");
+    {
+        FxDrawing drawing;
+        drawing.content = "new content";
+        CGraphicObjFileIO().Save(U(project.DrawingPath(1, "d0") + ".new"), &drawing, nullptr);
+    }
+    fs::remove(archive);
+    WriteText(folder + "/save.log", journal);
+    auto expected = old;
+    expected["1/d0"] = "new content";
+    int result = 0;
+    EXPECT_EQ(Open(folder, &result), expected);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+}
+
+TEST_F(ProjectStorage, FolderThatCannotBeCreatedAlertsAndWritesNothing)
+{
+    FxProject project;
+    Fill(project);
+    EXPECT_EQ(DB_SaveProject(U(scratch / "missing/parent/P.zvpd"), project), 0);
+    ASSERT_EQ(panel.alerts.size(), 1u);
+    EXPECT_EQ(panel.alerts[0].message, NSBundle_localizedString("DBM_UnableCreateDir"));
+    EXPECT_EQ(project.savedCount, 0);
+}
+
+TEST_F(ProjectStorage, OpenOfAnEmptyPathFails)
+{
+    FxProject project;
+    EXPECT_EQ(DB_LoadProject(UT_String(), project), 0);
+}
+
+} // namespace
