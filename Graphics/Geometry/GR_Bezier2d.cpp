@@ -17,6 +17,47 @@ GR_Point2d Divide(const GR_Point2d& v, double d)
     return GR_Point2d(v.x / d, v.y / d);
 }
 
+// Whether the walk towards one end or one parameter may halve `piece` again.
+bool KeepsHalving(GR_Bezier2d& piece, int depth)
+{
+    return !piece.IsSmall() && piece.MayHalve(depth);
+}
+
+int NearestBelow(GR_Bezier2d& c, const GR_Point2d& q, double& best, double& bestT, int depth)
+{
+    c.UpdateBounds();
+    if (c.box.DistanceSquared(q) >= best)
+        return 0;
+    if (!c.IsSmall()) {
+        if (!c.MayHalve(depth))
+            return 0;
+        GR_Bezier2d first, second;
+        c.Halve(first, second);
+        const int a = NearestBelow(first, q, best, bestT, depth + 1);
+        const int b = NearestBelow(second, q, best, bestT, depth + 1);
+        return (a || b) ? 1 : 0;
+    }
+    const GR_Point2d* points = c.points;
+    const GR_Segment2d chord(points[0], points[c.degree]);
+    const GR_Point2d p = chord.NearestPoint(q);
+    const GR_Point2d dq = q - p;
+    const double dist = dq.Dot(dq);
+    // Written so that a NaN distance never becomes the best.
+    if (!(dist < best))
+        return 0;
+    const GR_Point2d d = points[c.degree] - points[0];
+    const double len = d.Dot(d);
+    const double u = len == 0.0 ? 0.0 : (q - points[0]).Dot(d) / len;
+    if (u <= 0.0)
+        bestT = c.t0;
+    else if (u >= 1.0)
+        bestT = c.t1;
+    else
+        bestT = (1.0 - u) * c.t0 + u * c.t1;
+    best = dist;
+    return 1;
+}
+
 } // namespace
 
 double GR_SnapToGrid(double v, double step)
@@ -51,6 +92,12 @@ double GR_Bezier2d::Measure()
 bool GR_Bezier2d::IsSmall()
 {
     return degree <= 1 || Measure() < kSmallCurve;
+}
+
+bool GR_Bezier2d::MayHalve(int depth)
+{
+    // False for a NaN measure too.
+    return Measure() <= std::ldexp(kMaxHalvingMeasure, -depth);
 }
 
 GR_Point2d GR_Bezier2d::Evaluate(double t) const
@@ -180,7 +227,7 @@ GR_Point2d GR_Bezier2d::GetStartDirection() const
     if (degree <= 1)
         return points[degree] - points[0];
     GR_Bezier2d piece = *this;
-    while (!piece.IsSmall()) {
+    for (int depth = 0; KeepsHalving(piece, depth); ++depth) {
         piece.KeepStart(0.5);
         piece.points[piece.degree] = GR_SnapToGrid(piece.points[piece.degree]);
         piece.Invalidate();
@@ -193,7 +240,7 @@ GR_Point2d GR_Bezier2d::GetEndDirection() const
     if (degree <= 1)
         return points[degree] - points[0];
     GR_Bezier2d piece = *this;
-    while (!piece.IsSmall()) {
+    for (int depth = 0; KeepsHalving(piece, depth); ++depth) {
         piece.KeepEnd(0.5);
         piece.points[0] = GR_SnapToGrid(piece.points[0]);
         piece.Invalidate();
@@ -207,7 +254,7 @@ GR_CurvePoint2d GR_Bezier2d::GetPointAt(double t) const
     GR_CurvePoint2d result;
     result.t = t;
     if (degree >= 2) {
-        while (!piece.IsSmall()) {
+        for (int depth = 0; KeepsHalving(piece, depth); ++depth) {
             const double mid = (piece.t0 + piece.t1) * 0.5;
             if (t < mid) {
                 piece.KeepStart(0.5);
@@ -321,31 +368,8 @@ int GR_Bezier2d::Classify() const
 
 int GR_Bezier2d::FindNearest(const GR_Point2d& q, double& best, double& bestT)
 {
-    UpdateBounds();
-    if (box.DistanceSquared(q) >= best)
+    // Nothing would prune the search: every piece of the curve would be visited.
+    if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(best))
         return 0;
-    if (!IsSmall()) {
-        GR_Bezier2d first, second;
-        Halve(first, second);
-        const int a = first.FindNearest(q, best, bestT);
-        const int b = second.FindNearest(q, best, bestT);
-        return (a || b) ? 1 : 0;
-    }
-    const GR_Segment2d chord(points[0], points[degree]);
-    const GR_Point2d c = chord.NearestPoint(q);
-    const GR_Point2d dq = q - c;
-    const double dist = dq.Dot(dq);
-    if (dist >= best)
-        return 0;
-    const GR_Point2d d = points[degree] - points[0];
-    const double len = d.Dot(d);
-    const double u = len == 0.0 ? 0.0 : (q - points[0]).Dot(d) / len;
-    if (u <= 0.0)
-        bestT = t0;
-    else if (u >= 1.0)
-        bestT = t1;
-    else
-        bestT = (1.0 - u) * t0 + u * t1;
-    best = dist;
-    return 1;
+    return NearestBelow(*this, q, best, bestT, 0);
 }

@@ -12,6 +12,9 @@ inline constexpr double kGridStep = 0.0009765625; // 1/1024
 // Pieces whose box measure 2 × (width + height) is below this are treated as
 // their chord.
 inline constexpr double kSmallCurve = 4.0;
+// A piece halved d times that measures more than this / 2^d is given up (see
+// MayHalve).
+inline constexpr double kMaxHalvingMeasure = 68719476736.0; // 2^36
 
 using GR_CurveIntersectionList = std::vector<GR_CurveIntersection>;
 
@@ -59,6 +62,13 @@ struct GR_Bezier2d {
     void UpdateBounds();
     double Measure();
     bool IsSmall();
+    // Whether a piece reached by `depth` halvings may be halved again. Within
+    // the drawing range (coordinates within ±2^24) such a piece measures at
+    // most 2^30 / 2^depth, far below the limit. Beyond it lie NaN and infinite
+    // coordinates and pieces too large for the search to end in reasonable
+    // time, or at all once rounding stops halving from shrinking them; they
+    // are given up and meet nothing. The limit also bounds the depth by 35.
+    bool MayHalve(int depth);
     GR_Segment2d Chord() const { return GR_Segment2d(points[0], points[degree], startIncluded, endIncluded); }
     // Split at 0.5 with the new point snapped to the grid in both halves.
     void Halve(GR_Bezier2d& first, GR_Bezier2d& second) const;

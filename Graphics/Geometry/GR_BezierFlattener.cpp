@@ -6,6 +6,14 @@
 
 namespace {
 
+// Far beyond what a curve within the drawing range needs even at 8192 times
+// zoom. A longer curve (or one with NaN or infinite coordinates) would need
+// more steps than memory holds and is drawn as its chord; a walk that reaches
+// the step limit (rounding at huge coordinates can keep halving the step for
+// ever) ends at the curve's last point.
+constexpr double kMaxScaledLength = 1099511627776.0; // 2^40
+constexpr long kMaxWalkSteps = 1L << 22;
+
 double Length(const GR_Point2d& v)
 {
     return std::sqrt(v.Dot(v));
@@ -94,7 +102,7 @@ int GR_BezierFlattener::AppendPoints(const GR_Bezier2d& curve, std::vector<GR_Po
     GR_Bezier2d cubic = curve;
     if (cubic.degree == 2)
         cubic.ElevateDegree(1);
-    if (len <= 3.0) {
+    if (len <= 3.0 || !(len <= kMaxScaledLength)) {
         if (curve.endIncluded)
             out.push_back(last);
         return count();
@@ -170,7 +178,14 @@ int GR_BezierFlattener::AppendPoints(const GR_Bezier2d& curve, std::vector<GR_Po
     stepTwice();
     double h = 1.0 / double(n);
     double t = 4 * h;
+    long steps = 0;
     while (t <= 1.0) {
+        if (++steps > kMaxWalkSteps) {
+            out.push_back(last);
+            if (!curve.endIncluded)
+                out.pop_back();
+            return count();
+        }
         d = scale * DistanceFromLine(a, b, c);
         if (d < flatTolerance && t + 4 * h < 1.0) {
             out.push_back(c);
