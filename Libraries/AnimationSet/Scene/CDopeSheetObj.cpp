@@ -8,6 +8,7 @@
 #include "Levels/AS_ClonableBase.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Scene/AS_SceneLevelServices.h"
+#include "Storage/DB_SaveLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,12 +278,14 @@ int32_t CDopeSheetObj::CreateFolders() const
     return 1;
 }
 
-// The folder itself still has to be journalled for removal (DB_RemoveFolder
-// of the save journal), which this library does not have yet.
+// The levels journal their files first, then the scene's folder follows, so
+// a save that fails before its commit leaves the scene on disk.
 void CDopeSheetObj::RemoveFolders()
 {
     for (LevelEntry& entry : m_entries)
         entry.level->RemoveFiles();
+    if (!m_projectPath.IsEmpty())
+        DB_RemoveFolder(GetSceneFolder());
 }
 
 void CDopeSheetObj::PurgeRemovedLevels()

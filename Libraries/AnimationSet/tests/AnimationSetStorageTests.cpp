@@ -153,4 +153,23 @@ TEST_F(AnimationSetStorage, LaterSaveRewritesOnlyTheEditedDrawing)
     EXPECT_EQ(SavedBytes(reopened), SavedBytes(opened));
 }
 
+TEST_F(AnimationSetStorage, ARemovedSceneTakesItsFolderWithItOnSave)
+{
+    auto set = NewProject(2);
+    ASSERT_EQ(DB_SaveProject(UT_String(std::string_view(folder)), set.get()), 1) << Alerts();
+    const std::string removed = set->GetSceneAt(2)->GetSceneFolder().str();
+    const std::string kept = set->GetSceneAt(1)->GetSceneFolder().str();
+    ASSERT_TRUE(fs::exists(removed));
+
+    ASSERT_TRUE(set->RemoveScene(set->GetSceneAt(2)->GetSceneId(), 1));
+    ASSERT_EQ(DB_SaveProject(UT_String(std::string_view(folder)), set.get()), 1) << Alerts();
+    EXPECT_FALSE(fs::exists(removed));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+
+    CAnimationSetObj reopened;
+    ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(folder)), &reopened), 1);
+    EXPECT_EQ(reopened.GetSceneCount(), 2);
+}
+
 } // namespace
