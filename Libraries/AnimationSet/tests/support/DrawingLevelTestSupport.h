@@ -38,9 +38,10 @@ inline void RegisterDrawingFixtures()
     static const CPersistentType<FxVectorDrawing> drawing("FxVectorDrawing");
 }
 
-inline std::unique_ptr<AS_VectorGraphicLevelObj> MakeLevel(const char* picture, const char* name = "Pencil")
+inline std::unique_ptr<AS_VectorGraphicLevelObj> MakeLevel(const char* picture, const char* name = "Pencil",
+                                                           int32_t levelId = 2001)
 {
-    std::unique_ptr<AS_VectorGraphicLevelObj> level(AS_CreateVectorLevel(name, 2001));
+    std::unique_ptr<AS_VectorGraphicLevelObj> level(AS_CreateVectorLevel(name, levelId));
     std::istringstream in(picture);
     std::string token;
     for (int32_t frame = 0; in >> token; ++frame) {
