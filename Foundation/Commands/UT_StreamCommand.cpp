@@ -49,6 +49,8 @@ std::unique_ptr<CPersistentObjBase> UT_StreamCommand::RestoreNewObject()
     return object;
 }
 
+void UT_StreamCommand::StreamSnapshot(const std::function<void(DB_Archive&)>& body) { Pass(body); }
+
 bool UT_StreamCommand::RestoreObject(CPersistentObjBase& object)
 {
     Pass([&](DB_Archive& archive) { archive.ReadObject(&object); });

@@ -2,9 +2,11 @@
 
 #include "Commands/UT_Command.h"
 
+#include <functional>
 #include <memory>
 
 class CMemFile;
+class DB_Archive;
 class CPersistentObjBase;
 
 // An edit whose undo puts back an archived copy of an object. Each snapshot
@@ -30,6 +32,9 @@ public:
 
 protected:
     const CMemFile& GetSnapshot() const { return *m_snapshot; }
+    // One archive pass of the command's own over the snapshot, for snapshots
+    // that hold more than one tagged object; rewound afterwards.
+    void StreamSnapshot(const std::function<void(DB_Archive&)>& body);
 
 private:
     template <class Body> void Pass(Body&& body);
