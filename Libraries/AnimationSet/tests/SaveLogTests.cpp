@@ -31,8 +31,9 @@ TEST(SaveLog, ReadsOnlyWholeEntriesOfKnownOperations)
         const std::string path = scratch.WriteFile("save.log", c.text);
         DB_SaveLog log;
         EXPECT_EQ(log.Read(U(path)), c.ok ? 1 : 0) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(log.GetEntries().size(), c.entries) << c.text;
+        }
     }
     DB_SaveLog missing;
     EXPECT_EQ(missing.Read(U(scratch / "none")), 0);
