@@ -17,11 +17,13 @@ inline std::unique_ptr<DB_Archive> NewMemoryArchive()
 }
 
 // A read-only archive over the given bytes.
-inline std::unique_ptr<DB_Archive> ArchiveOver(const std::vector<uint8_t>& bytes, int32_t version = 31)
+inline std::unique_ptr<DB_Archive> ArchiveOver(const std::vector<uint8_t>& bytes,
+                                               int32_t version = DB_Archive::kCurrentVersion,
+                                               int32_t mode = DB_Archive::kModeTransfer)
 {
     auto* file = new CMemFile(std::make_shared<std::vector<uint8_t>>(bytes), 0);
     file->Open(O_RDONLY);
-    auto archive = std::make_unique<DB_Archive>(file, DB_Archive::kModeTransfer);
+    auto archive = std::make_unique<DB_Archive>(file, mode);
     archive->SetVersion(version);
     return archive;
 }
@@ -30,6 +32,8 @@ inline std::unique_ptr<DB_Archive> ArchiveOver(const std::vector<uint8_t>& bytes
 inline std::vector<uint8_t> WrittenBytes(const DB_Archive& archive)
 {
     const auto& file = static_cast<const CMemFile&>(*archive.GetFile());
+    if (!file.GetData())
+        return {};
     const auto& data = *file.GetData();
     return {data.begin(), data.begin() + file.GetPosition()};
 }
@@ -43,6 +47,8 @@ inline std::string DBMessage(const std::function<void()>& action)
         return e.GetMessage().c_str();
     } catch (const std::exception& e) {
         return std::string("(other exception) ") + e.what();
+    } catch (...) {
+        return "(other exception)";
     }
     return "(no exception)";
 }

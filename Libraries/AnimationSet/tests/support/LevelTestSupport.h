@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/tests/support/ArchiveTestHelpers.h"
+
 // Small levels over each kind of shared data, a media object with a stored
 // form, a recording drawing-file layer and archive helpers for the document
 // model's tests.
@@ -167,38 +169,6 @@ inline std::unique_ptr<DB_Archive> NewArchive(int32_t mode = DB_Archive::kModeTr
 {
     return std::make_unique<DB_Archive>(new CMemFile(), mode);
 }
-
-inline Bytes WrittenBytes(const DB_Archive& archive)
-{
-    const auto& file = static_cast<const CMemFile&>(*archive.GetFile());
-    const auto& data = *file.GetData();
-    return {data.begin(), data.begin() + file.GetPosition()};
-}
-
-inline std::unique_ptr<DB_Archive> ArchiveOver(const Bytes& bytes, int32_t version = DB_Archive::kCurrentVersion,
-                                               int32_t mode = DB_Archive::kModeTransfer)
-{
-    auto* file = new CMemFile(std::make_shared<Bytes>(bytes), 0);
-    file->Open(O_RDONLY);
-    auto archive = std::make_unique<DB_Archive>(file, mode);
-    archive->SetVersion(version);
-    return archive;
-}
-
-// The message of the DB_Exception that `action` throws, or a marker.
-inline std::string DBMessage(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DB_Exception& e) {
-        return e.GetMessage().c_str();
-    } catch (...) {
-        return "(other exception)";
-    }
-    return "(no exception)";
-}
-
-inline std::string Expected(const char* key) { return DB_Exception::LocalizedMessage(key, "<Memory>").c_str(); }
 
 // Builds archive bytes by hand.
 struct ByteWriter {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/tests/support/ArchiveTestHelpers.h"
+
 // Archives over memory for the payload tests.
 
 #include "Archive/DB_Archive.h"
@@ -16,36 +18,6 @@
 using Bytes = std::vector<uint8_t>;
 
 inline std::unique_ptr<DB_Archive> NewArchive() { return std::make_unique<DB_Archive>(new CMemFile(), 0); }
-
-inline Bytes WrittenBytes(const DB_Archive& archive)
-{
-    const auto& file = static_cast<const CMemFile&>(*archive.GetFile());
-    if (!file.GetData())
-        return {};
-    const auto& data = *file.GetData();
-    return {data.begin(), data.begin() + file.GetPosition()};
-}
-
-inline std::unique_ptr<DB_Archive> ArchiveOver(const Bytes& bytes, int32_t version = DB_Archive::kCurrentVersion)
-{
-    auto* file = new CMemFile(std::make_shared<Bytes>(bytes), 0);
-    file->Open(O_RDONLY);
-    auto archive = std::make_unique<DB_Archive>(file, 0);
-    archive->SetVersion(version);
-    return archive;
-}
-
-inline std::string DBMessage(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DB_Exception& e) {
-        return e.GetMessage().c_str();
-    } catch (...) {
-        return "(other exception)";
-    }
-    return "(no exception)";
-}
 
 struct ByteWriter {
     Bytes bytes;
