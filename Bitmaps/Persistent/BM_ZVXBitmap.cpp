@@ -189,10 +189,10 @@ void BM_ZVXBitmap::Load(DB_Archive& archive)
 {
     std::int32_t dataSize = 0;
     archive >> dataSize;
-    if (dataSize == 0)
+    // Nothing follows a record without data (its writer stopped there too),
+    // so the stream stays in step when the map is simply kept.
+    if (dataSize <= 0)
         return;
-    if (dataSize < 0)
-        archive.ThrowUnexpectedData();
     std::int32_t width = 0, height = 0, depth = 0, hasAlpha = 0;
     archive >> width >> height >> depth >> hasAlpha;
     if (width <= 0 || height <= 0 || std::uint64_t(dataSize) > kBM_MaxBufferSize ||

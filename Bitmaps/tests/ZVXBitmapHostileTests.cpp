@@ -29,7 +29,6 @@ void ExpectRefused(const std::vector<std::uint8_t>& bytes)
 
 TEST(ZVXBitmapHostile, CraftedHeadersAreRefused)
 {
-    ExpectRefused(Record({-5, 1, 1, 32, 0}, 0));                        // negative size
     ExpectRefused(Record({0x7FFFFFF0, 1, 1, 32, 0}, 16));               // more than remains
     ExpectRefused(Record({0x7FFFFFF0, 0x10000, 0x7FF0, 32, 0}, 16));     // over the size cap
     ExpectRefused(Record({16, 0, 4, 32, 0}, 16));                        // no width
@@ -40,6 +39,21 @@ TEST(ZVXBitmapHostile, CraftedHeadersAreRefused)
     ExpectRefused(Record({16, 1, 1, 32, 0}, 16, 200));                   // unknown type byte
     ExpectRefused(Record({16, 1, 1, 24, 0}, 16, kBM_FormatArgb32 + 1));  // type byte against the depth
     ExpectRefused(Record({16, 0x40000000, 1, 32, 0}, 16));               // width whose pitch wraps in 32 bits
+}
+
+TEST(ZVXBitmapHostile, NegativeSizeEndsTheRecordWhateverFollows)
+{
+    // A negative size reads like an empty record: what follows belongs to
+    // the next object, even when it looks like a bitmap header.
+    for (std::int64_t size : {std::int64_t(-5), std::int64_t(INT32_MIN)}) {
+        const std::vector<std::uint8_t> bytes = Record({size, 0x7FFFFFFF, 0x7FFFFFFF, 32, 1}, 16);
+        BM_ZVXBitmap bitmap(BM_PixelMap<BM_PixelRgb24>(1, 1));
+        BM_Bitmap* before = bitmap.GetBitmap();
+        auto archive = ArchiveOver(bytes);
+        bitmap.Load(*archive);
+        EXPECT_EQ(bitmap.GetBitmap(), before);
+        EXPECT_EQ(archive->GetRemaining(), bytes.size() - 4);
+    }
 }
 
 TEST(ZVXBitmapHostile, TruncatedRecordsThrow)

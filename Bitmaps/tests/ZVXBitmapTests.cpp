@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,29 @@ TEST(ZVXBitmap, EmptyBitmapWritesFourZeroBytesAndLoadingThemKeepsTheMap)
     holder.Load(*ArchiveOver(bytes));
     EXPECT_EQ(holder.GetBitmap(), before);
     EXPECT_EQ(notified, 0);
+}
+
+TEST(ZVXBitmap, NonPositiveDataSizeKeepsTheMapAndReadsNothingMore)
+{
+    for (std::int64_t size : {std::int64_t(-1), std::int64_t(-5), std::int64_t(INT32_MIN)}) {
+        SCOPED_TRACE(size);
+        // The record's size, then a stored empty bitmap of whatever comes next.
+        std::vector<std::uint8_t> bytes;
+        PutInt(bytes, size);
+        PutInt(bytes, 0);
+        int notified = 0;
+        BM_ZVXBitmap holder(BM_PixelMap<BM_PixelRgb24>(2, 2));
+        holder.SetHook(new CountingHook(notified));
+        BM_Bitmap* before = holder.GetBitmap();
+        auto archive = ArchiveOver(bytes);
+        holder.Load(*archive);
+        EXPECT_EQ(holder.GetBitmap(), before);
+        EXPECT_EQ(notified, 0);
+        EXPECT_EQ(archive->GetRemaining(), 4u);
+        holder.Load(*archive);
+        EXPECT_EQ(archive->GetRemaining(), 0u);
+        EXPECT_EQ(holder.GetBitmap(), before);
+    }
 }
 
 TEST(ZVXBitmap, HeaderFieldsFollowTheMap)
