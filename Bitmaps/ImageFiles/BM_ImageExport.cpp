@@ -198,23 +198,43 @@ AVFrame* WrapPicture(Picture& picture, int width, int height)
     return frame.release();
 }
 
-// The picture in the encoder's first own format, through the scaler.
-AVFrame* ScaledFrame(const AVFrame& source, AVPixelFormat format)
+// A frame of FFmpeg's own allocation (aligned rows, padding after each row
+// and after the last), zeroed so that nothing in it depends on what the
+// memory held before.
+AVFrame* NewZeroedFrame(AVPixelFormat format, int width, int height)
 {
     BM_FrameHandle frame(av_frame_alloc());
     if (!frame)
         return nullptr;
     frame->format = format;
-    frame->width = source.width;
-    frame->height = source.height;
+    frame->width = width;
+    frame->height = height;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return nullptr;
+    for (AVBufferRef* buffer : frame->buf)
+        if (buffer)
+            std::memset(buffer->data, 0, buffer->size);
+    return frame.release();
+}
+
+// The picture in the encoder's first own format, through the scaler. The
+// scaler reads its source in blocks, past the end of a row and of the last
+// row: it is given a padded copy, never the map's own buffer.
+AVFrame* ScaledFrame(const AVFrame& source, AVPixelFormat format)
+{
+    BM_FrameHandle padded(NewZeroedFrame(AVPixelFormat(source.format), source.width, source.height));
+    if (!padded || av_frame_copy(padded.get(), &source) < 0)
+        return nullptr;
+    BM_FrameHandle frame(NewZeroedFrame(format, source.width, source.height));
+    if (!frame)
         return nullptr;
     SwsContext* scaler = sws_getContext(source.width, source.height, AVPixelFormat(source.format), source.width,
                                         source.height, format, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
                                         nullptr, nullptr, nullptr);
     if (!scaler)
         return nullptr;
-    const int rows = sws_scale(scaler, source.data, source.linesize, 0, source.height, frame->data, frame->linesize);
+    const int rows =
+        sws_scale(scaler, padded->data, padded->linesize, 0, source.height, frame->data, frame->linesize);
     sws_freeContext(scaler);
     return rows == source.height ? frame.release() : nullptr;
 }

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/BM_TestMaps.h"
@@ -101,6 +104,110 @@ TEST(ImageFilesHostile, HugeClaimedSizesAreRefusedWithoutAllocating)
     const std::uint8_t wide[4] = {0, 0, 0, 0x40};
     std::memcpy(bmp.data() + 18, wide, 4);
     EXPECT_EQ(BM_DecodeImage(bmp.data(), bmp.size(), nullptr), nullptr);
+}
+
+// A map whose last pixel is the last readable byte: pages of memory with an
+// inaccessible page right after the buffer, so that any read past it faults
+// (FFmpeg's own code is not watched by the sanitizers).
+class GuardedMap {
+public:
+    GuardedMap(std::uint32_t width, std::uint32_t height)
+    {
+        const std::size_t rowBytes = std::size_t(width) * 4;
+        const std::size_t size = rowBytes * height;
+        const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+        m_length = (size + page - 1) / page * page + page;
+        void* memory = ::mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        m_memory = static_cast<std::uint8_t*>(memory);
+        ::mprotect(m_memory + m_length - page, page, PROT_NONE);
+        std::uint8_t* pixels = m_memory + m_length - page - size;
+        map.Attach(pixels, width, height, rowBytes, false);
+    }
+    ~GuardedMap()
+    {
+        map.Clear();
+        if (m_memory)
+            ::munmap(m_memory, m_length);
+    }
+    Argb map;
+
+private:
+    std::uint8_t* m_memory = nullptr;
+    std::size_t m_length = 0;
+};
+
+std::vector<std::uint8_t> Export(const char* extension, const BM_Bitmap& map)
+{
+    BM_MemoryBuffer data;
+    EXPECT_TRUE(BM_ExportData(extension, map, 80, data));
+    return std::vector<std::uint8_t>(data.GetData(), data.GetData() + data.GetSize());
+}
+
+// Leaves freed blocks of many sizes full of a pattern behind, so that a
+// read of memory nobody wrote sees different bytes each time.
+void DirtyTheHeap(std::uint8_t pattern)
+{
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
+    for (std::size_t size = 16; size <= (std::size_t(1) << 20); size *= 2) {
+        blocks.emplace_back(new std::uint8_t[size]);
+        std::memset(blocks.back().get(), pattern, size);
+        // Keeps the compiler from dropping the writes to memory about to be freed.
+        asm volatile("" : : "r"(blocks.back().get()) : "memory");
+    }
+}
+
+TEST(ImageFilesHostile, ExportReadsNoByteBeyondTheMap)
+{
+    for (const auto& [width, height] : {std::pair{37u, 23u}, {1u, 1u}, {17u, 5u}, {63u, 2u}, {5u, 33u}}) {
+        GuardedMap guarded(width, height);
+        ASSERT_EQ(guarded.map.GetWidth(), width);
+        FillRandom(guarded.map, width * 7 + height);
+        for (const char* extension : {"jpg", "png", "tga", "tif", "bmp", "sgi"}) {
+            SCOPED_TRACE(std::string(extension) + " " + std::to_string(width) + "x" + std::to_string(height));
+            EXPECT_FALSE(Export(extension, guarded.map).empty());
+        }
+    }
+}
+
+TEST(ImageFilesHostile, JpegOfEqualPixelsIsTheSameFile)
+{
+    for (const auto& [width, height] : {std::pair{37u, 23u}, {3u, 1u}, {21u, 17u}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Argb map(width, height);
+        FillRandom(map, width + height);
+        const std::vector<std::uint8_t> first = Export("jpg", map);
+        for (std::uint8_t pattern : {0x00, 0xFF, 0x5A}) {
+            DirtyTheHeap(pattern);
+            Argb copy(map);
+            EXPECT_EQ(Export("jpg", copy), first);
+        }
+        // Another process, with its own heap and addresses.
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(channel[0]);
+            DirtyTheHeap(0xA5);
+            BM_MemoryBuffer data;
+            const bool ok = BM_ExportData("jpg", map, 80, data);
+            if (ok && ::write(channel[1], data.GetData(), data.GetSize()) != ssize_t(data.GetSize()))
+                ::_exit(2);
+            ::_exit(ok ? 0 : 1);
+        }
+        ::close(channel[1]);
+        std::vector<std::uint8_t> other;
+        std::uint8_t chunk[4096];
+        for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+            other.insert(other.end(), chunk, chunk + got);
+        ::close(channel[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(other, first);
+    }
 }
 
 TEST(ImageFilesHostile, MissingOrOddPathsAreRefused)
