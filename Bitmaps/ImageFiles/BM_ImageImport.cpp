@@ -81,6 +81,15 @@ AVCodecID CodecFromName(const char* name)
     return AV_CODEC_ID_NONE;
 }
 
+// Fuzzing builds meet tiny files that claim huge canvases (a GIF's logical
+// screen, say): decoding those is legitimate but takes seconds under the
+// sanitizers, so there they stop at a smaller size.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::int64_t kDecodePixelLimit = std::int64_t(1) << 22;
+#else
+constexpr std::int64_t kDecodePixelLimit = kBM_MaxImagePixels;
+#endif
+
 AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
 {
     const AVCodec* codec = avcodec_find_decoder(id);
@@ -89,7 +98,7 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
     BM_CodecContextHandle context(avcodec_alloc_context3(codec));
     if (!context)
         return nullptr;
-    context->max_pixels = kBM_MaxImagePixels;
+    context->max_pixels = kDecodePixelLimit;
     context->thread_count = 1;
     // A damaged file is a failure, not a picture with holes.
     // (The TIFF decoder takes the warnings about its own files for errors.)
@@ -116,7 +125,7 @@ AVFrame* DecodeOne(AVCodecID id, const std::uint8_t* data, std::size_t size)
     if (status < 0 || frame->width <= 0 || frame->height <= 0 || !frame->data[0] || frame->decode_error_flags ||
         (frame->flags & AV_FRAME_FLAG_CORRUPT))
         return nullptr;
-    if (std::int64_t(frame->width) * frame->height > kBM_MaxImagePixels)
+    if (std::int64_t(frame->width) * frame->height > kDecodePixelLimit)
         return nullptr;
     return frame.release();
 }
