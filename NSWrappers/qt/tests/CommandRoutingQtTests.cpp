@@ -55,7 +55,8 @@ protected:
 
 class GridResponder : public BaseResponder {
 public:
-    explicit GridResponder(Grid* grid) : m_grid(grid)
+    explicit GridResponder(Grid* grid)
+        : m_grid(grid)
     {
         addAction("onGridOnOff:", [this](NSValidatedUserInterfaceItem*) { m_grid->OnGridOnOff(); });
     }
@@ -77,7 +78,10 @@ NSResponder* Grid::CreateResponder() { return new GridResponder(this); }
 // Answers one action, validating nothing.
 class QuitResponder : public NSResponder {
 public:
-    QuitResponder() { addAction("onQuit:", [this](NSValidatedUserInterfaceItem*) { ++runs; }); }
+    QuitResponder()
+    {
+        addAction("onQuit:", [this](NSValidatedUserInterfaceItem*) { ++runs; });
+    }
     int runs = 0;
 };
 

@@ -127,11 +127,12 @@ TEST_F(ProgressPanelQt, CancelClosesTheWindowAndSavesItsFrame)
     wnd.PeekAndPump(); // nothing left to pump
     EXPECT_TRUE(wnd.IsCancelled());
 
-    std::optional<std::string> saved =
-        NSUserDefaultsRef::standardUserDefaults().stringForKey(QtProgressController::frameDefaultsKey());
+    std::optional<std::string> saved
+        = NSUserDefaultsRef::standardUserDefaults().stringForKey(QtProgressController::frameDefaultsKey());
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(*saved, std::to_string(frame.x()) + " " + std::to_string(frame.y()) + " "
-            + std::to_string(frame.width()) + " " + std::to_string(frame.height()));
+    EXPECT_EQ(*saved,
+        std::to_string(frame.x()) + " " + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + " "
+            + std::to_string(frame.height()));
 
     // The next panel opens where this one was.
     CProgressWnd next(nullptr, "Render");

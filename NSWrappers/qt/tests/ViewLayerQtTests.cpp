@@ -61,51 +61,50 @@ protected:
     void PostMouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
     {
         Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QCoreApplication::postEvent(view,
-            new QMouseEvent(type, at, view->mapToGlobal(at), button, buttons, modifiers));
+        QCoreApplication::postEvent(view, new QMouseEvent(type, at, view->mapToGlobal(at), button, buttons, modifiers));
     }
 };
 
 TEST_F(ViewLayerQt, FramesBoundsAndWindows)
 {
     EXPECT_EQ(NSViewRef_window(ref()), QtWindowRef(window.get()));
-    EXPECT_TRUE(Same(NSViewRef_frame(ref()), RECT{50, 40, 150, 120}));
-    EXPECT_TRUE(Same(NSViewRef_bounds(ref()), RECT{0, 0, 100, 80}));
+    EXPECT_TRUE(Same(NSViewRef_frame(ref()), RECT {50, 40, 150, 120}));
+    EXPECT_TRUE(Same(NSViewRef_bounds(ref()), RECT {0, 0, 100, 80}));
     EXPECT_EQ(NSWindowRef_contentView(QtWindowRef(window.get())), QtViewRef(window.get()));
 
-    NSWindowRef_setFrame(QtWindowRef(window.get()), RECT{120, 130, 520, 430}, 1);
-    EXPECT_TRUE(Same(NSWindowRef_frame(QtWindowRef(window.get())), RECT{120, 130, 520, 430}));
+    NSWindowRef_setFrame(QtWindowRef(window.get()), RECT {120, 130, 520, 430}, 1);
+    EXPECT_TRUE(Same(NSWindowRef_frame(QtWindowRef(window.get())), RECT {120, 130, 520, 430}));
 
     EXPECT_EQ(NSViewRef_window(nullptr), nullptr);
-    EXPECT_TRUE(Same(NSViewRef_bounds(nullptr), RECT{0, 0, 0, 0}));
+    EXPECT_TRUE(Same(NSViewRef_bounds(nullptr), RECT {0, 0, 0, 0}));
 }
 
 TEST_F(ViewLayerQt, ConversionsBetweenViewAndWindowCoordinates)
 {
-    EXPECT_EQ(NSViewRef_convertPointFromView(ref(), POINT{60, 50}, nullptr).x, 10);
-    EXPECT_EQ(NSViewRef_convertPointFromView(ref(), POINT{60, 50}, nullptr).y, 10);
-    POINT back = NSViewRef_convertPointToView(ref(), POINT{10, 10}, nullptr);
+    EXPECT_EQ(NSViewRef_convertPointFromView(ref(), POINT {60, 50}, nullptr).x, 10);
+    EXPECT_EQ(NSViewRef_convertPointFromView(ref(), POINT {60, 50}, nullptr).y, 10);
+    POINT back = NSViewRef_convertPointToView(ref(), POINT {10, 10}, nullptr);
     EXPECT_EQ(back.x, 60);
     EXPECT_EQ(back.y, 50);
     // Between two views of one window.
     auto* other = new QWidget(window.get());
     other->setGeometry(0, 0, 40, 40);
-    POINT inOther = NSViewRef_convertPointToView(ref(), POINT{0, 0}, QtViewRef(other));
+    POINT inOther = NSViewRef_convertPointToView(ref(), POINT {0, 0}, QtViewRef(other));
     EXPECT_EQ(inOther.x, 50);
     EXPECT_EQ(inOther.y, 40);
 
     // Bounds twice the size of the frame scale the view's coordinates.
-    NSViewRef_updateBounds(ref(), RECT{0, 0, 200, 160});
-    EXPECT_TRUE(Same(NSViewRef_bounds(ref()), RECT{0, 0, 200, 160}));
-    POINT scaled = NSViewRef_convertPointFromView(ref(), POINT{60, 50}, nullptr);
+    NSViewRef_updateBounds(ref(), RECT {0, 0, 200, 160});
+    EXPECT_TRUE(Same(NSViewRef_bounds(ref()), RECT {0, 0, 200, 160}));
+    POINT scaled = NSViewRef_convertPointFromView(ref(), POINT {60, 50}, nullptr);
     EXPECT_EQ(scaled.x, 20);
     EXPECT_EQ(scaled.y, 20);
-    EXPECT_TRUE(Same(NSViewRef_convertRectToView(ref(), RECT{0, 0, 21, 9}, nullptr), RECT{50, 40, 61, 45}));
-    EXPECT_TRUE(Same(NSViewRef_convertRectFromView(ref(), RECT{50, 40, 61, 45}, nullptr), RECT{0, 0, 22, 10}));
-    SIZE s = NSViewRef_convertSizeFromView(ref(), SIZE{10, 7}, nullptr);
+    EXPECT_TRUE(Same(NSViewRef_convertRectToView(ref(), RECT {0, 0, 21, 9}, nullptr), RECT {50, 40, 61, 45}));
+    EXPECT_TRUE(Same(NSViewRef_convertRectFromView(ref(), RECT {50, 40, 61, 45}, nullptr), RECT {0, 0, 22, 10}));
+    SIZE s = NSViewRef_convertSizeFromView(ref(), SIZE {10, 7}, nullptr);
     EXPECT_EQ(s.cx, 20);
     EXPECT_EQ(s.cy, 14);
-    SIZE t = NSViewRef_convertSizeToView(ref(), SIZE{9, 9}, nullptr);
+    SIZE t = NSViewRef_convertSizeToView(ref(), SIZE {9, 9}, nullptr);
     EXPECT_EQ(t.cx, 4); // truncated
     EXPECT_EQ(t.cy, 4);
 }
@@ -160,8 +159,8 @@ TEST_F(ViewLayerQt, CursorRectanglesAreClippedToTheVisiblePart)
     view->move(250, 40);
     QApplication::processEvents();
 
-    NSViewRef_addCursorRect(ref(), ibeam, RECT{10, 10, 90, 30});
-    NSViewRef_addCursorRect(ref(), ibeam, RECT{200, 200, 300, 300});
+    NSViewRef_addCursorRect(ref(), ibeam, RECT {10, 10, 90, 30});
+    NSViewRef_addCursorRect(ref(), ibeam, RECT {200, 200, 300, 300});
     NSViewRef_addCursorRectForBounds(ref(), NSCursorRef_arrowCursor());
     auto rects = QtCursorRects(view);
     ASSERT_EQ(rects.size(), 3u);
@@ -197,11 +196,11 @@ TEST_F(ViewLayerQt, TheWindowCachesTheImageUnderTheView)
     EXPECT_TRUE(QtWindowImageCache_cachedRect(window.get()).isEmpty());
 
     // Clipped to the view's bounds.
-    NSViewRef_cacheImageInRect(ref(), RECT{-10, 70, 20, 200});
+    NSViewRef_cacheImageInRect(ref(), RECT {-10, 70, 20, 200});
     EXPECT_EQ(QtWindowImageCache_cachedRect(window.get()), QRect(50, 110, 20, 10));
 
     QtViews_setFocusView(view);
-    NSViewRef_cacheFocusViewImageInRect(NSRect{0, 0, 0, 0});
+    NSViewRef_cacheFocusViewImageInRect(NSRect {0, 0, 0, 0});
     EXPECT_EQ(QtWindowImageCache_cachedRect(window.get()), QRect(50, 40, 100, 80));
     NSViewRef_restoreFocusViewCachedImage();
     EXPECT_TRUE(QtWindowImageCache_cachedRect(window.get()).isEmpty());
