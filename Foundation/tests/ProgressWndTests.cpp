@@ -31,7 +31,7 @@ TEST_F(ProgressWndTest, AClientLoopStopsWhenTheUserCancels)
     EXPECT_TRUE(panel->destroyed);
     EXPECT_TRUE(panel->savedFrame);
     EXPECT_EQ(panel->pumps, 3);
-    EXPECT_EQ(panel->titles, (std::vector<std::string>{"Export [25%]", "Export [50%]", "Export [75%]"}));
+    EXPECT_EQ(panel->titles, (std::vector<std::string> {"Export [25%]", "Export [50%]", "Export [75%]"}));
     EXPECT_EQ(wnd.GetPanel(), nullptr);
     // A closed panel is pumped no more.
     wnd.PeekAndPump();

@@ -22,6 +22,7 @@ const char kRoutedSelectorProperty[] = "quenloSelector";
 const char kRoutedTagProperty[] = "quenloTag";
 const char kRoutedTargetProperty[] = "quenloTarget";
 const char kRoutedRepresentedProperty[] = "quenloRepresentedObject";
+const char kRoutedMenuProperty[] = "quenloRoutedMenu";
 
 std::string RoutedSelectorOf(const QObject* object)
 {
@@ -135,9 +136,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Show:
+        case QEvent::ActionAdded:
+            // Menus are hooked as they get their items, so that validation
+            // runs before they are sized, native menu bars included.
             if (auto* menu = qobject_cast<QMenu*>(watched))
-                validateMenu(menu);
+                hookMenu(menu);
+            break;
+        case QEvent::Show:
+            // A menu made before the routing was installed.
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && hookMenu(menu))
+                validateMenu(menu, true);
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -154,7 +162,18 @@ protected:
     }
 
 private:
-    static void validateMenu(QMenu* menu)
+    // Validates the menu whenever it is about to show; false when it
+    // already was hooked.
+    static bool hookMenu(QMenu* menu)
+    {
+        if (menu->property(kRoutedMenuProperty).toBool())
+            return false;
+        menu->setProperty(kRoutedMenuProperty, true);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(menu, false); });
+        return true;
+    }
+
+    static void validateMenu(QMenu* menu, bool sized)
     {
         bool changed = false;
         for (QAction* action : menu->actions()) {
@@ -164,8 +183,8 @@ private:
             QtAction_validate(action);
             changed |= action->text() != before;
         }
-        // A new title may need a wider menu.
-        if (changed)
+        // A new title may need a wider menu once it was sized.
+        if (changed && sized)
             menu->adjustSize();
     }
 

@@ -42,8 +42,8 @@ void TestProgressPanel_failCreation(bool fail) { ProgressState().failCreation = 
 
 NSWindowRef ProgressControllerRef_mainWindow() { return nullptr; }
 
-ProgressControllerRef ProgressControllerRef_create(NSWindowRef, const char* title, const char* customTitle,
-    bool animation)
+ProgressControllerRef ProgressControllerRef_create(
+    NSWindowRef, const char* title, const char* customTitle, bool animation)
 {
     TestProgressState& state = ProgressState();
     if (state.failCreation)

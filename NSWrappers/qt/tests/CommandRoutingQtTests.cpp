@@ -177,6 +177,19 @@ TEST_F(CommandRoutingQt, MenusAreValidatedAsTheyShow)
     QApplication::processEvents();
     EXPECT_EQ(gridItem->text(), "Turn Grid Off");
     menu->hide();
+
+    // A menu made later is validated as well, before it shows.
+    QMenu* later = window->menuBar()->addMenu("Later");
+    QAction* laterItem = later->addAction("Grid");
+    QtAction_setSelector(laterItem, "onGridOnOff:");
+    laterItem->setEnabled(false);
+    bool enabledWhenShown = false;
+    QObject::connect(later, &QMenu::aboutToShow, later, [&] { enabledWhenShown = laterItem->isEnabled(); });
+    later->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_TRUE(laterItem->isEnabled());
+    EXPECT_TRUE(enabledWhenShown);
+    later->hide();
 }
 
 TEST_F(CommandRoutingQt, ButtonsAskTheirTargetOrTheChain)
