@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -168,6 +169,14 @@ TEST_F(ViewLayerQt, CursorRectanglesAreClippedToTheVisiblePart)
     EXPECT_TRUE(rects[1].first.isEmpty());
     EXPECT_EQ(rects[2].first, QRect(0, 0, 50, 80));
     EXPECT_EQ(rects[0].second, ibeam);
+
+    // The pointer over a rectangle shows its cursor; the later one wins.
+    QHoverEvent over(QEvent::HoverMove, QPointF(20, 20), QPointF(20, 20), QPointF(0, 0));
+    QCoreApplication::sendEvent(view, &over);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    NSViewRef_addCursorRect(ref(), ibeam, RECT {10, 10, 30, 30});
+    QCoreApplication::sendEvent(view, &over);
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
 
     NSViewRef_invalidateCursorRects(ref());
     EXPECT_TRUE(QtCursorRects(view).empty());
