@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Archive/CPersistentObjBase.h"
+#include "Curves/C3DFunctionPoint.h"
 #include "Curves/CDiscretized3DCurve.h"
 #include "Points/C3DPoint.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class C3DFunctionPoint;
 
 // A motion path: keys of position and time in time order, each key's index
 // equal to its position, and the caches a concrete path builds from them (a
