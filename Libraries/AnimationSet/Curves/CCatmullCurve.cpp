@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kCatmullDefaultSteps = 40.0;
 constexpr double kCatmullMaxStoredSteps = 1000.0;
+// Samples a stored path may ask for: far beyond any path drawn by hand, far
+// below what would exhaust memory.
+constexpr double kCatmullMaxStoredSamples = 4194304.0;
 
 struct CatmullVec {
     double x, y, z;
@@ -69,6 +72,8 @@ void CCatmullCurve::Load(DB_Archive& archive)
     archive >> m_defaultSteps;
     // The step count sizes the caches: only what the program writes passes.
     if (!(m_defaultSteps >= 1.0 && m_defaultSteps <= kCatmullMaxStoredSteps))
+        archive.ThrowUnexpectedData();
+    if (!m_points.empty() && static_cast<double>(m_points.size() - 1) * m_defaultSteps > kCatmullMaxStoredSamples)
         archive.ThrowUnexpectedData();
 }
 

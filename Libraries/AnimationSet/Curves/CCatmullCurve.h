@@ -22,7 +22,7 @@ public:
     ~CCatmullCurve() override;
 
     // The path's part, then the default step count. A step count outside
-    // 1 to 1000 is damaged data.
+    // 1 to 1000, or more than about four million samples, is damaged data.
     void Load(DB_Archive& archive) override;
     void Save(DB_Archive& archive) const override;
     // Locks floor the time; unlocking leaves it.
