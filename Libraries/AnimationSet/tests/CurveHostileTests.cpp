@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -116,6 +119,27 @@ TEST_F(CurveHostileTests, TheLongestAcceptedPathStillEvaluates)
     path->SetVelocity(&velocity);
     EXPECT_EQ(path->GetPositionAt(-1).GetX(), 0.0f);
     EXPECT_LE(path->GetFramePositionCount(), 1048577u);
+}
+
+// The fuzzer starts from well-formed curves and paths.
+TEST_F(CurveHostileTests, FuzzSeedsAreValidStoredCurves)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(QUENLO_SOURCE_DIR) / "Libraries/AnimationSet/fuzz/corpus/CurveArchiveFuzzer";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(DBMessage([&] {
+                      auto archive = ArchiveOver(bytes);
+                      while (archive->GetRemaining() > 0)
+                          std::unique_ptr<CPersistentObjBase>(archive->ReadNewObject());
+                  }),
+                  "(no exception)")
+            << entry.path();
+        ++seen;
+    }
+    EXPECT_GE(seen, 4);
 }
 
 // Flipped bytes of valid stored curves and paths either load or throw; what
