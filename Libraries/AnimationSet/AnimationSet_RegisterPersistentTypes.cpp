@@ -2,6 +2,10 @@
 
 #include "Archive/CPersistentType.h"
 #include "Composition/AS_CompositionOrder.h"
+#include "Curves/C3DInterpolation.h"
+#include "Curves/CCatmullCurve.h"
+#include "Curves/CSpline.h"
+#include "Curves/CVelocityBased.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DrawingLevelServices.h"
@@ -26,6 +30,10 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
     static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
     static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
+    static const CPersistentType<CSpline> spline("SplineFunction");
+    static const CPersistentType<CCatmullCurve> catmullCurve("CatmullCurve");
+    static const CPersistentType<C3DInterpolation> interpolation("3DInterpolation");
+    static const CPersistentType<CVelocityBased> velocityBased("VelocityBasedFunction");
 
     // The library's one start-up call also lets scenes make and equip the
     // drawing levels of this library.
