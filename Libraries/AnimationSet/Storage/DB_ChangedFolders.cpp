@@ -62,7 +62,8 @@ std::vector<std::string> DB_ChangedFolders::ListPlainFiles(const std::string& fo
 
 bool DB_ChangedFolders::CreateFolder(const std::string& path)
 {
-    Changed(path);
+    if (!m_ops.Exists(path))
+        Changed(path);
     return m_ops.CreateFolder(path);
 }
 
