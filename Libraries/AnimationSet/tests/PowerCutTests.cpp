@@ -23,14 +23,12 @@ namespace fs = std::filesystem;
 
 UT_String PcU(const std::string& text) { return UT_String(std::string_view(text)); }
 
-struct PowerCut {};
-
 // The project folder as the disk would hold it after a power cut. Paths
 // outside the modelled folder are not expected.
 class PowerCutFileOps final : public DB_FileOps {
 public:
-    // Steps from 0; the power goes before step `cutAt`.
-    int cutAt = -1;
+    // Steps from 0. A cut before step k leaves what was persisted then: the
+    // state of each step is kept, so one run gives every cut.
     // Flushes, counted from 0 in order, that are left out (done as no-ops).
     std::set<int> leftOut;
     int steps = 0;
@@ -47,7 +45,19 @@ public:
     // Builds the persisted folder at `to`. With `liveEntries`, folder entries
     // are taken as done in order (a file system that orders its metadata)
     // while file bytes are still only what was flushed.
-    void Materialize(const std::string& to, bool liveEntries) const { Build(0, to, liveEntries); }
+    // States: 0 .. steps, the state before step k; `steps` is the state
+    // after the last one.
+    void Materialize(int state, const std::string& to, bool liveEntries) const
+    {
+        Build(StateAt(state), 0, to, liveEntries);
+    }
+    // The same state as text, to tell states apart without building them.
+    std::string Describe(int state, bool liveEntries) const
+    {
+        std::string text;
+        Describe(StateAt(state), 0, "", liveEntries, text);
+        return text;
+    }
 
     bool Exists(const std::string& p) override { return Disk().Exists(p); }
     bool IsDirectory(const std::string& p) override { return Disk().IsDirectory(p); }
@@ -141,9 +151,12 @@ private:
 
     void Step()
     {
-        if (steps == cutAt)
-            throw PowerCut();
+        m_history.push_back(m_nodes);
         ++steps;
+    }
+    const std::vector<Node>& StateAt(int state) const
+    {
+        return state < static_cast<int>(m_history.size()) ? m_history[static_cast<std::size_t>(state)] : m_nodes;
     }
     // False when this flush is left out.
     bool Flush() { return leftOut.count(flushes++) == 0; }
@@ -214,21 +227,35 @@ private:
             Link(to, node);
     }
 
-    void Build(int node, const std::string& at, bool liveEntries) const
+    static void Build(const std::vector<Node>& nodes, int node, const std::string& at, bool liveEntries)
     {
-        const Node& n = m_nodes[node];
+        const Node& n = nodes[node];
         if (!n.folder) {
             WriteText(at, n.durableBytes);
             return;
         }
         fs::create_directories(at);
         for (const auto& [name, child] : liveEntries ? n.liveEntries : n.durableEntries)
-            Build(child, at + "/" + name, liveEntries);
+            Build(nodes, child, at + "/" + name, liveEntries);
+    }
+
+    static void Describe(const std::vector<Node>& nodes, int node, const std::string& at, bool liveEntries,
+                         std::string& text)
+    {
+        const Node& n = nodes[node];
+        if (!n.folder) {
+            text += at + "=" + std::to_string(n.durableBytes.size()) + ":" + n.durableBytes + "\n";
+            return;
+        }
+        text += at + "/\n";
+        for (const auto& [name, child] : liveEntries ? n.liveEntries : n.durableEntries)
+            Describe(nodes, child, at + "/" + name, liveEntries, text);
     }
 
     std::string m_root;
     DB_FileOps* m_previous;
     std::vector<Node> m_nodes;
+    std::vector<std::vector<Node>> m_history;
 };
 
 enum PcEdit : unsigned {
@@ -348,7 +375,7 @@ protected:
 
     // Builds both persisted variants of a cut and judges them; failures are
     // appended to `failures`.
-    void JudgeCut(const PowerCutFileOps& ops, bool mustBeNew, const std::string& context,
+    void JudgeCut(const PowerCutFileOps& ops, int state, bool mustBeNew, const std::string& context,
                   std::vector<std::string>& failures, const std::function<void(const std::string&)>& more = {})
     {
         // After the cut the disk's own operations open what is left (their
@@ -360,22 +387,30 @@ protected:
         FaultyFileOps noFlush;
         noFlush.flush = false;
         for (const bool liveEntries : {false, true}) {
-            ScratchFolder built;
-            const std::string folder = built / "Project.zvpd";
-            ops.Materialize(folder, liveEntries);
-            RecordingAlertPanel panel;
-            const bool hadJournal = fs::exists(folder + "/save.log");
-            // A save that reported success leaves nothing to settle.
-            if (mustBeNew && hadJournal)
-                failures.push_back(context + ": the journal of a finished save came back");
-            if (more && hadJournal && !liveEntries) {
-                ScratchFolder copy;
-                fs::copy(folder, copy / "Project.zvpd", fs::copy_options::recursive);
-                more(copy / "Project.zvpd");
+            // Many cuts leave the same state: each is built and opened once.
+            const std::string key = ops.Describe(state, liveEntries) + (mustBeNew ? "new" : "");
+            auto known = m_verdicts.find(key);
+            if (known == m_verdicts.end()) {
+                ScratchFolder built;
+                const std::string folder = built / "Project.zvpd";
+                ops.Materialize(state, folder, liveEntries);
+                RecordingAlertPanel panel;
+                std::string verdict;
+                // A save that reported success leaves nothing to settle.
+                if (mustBeNew && fs::exists(folder + "/save.log"))
+                    verdict = "the journal of a finished save came back";
+                if (more && fs::exists(folder + "/save.log")) {
+                    ScratchFolder copy;
+                    fs::copy(folder, copy / "Project.zvpd", fs::copy_options::recursive);
+                    more(copy / "Project.zvpd");
+                }
+                if (verdict.empty())
+                    verdict = Judge(folder, mustBeNew);
+                known = m_verdicts.emplace(key, verdict).first;
             }
-            const std::string verdict = Judge(folder, mustBeNew);
-            if (!verdict.empty())
-                failures.push_back(context + (liveEntries ? " (entries in order)" : " (flushed only)") + ": " + verdict);
+            if (!known->second.empty())
+                failures.push_back(context + (liveEntries ? " (entries in order)" : " (flushed only)") + ": " +
+                                   known->second);
         }
     }
 
@@ -385,66 +420,51 @@ protected:
                                        int* flushesSeen = nullptr)
     {
         std::vector<std::string> failures;
-        for (int at = 0;; ++at) {
-            ScratchFolder each;
-            const std::string folder = each / "Project.zvpd";
-            FxProject project;
-            Prepare(folder, project);
-            RecordingAlertPanel panel;
-            PowerCutFileOps ops(folder);
-            ops.cutAt = at;
-            ops.leftOut = leftOut;
-            bool cut = false;
-            int result = 0;
-            try {
-                result = DB_SaveProject(PcU(folder), project);
-            } catch (const PowerCut&) {
-                cut = true;
-            }
-            if (!cut && result != 1) {
-                failures.push_back("the save failed");
-                return failures;
-            }
-            const std::string context = "power cut at step " + std::to_string(at) + " of the save";
-            JudgeCut(ops, !cut, context, failures,
-                     recover ? std::function<void(const std::string&)>(
-                                   [&](const std::string& state) { SweepRecovery(state, context, failures); })
-                             : nullptr);
-            if (!cut) {
-                if (stepsSeen)
-                    *stepsSeen = at;
-                if (flushesSeen)
-                    *flushesSeen = ops.flushes;
-                return failures;
-            }
+        ScratchFolder each;
+        const std::string folder = each / "Project.zvpd";
+        FxProject project;
+        Prepare(folder, project);
+        RecordingAlertPanel panel;
+        PowerCutFileOps ops(folder);
+        ops.leftOut = leftOut;
+        if (DB_SaveProject(PcU(folder), project) != 1) {
+            failures.push_back("the save failed");
+            return failures;
         }
+        const auto recovery = [&](const std::string& context) {
+            return std::function<void(const std::string&)>(
+                [this, context, &failures](const std::string& state) { SweepRecovery(state, context, failures); });
+        };
+        for (int at = 0; at <= ops.steps; ++at) {
+            const std::string context = "power cut at step " + std::to_string(at) + " of the save";
+            JudgeCut(ops, at, at == ops.steps, context, failures, recover ? recovery(context) : nullptr);
+        }
+        if (stepsSeen)
+            *stepsSeen = ops.steps;
+        if (flushesSeen)
+            *flushesSeen = ops.flushes;
+        return failures;
     }
 
     // The open of a folder left with a journal, cut at each of its steps.
     void SweepRecovery(const std::string& state, const std::string& context, std::vector<std::string>& failures)
     {
-        for (int at = 0;; ++at) {
-            ScratchFolder each;
-            const std::string folder = each / "Project.zvpd";
-            fs::copy(state, folder, fs::copy_options::recursive);
-            PowerCutFileOps ops(folder);
-            ops.cutAt = at;
-            bool cut = false;
-            try {
-                FxProject opened;
-                DB_LoadProject(PcU(folder), opened);
-            } catch (const PowerCut&) {
-                cut = true;
-            } catch (const DB_Exception&) {
-            }
-            JudgeCut(ops, false, context + ", then at step " + std::to_string(at) + " of the open", failures);
-            if (!cut)
-                return;
+        PowerCutFileOps ops(state);
+        try {
+            FxProject opened;
+            DB_LoadProject(PcU(state), opened);
+        } catch (const DB_Exception&) {
         }
+        for (int at = 0; at <= ops.steps; ++at)
+            JudgeCut(ops, at, false, context + ", then at step " + std::to_string(at) + " of the open", failures);
     }
 
     std::map<std::string, std::string> oldContents, newContents;
     std::set<std::string> oldFiles, newFiles;
+
+private:
+    // Verdicts by state; a state's recovery is swept once with it.
+    std::map<std::string, std::string> m_verdicts;
 };
 
 std::string PcList(const std::vector<std::string>& failures)
