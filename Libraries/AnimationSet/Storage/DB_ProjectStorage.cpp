@@ -66,10 +66,11 @@ bool DropJournal(const std::string& folder, const UT_String& journal)
 // durable before any other), the renames, every changed folder flushed but
 // the project folder, and the journal's removal, which flushes that one too.
 // Once the journal is gone, everything before must be on disk.
+// The save itself takes the same steps, with its own reporting.
 bool CommitJournal(const std::string& folder, const DB_SaveLog& log, const UT_String& journal,
-                   DB_ChangedFolders& changed, bool* removed)
+                   DB_ChangedFolders& changed)
 {
-    return log.Commit(removed) && log.RenameNewFiles() && changed.FlushChanged(folder) &&
+    return log.Commit() && log.RenameNewFiles() && changed.FlushChanged(folder) &&
            DropJournal(folder, journal);
 }
 
@@ -96,7 +97,7 @@ bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& j
     if (!entries.empty() && entries.front().operation == DB_SaveLog::kNewFile &&
         ops.Exists(entries.front().first.str()) && ops.Exists(entries.front().second.str()))
         return RollBack(folder, log, journal);
-    return CommitJournal(folder, log, journal, changed, nullptr);
+    return CommitJournal(folder, log, journal, changed);
 }
 
 // Reads and settles the journal an interrupted save left, if any. False when
