@@ -1,6 +1,7 @@
 // A whole animation set (scenes, drawing levels, vector drawings) saved as a
 // project folder and opened again.
 
+#include "support/PowerCutFileOps.h"
 #include "support/SceneTestSupport.h"
 #include "support/StorageTestSupport.h"
 
@@ -296,6 +297,69 @@ TEST_F(AnimationSetStorage, TheNextSaveRemovesTheNewFilesOfASaveKilledBeforeItsJ
     for (const char* own : {"/Scene-001/Drawing/sketch.txt", "/Scene-001/Drawing/sketch.txt.new",
                             "/Scene-001/Drawing/Ink0-1.zvd.txt"})
         EXPECT_EQ(ReadText(folder + own), before.at(folder + own)) << own;
+}
+
+// The whole animation set under a power cut at every step of a save that
+// modifies, adds and removes drawings, renames a level, removes a scene and
+// adds one: opened with the real code, the folder is the old project or the
+// new one, with no drawing gone blank.
+TEST_F(AnimationSetStorage, APowerCutAtAnyStepOfTheSaveLeavesTheOldOrTheNewAnimationSet)
+{
+    auto set = NewProject(2);
+    const UT_String path{std::string_view(folder)};
+    {
+        FaultyFileOps noFlush;
+        noFlush.flush = false;
+        ASSERT_EQ(DB_SaveProject(path, set.get()), 1) << Alerts();
+    }
+    const Bytes oldBytes = SavedBytes(*set);
+
+    AS_VectorGraphicLevelObj* first = LevelNamed(*set->GetSceneAt(0), "Ink0");
+    AS_VectorGraphicLevelObj* second = LevelNamed(*set->GetSceneAt(1), "Ink1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* edited = dynamic_cast<GR_VectorDrawingObj*>(first->FindDrawingByName("1")->GetDrawingForEdit());
+    ASSERT_NE(edited, nullptr);
+    edited->InsertLayer(new GR_Layer(), 0);
+    first->CreateDrawing("3")->SetDrawing(DrawingWithLayers(5));
+    second->GetSharedData()->RemoveDrawing(second->FindDrawingByName("2")->GetKey());
+    set->GetSceneAt(1)->RenameLevel(second->GetLevelId(), "Paint");
+    ASSERT_TRUE(set->RemoveScene(set->GetSceneAt(2)->GetSceneId(), 1));
+    CDopeSheetObj* added = NewScene(set->NewSceneId(), "S4").release();
+    set->AddScene(added, -1);
+    auto* level = new AS_VectorGraphicLevelObj(added->NewLevelId(), new AS_CommonVectorDrawingLevel("New"));
+    level->SetName("New");
+    added->AddLevel(level);
+    level->CreateDrawing("1")->SetDrawing(DrawingWithLayers(4));
+    const Bytes newBytes = SavedBytes(*set);
+    ASSERT_NE(newBytes, oldBytes);
+
+    PowerCutFileOps ops(folder);
+    ASSERT_EQ(DB_SaveProject(path, set.get()), 1) << Alerts();
+    DB_SetFileOps(nullptr);
+    FaultyFileOps noFlush;
+    noFlush.flush = false;
+    std::set<std::string> seen;
+    for (int at = 0; at <= ops.steps; ++at) {
+        for (const bool liveEntries : {false, true}) {
+            if (!seen.insert(ops.Describe(at, liveEntries)).second)
+                continue;
+            ScratchFolder built;
+            const std::string cut = built / "Film.zvpd";
+            ops.Materialize(at, cut, liveEntries);
+            const std::string context =
+                "power cut at step " + std::to_string(at) + (liveEntries ? " (entries in order)" : "");
+            CAnimationSetObj opened;
+            try {
+                ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(cut)), &opened), 1) << context;
+                const Bytes bytes = SavedBytes(opened);
+                EXPECT_TRUE(bytes == newBytes || (bytes == oldBytes && at < ops.steps)) << context;
+            } catch (const DB_Exception& error) {
+                ADD_FAILURE() << context << ": " << error.GetMessage().str();
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), 10u);
 }
 
 } // namespace

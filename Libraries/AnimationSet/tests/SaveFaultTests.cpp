@@ -228,7 +228,8 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == flushed; });
         return at > from && at < to;
     };
-    const int archiveGone = find(journalInPlace, [&](const auto& s) { return s.kind == "remove" && s.path == archive; });
+    const int archiveGone =
+        find(journalInPlace, [&](const auto& s) { return s.kind == "remove" && s.path == archive; });
     if (!GetParam().renameProject)
         EXPECT_LT(archiveGone, firstOtherRemoval);
     EXPECT_TRUE(flushBetween(folder, GetParam().renameProject ? journalInPlace : archiveGone, firstOtherRemoval));
