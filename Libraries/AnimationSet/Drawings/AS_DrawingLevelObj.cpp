@@ -133,7 +133,7 @@ void AS_DrawingLevelObj::AttachSharedDataOf(AS_ClonableBase* other)
 void AS_DrawingLevelObj::SetSaved(int32_t)
 {
     if (AS_CommonDrawingLevel* shared = GetSharedData())
-        shared->ClearModifiedFlags();
+        shared->MarkFilesSaved();
 }
 
 int32_t AS_DrawingLevelObj::GetExposedSpan() const

@@ -11,6 +11,8 @@ public:
 
     // Fewer than two levels use the shared data.
     virtual bool IsUnshared() const = 0;
+    // How many levels hold the shared data (0 without any).
+    virtual int32_t GetShareCount() const = 0;
     // The level without its shared data, for a removal that a clone survives.
     virtual void SaveWithoutShared(DB_Archive& archive) const = 0;
     virtual void LoadWithoutShared(DB_Archive& archive) = 0;

@@ -62,6 +62,7 @@ public:
     }
 
     bool IsUnshared() const override { return !m_shared || m_shared->GetShareCount() < 2; }
+    int32_t GetShareCount() const override { return m_shared ? m_shared->GetShareCount() : 0; }
 
     // Level kinds add their own data after this part.
     void SaveWithoutShared(DB_Archive& archive) const override { SaveLevelPart(archive); }

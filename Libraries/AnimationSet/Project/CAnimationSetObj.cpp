@@ -10,7 +10,6 @@
 #include "Composition/AS_CompositionOrder.h"
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
-#include "FileManager/NSFileManagerRef.h"
 #include "Manager/TB_TemplateMgr.h"
 #include "Pen/CPenStyleList.h"
 #include "Project/AS_MediaManager.h"
@@ -18,6 +17,7 @@
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
 #include "Shell/UT_ShellHooks.h"
+#include "Storage/DB_FileOps.h"
 
 #include <algorithm>
 
@@ -235,6 +235,7 @@ void CAnimationSetObj::MarkSaved(int32_t flag)
     m_history->MarkSaved();
     m_modified = 0;
     m_timelineSettings->SetModified(0);
+    PurgeRemovedScenes();
     for (auto& [id, entry] : m_scenes)
         entry.scene->SetLevelsSaved(flag);
     if (m_mediaManager)
@@ -269,11 +270,11 @@ void CAnimationSetObj::ApplySettings()
 int32_t CAnimationSetObj::CreateSceneFolders() const
 {
     int32_t result = 1;
-    NSFileManagerRef fm = NSFileManagerRef_defaultManager();
+    DB_FileOps& ops = DB_GetFileOps();
     for (const CDopeSheetObj* scene : m_order) {
         const UT_String folder = scene->GetSceneFolder();
-        if (!NSFileManagerRef_isDirectory(fm, folder.str()))
-            NSFileManagerRef_createDirectoryAtPath(fm, folder.str());
+        if (!ops.IsDirectory(folder.str()))
+            ops.CreateFolder(folder.str());
         result = scene->CreateFolders();
     }
     return result;
@@ -282,22 +283,25 @@ int32_t CAnimationSetObj::CreateSceneFolders() const
 void CAnimationSetObj::PurgeRemovedScenes()
 {
     for (auto it = m_scenes.begin(); it != m_scenes.end();) {
-        if (!it->second.removed) {
+        if (it->second.removed)
+            it = m_scenes.erase(it);
+        else
             ++it;
-            continue;
-        }
-        if (it->second.removeFolderOnSave)
-            it->second.scene->RemoveFolders();
-        it = m_scenes.erase(it);
     }
 }
 
 void CAnimationSetObj::Save(DB_Archive& archive) const
 {
-    auto* self = const_cast<CAnimationSetObj*>(this);
-    for (auto& [id, entry] : self->m_scenes)
+    for (auto& [id, entry] : m_scenes)
         entry.scene->SetProjectPath(GetProjectPath());
-    self->PurgeRemovedScenes();
+    // Removed scenes stay in memory until the save has committed, so that a
+    // save that fails records their removal again; they are never written.
+    if (archive.GetMode() == DB_Archive::kModeFile) {
+        for (auto& [id, entry] : m_scenes) {
+            if (entry.removed && entry.removeFolderOnSave)
+                entry.scene->RemoveFolders();
+        }
+    }
     // Without a project folder (a set kept in memory) there is nowhere to
     // make scene folders.
     if (!m_projectPath.IsEmpty())
@@ -309,9 +313,14 @@ void CAnimationSetObj::Save(DB_Archive& archive) const
         m_mediaManager->Save(archive);
     else
         AS_MediaManager().Save(archive);
-    archive << static_cast<uint32_t>(m_scenes.size());
+    uint32_t kept = 0;
     for (const auto& [id, entry] : m_scenes)
-        archive.WriteObject(entry.scene.get());
+        kept += entry.removed ? 0 : 1;
+    archive << kept;
+    for (const auto& [id, entry] : m_scenes) {
+        if (!entry.removed)
+            archive.WriteObject(entry.scene.get());
+    }
     archive << static_cast<uint32_t>(m_order.size());
     for (const CDopeSheetObj* scene : m_order)
         archive << scene->GetSceneId();

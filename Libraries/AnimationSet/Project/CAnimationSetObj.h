@@ -32,8 +32,9 @@ public:
     // Reading a set makes it the first scene's; an order naming an unknown
     // scene is damaged data.
     void Load(DB_Archive& archive) override;
-    // Purges deleted scenes and makes the scene folders first, so it changes
-    // the set.
+    // Writes the live scenes; in a project file it journals the removal of
+    // deleted scenes' folders and makes the live scenes' folders first. The
+    // deleted scenes themselves go at MarkSaved, once the save committed.
     void Save(DB_Archive& archive) const override;
 
     // The open document's set, for the engine's hooks; null for none. Also
@@ -82,6 +83,8 @@ public:
 
     int32_t IsModified() const;
     void SetModified(int32_t flag) { m_modified = flag; }
+    // After a committed save (or an open): removed scenes and levels go for
+    // good, and everything takes its saved state.
     void MarkSaved(int32_t flag);
 
     void InitNewSet();

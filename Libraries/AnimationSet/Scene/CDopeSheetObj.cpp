@@ -4,10 +4,10 @@
 #include "Archive/DB_ReadNewObjectOf.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Composition/AS_SPCompositionOrder.h"
-#include "FileManager/NSFileManagerRef.h"
 #include "Levels/AS_ClonableBase.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Scene/AS_SceneLevelServices.h"
+#include "Storage/DB_FileOps.h"
 #include "Storage/DB_SaveLog.h"
 
 #include <algorithm>
@@ -20,8 +20,9 @@ constexpr uint32_t kMinStoredObject = 2;
 
 bool IsFolderOrMade(const UT_String& path)
 {
-    NSFileManagerRef fm = NSFileManagerRef_defaultManager();
-    return NSFileManagerRef_isDirectory(fm, path.str()) || NSFileManagerRef_createDirectoryAtPath(fm, path.str());
+    // Through the save's file operations, which see every change a save makes.
+    DB_FileOps& ops = DB_GetFileOps();
+    return ops.IsDirectory(path.str()) || ops.CreateFolder(path.str());
 }
 
 // Detaches a second archive over the same file however reading ends.
@@ -213,6 +214,7 @@ void CDopeSheetObj::SetLevelsRemoved()
 
 void CDopeSheetObj::SetLevelsSaved(int32_t flag)
 {
+    PurgeRemovedLevels();
     for (LevelEntry& entry : m_entries)
         entry.level->SetSaved(flag);
 }
@@ -288,25 +290,45 @@ void CDopeSheetObj::RemoveFolders()
         DB_RemoveFolder(GetSceneFolder());
 }
 
+bool CDopeSheetObj::RemovedFilesGo(size_t index) const
+{
+    const LevelEntry& removed = m_entries[index];
+    if (!removed.removeFilesOnSave)
+        return false;
+    const auto* clonable = dynamic_cast<const AS_ClonableBase*>(removed.level.get());
+    if (!clonable || clonable->IsUnshared())
+        return true;
+    // Shared data goes with the last of its holders: every other holder must
+    // be a removed level of this scene that comes before it.
+    int32_t holdersBefore = 0;
+    for (size_t i = 0; i < index; ++i) {
+        const auto* other = dynamic_cast<const AS_ClonableBase*>(m_entries[i].level.get());
+        if (m_entries[i].removed && other && other->SharesDataWith(clonable))
+            ++holdersBefore;
+    }
+    return clonable->GetShareCount() == holdersBefore + 1;
+}
+
+void CDopeSheetObj::RecordRemovedLevelFiles() const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].removed && RemovedFilesGo(i))
+            m_entries[i].level->RemoveFiles();
+    }
+}
+
 void CDopeSheetObj::PurgeRemovedLevels()
 {
-    m_levels.clear();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        AS_DopeSheetLevelObj* level = it->level.get();
         if (!it->removed) {
-            m_levels[level->GetLevelId()] = level;
             ++it;
             continue;
         }
-        if (it->removeFilesOnSave) {
-            const auto* clonable = dynamic_cast<const AS_ClonableBase*>(level);
-            if (!clonable || clonable->IsUnshared())
-                level->RemoveFiles();
-        }
-        if (m_camera == level)
+        if (m_camera == it->level.get())
             m_camera = nullptr;
         it = m_entries.erase(it);
     }
+    RebuildLevelTable();
 }
 
 void CDopeSheetObj::RebuildLevelTable()
@@ -326,11 +348,18 @@ void CDopeSheetObj::AdoptOrders()
 
 void CDopeSheetObj::Save(DB_Archive& archive) const
 {
-    // Saving is when removed levels finally go.
-    const_cast<CDopeSheetObj*>(this)->PurgeRemovedLevels();
-    archive << static_cast<int32_t>(m_entries.size());
+    // Removed levels stay in memory until the save has committed (a failed
+    // save must record their removal again), and are never written.
+    int32_t kept = 0;
     for (const LevelEntry& entry : m_entries)
-        archive.WriteObject(entry.level.get());
+        kept += entry.removed ? 0 : 1;
+    archive << kept;
+    for (const LevelEntry& entry : m_entries) {
+        if (!entry.removed)
+            archive.WriteObject(entry.level.get());
+    }
+    if (archive.GetMode() == DB_Archive::kModeFile)
+        RecordRemovedLevelFiles();
     archive << m_sceneId << m_name;
     if (archive.GetVersion() > 28)
         archive << static_cast<uint8_t>(m_visible ? 1 : 0);
@@ -338,7 +367,16 @@ void CDopeSheetObj::Save(DB_Archive& archive) const
     for (const auto& order : m_orders)
         archive.WriteObject(order.get());
     archive << m_levelIdCounter;
-    AS_WriteLevelId(archive, m_camera ? m_camera->GetLevelId() : -1);
+    AS_WriteLevelId(archive, m_camera && !IsRemovedLevel(m_camera) ? m_camera->GetLevelId() : -1);
+}
+
+bool CDopeSheetObj::IsRemovedLevel(const AS_DopeSheetLevelObj* level) const
+{
+    for (const LevelEntry& entry : m_entries) {
+        if (entry.level.get() == level)
+            return entry.removed != 0;
+    }
+    return false;
 }
 
 void CDopeSheetObj::Load(DB_Archive& archive)

@@ -28,7 +28,9 @@ public:
 
     // The palette list comes from the archive's context object.
     void Load(DB_Archive& archive) override;
-    // Purges removed levels first, so it changes the scene.
+    // Writes the live levels only. In a project file it also journals the
+    // removal of the removed levels' files; the levels themselves stay until
+    // SetLevelsSaved, so that a save that fails records them again.
     void Save(DB_Archive& archive) const override;
 
     void Init(int32_t sceneId, const UT_String& name, CM_PaletteList* paletteList);
@@ -58,6 +60,8 @@ public:
     UT_String MakeUniqueLevelName(const UT_String& name) const;
     int32_t GetLastUsedFrame() const;
     void SetLevelsRemoved();
+    // Once a project save has committed: removed levels go for good, and
+    // every level takes its saved state.
     void SetLevelsSaved(int32_t flag);
 
     AS_DSCompositionOrder* GetDSCompositionOrder() const;
@@ -94,6 +98,9 @@ private:
     };
 
     void PurgeRemovedLevels();
+    bool RemovedFilesGo(size_t index) const;
+    void RecordRemovedLevelFiles() const;
+    bool IsRemovedLevel(const AS_DopeSheetLevelObj* level) const;
     void RebuildLevelTable();
     void GiveProjectObjects(AS_DopeSheetLevelObj* level) const;
     void AdoptOrders();

@@ -65,7 +65,6 @@ void AS_CommonDrawingLevel::Save(DB_Archive& archive) const
                     AS_DopeSheetDrawingObj_MakeFileName(m_savedName, drawing.GetName()));
         }
     }
-    m_renamePending = 0;
 }
 
 void AS_CommonDrawingLevel::SetName(const UT_String& name)
@@ -131,6 +130,12 @@ void AS_CommonDrawingLevel::AttachCreator()
 {
     for (auto& [key, drawing] : m_drawings)
         drawing.SetCreator(this);
+}
+
+void AS_CommonDrawingLevel::MarkFilesSaved()
+{
+    ClearModifiedFlags();
+    m_renamePending = 0;
 }
 
 void AS_CommonDrawingLevel::ClearModifiedFlags()

@@ -51,6 +51,9 @@ public:
     void RemoveDrawing(int32_t key);
     void AttachCreator();
     void ClearModifiedFlags();
+    // Once a project save has committed: the files are under the current
+    // name, so a later save removes no old-name files.
+    void MarkFilesSaved();
     void RemoveDrawingFiles();
     void ReleaseDrawings();
 
@@ -70,8 +73,9 @@ private:
     DrawingMap m_drawings;
     UT_String m_folder;
     CM_PaletteList* m_palettes = nullptr;
-    // A project save clears them; snapshot saves leave them for the next one.
-    mutable int32_t m_renamePending = 0;
+    // Every project save journals the old-name files' removal until one has
+    // committed (MarkFilesSaved); snapshot saves leave them alone.
+    int32_t m_renamePending = 0;
     UT_String m_savedName;
 };
 

@@ -3,6 +3,7 @@
 #include "Archive/CPersistentObjBase.h"
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
+#include "Storage/DB_ArchiveBytes.h"
 
 bool CAnimationSetFileIO::IsReadableVersion(int32_t version)
 {
@@ -21,8 +22,7 @@ void CAnimationSetFileIO::Load(const UT_String& path, CPersistentObjBase* set)
 
 void CAnimationSetFileIO::Save(const UT_String& path, CPersistentObjBase* set)
 {
-    DB_Archive archive;
-    Open(archive, path, kKindAnimationSet, true);
-    set->Save(archive);
-    archive.CloseFile();
+    DB_ArchiveBytes file(kKindAnimationSet, nullptr);
+    set->Save(file.GetArchive());
+    file.WriteTo(path);
 }

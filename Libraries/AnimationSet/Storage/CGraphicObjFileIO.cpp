@@ -5,6 +5,7 @@
 #include "Archive/DB_Exception.h"
 #include "Files/CFileException.h"
 #include "Storage/CAnimationSetFileIO.h"
+#include "Storage/DB_ArchiveBytes.h"
 #include "Storage/DB_ErrorList.h"
 
 #include <string>
@@ -30,10 +31,8 @@ int CGraphicObjFileIO::Load(const UT_String& path, CPersistentObjBase* object, v
 
 int CGraphicObjFileIO::Save(const UT_String& path, const CPersistentObjBase* object, void* context)
 {
-    DB_Archive archive;
-    archive.SetContext(context);
-    Open(archive, path, kKindGraphicObject, true);
-    archive.WriteObject(object);
-    archive.CloseFile();
+    DB_ArchiveBytes file(kKindGraphicObject, context);
+    file.GetArchive().WriteObject(object);
+    file.WriteTo(path);
     return 1;
 }

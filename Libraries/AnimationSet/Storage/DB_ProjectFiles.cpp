@@ -1,6 +1,8 @@
 #include "Storage/DB_ProjectFiles.h"
 
 #include "Archive/DB_Exception.h"
+#include "Bitmaps/ImageFiles/BM_ImageExport.h"
+#include "Bitmaps/ImageFiles/BM_MemoryBuffer.h"
 #include "Bitmaps/Persistent/BM_ZVXBitmap.h"
 #include "Graphics/Drawing/GR_BitmapDrawingObj.h"
 #include "Graphics/Vector/GR_VectorDrawingObj.h"
@@ -11,8 +13,20 @@
 
 namespace {
 
-// Targa, the format of the project's bitmap files.
-constexpr int kTargaFormat = 4;
+// The quality the image writer uses for its files; Targa ignores it.
+constexpr unsigned kTargaQuality = 80;
+
+// Encoded in memory and written through the save's file operations, like
+// every other file of a save.
+bool WriteTarga(const GR_BitmapDrawingObj& drawing, const UT_String& path)
+{
+    const BM_ZVXBitmap* bitmap = drawing.GetBitmap();
+    BM_MemoryBuffer encoded;
+    if (!bitmap || !bitmap->GetBitmap() || !BM_ExportData("tga", *bitmap->GetBitmap(), kTargaQuality, encoded))
+        return false;
+    return DB_GetFileOps().WriteFile(
+        path.str(), std::string_view(reinterpret_cast<const char*>(encoded.GetData()), encoded.GetSize()));
+}
 
 class ProjectFileLayer final : public DB_DrawingFileLayer {
 public:
@@ -50,7 +64,7 @@ public:
     void SaveImage(const UT_String& path, const GR_BitmapDrawingObj& drawing) override
     {
         const UT_String newPath = DB_BeginNewFile(path);
-        if (!drawing.GetBitmap() || !drawing.GetBitmap()->SaveToFile(newPath, kTargaFormat)) {
+        if (!WriteTarga(drawing, newPath)) {
             const UT_String message = DB_LocalizedMessage("DB_CANT_SAVE_IMAGE", newPath);
             if (DB_ErrorList* errors = DB_GetCurrentErrorList())
                 errors->Add(message);

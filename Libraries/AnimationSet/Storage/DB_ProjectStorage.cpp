@@ -4,6 +4,7 @@
 #include "FileUtils/FileUtils.h"
 #include "Files/CFileException.h"
 #include "Storage/CAnimationSetFileIO.h"
+#include "Storage/DB_ChangedFolders.h"
 #include "Storage/DB_AlertPanel.h"
 #include "Storage/DB_ErrorList.h"
 #include "Storage/DB_FileOps.h"
@@ -11,7 +12,9 @@
 #include "Storage/DB_ProjectSet.h"
 #include "Storage/DB_SaveLog.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,12 +62,15 @@ bool DropJournal(const std::string& folder, const UT_String& journal)
     return DB_DeleteFile(journal) && DB_GetFileOps().SyncFolder(folder);
 }
 
-// Completes the recorded commit: removals, renames, each phase on disk
-// before the next; the journal goes last.
-bool RollForward(const std::string& folder, const DB_SaveLog& log, const UT_String& journal)
+// The commit of a journal on disk: the removals (the old archive's made
+// durable before any other), the renames, every changed folder flushed but
+// the project folder, and the journal's removal, which flushes that one too.
+// Once the journal is gone, everything before must be on disk.
+// The save itself takes the same steps, with its own reporting.
+bool CommitJournal(const std::string& folder, const DB_SaveLog& log, const UT_String& journal,
+                   DB_ChangedFolders& changed)
 {
-    const UT_String top(std::string_view{folder});
-    return log.Commit() && log.SyncFolders(top) && log.RenameNewFiles() && log.SyncFolders(top) &&
+    return log.Commit() && log.RenameNewFiles() && changed.FlushChanged(folder) &&
            DropJournal(folder, journal);
 }
 
@@ -84,19 +90,19 @@ bool RollBack(const std::string& folder, const DB_SaveLog& log, const UT_String&
 // sound only while no old file is gone: the project archive is recorded
 // first and removed first, so its old and new files both being there means
 // the commit has not begun.
-bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& journal)
+bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& journal, DB_ChangedFolders& changed)
 {
     const auto& entries = log.GetEntries();
     DB_FileOps& ops = DB_GetFileOps();
     if (!entries.empty() && entries.front().operation == DB_SaveLog::kNewFile &&
         ops.Exists(entries.front().first.str()) && ops.Exists(entries.front().second.str()))
         return RollBack(folder, log, journal);
-    return RollForward(folder, log, journal);
+    return CommitJournal(folder, log, journal, changed);
 }
 
 // Reads and settles the journal an interrupted save left, if any. False when
 // it cannot be read, reaches outside the folder, or cannot be settled.
-bool SettleLeftOver(const std::string& folder)
+bool SettleLeftOver(const std::string& folder, DB_ChangedFolders& changed)
 {
     const UT_String journal = Join(folder, kJournalName);
     if (!DB_GetFileOps().Exists(journal.str()))
@@ -104,7 +110,7 @@ bool SettleLeftOver(const std::string& folder)
     DB_SaveLog log;
     if (!log.Read(journal) || !log.IsConfinedTo(UT_String(std::string_view{folder})))
         return false;
-    return Settle(folder, log, journal);
+    return Settle(folder, log, journal, changed);
 }
 
 bool HasSuffix(const std::string& text, const std::string& suffix)
@@ -117,9 +123,40 @@ bool IsArchiveName(const std::string& name)
     return name.front() != '.' && HasSuffix(name, std::string(".") + kArchiveExtension);
 }
 
+bool IsSceneFolderName(const std::string& name)
+{
+    const std::string prefix = "Scene-";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// The ".new" drawing and bitmap files that a save stopped before its journal
+// left in the scene folders: no journal names them any more (the save that
+// just ended settled every one), and nothing else writes such names there.
+void RemoveSceneLitter(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    DB_FileOps& ops = DB_GetFileOps();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsSceneFolderName(name) || it->is_symlink() || !it->is_directory())
+            continue;
+        for (const auto& [subfolder, extension] : {std::pair<const char*, const char*>{"Drawing", ".zvd.new"},
+                                                   std::pair<const char*, const char*>{"Bitmap", ".tga.new"}}) {
+            const std::string files = folder + "/" + name + "/" + subfolder;
+            for (const std::string& file : ops.ListPlainFiles(files)) {
+                if (HasSuffix(file, extension))
+                    ops.Remove(files + "/" + file);
+            }
+        }
+    }
+}
+
 // Only what saves leave behind: archives under earlier project names, the
-// ".new" files of archives and journals of failed saves. Everything else in
-// the folder is the user's.
+// ".new" files of archives, journals and drawings of failed saves.
+// Everything else in the folder is the user's.
 void RemoveStaleFiles(const std::string& folder, const std::string& archiveName)
 {
     DB_FileOps& ops = DB_GetFileOps();
@@ -130,6 +167,7 @@ void RemoveStaleFiles(const std::string& folder, const std::string& archiveName)
         if (stale)
             ops.Remove(folder + "/" + name);
     }
+    RemoveSceneLitter(folder);
 }
 
 void ShowSaveError(const UT_String& message)
@@ -141,7 +179,7 @@ void ShowSaveError(const UT_String& message)
 // Steps 3 to 5 of a save: the files, the journal, the commit. False when
 // the save failed; the error list says why.
 bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& log, DB_ErrorList& errors,
-                    const UT_String& archivePath)
+                    const UT_String& archivePath, DB_ChangedFolders& changed)
 {
     const UT_String newArchive = DB_BeginNewFile(archivePath);
     CAnimationSetFileIO().Save(newArchive, &set.GetStoredObject());
@@ -158,13 +196,14 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
     const UT_String top(std::string_view{folder});
     const UT_String journal = Join(folder, kJournalName);
     // The new files, and their names, must be on disk before a journal that
-    // points at them.
+    // points at them. The project folder's names go with the journal's own,
+    // in the commit's first flush.
     UT_String unflushed;
     if (!log.SyncNewFiles(&unflushed)) {
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", unflushed));
         return false;
     }
-    if (!log.SyncFolders(top)) {
+    if (!changed.FlushChanged(folder)) {
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;
     }
@@ -172,18 +211,20 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_WRITE_FILE", journal));
         return false;
     }
-    bool changed = false;
-    if (!log.Commit(&changed)) {
-        if (errors.CommitCheckFailed() || !changed) {
+    bool removed = false;
+    if (!log.Commit(&removed)) {
+        if (errors.CommitCheckFailed() || !removed) {
             // Nothing was removed: undo, and leave the old project as it was.
             if (!RollBack(folder, log, journal))
                 errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_REMOVE_FILE", journal));
         }
         // Otherwise some old files are gone: the journal stays so that the
         // next open or save finishes the commit.
+        if (errors.IsEmpty())
+            errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;
     }
-    if (!log.SyncFolders(top) || !log.RenameNewFiles() || !log.SyncFolders(top)) {
+    if (!log.RenameNewFiles() || !changed.FlushChanged(folder)) {
         if (errors.IsEmpty())
             errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;
@@ -201,6 +242,7 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
 int DB_SaveProject(const UT_String& folderPath, DB_ProjectSet& set)
 {
     const std::string folder = WithoutTrailingSlash(folderPath.str());
+    DB_ChangedFolders changed;
     DB_FileOps& ops = DB_GetFileOps();
     if (!ops.IsDirectory(folder) && !ops.CreateFolder(folder)) {
         DB_RunCriticalAlert(UT_String(), UT_String::Localized("DBM_UnableCreateDir"),
@@ -218,10 +260,10 @@ int DB_SaveProject(const UT_String& folderPath, DB_ProjectSet& set)
         try {
             // A journal left by an earlier save is settled first, so that
             // this save starts from one whole project.
-            if (!SettleLeftOver(folder))
+            if (!SettleLeftOver(folder, changed))
                 errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_RECOVER_SAVE", Join(folder, kJournalName)));
             else
-                saved = WriteAndCommit(folder, set, log, errors, archivePath);
+                saved = WriteAndCommit(folder, set, log, errors, archivePath, changed);
         } catch (const DB_Exception& error) {
             ShowSaveError(error.GetMessage());
             errors.Add(error);
@@ -250,9 +292,10 @@ int DB_LoadProject(const UT_String& folderPath, DB_ProjectSet& set)
     const std::string folder = WithoutTrailingSlash(folderPath.str());
     set.SetProjectPath(folderPath);
 
+    DB_ChangedFolders changed;
     DB_SaveLog log;
     Publication publication(log, nullptr);
-    if (!SettleLeftOver(folder))
+    if (!SettleLeftOver(folder, changed))
         return 0;
 
     // Looked for once the folder is settled: a finished commit may just have

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -113,8 +112,7 @@ int DB_SaveLog::Write(const UT_String& path) const
     // written, and the rename is only made once its bytes are on disk.
     const std::string beside = target + kNewSuffix;
     DB_FileOps& ops = DB_GetFileOps();
-    if (!ops.WriteFile(beside, text) || !ops.SyncFile(beside) || !ops.Replace(beside, target) ||
-        !ops.SyncFolder(folder)) {
+    if (!ops.WriteFile(beside, text) || !ops.SyncFile(beside) || !ops.Replace(beside, target)) {
         ops.Remove(beside);
         return 0;
     }
@@ -209,10 +207,17 @@ int DB_SaveLog::Commit(bool* changed) const
     };
     // The project archive is recorded first and so removed first: while its
     // old file stands, an interrupted commit is known not to have begun. A
-    // commit whose first removal fails therefore stops there.
+    // commit whose first removal fails therefore stops there. The archive's
+    // folder is flushed before any other removal: a file system may put one
+    // folder's entries on disk before another's, and an old archive that
+    // came back after a power cut beside drawings already gone would be
+    // taken for an untouched project.
     bool removed = false;
     int result = 1;
-    for (const Entry& entry : m_entries) {
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& entry = m_entries[index];
+        if (index == 1 && !ops.SyncFolder(FolderOf(m_entries.front().second.str())))
+            return 0;
         if ((entry.operation == kRemoveFile || entry.operation == kRemoveFolder) && holdsWritten(entry.second.str()))
             continue;
         bool attempted = false, ok = true;
@@ -244,6 +249,8 @@ int DB_SaveLog::Commit(bool* changed) const
                 *changed = true;
         }
     }
+    if (m_entries.size() == 1 && !ops.SyncFolder(FolderOf(m_entries.front().second.str())))
+        return 0;
     return result;
 }
 
@@ -268,30 +275,6 @@ int DB_SaveLog::Rollback() const
             result = 0;
     }
     return result;
-}
-
-bool DB_SaveLog::SyncFolders(const UT_String& top) const
-{
-    const std::string root = top.str();
-    std::set<std::string> folders{root};
-    for (const Entry& entry : m_entries) {
-        for (const std::string* path : {&entry.first.str(), &entry.second.str()}) {
-            if (path->empty())
-                continue;
-            for (std::string folder = FolderOf(*path);
-                 folder.size() > root.size() && folder.compare(0, root.size() + 1, root + "/") == 0;
-                 folder = FolderOf(folder))
-                folders.insert(folder);
-        }
-    }
-    DB_FileOps& ops = DB_GetFileOps();
-    bool synced = true;
-    // Deepest first: a folder's own entry is flushed after its contents.
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-        if (ops.IsDirectory(*folder) && !ops.SyncFolder(*folder))
-            synced = false;
-    }
-    return synced;
 }
 
 bool DB_SaveLog::SyncNewFiles(UT_String* failing) const

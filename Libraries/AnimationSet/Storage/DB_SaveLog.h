@@ -29,10 +29,11 @@ public:
     void AddRemoveFolder(const UT_String& path);
     const std::vector<Entry>& GetEntries() const { return m_entries; }
 
-    // Stores the journal at `path` so that it is either wholly on disk or
-    // not at all: written beside it, flushed, renamed over it, and its
-    // folder flushed. Paths inside the journal's folder are stored relative
-    // to it, so that a renamed project folder still finds its files. 1 or 0.
+    // Stores the journal at `path` so that it is either wholly there or not
+    // at all: written beside it, flushed, and renamed over it. Its folder is
+    // flushed by the commit, together with the removal of the old archive.
+    // Paths inside the journal's folder are stored relative to it, so that a
+    // renamed project folder still finds its files. 1 or 0.
     int Write(const UT_String& path) const;
     // Appends the entries of a journal file; relative paths are taken from
     // the journal's folder. 1, or 0 for a file that cannot be read or does
@@ -50,8 +51,10 @@ public:
     // After a passing check, removes the old files of new files and the
     // recorded files and folders; goes on after a failure, except when the
     // first removal fails: then nothing has changed, and the caller can still
-    // roll back. 1 when all went; `changed` tells whether anything was
-    // removed.
+    // roll back. The first entry is the project archive: its removal, and
+    // the journal beside it, are flushed to the disk before anything else
+    // goes, so that an old archive on disk always means an untouched project.
+    // 1 when all went; `changed` tells whether anything was removed.
     int Commit(bool* changed = nullptr) const;
     // Renames the new files into place and performs the recorded renames,
     // last to first; the project archive, recorded first, comes last. A new
@@ -60,9 +63,6 @@ public:
     // Removes the ".new" files that exist, last to first.
     int Rollback() const;
 
-    // Flushes every folder that holds a recorded path, and their parents up
-    // to `top`, so that the steps done so far survive a power cut.
-    bool SyncFolders(const UT_String& top) const;
     // Flushes every ".new" file that exists; the first that fails is named
     // in `failing`. Done once for all files after they are written, which
     // lets the disk take them together.

@@ -182,9 +182,9 @@ TEST_P(SaveFaults, KilledAgainWhileTheOpenSettlesTheOpenAfterStillFindsAWholePro
 }
 
 // The order that makes a power cut safe: every new file flushed before the
-// journal that names it is put in place; the journal in place and its folder
-// flushed before the first old file goes; removals flushed before the first
-// rename; renames flushed before the journal goes.
+// journal that names it is put in place; the journal and the old archive's
+// removal flushed together before any other old file goes; renames flushed
+// before the journal goes.
 TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
 {
     RecordingAlertPanel panel;
@@ -204,13 +204,16 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
     };
     const int journalInPlace =
         find(0, [&](const auto& s) { return s.kind == "replace" && s.other == folder + "/save.log"; });
-    const int firstRemoval = find(journalInPlace, [](const auto& s) { return s.kind == "remove"; });
+    const std::string archive = folder + "/Project.zvp";
+    const int firstOtherRemoval = find(journalInPlace, [&](const auto& s) {
+        return s.kind == "remove" && s.path != archive;
+    });
     const int firstMove = find(journalInPlace, [](const auto& s) { return s.kind == "move"; });
     const int journalGone =
         find(firstMove, [&](const auto& s) { return s.kind == "remove" && s.path == folder + "/save.log"; });
     ASSERT_GE(journalInPlace, 0);
-    ASSERT_GT(firstRemoval, journalInPlace);
-    ASSERT_GT(firstMove, firstRemoval);
+    ASSERT_GT(firstOtherRemoval, journalInPlace);
+    ASSERT_GT(firstMove, firstOtherRemoval);
     ASSERT_GT(journalGone, firstMove);
 
     for (int i = firstMove; i < journalGone; ++i) {
@@ -221,17 +224,28 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         EXPECT_GE(flushed, 0) << steps[i].path;
         EXPECT_LT(flushed, journalInPlace) << steps[i].path;
     }
-    const auto folderFlushBetween = [&](int from, int to) {
-        const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == folder; });
+    const auto flushBetween = [&](const std::string& flushed, int from, int to) {
+        const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == flushed; });
         return at > from && at < to;
     };
-    EXPECT_TRUE(folderFlushBetween(journalInPlace, firstRemoval));
-    EXPECT_TRUE(folderFlushBetween(firstRemoval, firstMove));
-    int lastMove = firstMove;
-    for (int i = firstMove; i < journalGone; ++i)
-        if (steps[i].kind == "move")
-            lastMove = i;
-    EXPECT_TRUE(folderFlushBetween(lastMove, journalGone));
+    const int archiveGone =
+        find(journalInPlace, [&](const auto& s) { return s.kind == "remove" && s.path == archive; });
+    if (!GetParam().renameProject)
+        EXPECT_LT(archiveGone, firstOtherRemoval);
+    EXPECT_TRUE(flushBetween(folder, GetParam().renameProject ? journalInPlace : archiveGone, firstOtherRemoval));
+    // Each folder that received a renamed file is flushed before the journal goes.
+    for (int i = firstMove; i < journalGone; ++i) {
+        if (steps[i].kind != "move")
+            continue;
+        const std::string movedIn = fs::path(steps[i].other).parent_path().string();
+        int lastMoveThere = i;
+        for (int j = i; j < journalGone; ++j)
+            if (steps[j].kind == "move" && fs::path(steps[j].other).parent_path().string() == movedIn)
+                lastMoveThere = j;
+        if (movedIn != folder)
+            EXPECT_TRUE(flushBetween(movedIn, lastMoveThere, journalGone)) << movedIn;
+    }
+    EXPECT_TRUE(flushBetween(folder, journalGone, static_cast<int>(steps.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,

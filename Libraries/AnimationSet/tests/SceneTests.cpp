@@ -136,7 +136,7 @@ TEST_F(SceneTests, AnUndoneRemovalReplacesTheLevelObject)
     EXPECT_EQ(scene->GetSPCompositionOrder()->FindNode(2001), 0);
 }
 
-TEST_F(SceneTests, SavingPurgesRemovedLevelsAndTheirFilesOnlyWhenUnshared)
+TEST_F(SceneTests, RemovedLevelsAreNotWrittenAndGoOnlyOnceTheSaveCommitted)
 {
     auto scene = NewScene(1);
     scene->CreateDefaultLevels(500, 375);
@@ -144,6 +144,9 @@ TEST_F(SceneTests, SavingPurgesRemovedLevelsAndTheirFilesOnlyWhenUnshared)
     scene->RemoveLevel(2001, 1); // the camera, which forgets it
     scene->RemoveLevel(2002, 1);
     auto loaded = LoadedScene(SavedScene(*scene));
+    // Writing the scene changes nothing: a failed save must find them again.
+    EXPECT_EQ(scene->GetLevelCount(), 3);
+    scene->SetLevelsSaved(1);
     EXPECT_EQ(scene->GetLevelCount(), 1);
     EXPECT_EQ(scene->GetCameraLevel(), nullptr);
     EXPECT_EQ(loaded->GetLevelCount(), 1);

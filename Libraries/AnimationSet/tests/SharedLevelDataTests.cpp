@@ -167,11 +167,16 @@ TEST_F(SharedLevelDataTests, RenamesBeforeASaveWriteUnderLastNameAndRemoveOnlyFi
     SaveToProject(*data);
     EXPECT_EQ(layer.Calls("save"), (std::vector<std::string>{"/s/Drawing/C-1.zvd", "/s/Drawing/C-2.zvd"}));
     EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-1.zvd", "/s/Drawing/A-2.zvd"}));
-    EXPECT_FALSE(data->IsRenamePending());
-
-    // The next save has nothing left to remove.
+    // Until the save has committed, a retry must journal the removal again.
+    EXPECT_TRUE(data->IsRenamePending());
     layer.calls.clear();
-    data->ClearModifiedFlags();
+    SaveToProject(*data);
+    EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-1.zvd", "/s/Drawing/A-2.zvd"}));
+
+    // Once committed, the next save has nothing left to remove.
+    data->MarkFilesSaved();
+    EXPECT_FALSE(data->IsRenamePending());
+    layer.calls.clear();
     SaveToProject(*data);
     EXPECT_TRUE(layer.calls.empty());
 }

@@ -45,6 +45,10 @@ public:
 
     int failAt = -1;
     int killAt = -1;
+    // The step whose path (the source, for a rename) is this one fails, or
+    // the process dies before it.
+    std::string failOn;
+    std::string killOn;
     // Sweeps over hundreds of saves test the order of steps, not the disk:
     // they may leave flushing out.
     bool flush = true;
@@ -103,10 +107,10 @@ private:
     bool Take(const char* kind, const std::string& path, const std::string& other = {})
     {
         const int index = StepCount();
-        if (index == killAt)
+        if (index == killAt || path == killOn)
             throw ProcessKilled();
         steps.push_back({kind, path, other});
-        return index != failAt;
+        return index != failAt && path != failOn;
     }
 
     DB_FileOps* m_previous;
