@@ -2,6 +2,9 @@
 
 #include "Images/NSImageRef.h"
 
+#include <string>
+#include <vector>
+
 // Images as the template library, the renderers and the timeline use them.
 // Every function that answers an image hands the caller one reference
 // (release it with BM_NSObjectRelease), except NSImageRef_imageNamed, whose
@@ -54,3 +57,6 @@ float NSImageRef_gridImageAngle(NSImageRef image);
 // centre of the focus view by `degrees`, then shifted by (tx, ty); a later
 // call replaces the rotation of the earlier one.
 void NSImageRef_rotateGridImage(NSImageRef image, float degrees, float tx, float ty);
+
+// The extensions of the bitmap image files the platform reads (lower case).
+std::vector<std::string> NSImage_imageFileTypes();
