@@ -115,3 +115,10 @@ void NSFocusStack_forgetContext(NSGraphicsContextRef context)
         if (entry.previousCurrent == context)
             entry.previousCurrent = nullptr;
 }
+
+NSGraphicsContextRef NSFocusStack_newContextFor(NSFocusTarget* target)
+{
+    if (!target || !target->FocusSurface())
+        return nullptr;
+    return new FocusGraphicsContext(target);
+}

@@ -50,3 +50,6 @@ NSFocusTarget* NSFocusStack_focusTarget();
 NSGraphicsContextRef NSFocusStack_focusContext();
 // A graphics context is going away: no focus falls back to it.
 void NSFocusStack_forgetContext(NSGraphicsContextRef context);
+// A new graphics context over the target's surface (owned by the caller),
+// outside the focus stack; none when the target has no surface.
+NSGraphicsContextRef NSFocusStack_newContextFor(NSFocusTarget* target);
