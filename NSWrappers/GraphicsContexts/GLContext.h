@@ -27,6 +27,5 @@ void GLContext_FlushBuffer(GLContextRef context);
 void GLContext_Update(GLContextRef context);
 // Ends the context (null is ignored); it stops being current.
 void GLContext_Release(GLContextRef context);
-// Hands the context to the current autorelease pool of the window side;
-// without one it stays valid until the process ends.
+// Hands the context to the current autorelease pool, which ends it.
 void GLContext_Autorelease(GLContextRef context);

@@ -1,24 +1,29 @@
 #include "GraphicsContexts/GLContextObject.h"
 
-#include <memory>
-#include <vector>
+#include "Objects/NSObjectRef.h"
 
 namespace {
+
 GLContextObject* g_currentGLContext = nullptr;
-GLContextAutoreleaseHook g_glAutoreleaseHook = nullptr;
-// Contexts autoreleased with no pool: still valid for the caller, ended at exit.
-std::vector<std::unique_ptr<GLContextObject>> g_unpooledGLContexts;
-}
+
+// Hands a context to the autorelease pools, which end it when they drain.
+class AutoreleasedGLContext final : public NSObject {
+public:
+    explicit AutoreleasedGLContext(GLContextRef context) : m_context(context) {}
+
+protected:
+    ~AutoreleasedGLContext() override { GLContext_Release(m_context); }
+
+private:
+    GLContextRef m_context;
+};
+
+} // namespace
 
 GLContextObject::~GLContextObject()
 {
     if (g_currentGLContext == this)
         g_currentGLContext = nullptr;
-}
-
-void GLContext_SetAutoreleaseHook(GLContextAutoreleaseHook hook)
-{
-    g_glAutoreleaseHook = hook;
 }
 
 GLContextRef GLContext_CurrentContext()
@@ -65,8 +70,6 @@ void GLContext_Release(GLContextRef context)
 
 void GLContext_Autorelease(GLContextRef context)
 {
-    if (g_glAutoreleaseHook)
-        g_glAutoreleaseHook(context);
-    else if (context)
-        g_unpooledGLContexts.emplace_back(context);
+    if (context)
+        (new AutoreleasedGLContext(context))->autorelease();
 }

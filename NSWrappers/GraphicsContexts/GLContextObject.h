@@ -19,8 +19,3 @@ public:
     // context is made current or this one ends).
     virtual void DoneCurrent() {}
 };
-
-// Hook of the window side: an autorelease pool that takes the context.
-// Without one installed the context stays valid until the process ends.
-using GLContextAutoreleaseHook = void (*)(GLContextRef context);
-void GLContext_SetAutoreleaseHook(GLContextAutoreleaseHook hook);

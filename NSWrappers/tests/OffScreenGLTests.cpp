@@ -1,4 +1,5 @@
 #include "GraphicsContexts/GLContext.h"
+#include "Objects/NSObjectRef.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST(OffScreenGL, ImmediateModeAndDepthDrawInMemoryOrderBottomUp)
     EXPECT_EQ(other.Pixel(2, 1)[0], 0);
     ExpectPaddingUntouched(other);
     GLContext_Release(context);
+}
+
+TEST(OffScreenGL, AutoreleasedContextsEndWithTheirPool)
+{
+    std::uint8_t pixel[4] = {};
+    NSAutoreleasePoolRef pool = NSAutoreleasePoolRef_create();
+    GLContextRef context = GLContext_CreateOffScreenContext(pixel, 1, 1, 4);
+    ASSERT_NE(context, nullptr);
+    GLContext_MakeCurrentContext(context);
+    GLContext_Autorelease(context);
+    EXPECT_EQ(GLContext_CurrentContext(), context);  // still valid until the pool ends
+    NSObjectRef_release(pool);
+    EXPECT_EQ(GLContext_CurrentContext(), nullptr);
 }
 
 TEST(OffScreenGL, RowBytesTooShortWriteNothing)
