@@ -41,8 +41,11 @@ struct Responders {
 std::string ChainOf(NSResponder* start)
 {
     std::string names;
-    for (NSResponder* r = start; r; r = r->nextResponder())
-        names += (names.empty() ? "" : " ") + r->className();
+    for (NSResponder* r = start; r; r = r->nextResponder()) {
+        if (!names.empty())
+            names += ' ';
+        names += r->className();
+    }
     return names;
 }
 

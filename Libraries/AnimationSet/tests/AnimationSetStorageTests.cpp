@@ -291,8 +291,9 @@ TEST_F(AnimationSetStorage, TheNextSaveRemovesTheNewFilesOfASaveKilledBeforeItsJ
     ASSERT_EQ(DB_SaveProject(path, &opened), 1) << Alerts();
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0) {
             EXPECT_EQ(name, "sketch.txt.new") << entry.path();
+        }
     }
     for (const char* own : {"/Scene-001/Drawing/sketch.txt", "/Scene-001/Drawing/sketch.txt.new",
                             "/Scene-001/Drawing/Ink0-1.zvd.txt"})

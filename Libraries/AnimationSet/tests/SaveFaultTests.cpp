@@ -230,8 +230,9 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
     };
     const int archiveGone =
         find(journalInPlace, [&](const auto& s) { return s.kind == "remove" && s.path == archive; });
-    if (!GetParam().renameProject)
+    if (!GetParam().renameProject) {
         EXPECT_LT(archiveGone, firstOtherRemoval);
+    }
     EXPECT_TRUE(flushBetween(folder, GetParam().renameProject ? journalInPlace : archiveGone, firstOtherRemoval));
     // Each folder that received a renamed file is flushed before the journal goes.
     for (int i = firstMove; i < journalGone; ++i) {
@@ -242,8 +243,9 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         for (int j = i; j < journalGone; ++j)
             if (steps[j].kind == "move" && fs::path(steps[j].other).parent_path().string() == movedIn)
                 lastMoveThere = j;
-        if (movedIn != folder)
+        if (movedIn != folder) {
             EXPECT_TRUE(flushBetween(movedIn, lastMoveThere, journalGone)) << movedIn;
+        }
     }
     EXPECT_TRUE(flushBetween(folder, journalGone, static_cast<int>(steps.size())));
 }

@@ -30,7 +30,7 @@ public:
     // Everything already in `root` counts as persisted.
     explicit PowerCutFileOps(const std::string& root) : m_root(root), m_previous(DB_SetFileOps(this))
     {
-        m_nodes.push_back(Node{true});
+        m_nodes.push_back(MakeNode(true));
         Scan(root, 0);
     }
     ~PowerCutFileOps() override { DB_SetFileOps(m_previous); }
@@ -139,6 +139,12 @@ private:
         std::string liveBytes, durableBytes;
         std::map<std::string, int> liveEntries, durableEntries;
     };
+    static Node MakeNode(bool folder)
+    {
+        Node node;
+        node.folder = folder;
+        return node;
+    }
 
     static DB_FileOps& Disk() { return DB_DiskFileOps(); }
 
@@ -156,7 +162,7 @@ private:
 
     int NewNode(bool folder)
     {
-        m_nodes.push_back(Node{folder});
+        m_nodes.push_back(MakeNode(folder));
         return static_cast<int>(m_nodes.size()) - 1;
     }
 
