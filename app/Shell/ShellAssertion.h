@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+// A broken promise between the shell's own objects (an unknown mode name, a
+// document window put front without a document). It names the failed
+// condition the way the interface layer always reported it.
+class ShellAssertion : public std::logic_error {
+public:
+    explicit ShellAssertion(const std::string& text) : std::logic_error(text) {}
+};
+
+// Throws "Invalid parameter not satisfying: <condition>" unless `holds`.
+void ShellAssertParameter(bool holds, const char* condition);
+// Throws `text` unchanged unless `holds`.
+void ShellAssert(bool holds, const char* text);
+
+// One line of the program's log (standard error); tests may take the lines.
+void ShellLog(const std::string& line);
+// Replaces where log lines go; an empty sink restores standard error.
+void ShellLog_setSink(std::function<void(const std::string&)> sink);

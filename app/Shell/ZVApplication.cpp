@@ -1,0 +1,293 @@
+#include "Shell/ZVApplication.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMetaMethod>
+
+ZVApplication::ZVApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, &ZVApplication::noteTermination);
+}
+
+ZVApplication::~ZVApplication() = default;
+
+ZVApplication* ZVApplication::shared()
+{
+    return qobject_cast<ZVApplication*>(QCoreApplication::instance());
+}
+
+void ZVApplication::requestUpdate()
+{
+    if (m_delegate)
+        m_delegate->setNeedsUpdate(true);
+}
+
+void ZVApplication::enterModalMode()
+{
+    if (!inModalMode())
+        requestUpdate();
+    ++m_modalMode;
+}
+
+void ZVApplication::exitModalMode()
+{
+    --m_modalMode;
+    if (!inModalMode())
+        requestUpdate();
+}
+
+void ZVApplication::setIgnoringModalMode(bool flag)
+{
+    m_ignoringModalMode += flag ? 1 : -1;
+}
+
+bool ZVApplication::validateUserInterfaceItem(const QByteArray& action) const
+{
+    return !inModalMode() && respondsToAction(this, action);
+}
+
+QWidget* ZVApplication::keyWindow() const
+{
+    return QApplication::activeWindow();
+}
+
+void ZVApplication::makeKeyWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->raise();
+    QApplication::setActiveWindow(window);
+}
+
+void ZVApplication::makeMainWindow(QWidget* window)
+{
+    m_mainWindow = window;
+}
+
+void ZVApplication::noteActivation(QWidget* window)
+{
+    // Panels, dialogs and popups become key without taking the main role.
+    if (qobject_cast<QMainWindow*>(window) && window->isWindow() && window->windowType() == Qt::Window)
+        m_mainWindow = window;
+}
+
+ZVApplication::ModalSession ZVApplication::beginModalSessionForWindow(QWidget* window)
+{
+    const ModalSession session = m_nextSession++;
+    if (m_stopModalHandling) {
+        window->show();
+        return session;
+    }
+    QPointer<QWidget> key = keyWindow();
+    QPointer<QWidget> main = mainWindow();
+    enterModalMode();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    makeKeyWindow(window);
+    adoptModalSession(session, key, main);
+    return session;
+}
+
+void ZVApplication::endModalSession(ModalSession session)
+{
+    if (m_stopModalHandling)
+        return;
+    exitModalMode();
+    releaseModalSession(session);
+}
+
+void ZVApplication::adoptModalSession(ModalSession session, QWidget* key, QWidget* main)
+{
+    m_sessionState[session] = SessionWindows{key, main};
+}
+
+void ZVApplication::releaseModalSession(ModalSession session)
+{
+    const auto found = m_sessionState.find(session);
+    if (found == m_sessionState.end())
+        return;
+    const SessionWindows windows = found->second;
+    m_sessionState.erase(found);
+    if (windows.oldMain)
+        makeMainWindow(windows.oldMain);
+    if (windows.oldKey)
+        makeKeyWindow(windows.oldKey);
+}
+
+int ZVApplication::runModalForWindow(QWidget* window)
+{
+    QPointer<QWidget> key = keyWindow();
+    QPointer<QWidget> main = mainWindow();
+    m_inRunModalForWindow = true;
+    const ModalSession session = beginModalSessionForWindow(window);
+    QEventLoop loop;
+    m_modalLoops.push_back(&loop);
+    const int code = loop.exec();
+    m_modalLoops.pop_back();
+    window->hide();
+    window->setWindowModality(Qt::NonModal);
+    endModalSession(session);
+    m_inRunModalForWindow = false;
+    if (main)
+        makeMainWindow(main);
+    if (key)
+        makeKeyWindow(key);
+    return code;
+}
+
+void ZVApplication::stopModalWithCode(int code)
+{
+    if (!m_modalLoops.empty())
+        m_modalLoops.back()->exit(code);
+}
+
+void ZVApplication::endSheet(QWidget* sheet, int returnCode)
+{
+    const int level = m_modalMode;
+    if (sheet) {
+        sheet->setProperty("returnCode", returnCode);
+        sheet->hide();
+    }
+    m_modalMode = level;
+}
+
+namespace {
+
+bool IsUpdateEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key-down with Control alone whose key yields no character: it has no
+// meaning anywhere in the program.
+bool IsBareControlKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool noCharacter = key->key() == 0 || key->key() == Qt::Key_unknown;
+    return noCharacter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+QByteArray MethodName(const QByteArray& action)
+{
+    return action.endsWith(':') ? action.left(action.size() - 1) : action;
+}
+
+} // namespace
+
+bool ZVApplication::sendEvent(QObject* receiver, QEvent* event)
+{
+    if (IsBareControlKey(event)) {
+        beep();
+        return true;
+    }
+    const bool consumed = m_delegate && m_delegate->preprocessEvent(receiver, event);
+    bool handled = consumed;
+    if (!consumed) {
+        // Pressure comes only in tablet events here: they go on to the views.
+        handled = QApplication::notify(receiver, event);
+    }
+    if (IsUpdateEvent(event->type()))
+        requestUpdate();
+    if (consumed)
+        updateWindows();
+    return handled;
+}
+
+bool ZVApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
+        noteActivation(static_cast<QWidget*>(receiver));
+    // Input reaches the window first and is then forwarded to its widgets;
+    // the filter runs once, at the window.
+    if (!m_inFilter && event->spontaneous() && receiver->isWindowType()) {
+        m_inFilter = true;
+        const bool handled = sendEvent(receiver, event);
+        m_inFilter = false;
+        return handled;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+bool ZVApplication::respondsToAction(const QObject* object, const QByteArray& action)
+{
+    if (!object || action.isEmpty())
+        return false;
+    const QByteArray signature = MethodName(action) + "(QObject*)";
+    return object->metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+
+bool ZVApplication::sendAction(const QByteArray& action, QObject* target, QObject* sender)
+{
+    bool performed = false;
+    if (target && respondsToAction(target, action)) {
+        performed = QMetaObject::invokeMethod(target, MethodName(action).constData(), Qt::DirectConnection,
+                                              Q_ARG(QObject*, sender));
+    } else if (m_chainDispatch) {
+        performed = m_chainDispatch(action, sender);
+    } else {
+        // No window chain installed: the application, then (unless modal
+        // mode cuts the chain after the application) its delegate.
+        auto* delegateObject = dynamic_cast<QObject*>(m_delegate);
+        for (QObject* candidate : {static_cast<QObject*>(this), delegateObject}) {
+            if (candidate == this || !cutsResponderChain()) {
+                if (respondsToAction(candidate, action)) {
+                    performed = QMetaObject::invokeMethod(candidate, MethodName(action).constData(),
+                                                          Qt::DirectConnection, Q_ARG(QObject*, sender));
+                    break;
+                }
+            }
+        }
+    }
+    requestUpdate();
+    return performed;
+}
+
+void ZVApplication::connectMenuAction(QAction* item)
+{
+    QObject::connect(item, &QAction::triggered, item, [item] {
+        if (ZVApplication* app = shared())
+            app->sendAction(item->property("action").toByteArray(), nullptr, item);
+    });
+}
+
+void ZVApplication::updateWindows()
+{
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible())
+            window->update();
+    }
+}
+
+void ZVApplication::beep()
+{
+    QApplication::beep();
+}
+
+void ZVApplication::noteTermination()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    if (m_delegate)
+        m_delegate->applicationWillTerminate();
+}
+
+void ZVApplication::terminate(QObject*)
+{
+    noteTermination();
+    // Not quit(): that closes every window before the loop ends.
+    QCoreApplication::exit(0);
+}
