@@ -692,9 +692,9 @@ QAction* CCorvaneApp::replaceMenuBarItem(QAction* oldItem, QMenu* menu)
     delete oldItem;
 
     QMenu* submenu = menu ? copyMenu(menu, m_mainMenu) : new QMenu(QStringLiteral("Empty"), m_mainMenu);
-    auto* item = new QAction(m_mainMenu);
+    // The item stands in for the menu's own title action: name it first.
+    auto* item = new QAction(submenu->title(), m_mainMenu);
     item->setMenu(submenu);
-    item->setText(submenu->title());
     m_mainMenu->insertAction(before, item);
     return item;
 }

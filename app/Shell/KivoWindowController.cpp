@@ -412,7 +412,7 @@ void KivoWindowController::setFrameFromScreenCoordinates(double x, double y, dou
     MainDisplaySize(width, height);
     QWidget* win = window();
     // What the window manager adds around the contents, once it has shown it.
-    const QSize decoration = win->isVisible() ? win->frameGeometry().size() - win->geometry().size() : QSize();
+    const QSize decoration = win->isVisible() ? win->frameGeometry().size() - win->geometry().size() : QSize(0, 0);
     const int top = static_cast<int>(height - (y + h));
     win->move(static_cast<int>(x), top);
     win->resize(static_cast<int>(w) - decoration.width(), static_cast<int>(h) - decoration.height());

@@ -76,10 +76,11 @@ QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent)
     const PlistValue* submenu = dictionary->Find("menu");
     if (submenu && submenu->AsDictionary()) {
         QMenu* menu = Menu_withDictionary(submenu);
+        // The item becomes the menu's title action, so it takes the title
+        // first (the menu's own when the item has none).
+        item->setText(title.isEmpty() ? menu->title() : title);
         item->setMenu(menu);
         QObject::connect(item, &QObject::destroyed, menu, &QObject::deleteLater);
-        if (!title.isEmpty())
-            item->setText(title);
         return item;
     }
     item->setText(title);
