@@ -1,0 +1,267 @@
+#include "QtCommandRouting.h"
+
+#include "Responder/NSApplicationRef.h"
+#include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const char kSelectorProperty[] = "quenloSelector";
+const char kTagProperty[] = "quenloTag";
+const char kTargetProperty[] = "quenloTarget";
+const char kRepresentedProperty[] = "quenloRepresentedObject";
+
+std::string SelectorOf(const QObject* object) { return object->property(kSelectorProperty).toString().toStdString(); }
+int TagOf(const QObject* object) { return object->property(kTagProperty).toInt(); }
+
+NSResponder* TargetOf(const QObject* object)
+{
+    return static_cast<NSResponder*>(object->property(kTargetProperty).value<void*>());
+}
+
+std::optional<int> CheckState(bool checkable, bool checked)
+{
+    if (!checkable)
+        return std::nullopt;
+    return checked ? NSOnState : NSOffState;
+}
+
+// A QAction as a validated item.
+class ActionItem : public NSValidatedUserInterfaceItem {
+public:
+    explicit ActionItem(QAction* action) : m_action(action) { }
+
+    std::string action() const override { return SelectorOf(m_action); }
+    int tag() const override { return TagOf(m_action); }
+    bool isMenuItem() const override
+    {
+        const auto owners = m_action->associatedObjects();
+        return std::any_of(owners.begin(), owners.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
+    }
+    bool setTag(int tag) override
+    {
+        m_action->setProperty(kTagProperty, tag);
+        return true;
+    }
+    std::optional<int> state() const override { return CheckState(m_action->isCheckable(), m_action->isChecked()); }
+    bool setState(int state) override
+    {
+        m_action->setCheckable(true);
+        m_action->setChecked(state != NSOffState);
+        return true;
+    }
+    std::optional<std::string> title() const override { return m_action->text().toStdString(); }
+    bool setTitle(const std::string& title) override
+    {
+        m_action->setText(QString::fromStdString(title));
+        return true;
+    }
+    void* representedObject() const override { return m_action->property(kRepresentedProperty).value<void*>(); }
+
+private:
+    QAction* m_action;
+};
+
+// A button as a validated item.
+class ButtonItem : public NSValidatedUserInterfaceItem {
+public:
+    explicit ButtonItem(QAbstractButton* button) : m_button(button) { }
+
+    std::string action() const override { return SelectorOf(m_button); }
+    int tag() const override { return TagOf(m_button); }
+    bool setTag(int tag) override
+    {
+        m_button->setProperty(kTagProperty, tag);
+        return true;
+    }
+    std::optional<int> state() const override { return CheckState(m_button->isCheckable(), m_button->isChecked()); }
+    bool setState(int state) override
+    {
+        m_button->setCheckable(true);
+        m_button->setChecked(state != NSOffState);
+        return true;
+    }
+    std::optional<std::string> title() const override { return m_button->text().toStdString(); }
+    bool setTitle(const std::string& title) override
+    {
+        m_button->setText(QString::fromStdString(title));
+        return true;
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+std::vector<QPointer<QAbstractButton>>& RoutedButtons()
+{
+    static std::vector<QPointer<QAbstractButton>> buttons;
+    return buttons;
+}
+
+// Validates a menu's actions as it shows and runs toolbar updates after
+// input events, coalesced into one per turn of the event loop.
+class RoutingFilter : public QObject {
+public:
+    RoutingFilter() : QObject(qApp)
+    {
+        m_update.setSingleShot(true);
+        m_update.setInterval(0);
+        QObject::connect(&m_update, &QTimer::timeout, [] { QtCommandRouting_updateToolbars(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                validateMenu(menu);
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::Close:
+            if (!m_update.isActive())
+                m_update.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void validateMenu(QMenu* menu)
+    {
+        bool changed = false;
+        for (QAction* action : menu->actions()) {
+            if (SelectorOf(action).empty())
+                continue;
+            const QString before = action->text();
+            QtAction_validate(action);
+            changed |= action->text() != before;
+        }
+        // A new title may need a wider menu.
+        if (changed)
+            menu->adjustSize();
+    }
+
+    QTimer m_update;
+};
+
+void SendFrom(QAction* action)
+{
+    if (!QtAction_validate(action))
+        return;
+    ActionItem item(action);
+    NSApplicationRef_sendAction(item.action(), nullptr, &item);
+}
+
+} // namespace
+
+void QtAction_setSelector(QAction* action, const std::string& selector, int tag)
+{
+    if (!action)
+        return;
+    const bool first = !action->property(kSelectorProperty).isValid();
+    action->setProperty(kSelectorProperty, QString::fromStdString(selector));
+    action->setProperty(kTagProperty, tag);
+    if (first)
+        QObject::connect(action, &QAction::triggered, action, [action] { SendFrom(action); });
+}
+
+std::string QtAction_selector(const QAction* action) { return action ? SelectorOf(action) : std::string(); }
+
+void QtAction_setRepresentedObject(QAction* action, void* object)
+{
+    if (action)
+        action->setProperty(kRepresentedProperty, QVariant::fromValue(object));
+}
+
+void QtButton_setSelector(QAbstractButton* button, const std::string& selector, NSResponder* target, int tag)
+{
+    if (!button)
+        return;
+    const bool first = !button->property(kSelectorProperty).isValid();
+    button->setProperty(kSelectorProperty, QString::fromStdString(selector));
+    button->setProperty(kTagProperty, tag);
+    button->setProperty(kTargetProperty, QVariant::fromValue(static_cast<void*>(target)));
+    if (!first)
+        return;
+    RoutedButtons().emplace_back(button);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+        if (!QtButton_validate(button))
+            return;
+        ButtonItem item(button);
+        NSApplicationRef_sendAction(item.action(), TargetOf(button), &item);
+    });
+}
+
+bool QtAction_validate(QAction* action)
+{
+    if (!action)
+        return false;
+    if (SelectorOf(action).empty())
+        return action->isEnabled();
+    ActionItem item(action);
+    bool enabled = NSValidatedUserInterfaceItemRef_validate(&item, nullptr);
+    action->setEnabled(enabled);
+    return enabled;
+}
+
+bool QtButton_validate(QAbstractButton* button)
+{
+    if (!button)
+        return false;
+    if (SelectorOf(button).empty())
+        return button->isEnabled();
+    ButtonItem item(button);
+    bool enabled = NSValidatedUserInterfaceItemRef_validate(&item, TargetOf(button));
+    button->setEnabled(enabled);
+    return enabled;
+}
+
+void QtCommandRouting_updateToolbars()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (!SelectorOf(action).empty())
+                    QtAction_validate(action);
+            }
+        }
+    }
+    auto& buttons = RoutedButtons();
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.isNull(); }),
+        buttons.end());
+    // Copied: validation may run code that makes or drops buttons.
+    std::vector<QPointer<QAbstractButton>> current = buttons;
+    for (const auto& button : current) {
+        if (button && button->window()->isVisible())
+            QtButton_validate(button);
+    }
+}
+
+void QtCommandRouting_install()
+{
+    static QPointer<RoutingFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new RoutingFilter;
+    qApp->installEventFilter(filter);
+}
