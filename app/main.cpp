@@ -4,8 +4,10 @@
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
 
+#include "QtCommandRouting.h"
 #include "QtEventModifiers.h"
 #include "QtMainLoop.h"
+#include "QtResponderChain.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
     // Key states answer for the event being handled.
     QtCurrentEventTracker eventTracker;
     app.installEventFilter(&eventTracker);
+
+    // Actions go down the responder chain; menus are validated as they show.
+    QtResponderChain_install();
+    QtCommandRouting_install();
 
     QtMainLoop mainLoop;
     MainLoop_install(&mainLoop);

@@ -185,10 +185,17 @@ void QtAction_setSelector(QAction* action, const std::string& selector, int tag)
 
 std::string QtAction_selector(const QAction* action) { return action ? SelectorOf(action) : std::string(); }
 
+int QtAction_tag(const QAction* action) { return action ? TagOf(action) : 0; }
+
 void QtAction_setRepresentedObject(QAction* action, void* object)
 {
     if (action)
         action->setProperty(kRepresentedProperty, QVariant::fromValue(object));
+}
+
+void* QtAction_representedObject(const QAction* action)
+{
+    return action ? action->property(kRepresentedProperty).value<void*>() : nullptr;
 }
 
 void QtButton_setSelector(QAbstractButton* button, const std::string& selector, NSResponder* target, int tag)

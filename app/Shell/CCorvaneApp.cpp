@@ -13,6 +13,9 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "PropertyList/PlistXml.h"
+#include "QtCommandRouting.h"
+#include "QtResponderChain.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -63,28 +66,29 @@ bool IsScenePlanning(std::string_view mode)
     return mode == kScenePlanningMode;
 }
 
-// A window-menu entry's copy: the same title, key, tag and controller.
-QAction* CopyWindowMenuItem(QAction* master, QObject* parent, CCorvaneApp* app)
-{
-    if (master->isSeparator()) {
-        auto* separator = new QAction(parent);
-        separator->setSeparator(true);
-        return separator;
-    }
-    auto* copy = new QAction(master->text(), parent);
-    copy->setShortcut(master->shortcut());
-    copy->setData(master->data());
-    copy->setCheckable(master->isCheckable());
-    copy->setChecked(master->isChecked());
-    MenuItem_setTag(copy, MenuItem_tag(master));
-    copy->setProperty("action", master->property("action"));
-    QObject::connect(copy, &QAction::triggered, app, [app, copy] { app->processMenuItemAction(copy); });
-    return copy;
-}
-
 KivoWindowController* ControllerOf(const QAction* item)
 {
-    return item ? static_cast<KivoWindowController*>(item->data().value<QObject*>()) : nullptr;
+    return item ? static_cast<KivoWindowController*>(QtAction_representedObject(item)) : nullptr;
+}
+
+KivoWindowController* ControllerOf(const NSValidatedUserInterfaceItem* item)
+{
+    return item ? static_cast<KivoWindowController*>(item->representedObject()) : nullptr;
+}
+
+// A window-menu entry's copy: the same title, key, tag and controller.
+QAction* CopyWindowMenuItem(QAction* master, QObject* parent)
+{
+    auto* copy = new QAction(master->text(), parent);
+    copy->setSeparator(master->isSeparator());
+    if (master->isSeparator())
+        return copy;
+    copy->setShortcut(master->shortcut());
+    copy->setCheckable(master->isCheckable());
+    copy->setChecked(master->isChecked());
+    QtAction_setSelector(copy, QtAction_selector(master), QtAction_tag(master));
+    QtAction_setRepresentedObject(copy, QtAction_representedObject(master));
+    return copy;
 }
 
 } // namespace
@@ -116,6 +120,12 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     g_theApp = this;
     m_needsUpdate = true;
     KivoWindowControllerOwner_install(this);
+    addAction("processMenuItemAction:", [this](NSValidatedUserInterfaceItem* sender) { processMenuItemAction(sender); });
+    addAction("terminate:", [this](NSValidatedUserInterfaceItem* sender) {
+        if (m_application)
+            m_application->terminate(sender);
+    });
+    QtResponderChain_setApplicationDelegate(this);
 
     UT_ShellHooks hooks;
     hooks.currentMode = [] { return CCorvaneApp_currentMode(); };
@@ -125,6 +135,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
 
 CCorvaneApp::~CCorvaneApp()
 {
+    QtResponderChain_setApplicationDelegate(nullptr);
     UT_InstallShellHooks(std::move(m_previousHooks));
     NSNotificationCenterRef::defaultCenter().removeObserver(this);
     m_windowControllers.clear();
@@ -629,10 +640,9 @@ QAction* CCorvaneApp::processMenu(QMenu* menu, std::string_view menuName, Sortab
         return nullptr;
     if (auto* controller = dynamic_cast<KivoWindowController*>(object)) {
         auto* item = new QAction(menu);
-        item->setProperty("action", QByteArray("processMenuItemAction:"));
+        QtAction_setSelector(item, "processMenuItemAction:");
         controller->processMenuItemBeforeInstantiating(item, menuName, modeName);
-        item->setData(QVariant::fromValue(static_cast<QObject*>(controller)));
-        connect(item, &QAction::triggered, this, [this, item] { processMenuItemAction(item); });
+        QtAction_setRepresentedObject(item, controller);
         menu->addAction(item);
         return item;
     }
@@ -675,7 +685,6 @@ QMenu* CCorvaneApp::copyMenu(QMenu* menu, QWidget* parent)
         else
             copy->addAction(item);
     }
-    connect(copy, &QMenu::aboutToShow, this, [this, copy] { validateMenu(copy); });
     return copy;
 }
 
@@ -713,32 +722,28 @@ void CCorvaneApp::processWindowMenuSwitchToModeNamed(const std::string& newMode,
     }
     windowMenu->addSeparator();
     for (QAction* master : modeMenu->actions())
-        windowMenu->addAction(CopyWindowMenuItem(master, windowMenu, this));
+        windowMenu->addAction(CopyWindowMenuItem(master, windowMenu));
 }
 
-void CCorvaneApp::processMenuItemAction(QAction* item)
+void CCorvaneApp::processMenuItemAction(NSValidatedUserInterfaceItem* item)
 {
     if (KivoWindowController* controller = ControllerOf(item))
         controller->menuItemAction(item);
 }
 
-bool CCorvaneApp::validateMenuItemAction(QAction* item)
+bool CCorvaneApp::validateMenuItemAction(NSValidatedUserInterfaceItem* item)
 {
     KivoWindowController* controller = ControllerOf(item);
     return controller && controller->validateMenuItemAction(item);
 }
 
-void CCorvaneApp::validateMenu(QMenu* menu)
+bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
 {
-    const bool modal = m_application && m_application->inModalMode();
-    for (QAction* item : menu->actions()) {
-        if (item->isSeparator() || item->menu())
-            continue;
-        if (modal)
-            item->setEnabled(false);
-        else if (ControllerOf(item))
-            item->setEnabled(validateMenuItemAction(item));
-    }
+    if (m_application && m_application->inModalMode())
+        return false;
+    if (item->action() == "processMenuItemAction:")
+        return validateMenuItemAction(item);
+    return true;
 }
 
 QObject* CCorvaneApp::menuWithIndex(int index, QObject* root)

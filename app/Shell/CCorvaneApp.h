@@ -7,6 +7,8 @@
 #endif
 #include "Shell/ZVApplication.h"
 
+#include "Responder/NSResponder.h"
+
 #include "Shell/UT_ShellHooks.h"
 
 #include <QObject>
@@ -33,6 +35,7 @@ class ZVApplication;
 // The menus built from the main-menu resource are masters; the menu bar of
 // every main window is a copy made afresh on each rebuild.
 class CCorvaneApp : public QObject,
+                    public NSResponder,
                     public ZVApplicationDelegate,
                     public MenuRepositoryDispatcher,
                     public KivoWindowControllerOwner {
@@ -40,6 +43,8 @@ class CCorvaneApp : public QObject,
 public:
     explicit CCorvaneApp(ZVApplication* application);
     ~CCorvaneApp() override;
+    CCorvaneApp(const CCorvaneApp&) = delete;
+    CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
     static CCorvaneApp* theApp();
 
@@ -95,8 +100,14 @@ public:
     void updateMenuBarForModeNamed(const std::string& name);
     QAction* replaceMenuBarItem(QAction* oldItem, QMenu* menu);
     void processWindowMenuSwitchToModeNamed(const std::string& newMode, const std::string& oldMode, int firstIndex);
-    void processMenuItemAction(QAction* item);
-    bool validateMenuItemAction(QAction* item);
+    void processMenuItemAction(NSValidatedUserInterfaceItem* item);
+    bool validateMenuItemAction(NSValidatedUserInterfaceItem* item);
+
+    // The delegate's place in the responder chain: it answers the window
+    // menus' entries and "terminate:", and refuses every item while modal.
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override;
+    std::string className() const override { return "CCorvaneApp"; }
     int freeWindowMenuItemIndex() const { return m_freeWindowMenuItemIndex; }
 
     QAction* viewMenuItem() const { return m_viewMenuItem; }
@@ -135,7 +146,6 @@ private:
     void removeObservers();
     void openWelcomePageOnFirstRun();
     void rebuildMenuBars();
-    void validateMenu(QMenu* menu);
     QMenu* copyMenu(QMenu* menu, QWidget* parent);
     QAction*& menuItemField(std::string_view outlet);
 

@@ -8,6 +8,8 @@
 #include "Shell/WindowStates.h"
 
 #include "Bundle/NSBundleRef.h"
+#include "QtCommandRouting.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
 #include <QEvent>
@@ -80,9 +82,11 @@ KivoWindowController::~KivoWindowController()
 {
     if (m_observing)
         NSNotificationCenterRef::defaultCenter().removeObserver(this);
-    if (m_document && m_isMainWindow)
-        --g_attachedMainWindowCount;
+    // A controller that goes while attached leaves its document first.
+    if (m_document)
+        m_document->removeWindowController(this);
     delete m_window;
+    m_window = nullptr;
 }
 
 std::vector<std::unique_ptr<KivoWindowController>> KivoWindowController::makeWindowsWithArray(
@@ -401,7 +405,8 @@ QRect KivoWindowController::frameInScreenCoordinates() const
     int width = 0;
     int height = 0;
     MainDisplaySize(width, height);
-    const QRect frame = m_window->isVisible() ? m_window->frameGeometry() : m_window->geometry();
+    // A window that was never shown has no frame yet: then it is its contents.
+    const QRect frame = m_window->frameGeometry();
     return QRect(frame.x(), height - (frame.y() + frame.height()), frame.width(), frame.height());
 }
 
@@ -411,8 +416,9 @@ void KivoWindowController::setFrameFromScreenCoordinates(double x, double y, dou
     int height = 0;
     MainDisplaySize(width, height);
     QWidget* win = window();
-    // What the window manager adds around the contents, once it has shown it.
-    const QSize decoration = win->isVisible() ? win->frameGeometry().size() - win->geometry().size() : QSize(0, 0);
+    // What the window manager adds around the contents, known once it has
+    // shown the window (and kept while it is hidden).
+    const QSize decoration = win->frameGeometry().size() - win->geometry().size();
     const int top = static_cast<int>(height - (y + h));
     win->move(static_cast<int>(x), top);
     win->resize(static_cast<int>(w) - decoration.width(), static_cast<int>(h) - decoration.height());
@@ -492,7 +498,7 @@ void KivoWindowController::processMenuItemBeforeInstantiating(QAction* item, std
     const auto found = m_instantiableMenus.find(menuName);
     if (found == m_instantiableMenus.end() || !isValidForModeNamed(modeName))
         return;
-    MenuItem_setTag(item, tagForMenuName(menuName));
+    QtAction_setSelector(item, QtAction_selector(item), tagForMenuName(menuName));
     item->setText(localizedName());
     const std::string* accelerator = found->second.AsDictionary() ? StringIn(found->second, "menu_item_accel") : nullptr;
     const std::string text = accelerator ? *accelerator : std::string();
@@ -500,9 +506,9 @@ void KivoWindowController::processMenuItemBeforeInstantiating(QAction* item, std
                               ModifierMaskFromAccelerator(text));
 }
 
-const PlistValue::Dictionary& KivoWindowController::descriptionForSender(const QAction* item) const
+const PlistValue::Dictionary& KivoWindowController::descriptionForSender(const NSValidatedUserInterfaceItem* item) const
 {
-    const int tag = MenuItem_tag(item);
+    const int tag = item ? item->tag() : 0;
     for (const auto& [menuName, description] : m_instantiableMenus) {
         if (tagForMenuName(menuName) == tag && description.AsDictionary())
             return *description.AsDictionary();
@@ -510,25 +516,25 @@ const PlistValue::Dictionary& KivoWindowController::descriptionForSender(const Q
     throw ShellAssertion("no menu set");
 }
 
-std::string KivoWindowController::actionNameForSender(const QAction* item) const
+std::string KivoWindowController::actionNameForSender(const NSValidatedUserInterfaceItem* item) const
 {
     const std::string* action = StringIn(descriptionForSender(item), "menu_item_action");
     ShellAssert(action != nullptr, "no menu action set");
     return *action;
 }
 
-void KivoWindowController::menuItemAction(QAction* item)
+void KivoWindowController::menuItemAction(NSValidatedUserInterfaceItem* item)
 {
     const std::string action = actionNameForSender(item);
     if (action == "menu_item_bring2front_action")
-        bringWindowToFront(item);
+        bringWindowToFront(nullptr);
     else if (action == "menu_item_showhide_action")
-        toggleWindowState(item);
+        toggleWindowState(nullptr);
     else
         throw ShellAssertion("-[KivoWindowController menuItemAction:] invalid sender");
 }
 
-bool KivoWindowController::validateMenuItemAction(QAction* item)
+bool KivoWindowController::validateMenuItemAction(NSValidatedUserInterfaceItem* item)
 {
     if (actionNameForSender(item) == "menu_item_showhide_action")
         applyTogglingStyleToMenuItem(item);
@@ -538,7 +544,7 @@ bool KivoWindowController::validateMenuItemAction(QAction* item)
     return owner && isValidForModeNamed(owner->activeModeName());
 }
 
-int KivoWindowController::menuItemTogglingStyleForSender(const QAction* item) const
+int KivoWindowController::menuItemTogglingStyleForSender(const NSValidatedUserInterfaceItem* item) const
 {
     const PlistValue::Dictionary& description = descriptionForSender(item);
     return description.find("menu_item_prefix_toggling_style") != description.end() ? 1 : 0;
@@ -557,36 +563,34 @@ std::string PrefixEntry(const PlistValue::Dictionary& description, std::string_v
 
 } // namespace
 
-std::string KivoWindowController::shownPrefixStringForSender(const QAction* item) const
+std::string KivoWindowController::shownPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const
 {
     return PrefixEntry(descriptionForSender(item), "menu_item_prefix_shown");
 }
 
-std::string KivoWindowController::hiddenPrefixStringForSender(const QAction* item) const
+std::string KivoWindowController::hiddenPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const
 {
     return PrefixEntry(descriptionForSender(item), "menu_item_prefix_hidden");
 }
 
-QString KivoWindowController::localizedShownPrefixStringForSender(const QAction* item) const
+QString KivoWindowController::localizedShownPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const
 {
     return Localized(shownPrefixStringForSender(item));
 }
 
-QString KivoWindowController::localizedHiddenPrefixStringForSender(const QAction* item) const
+QString KivoWindowController::localizedHiddenPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const
 {
     return Localized(hiddenPrefixStringForSender(item));
 }
 
-void KivoWindowController::applyTogglingStyleToMenuItem(QAction* item)
+void KivoWindowController::applyTogglingStyleToMenuItem(NSValidatedUserInterfaceItem* item)
 {
     const bool visible = isWindowVisible();
-    item->setCheckable(true);
     if (menuItemTogglingStyleForSender(item) == 0) {
-        item->setChecked(visible);
+        item->setState(visible ? NSOnState : NSOffState);
         return;
     }
-    item->setChecked(false);
-    item->setCheckable(false);
+    item->setState(NSOffState);
     const QString prefix = visible ? localizedShownPrefixStringForSender(item) : localizedHiddenPrefixStringForSender(item);
-    item->setText(prefix + localizedName());
+    item->setTitle((prefix + localizedName()).toStdString());
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class NSValidatedUserInterfaceItem;
 class QAction;
 class QWidget;
 class ShellDocument;
@@ -97,16 +98,16 @@ public:
     // Window-menu items.
     bool needsMenuItemForMenuNamed(std::string_view menuName, std::string_view modeName) const override;
     void processMenuItemBeforeInstantiating(QAction* item, std::string_view menuName, std::string_view modeName);
-    void menuItemAction(QAction* item);
-    bool validateMenuItemAction(QAction* item);
-    const PlistValue::Dictionary& descriptionForSender(const QAction* item) const;
-    std::string actionNameForSender(const QAction* item) const;
-    int menuItemTogglingStyleForSender(const QAction* item) const;
-    std::string shownPrefixStringForSender(const QAction* item) const;
-    std::string hiddenPrefixStringForSender(const QAction* item) const;
-    QString localizedShownPrefixStringForSender(const QAction* item) const;
-    QString localizedHiddenPrefixStringForSender(const QAction* item) const;
-    void applyTogglingStyleToMenuItem(QAction* item);
+    void menuItemAction(NSValidatedUserInterfaceItem* item);
+    bool validateMenuItemAction(NSValidatedUserInterfaceItem* item);
+    const PlistValue::Dictionary& descriptionForSender(const NSValidatedUserInterfaceItem* item) const;
+    std::string actionNameForSender(const NSValidatedUserInterfaceItem* item) const;
+    int menuItemTogglingStyleForSender(const NSValidatedUserInterfaceItem* item) const;
+    std::string shownPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const;
+    std::string hiddenPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const;
+    QString localizedShownPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const;
+    QString localizedHiddenPrefixStringForSender(const NSValidatedUserInterfaceItem* item) const;
+    void applyTogglingStyleToMenuItem(NSValidatedUserInterfaceItem* item);
     // The tag that ties an item to its menu's description.
     static int tagForMenuName(std::string_view menuName);
 

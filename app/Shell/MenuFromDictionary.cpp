@@ -1,6 +1,6 @@
 #include "Shell/MenuFromDictionary.h"
 
-#include "Shell/ZVApplication.h"
+#include "QtCommandRouting.h"
 
 #include "Bundle/NSBundleRef.h"
 
@@ -84,14 +84,12 @@ QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent)
         return item;
     }
     item->setText(title);
-    if (const std::string* action = StringEntry(*dictionary, "action")) {
-        item->setProperty("action", QByteArray::fromStdString(*action));
-        ZVApplication::connectMenuAction(item);
-    }
+    const std::string* action = StringEntry(*dictionary, "action");
+    const auto tag = IntegerEntry(*dictionary, "tag");
+    if (action || tag)
+        QtAction_setSelector(item, action ? *action : std::string(), static_cast<int>(tag.value_or(0)));
     if (const std::string* key = StringEntry(*dictionary, "key"))
         MenuItem_setKeyEquivalent(item, QString::fromStdString(*key), kMenuCommandKeyMask);
-    if (const auto tag = IntegerEntry(*dictionary, "tag"))
-        MenuItem_setTag(item, static_cast<int>(*tag));
     if (const auto state = IntegerEntry(*dictionary, "state"))
         ApplyState(item, *state);
     if (const std::string* image = StringEntry(*dictionary, "image")) {
@@ -126,21 +124,6 @@ QMenu* Menu_withDictionary(const PlistValue* dictionary)
             menu->addAction(MenuItem_withDictionary(&entry, menu));
     }
     return menu;
-}
-
-QByteArray MenuItem_action(const QAction* item)
-{
-    return item ? item->property("action").toByteArray() : QByteArray();
-}
-
-int MenuItem_tag(const QAction* item)
-{
-    return item ? item->property("tag").toInt() : 0;
-}
-
-void MenuItem_setTag(QAction* item, int tag)
-{
-    item->setProperty("tag", tag);
 }
 
 QKeySequence MenuItem_shortcutFor(const QString& key, unsigned modifierMask)

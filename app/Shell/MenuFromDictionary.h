@@ -16,19 +16,13 @@ class QObject;
 // "onStateImage", "offStateImage", "mixedStateImage", "enabled".
 // Menu keys: "title", "items".
 //
-// An item's action is the selector name it sends when triggered; it is kept
-// as the QAction's "action" property and sent through the application's
-// action dispatch. The tag is kept as the "tag" property.
+// An item's action is the selector it sends down the responder chain when
+// triggered, and its tag travels with it (QtAction_setSelector).
 
 // A new item for `dictionary` (null: an empty item), owned by `parent`.
 QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent);
 // A new menu for `dictionary` (null: an empty untitled menu).
 QMenu* Menu_withDictionary(const PlistValue* dictionary);
-
-// The selector name and tag stored on an item.
-QByteArray MenuItem_action(const QAction* item);
-int MenuItem_tag(const QAction* item);
-void MenuItem_setTag(QAction* item, int tag);
 
 // Modifier masks of key equivalents, the platform's bit values.
 enum MenuKeyMask : unsigned {

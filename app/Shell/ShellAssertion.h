@@ -1,16 +1,14 @@
 #pragma once
 
+#include "Objects/NSObjectRef.h"
+
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 // A broken promise between the shell's own objects (an unknown mode name, a
-// document window put front without a document). It names the failed
-// condition the way the interface layer always reported it.
-class ShellAssertion : public std::logic_error {
-public:
-    explicit ShellAssertion(const std::string& text) : std::logic_error(text) {}
-};
+// document window put front without a document): the interface layer's
+// assertion, with the text it always reported.
+using ShellAssertion = NSInternalInconsistencyException;
 
 // Throws "Invalid parameter not satisfying: <condition>" unless `holds`.
 void ShellAssertParameter(bool holds, const char* condition);

@@ -1,10 +1,11 @@
 #include "Shell/ZVApplication.h"
 
-#include <QAction>
+#include "Responder/NSApplicationRef.h"
+#include "Responder/NSResponder.h"
+
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMetaMethod>
 
 ZVApplication::ZVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -43,9 +44,9 @@ void ZVApplication::setIgnoringModalMode(bool flag)
     m_ignoringModalMode += flag ? 1 : -1;
 }
 
-bool ZVApplication::validateUserInterfaceItem(const QByteArray& action) const
+bool ZVApplication::validateUserInterfaceItem(const std::string& action) const
 {
-    return !inModalMode() && respondsToAction(this, action);
+    return !inModalMode() && action == "terminate:";
 }
 
 QWidget* ZVApplication::keyWindow() const
@@ -180,11 +181,6 @@ bool IsBareControlKey(const QEvent* event)
     return noCharacter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-QByteArray MethodName(const QByteArray& action)
-{
-    return action.endsWith(':') ? action.left(action.size() - 1) : action;
-}
-
 } // namespace
 
 bool ZVApplication::sendEvent(QObject* receiver, QEvent* event)
@@ -221,46 +217,15 @@ bool ZVApplication::notify(QObject* receiver, QEvent* event)
     return QApplication::notify(receiver, event);
 }
 
-bool ZVApplication::respondsToAction(const QObject* object, const QByteArray& action)
-{
-    if (!object || action.isEmpty())
-        return false;
-    const QByteArray signature = MethodName(action) + "(QObject*)";
-    return object->metaObject()->indexOfMethod(signature.constData()) >= 0;
-}
-
-bool ZVApplication::sendAction(const QByteArray& action, QObject* target, QObject* sender)
+bool ZVApplication::sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
 {
     bool performed = false;
-    if (target && respondsToAction(target, action)) {
-        performed = QMetaObject::invokeMethod(target, MethodName(action).constData(), Qt::DirectConnection,
-                                              Q_ARG(QObject*, sender));
-    } else if (m_chainDispatch) {
-        performed = m_chainDispatch(action, sender);
-    } else {
-        // No window chain installed: the application, then (unless modal
-        // mode cuts the chain after the application) its delegate.
-        auto* delegateObject = dynamic_cast<QObject*>(m_delegate);
-        for (QObject* candidate : {static_cast<QObject*>(this), delegateObject}) {
-            if (candidate == this || !cutsResponderChain()) {
-                if (respondsToAction(candidate, action)) {
-                    performed = QMetaObject::invokeMethod(candidate, MethodName(action).constData(),
-                                                          Qt::DirectConnection, Q_ARG(QObject*, sender));
-                    break;
-                }
-            }
-        }
-    }
+    if (target && target->respondsToAction(action))
+        performed = target->performAction(action, sender);
+    else
+        performed = NSApplicationRef_sendAction(action, nullptr, sender);
     requestUpdate();
     return performed;
-}
-
-void ZVApplication::connectMenuAction(QAction* item)
-{
-    QObject::connect(item, &QAction::triggered, item, [item] {
-        if (ZVApplication* app = shared())
-            app->sendAction(item->property("action").toByteArray(), nullptr, item);
-    });
 }
 
 void ZVApplication::updateWindows()
@@ -285,7 +250,7 @@ void ZVApplication::noteTermination()
         m_delegate->applicationWillTerminate();
 }
 
-void ZVApplication::terminate(QObject*)
+void ZVApplication::terminate(NSValidatedUserInterfaceItem*)
 {
     noteTermination();
     // Not quit(): that closes every window before the loop ends.

@@ -6,8 +6,11 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
-class QAction;
+class NSResponder;
+class NSValidatedUserInterfaceItem;
 class QEventLoop;
 
 // What the application object asks of its delegate. Both operations have
@@ -28,17 +31,10 @@ public:
 // before they enable themselves, remembers the key and main windows of modal
 // sessions and gives them back when a session ends, offers events to its
 // delegate before dispatching them, and delivers actions by selector name.
-//
-// Actions are named by selector text ("terminate:"); an object answers one
-// when it has an invokable method of that name without the colon that takes
-// the sender (`Q_INVOKABLE void terminate(QObject* sender)`).
 class ZVApplication : public QApplication {
     Q_OBJECT
 public:
     using ModalSession = long;
-    // The responder-chain search for actions without a target; answers
-    // whether some responder performed the action.
-    using ChainDispatch = std::function<bool(const QByteArray& action, QObject* sender)>;
 
     ZVApplication(int& argc, char** argv);
     ~ZVApplication() override;
@@ -64,8 +60,9 @@ public:
 
     // True while modal: the responder chain ends at the application.
     bool cutsResponderChain() const { return inModalMode(); }
-    // False while modal; otherwise whether the application answers `action`.
-    bool validateUserInterfaceItem(const QByteArray& action) const;
+    // False while modal; otherwise whether the application itself answers
+    // `action` (it answers "terminate:").
+    bool validateUserInterfaceItem(const std::string& action) const;
 
     // Key and main windows. The key window takes keyboard input; the main
     // window is the last activated ordinary window (a panel can be key while
@@ -93,13 +90,8 @@ public:
     // every input event that the window system delivers.
     bool sendEvent(QObject* receiver, QEvent* event);
     // Delivers an action: straight to a target that answers it, otherwise
-    // through the responder chain; then asks for an interface update.
-    bool sendAction(const QByteArray& action, QObject* target, QObject* sender);
-    void setChainDispatch(ChainDispatch dispatch) { m_chainDispatch = std::move(dispatch); }
-    // Whether `object` answers the selector `action`.
-    static bool respondsToAction(const QObject* object, const QByteArray& action);
-    // Makes the item send its "action" property through sendAction().
-    static void connectMenuAction(QAction* item);
+    // down the responder chain; then asks for an interface update.
+    bool sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
 
     // Redraws and re-validates the visible windows.
     void updateWindows();
@@ -107,7 +99,7 @@ public:
 
     // Tells the delegate once, then ends the event loop with status 0. A
     // loop that ends otherwise (the last window closed) tells it then.
-    Q_INVOKABLE void terminate(QObject* sender);
+    void terminate(NSValidatedUserInterfaceItem* sender);
     void noteTermination();
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -129,7 +121,6 @@ private:
 
     ZVApplicationDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_mainWindow;
-    ChainDispatch m_chainDispatch;
     ModalSession m_nextSession = 1;
     std::vector<QEventLoop*> m_modalLoops;
     bool m_inFilter = false;
