@@ -208,12 +208,8 @@ bool ZVApplication::notify(QObject* receiver, QEvent* event)
         noteActivation(static_cast<QWidget*>(receiver));
     // Input reaches the window first and is then forwarded to its widgets;
     // the filter runs once, at the window.
-    if (!m_inFilter && event->spontaneous() && receiver->isWindowType()) {
-        m_inFilter = true;
-        const bool handled = sendEvent(receiver, event);
-        m_inFilter = false;
-        return handled;
-    }
+    if (event->spontaneous() && receiver->isWindowType())
+        return sendEvent(receiver, event);
     return QApplication::notify(receiver, event);
 }
 

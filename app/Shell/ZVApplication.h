@@ -123,6 +123,5 @@ private:
     QPointer<QWidget> m_mainWindow;
     ModalSession m_nextSession = 1;
     std::vector<QEventLoop*> m_modalLoops;
-    bool m_inFilter = false;
     bool m_terminated = false;
 };
