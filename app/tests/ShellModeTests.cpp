@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "Shell/ProjectWindow.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/WindowStates.h"
 
@@ -79,6 +80,7 @@ TEST_F(Modes, WillSetSeesTheOldModeDidSetSeesTheNewOneWithStatesRestored)
                     }));
     EXPECT_EQ(CCorvaneApp_currentMode(), 3);
     EXPECT_TRUE(project->window()->isVisible());
+    EXPECT_EQ(qobject_cast<ProjectWindow*>(project->window())->projectName(), "Walk Cycle");
     EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), 1);
 }
 

@@ -190,4 +190,32 @@ TEST(WindowControllers, DictionaryFlagsAndEntries)
     EXPECT_TRUE(made.removesAllButCloseButton());
     EXPECT_EQ(made.sortingHint(), 150);
     EXPECT_FALSE(made.isValidForModeNamed("OffMode"));
+    // "NO" still takes the zoom and minimise buttons away.
+    const Qt::WindowFlags flags = controllers.front()->window()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+TEST(WindowControllers, TheLastMainWindowClosesTheDocument)
+{
+    ShellClasses_register();
+    const PlistValue entry = PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"is_main_window", "YES"},
+                                                    {"is_document_adoptable", "YES"}};
+    KivoWindowController first;
+    KivoWindowController second;
+    ASSERT_TRUE(first.initWithDictionary(entry));
+    ASSERT_TRUE(second.initWithDictionary(entry));
+    const int before = KivoWindowController::attachedMainWindowCount();
+    {
+        NamedDocument document("Walk Cycle");
+        document.addWindowController(&first);
+        document.addWindowController(&second);
+        EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before + 2);
+        EXPECT_FALSE(first.shouldCloseDocument());
+        document.removeWindowController(&second);
+        EXPECT_TRUE(first.shouldCloseDocument());
+    }
+    // The document took its controllers along when it went.
+    EXPECT_EQ(first.document(), nullptr);
+    EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before);
 }
