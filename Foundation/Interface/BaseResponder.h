@@ -22,8 +22,8 @@ public:
 
 protected:
     // The direct answer; empty: this responder does not validate this way.
-    virtual std::optional<bool> validateExtendedUserInterfaceItem(ExtendedValidatedUIItem* item,
-        const std::string& action);
+    virtual std::optional<bool> validateExtendedUserInterfaceItem(
+        ExtendedValidatedUIItem* item, const std::string& action);
     // Compares the action with its own and calls the matching update
     // handler with `cmdui`, whose enabled answer then decides; an unknown
     // action leaves cmdui disabled. Returns true when this responder

@@ -10,7 +10,10 @@ class UT_String;
 // one validation and deleted right after it.
 class CCmdUI {
 public:
-    explicit CCmdUI(ExtendedValidatedUIItemRef item) : m_item(item) { }
+    explicit CCmdUI(ExtendedValidatedUIItemRef item)
+        : m_item(item)
+    {
+    }
 
     bool IsEnabled() const { return m_enabled; }
     void Enable(bool enabled = true) { m_enabled = enabled; }

@@ -28,8 +28,8 @@ CProgressWnd::~CProgressWnd()
 bool CProgressWnd::Create(NSWindowRef parent, const UT_String& title, bool manualAnimation)
 {
     DestroyWindow();
-    m_panel = ProgressControllerRef_create(parent, title.c_str(),
-        m_hasCustomButton ? m_customButtonTitle.c_str() : nullptr, !manualAnimation);
+    m_panel = ProgressControllerRef_create(
+        parent, title.c_str(), m_hasCustomButton ? m_customButtonTitle.c_str() : nullptr, !manualAnimation);
     return m_panel != nullptr;
 }
 

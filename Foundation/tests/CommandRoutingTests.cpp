@@ -14,7 +14,11 @@ namespace {
 // A menu item with every optional property.
 class MenuItem : public NSValidatedUserInterfaceItem {
 public:
-    explicit MenuItem(std::string action, int tag = 0) : m_action(std::move(action)), m_tag(tag) { }
+    explicit MenuItem(std::string action, int tag = 0)
+        : m_action(std::move(action))
+        , m_tag(tag)
+    {
+    }
     std::string action() const override { return m_action; }
     int tag() const override { return m_tag; }
     bool isMenuItem() const override { return true; }
@@ -70,7 +74,8 @@ protected:
 
 class GridResponder : public BaseResponder {
 public:
-    explicit GridResponder(Grid* grid) : m_grid(grid)
+    explicit GridResponder(Grid* grid)
+        : m_grid(grid)
     {
         addAction("onGridOnOff:", [this](NSValidatedUserInterfaceItem*) { m_grid->OnGridOnOff(); });
     }
@@ -156,9 +161,8 @@ class RoutingFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = NSApplicationRef_setResponderChainProvider([this] {
-            return std::vector<NSResponder*>{grid.GetResponder()};
-        });
+        m_previous = NSApplicationRef_setResponderChainProvider(
+            [this] { return std::vector<NSResponder*> {grid.GetResponder()}; });
     }
     void TearDown() override { NSApplicationRef_setResponderChainProvider(std::move(m_previous)); }
 
@@ -184,7 +188,10 @@ TEST_F(RoutingFixture, AnEngineObjectAnswersAndValidatesThroughItsResponder)
 
 class SilentResponder : public BaseResponder {
 public:
-    SilentResponder() { addAction("onThing:", [](NSValidatedUserInterfaceItem*) { }); }
+    SilentResponder()
+    {
+        addAction("onThing:", [](NSValidatedUserInterfaceItem*) {});
+    }
 };
 
 TEST(BaseResponderTest, AResponderThatValidatesNeitherWayIsAnError)

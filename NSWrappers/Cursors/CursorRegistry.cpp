@@ -4,7 +4,7 @@
 
 namespace {
 
-std::map<std::uint32_t, NSCursorRef>& Registry()
+std::map<std::uint32_t, NSCursorRef>& CursorRegistryMap()
 {
     static std::map<std::uint32_t, NSCursorRef> registry;
     return registry;
@@ -19,7 +19,7 @@ void CursorRegistry_Load(CursorRegistryProvider provider, void* context)
     NSCursorRef cursor = nullptr;
     std::uint32_t id = 0;
     while (provider(&cursor, &id, context) != 0) {
-        auto [it, inserted] = Registry().emplace(id, cursor);
+        auto [it, inserted] = CursorRegistryMap().emplace(id, cursor);
         if (!inserted && cursor)
             cursor->release();
         cursor = nullptr;
@@ -30,8 +30,8 @@ void CursorRegistry_Load(CursorRegistryProvider provider, void* context)
 void CursorRegistry_Unload(CursorRegistryUnloader callback, void* context)
 {
     // Emptied first, so a callback that looks a cursor up finds none.
-    std::map<std::uint32_t, NSCursorRef> entries = std::move(Registry());
-    Registry().clear();
+    std::map<std::uint32_t, NSCursorRef> entries = std::move(CursorRegistryMap());
+    CursorRegistryMap().clear();
     if (callback) {
         for (const auto& [id, cursor] : entries)
             callback(cursor, id, context);
@@ -40,8 +40,8 @@ void CursorRegistry_Unload(CursorRegistryUnloader callback, void* context)
 
 NSCursorRef CursorRegistry_Find(std::uint32_t id)
 {
-    auto it = Registry().find(id);
-    return it == Registry().end() ? nullptr : it->second;
+    auto it = CursorRegistryMap().find(id);
+    return it == CursorRegistryMap().end() ? nullptr : it->second;
 }
 
 void NSCursorRef_loadCursors(CursorRegistryProvider provider, void* context) { CursorRegistry_Load(provider, context); }

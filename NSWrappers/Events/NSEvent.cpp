@@ -2,8 +2,8 @@
 
 #include "Events/NSEventModifiers.h"
 
-NSEvent::NSEvent(NSEventType type, std::uint32_t modifierFlags, NSPoint locationInWindow, NSWindowRef window,
-    int clickCount)
+NSEvent::NSEvent(
+    NSEventType type, std::uint32_t modifierFlags, NSPoint locationInWindow, NSWindowRef window, int clickCount)
     : m_type(type)
     , m_modifierFlags(modifierFlags)
     , m_location(locationInWindow)
@@ -45,9 +45,9 @@ NSWindowRef NSEventRef_window(NSEventRef event) { return event ? event->window()
 POINT NSEventRef_locationInWindow(NSEventRef event)
 {
     if (!event)
-        return POINT{0, 0};
+        return POINT {0, 0};
     NSPoint p = event->locationInWindow();
-    return POINT{static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
+    return POINT {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
 }
 
 NSEventType NSEventRef_type(NSEventRef event) { return event ? event->type() : NSEventType(0); }

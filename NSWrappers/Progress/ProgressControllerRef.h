@@ -22,8 +22,8 @@ NSWindowRef ProgressControllerRef_mainWindow();
 // pump). customTitle null means no custom button; `animation` true lets the
 // bar animate on its own, false advances it one step whenever the panel is
 // touched. The parent is not used.
-ProgressControllerRef ProgressControllerRef_create(NSWindowRef parent, const char* title,
-    const char* customTitle, bool animation);
+ProgressControllerRef ProgressControllerRef_create(
+    NSWindowRef parent, const char* title, const char* customTitle, bool animation);
 // Sizes the window for `lines` text lines (0..10) and `width` points (within
 // the window's limits), growing or shrinking about its centre.
 void ProgressControllerRef_setWindowSize(ProgressControllerRef c, int lines, int width);

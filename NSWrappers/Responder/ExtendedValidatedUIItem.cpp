@@ -6,19 +6,25 @@
 
 namespace {
 
-const char kValidatedCondition[] = "[item conformsToProtocol:@protocol(NSValidatedUserInterfaceItem)]";
-const char kExtendedCondition[] = "[item conformsToProtocol:@protocol(ExtendedValidatedUIItemProtocol)]";
+const char kValidatedItemCondition[] = "[item conformsToProtocol:@protocol(NSValidatedUserInterfaceItem)]";
+const char kExtendedItemCondition[] = "[item conformsToProtocol:@protocol(ExtendedValidatedUIItemProtocol)]";
 
 template <class Item>
-Item* Checked(Item* item, const char* condition)
+Item* CheckedItem(Item* item, const char* condition)
 {
     if (!item)
         throw NSInternalInconsistencyException(std::string("Invalid parameter not satisfying: ") + condition);
     return item;
 }
 
-NSValidatedUserInterfaceItem* Plain(NSValidatedUserInterfaceItem* item) { return Checked(item, kValidatedCondition); }
-ExtendedValidatedUIItem* Extended(ExtendedValidatedUIItem* item) { return Checked(item, kExtendedCondition); }
+NSValidatedUserInterfaceItem* CheckedPlainItem(NSValidatedUserInterfaceItem* item)
+{
+    return CheckedItem(item, kValidatedItemCondition);
+}
+ExtendedValidatedUIItem* CheckedExtendedItem(ExtendedValidatedUIItem* item)
+{
+    return CheckedItem(item, kExtendedItemCondition);
+}
 
 } // namespace
 
@@ -58,24 +64,39 @@ ExtendedValidatedUIItemRef ExtendedValidatedUIItemRef_makeWithTarget(NSValidated
     return ExtendedValidatedUIItem::makeValidatedUIItemWithTarget(item);
 }
 
-std::string NSValidatedUserInterfaceItemRef_action(NSValidatedUserInterfaceItemRef item) { return Plain(item)->action(); }
-int NSValidatedUserInterfaceItemRef_tag(NSValidatedUserInterfaceItemRef item) { return Plain(item)->tag(); }
-void ExtendedValidatedUIItemRef_setTag(NSValidatedUserInterfaceItemRef item, int tag) { Plain(item)->setTag(tag); }
-bool ExtendedValidatedUIItemRef_isMenu(ExtendedValidatedUIItemRef item) { return Extended(item)->isMenu(); }
-std::string ExtendedValidatedUIItemRef_action(ExtendedValidatedUIItemRef item) { return Extended(item)->action(); }
-int ExtendedValidatedUIItemRef_tag(ExtendedValidatedUIItemRef item) { return Extended(item)->tag(); }
-int ExtendedValidatedUIItemRef_state(ExtendedValidatedUIItemRef item) { return Extended(item)->state().value_or(0); }
+std::string NSValidatedUserInterfaceItemRef_action(NSValidatedUserInterfaceItemRef item)
+{
+    return CheckedPlainItem(item)->action();
+}
+int NSValidatedUserInterfaceItemRef_tag(NSValidatedUserInterfaceItemRef item) { return CheckedPlainItem(item)->tag(); }
+void ExtendedValidatedUIItemRef_setTag(NSValidatedUserInterfaceItemRef item, int tag)
+{
+    CheckedPlainItem(item)->setTag(tag);
+}
+bool ExtendedValidatedUIItemRef_isMenu(ExtendedValidatedUIItemRef item) { return CheckedExtendedItem(item)->isMenu(); }
+std::string ExtendedValidatedUIItemRef_action(ExtendedValidatedUIItemRef item)
+{
+    return CheckedExtendedItem(item)->action();
+}
+int ExtendedValidatedUIItemRef_tag(ExtendedValidatedUIItemRef item) { return CheckedExtendedItem(item)->tag(); }
+int ExtendedValidatedUIItemRef_state(ExtendedValidatedUIItemRef item)
+{
+    return CheckedExtendedItem(item)->state().value_or(0);
+}
 
 void ExtendedValidatedUIItemRef_setState(ExtendedValidatedUIItemRef item, int state)
 {
-    Extended(item)->setState(state);
+    CheckedExtendedItem(item)->setState(state);
 }
 
-const char* ExtendedValidatedUIItemRef_title(ExtendedValidatedUIItemRef item) { return Extended(item)->titleCString(); }
+const char* ExtendedValidatedUIItemRef_title(ExtendedValidatedUIItemRef item)
+{
+    return CheckedExtendedItem(item)->titleCString();
+}
 
 int ExtendedValidatedUIItemRef_getTitle(ExtendedValidatedUIItemRef item, char* buffer)
 {
-    std::string text = Extended(item)->title().value_or(std::string());
+    std::string text = CheckedExtendedItem(item)->title().value_or(std::string());
     if (buffer)
         std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<int>(text.size());
@@ -83,20 +104,20 @@ int ExtendedValidatedUIItemRef_getTitle(ExtendedValidatedUIItemRef item, char* b
 
 void ExtendedValidatedUIItemRef_setTitle(ExtendedValidatedUIItemRef item, const char* utf8)
 {
-    Extended(item)->setTitle(utf8 ? utf8 : "");
+    CheckedExtendedItem(item)->setTitle(utf8 ? utf8 : "");
 }
 
 void ExtendedValidatedUIItemRef_setLocalizedTitle(ExtendedValidatedUIItemRef item, const char* key)
 {
-    Extended(item)->setTitle(key ? NSBundle_localizedString(key) : std::string());
+    CheckedExtendedItem(item)->setTitle(key ? NSBundle_localizedString(key) : std::string());
 }
 
 void* ExtendedValidatedUIItemRef_representedObject(ExtendedValidatedUIItemRef item)
 {
-    return Extended(item)->representedObject();
+    return CheckedExtendedItem(item)->representedObject();
 }
 
 NSValidatedUserInterfaceItemRef NSExtendedValidatedUIItemRef_realItem(ExtendedValidatedUIItemRef item)
 {
-    return Extended(item)->realItem();
+    return CheckedExtendedItem(item)->realItem();
 }

@@ -11,7 +11,10 @@
 // the validation call that made it.
 class ExtendedValidatedUIItem : public NSObject, public NSValidatedUserInterfaceItem {
 public:
-    explicit ExtendedValidatedUIItem(NSValidatedUserInterfaceItem* target) : m_target(target) { }
+    explicit ExtendedValidatedUIItem(NSValidatedUserInterfaceItem* target)
+        : m_target(target)
+    {
+    }
     ExtendedValidatedUIItem(const ExtendedValidatedUIItem&) = delete;
     ExtendedValidatedUIItem& operator=(const ExtendedValidatedUIItem&) = delete;
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-NSResponderChainProvider& Provider()
+NSResponderChainProvider& InstalledChainProvider()
 {
     static NSResponderChainProvider provider;
     return provider;
@@ -15,18 +15,18 @@ NSResponderChainProvider& Provider()
 
 NSResponderChainProvider NSApplicationRef_setResponderChainProvider(NSResponderChainProvider provider)
 {
-    NSResponderChainProvider previous = std::move(Provider());
-    Provider() = std::move(provider);
+    NSResponderChainProvider previous = std::move(InstalledChainProvider());
+    InstalledChainProvider() = std::move(provider);
     return previous;
 }
 
 std::vector<NSResponder*> NSApplicationRef_responderChain()
 {
-    return Provider() ? Provider()() : std::vector<NSResponder*>{};
+    return InstalledChainProvider() ? InstalledChainProvider()() : std::vector<NSResponder*> {};
 }
 
-NSResponder* NSApplicationRef_targetForAction(const std::string& action, NSResponder* target,
-    NSValidatedUserInterfaceItem* sender)
+NSResponder* NSApplicationRef_targetForAction(
+    const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
 {
     if (action.empty())
         return nullptr;

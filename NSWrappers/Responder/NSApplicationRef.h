@@ -21,11 +21,10 @@ std::vector<NSResponder*> NSApplicationRef_responderChain();
 // The object that would receive `action`: `target` itself when it is given
 // and answers the action, null when it is given and does not; otherwise
 // the first member of the chain that answers it, or null.
-NSResponder* NSApplicationRef_targetForAction(const std::string& action, NSResponder* target,
-    NSValidatedUserInterfaceItem* sender);
+NSResponder* NSApplicationRef_targetForAction(
+    const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
 // Sends the action to that receiver; false when there is none.
-bool NSApplicationRef_sendAction(const std::string& action, NSResponder* target,
-    NSValidatedUserInterfaceItem* sender);
+bool NSApplicationRef_sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
 
 // Whether the item is enabled, for controls outside menus and for menu
 // items alike: no receiver for its action, or a receiver that does not

@@ -2,7 +2,7 @@
 
 namespace {
 
-[[noreturn]] void ThrowChainAssertion(const char* verb, const NSResponder* responder, const NSResponder* start)
+[[noreturn]] void ThrowResponderChainAssertion(const char* verb, const NSResponder* responder, const NSResponder* start)
 {
     std::string text = std::string(verb) + " responder: " + responder->className() + " into chain of "
         + (start ? start->className() : std::string("(null)")) + " while having 'em in another chain";
@@ -35,7 +35,7 @@ bool NSResponder_replaceResponder(NSResponder* old, NSResponder* replacement, NS
         return false;
     if (replacement) {
         if (replacement->nextResponder())
-            ThrowChainAssertion("placing", replacement, start);
+            ThrowResponderChainAssertion("placing", replacement, start);
         replacement->setNextResponder(old->nextResponder());
         cur->setNextResponder(replacement);
     } else {
@@ -48,7 +48,7 @@ bool NSResponder_replaceResponder(NSResponder* old, NSResponder* replacement, NS
 void NSResponder_insertResponder(NSResponder* responder, NSResponder* after, NSResponder* start)
 {
     if (responder && responder->nextResponder())
-        ThrowChainAssertion("inserting", responder, start);
+        ThrowResponderChainAssertion("inserting", responder, start);
     if (!responder || !start)
         return;
     if (!after) {

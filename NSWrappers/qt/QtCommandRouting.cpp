@@ -18,20 +18,24 @@
 
 namespace {
 
-const char kSelectorProperty[] = "quenloSelector";
-const char kTagProperty[] = "quenloTag";
-const char kTargetProperty[] = "quenloTarget";
-const char kRepresentedProperty[] = "quenloRepresentedObject";
+const char kRoutedSelectorProperty[] = "quenloSelector";
+const char kRoutedTagProperty[] = "quenloTag";
+const char kRoutedTargetProperty[] = "quenloTarget";
+const char kRoutedRepresentedProperty[] = "quenloRepresentedObject";
+const char kRoutedMenuProperty[] = "quenloRoutedMenu";
 
-std::string SelectorOf(const QObject* object) { return object->property(kSelectorProperty).toString().toStdString(); }
-int TagOf(const QObject* object) { return object->property(kTagProperty).toInt(); }
-
-NSResponder* TargetOf(const QObject* object)
+std::string RoutedSelectorOf(const QObject* object)
 {
-    return static_cast<NSResponder*>(object->property(kTargetProperty).value<void*>());
+    return object->property(kRoutedSelectorProperty).toString().toStdString();
+}
+int RoutedTagOf(const QObject* object) { return object->property(kRoutedTagProperty).toInt(); }
+
+NSResponder* RoutedTargetOf(const QObject* object)
+{
+    return static_cast<NSResponder*>(object->property(kRoutedTargetProperty).value<void*>());
 }
 
-std::optional<int> CheckState(bool checkable, bool checked)
+std::optional<int> ItemCheckState(bool checkable, bool checked)
 {
     if (!checkable)
         return std::nullopt;
@@ -39,12 +43,15 @@ std::optional<int> CheckState(bool checkable, bool checked)
 }
 
 // A QAction as a validated item.
-class ActionItem : public NSValidatedUserInterfaceItem {
+class QtActionItem : public NSValidatedUserInterfaceItem {
 public:
-    explicit ActionItem(QAction* action) : m_action(action) { }
+    explicit QtActionItem(QAction* action)
+        : m_action(action)
+    {
+    }
 
-    std::string action() const override { return SelectorOf(m_action); }
-    int tag() const override { return TagOf(m_action); }
+    std::string action() const override { return RoutedSelectorOf(m_action); }
+    int tag() const override { return RoutedTagOf(m_action); }
     bool isMenuItem() const override
     {
         const auto owners = m_action->associatedObjects();
@@ -52,10 +59,10 @@ public:
     }
     bool setTag(int tag) override
     {
-        m_action->setProperty(kTagProperty, tag);
+        m_action->setProperty(kRoutedTagProperty, tag);
         return true;
     }
-    std::optional<int> state() const override { return CheckState(m_action->isCheckable(), m_action->isChecked()); }
+    std::optional<int> state() const override { return ItemCheckState(m_action->isCheckable(), m_action->isChecked()); }
     bool setState(int state) override
     {
         m_action->setCheckable(true);
@@ -68,25 +75,28 @@ public:
         m_action->setText(QString::fromStdString(title));
         return true;
     }
-    void* representedObject() const override { return m_action->property(kRepresentedProperty).value<void*>(); }
+    void* representedObject() const override { return m_action->property(kRoutedRepresentedProperty).value<void*>(); }
 
 private:
     QAction* m_action;
 };
 
 // A button as a validated item.
-class ButtonItem : public NSValidatedUserInterfaceItem {
+class QtButtonItem : public NSValidatedUserInterfaceItem {
 public:
-    explicit ButtonItem(QAbstractButton* button) : m_button(button) { }
+    explicit QtButtonItem(QAbstractButton* button)
+        : m_button(button)
+    {
+    }
 
-    std::string action() const override { return SelectorOf(m_button); }
-    int tag() const override { return TagOf(m_button); }
+    std::string action() const override { return RoutedSelectorOf(m_button); }
+    int tag() const override { return RoutedTagOf(m_button); }
     bool setTag(int tag) override
     {
-        m_button->setProperty(kTagProperty, tag);
+        m_button->setProperty(kRoutedTagProperty, tag);
         return true;
     }
-    std::optional<int> state() const override { return CheckState(m_button->isCheckable(), m_button->isChecked()); }
+    std::optional<int> state() const override { return ItemCheckState(m_button->isCheckable(), m_button->isChecked()); }
     bool setState(int state) override
     {
         m_button->setCheckable(true);
@@ -114,7 +124,8 @@ std::vector<QPointer<QAbstractButton>>& RoutedButtons()
 // input events, coalesced into one per turn of the event loop.
 class RoutingFilter : public QObject {
 public:
-    RoutingFilter() : QObject(qApp)
+    RoutingFilter()
+        : QObject(qApp)
     {
         m_update.setSingleShot(true);
         m_update.setInterval(0);
@@ -125,9 +136,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Show:
+        case QEvent::ActionAdded:
+            // Menus are hooked as they get their items, so that validation
+            // runs before they are sized, native menu bars included.
             if (auto* menu = qobject_cast<QMenu*>(watched))
-                validateMenu(menu);
+                hookMenu(menu);
+            break;
+        case QEvent::Show:
+            // A menu made before the routing was installed.
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && hookMenu(menu))
+                validateMenu(menu, true);
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -144,29 +162,40 @@ protected:
     }
 
 private:
-    static void validateMenu(QMenu* menu)
+    // Validates the menu whenever it is about to show; false when it
+    // already was hooked.
+    static bool hookMenu(QMenu* menu)
+    {
+        if (menu->property(kRoutedMenuProperty).toBool())
+            return false;
+        menu->setProperty(kRoutedMenuProperty, true);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(menu, false); });
+        return true;
+    }
+
+    static void validateMenu(QMenu* menu, bool sized)
     {
         bool changed = false;
         for (QAction* action : menu->actions()) {
-            if (SelectorOf(action).empty())
+            if (RoutedSelectorOf(action).empty())
                 continue;
             const QString before = action->text();
             QtAction_validate(action);
             changed |= action->text() != before;
         }
-        // A new title may need a wider menu.
-        if (changed)
+        // A new title may need a wider menu once it was sized.
+        if (changed && sized)
             menu->adjustSize();
     }
 
     QTimer m_update;
 };
 
-void SendFrom(QAction* action)
+void SendActionFrom(QAction* action)
 {
     if (!QtAction_validate(action))
         return;
-    ActionItem item(action);
+    QtActionItem item(action);
     NSApplicationRef_sendAction(item.action(), nullptr, &item);
 }
 
@@ -176,21 +205,28 @@ void QtAction_setSelector(QAction* action, const std::string& selector, int tag)
 {
     if (!action)
         return;
-    const bool first = !action->property(kSelectorProperty).isValid();
-    action->setProperty(kSelectorProperty, QString::fromStdString(selector));
-    action->setProperty(kTagProperty, tag);
+    const bool first = !action->property(kRoutedSelectorProperty).isValid();
+    action->setProperty(kRoutedSelectorProperty, QString::fromStdString(selector));
+    action->setProperty(kRoutedTagProperty, tag);
     if (first)
-        QObject::connect(action, &QAction::triggered, action, [action] { SendFrom(action); });
+        QObject::connect(action, &QAction::triggered, action, [action] { SendActionFrom(action); });
 }
 
-std::string QtAction_selector(const QAction* action) { return action ? SelectorOf(action) : std::string(); }
+std::string QtAction_selector(const QAction* action) { return action ? RoutedSelectorOf(action) : std::string(); }
+
+int QtAction_tag(const QAction* action) { return action ? RoutedTagOf(action) : 0; }
 
 int QtAction_tag(const QAction* action) { return action ? TagOf(action) : 0; }
 
 void QtAction_setRepresentedObject(QAction* action, void* object)
 {
     if (action)
-        action->setProperty(kRepresentedProperty, QVariant::fromValue(object));
+        action->setProperty(kRoutedRepresentedProperty, QVariant::fromValue(object));
+}
+
+void* QtAction_representedObject(const QAction* action)
+{
+    return action ? action->property(kRoutedRepresentedProperty).value<void*>() : nullptr;
 }
 
 void* QtAction_representedObject(const QAction* action)
@@ -202,18 +238,18 @@ void QtButton_setSelector(QAbstractButton* button, const std::string& selector, 
 {
     if (!button)
         return;
-    const bool first = !button->property(kSelectorProperty).isValid();
-    button->setProperty(kSelectorProperty, QString::fromStdString(selector));
-    button->setProperty(kTagProperty, tag);
-    button->setProperty(kTargetProperty, QVariant::fromValue(static_cast<void*>(target)));
+    const bool first = !button->property(kRoutedSelectorProperty).isValid();
+    button->setProperty(kRoutedSelectorProperty, QString::fromStdString(selector));
+    button->setProperty(kRoutedTagProperty, tag);
+    button->setProperty(kRoutedTargetProperty, QVariant::fromValue(static_cast<void*>(target)));
     if (!first)
         return;
     RoutedButtons().emplace_back(button);
     QObject::connect(button, &QAbstractButton::clicked, button, [button] {
         if (!QtButton_validate(button))
             return;
-        ButtonItem item(button);
-        NSApplicationRef_sendAction(item.action(), TargetOf(button), &item);
+        QtButtonItem item(button);
+        NSApplicationRef_sendAction(item.action(), RoutedTargetOf(button), &item);
     });
 }
 
@@ -221,9 +257,9 @@ bool QtAction_validate(QAction* action)
 {
     if (!action)
         return false;
-    if (SelectorOf(action).empty())
+    if (RoutedSelectorOf(action).empty())
         return action->isEnabled();
-    ActionItem item(action);
+    QtActionItem item(action);
     bool enabled = NSValidatedUserInterfaceItemRef_validate(&item, nullptr);
     action->setEnabled(enabled);
     return enabled;
@@ -233,10 +269,10 @@ bool QtButton_validate(QAbstractButton* button)
 {
     if (!button)
         return false;
-    if (SelectorOf(button).empty())
+    if (RoutedSelectorOf(button).empty())
         return button->isEnabled();
-    ButtonItem item(button);
-    bool enabled = NSValidatedUserInterfaceItemRef_validate(&item, TargetOf(button));
+    QtButtonItem item(button);
+    bool enabled = NSValidatedUserInterfaceItemRef_validate(&item, RoutedTargetOf(button));
     button->setEnabled(enabled);
     return enabled;
 }
@@ -248,14 +284,14 @@ void QtCommandRouting_updateToolbars()
             continue;
         for (QToolBar* bar : window->findChildren<QToolBar*>()) {
             for (QAction* action : bar->actions()) {
-                if (!SelectorOf(action).empty())
+                if (!RoutedSelectorOf(action).empty())
                     QtAction_validate(action);
             }
         }
     }
     auto& buttons = RoutedButtons();
-    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.isNull(); }),
-        buttons.end());
+    buttons.erase(
+        std::remove_if(buttons.begin(), buttons.end(), [](const auto& b) { return b.isNull(); }), buttons.end());
     // Copied: validation may run code that makes or drops buttons.
     std::vector<QPointer<QAbstractButton>> current = buttons;
     for (const auto& button : current) {

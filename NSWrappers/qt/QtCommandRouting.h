@@ -20,8 +20,8 @@ std::string QtAction_selector(const QAction* action);
 int QtAction_tag(const QAction* action);
 // Makes a click of the button send `selector` to `target` (null: the chain).
 // The target must outlive the button or be cleared with a new call.
-void QtButton_setSelector(QAbstractButton* button, const std::string& selector, NSResponder* target = nullptr,
-    int tag = 0);
+void QtButton_setSelector(
+    QAbstractButton* button, const std::string& selector, NSResponder* target = nullptr, int tag = 0);
 // The data an item hands on as its represented object.
 void QtAction_setRepresentedObject(QAction* action, void* object);
 void* QtAction_representedObject(const QAction* action);

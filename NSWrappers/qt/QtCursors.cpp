@@ -14,27 +14,26 @@
 
 namespace {
 
-NSCursorRef& Current()
+NSCursorRef& CurrentCursorSlot()
 {
     static NSCursorRef current = nullptr;
     return current;
 }
 
-int& SetCount()
+int& CursorSetCount()
 {
     static int count = 0;
     return count;
 }
 
-NSCursorRef KeptCursor(QCursor shape)
-{
-    return new QtCursor(std::move(shape));
-}
+NSCursorRef MakeKeptCursor(QCursor shape) { return new QtCursor(std::move(shape)); }
 
 // The cursor rectangles of one view; a child of the view, so it goes with it.
 class CursorRects : public QObject {
 public:
-    explicit CursorRects(QWidget* view) : QObject(view), m_view(view)
+    explicit CursorRects(QWidget* view)
+        : QObject(view)
+        , m_view(view)
     {
         setObjectName(QStringLiteral("quenloCursorRects"));
         view->setAttribute(Qt::WA_Hover);
@@ -86,7 +85,7 @@ private:
     void apply(QPointF pixels)
     {
         QPoint inWindow = m_view->mapTo(m_view->window(), pixels.toPoint());
-        POINT p = NSViewRef_convertPointFromView(QtViewRef(m_view), POINT{inWindow.x(), inWindow.y()}, nullptr);
+        POINT p = NSViewRef_convertPointFromView(QtViewRef(m_view), POINT {inWindow.x(), inWindow.y()}, nullptr);
         for (auto it = m_rects.rbegin(); it != m_rects.rend(); ++it) {
             if (it->second && it->first.contains(QPoint(p.x, p.y))) {
                 m_view->setCursor(QtCursorOf(it->second)->cursor());
@@ -101,13 +100,13 @@ private:
 };
 
 // The visible part of the view in view coordinates.
-RECT VisibleRect(QWidget* view)
+RECT ViewVisibleRect(QWidget* view)
 {
     QRect visible = view->visibleRegion().boundingRect();
-    RECT pixels{visible.left(), visible.top(), visible.left() + visible.width(), visible.top() + visible.height()};
+    RECT pixels {visible.left(), visible.top(), visible.left() + visible.width(), visible.top() + visible.height()};
     QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
-    RECT inWindow{pixels.left + origin.x(), pixels.top + origin.y(), pixels.right + origin.x(),
-        pixels.bottom + origin.y()};
+    RECT inWindow {
+        pixels.left + origin.x(), pixels.top + origin.y(), pixels.right + origin.x(), pixels.bottom + origin.y()};
     return NSViewRef_convertRectFromView(QtViewRef(view), inWindow, nullptr);
 }
 
@@ -115,18 +114,18 @@ RECT VisibleRect(QWidget* view)
 
 NSCursorRef NSCursorRef_currentCursor()
 {
-    return Current() ? Current() : NSCursorRef_arrowCursor();
+    return CurrentCursorSlot() ? CurrentCursorSlot() : NSCursorRef_arrowCursor();
 }
 
 NSCursorRef NSCursorRef_arrowCursor()
 {
-    static NSCursorRef arrow = KeptCursor(QCursor(Qt::ArrowCursor));
+    static NSCursorRef arrow = MakeKeptCursor(QCursor(Qt::ArrowCursor));
     return arrow;
 }
 
 NSCursorRef NSCursorRef_IBeamCursor()
 {
-    static NSCursorRef ibeam = KeptCursor(QCursor(Qt::IBeamCursor));
+    static NSCursorRef ibeam = MakeKeptCursor(QCursor(Qt::IBeamCursor));
     return ibeam;
 }
 
@@ -135,7 +134,7 @@ NSCursorRef NSCursorRef_blankCursor()
     static NSCursorRef blank = [] {
         QImage empty(16, 16, QImage::Format_ARGB32);
         empty.fill(Qt::transparent);
-        return KeptCursor(QCursor(QPixmap::fromImage(empty), 8, 8));
+        return MakeKeptCursor(QCursor(QPixmap::fromImage(empty), 8, 8));
     }();
     return blank;
 }
@@ -154,15 +153,15 @@ void NSCursorRef_set(NSCursorRef cursor)
 {
     if (!cursor || cursor == NSCursorRef_currentCursor())
         return;
-    Current() = cursor;
-    ++SetCount();
+    CurrentCursorSlot() = cursor;
+    ++CursorSetCount();
     // The widget under the pointer shows it until cursor rectangles or the
     // next set change it.
     if (QWidget* under = QApplication::widgetAt(QCursor::pos()))
         under->setCursor(QtCursorOf(cursor)->cursor());
 }
 
-int QtCursors_setCount() { return SetCount(); }
+int QtCursors_setCount() { return CursorSetCount(); }
 
 QEvent::Type QtResetCursorRectsEvent_type()
 {
@@ -175,8 +174,8 @@ void NSViewRef_addCursorRect(NSViewRef view, NSCursorRef cursor, RECT rect)
     QWidget* w = QtViewWidget(view);
     if (!w)
         return;
-    RECT visible = VisibleRect(w);
-    RECT clipped{std::max(rect.left, visible.left), std::max(rect.top, visible.top),
+    RECT visible = ViewVisibleRect(w);
+    RECT clipped {std::max(rect.left, visible.left), std::max(rect.top, visible.top),
         std::min(rect.right, visible.right), std::min(rect.bottom, visible.bottom)};
     QRect kept;
     if (clipped.left < clipped.right && clipped.top < clipped.bottom)
@@ -203,5 +202,5 @@ void NSViewRef_invalidateCursorRects(NSViewRef view)
 std::vector<std::pair<QRect, NSCursorRef>> QtCursorRects(QWidget* view)
 {
     CursorRects* rects = CursorRects::of(view, false);
-    return rects ? rects->rects() : std::vector<std::pair<QRect, NSCursorRef>>{};
+    return rects ? rects->rects() : std::vector<std::pair<QRect, NSCursorRef>> {};
 }

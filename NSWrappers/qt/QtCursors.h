@@ -14,7 +14,10 @@ class QWidget;
 // A cursor of the platform layer over a Qt cursor.
 class QtCursor : public NSCursor {
 public:
-    explicit QtCursor(QCursor cursor) : m_cursor(std::move(cursor)) { }
+    explicit QtCursor(QCursor cursor)
+        : m_cursor(std::move(cursor))
+    {
+    }
     const QCursor& cursor() const { return m_cursor; }
 
 private:

@@ -24,7 +24,7 @@ std::deque<NSEvent*>& PeekedEvents()
     return events;
 }
 
-std::optional<NSEventType> MouseEventType(const QMouseEvent* event)
+std::optional<NSEventType> NSTypeOfMouseEvent(const QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
     switch (event->type()) {
@@ -34,9 +34,7 @@ std::optional<NSEventType> MouseEventType(const QMouseEvent* event)
             : button == Qt::RightButton ? NSRightMouseDown
                                         : NSOtherMouseDown;
     case QEvent::MouseButtonRelease:
-        return button == Qt::LeftButton ? NSLeftMouseUp
-            : button == Qt::RightButton ? NSRightMouseUp
-                                        : NSOtherMouseUp;
+        return button == Qt::LeftButton ? NSLeftMouseUp : button == Qt::RightButton ? NSRightMouseUp : NSOtherMouseUp;
     case QEvent::MouseMove:
         if (event->buttons() & Qt::LeftButton)
             return NSLeftMouseDragged;
@@ -52,7 +50,7 @@ std::optional<NSEventType> MouseEventType(const QMouseEvent* event)
 
 // The snapshot of a Qt input event for the engine, or null for events the
 // tracking loops do not hand out.
-NSEvent* Snapshot(QWidget* receiver, QEvent* event)
+NSEvent* SnapshotOfQtEvent(QWidget* receiver, QEvent* event)
 {
     QWidget* window = receiver->window();
     switch (event->type()) {
@@ -61,19 +59,19 @@ NSEvent* Snapshot(QWidget* receiver, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        std::optional<NSEventType> type = MouseEventType(mouse);
+        std::optional<NSEventType> type = NSTypeOfMouseEvent(mouse);
         QPointF at = receiver->mapTo(window, mouse->position());
         int clicks = event->type() == QEvent::MouseButtonDblClick ? 2
-            : event->type() == QEvent::MouseButtonPress         ? 1
-                                                                 : 0;
+            : event->type() == QEvent::MouseButtonPress           ? 1
+                                                                  : 0;
         return new NSEvent(*type, NSEventRef_modifierFlagsFromHost(QtHostModifiers(mouse->modifiers())),
-            NSPoint{static_cast<float>(at.x()), static_cast<float>(at.y())}, QtWindowRef(window), clicks);
+            NSPoint {static_cast<float>(at.x()), static_cast<float>(at.y())}, QtWindowRef(window), clicks);
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         return new NSEvent(event->type() == QEvent::KeyPress ? NSKeyDown : NSKeyUp,
-            NSEventRef_modifierFlagsFromHost(QtHostModifiers(key->modifiers())), NSPoint{0, 0}, QtWindowRef(window));
+            NSEventRef_modifierFlagsFromHost(QtHostModifiers(key->modifiers())), NSPoint {0, 0}, QtWindowRef(window));
     }
     default:
         return nullptr;
@@ -101,7 +99,7 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != m_window)
             return false;
-        NSEvent* snapshot = Snapshot(widget, event);
+        NSEvent* snapshot = SnapshotOfQtEvent(widget, event);
         if (!snapshot)
             return false;
         if (!(m_mask & NSEventMaskFromType(snapshot->type()))) {
@@ -120,7 +118,7 @@ private:
     NSEvent* m_caught = nullptr;
 };
 
-NSEvent* TakePeeked(QWidget* window, std::uint32_t mask, bool dequeue)
+NSEvent* TakePeekedEvent(QWidget* window, std::uint32_t mask, bool dequeue)
 {
     auto& peeked = PeekedEvents();
     for (auto it = peeked.begin(); it != peeked.end(); ++it) {
@@ -144,7 +142,7 @@ NSEventRef NSViewRef_nextEventMatchingMask(NSViewRef view, std::uint32_t mask, f
     if (!widget)
         return nullptr;
     QWidget* window = widget->window();
-    if (NSEvent* event = TakePeeked(window, mask, dequeue != 0))
+    if (NSEvent* event = TakePeekedEvent(window, mask, dequeue != 0))
         return event;
 
     QEventLoop loop;

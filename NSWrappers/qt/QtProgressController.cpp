@@ -20,28 +20,28 @@
 
 namespace {
 
-constexpr int kLineHeight = 17;
-constexpr int kMaxTextLines = 10;
-constexpr int kMinWidth = 320;
-constexpr int kMaxWidth = 1200;
-constexpr int kBaseHeight = 96;
-const char kSavedFrameName[] = "Progress Bar";
+constexpr int kProgressLineHeight = 17;
+constexpr int kProgressMaxTextLines = 10;
+constexpr int kProgressMinWidth = 320;
+constexpr int kProgressMaxWidth = 1200;
+constexpr int kProgressBaseHeight = 96;
+const char kProgressSavedFrameName[] = "Progress Bar";
 
-std::string SavedFrameKey() { return std::string("NSWindow Frame ") + kSavedFrameName; }
+std::string ProgressSavedFrameKey() { return std::string("NSWindow Frame ") + kProgressSavedFrameName; }
 
-QString LocalizedText(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
+QString ProgressLocalizedText(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
 
-void SaveFrame(const QRect& frame)
+void SaveProgressFrame(const QRect& frame)
 {
     std::ostringstream text;
     text << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height();
-    NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(text.str()), SavedFrameKey());
+    NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(text.str()), ProgressSavedFrameKey());
 }
 
 // The saved frame; an empty rectangle when none was saved or it is unreadable.
-QRect SavedFrame()
+QRect SavedProgressFrame()
 {
-    std::optional<std::string> text = NSUserDefaultsRef::standardUserDefaults().stringForKey(SavedFrameKey());
+    std::optional<std::string> text = NSUserDefaultsRef::standardUserDefaults().stringForKey(ProgressSavedFrameKey());
     if (!text)
         return QRect();
     std::istringstream in(*text);
@@ -55,7 +55,7 @@ QRect SavedFrame()
 
 const char* QtProgressController::frameDefaultsKey()
 {
-    static const std::string key = SavedFrameKey();
+    static const std::string key = ProgressSavedFrameKey();
     return key.c_str();
 }
 
@@ -89,20 +89,20 @@ QtProgressController::QtProgressController(QString title, QString customTitle, b
     layout->addWidget(m_textArea, 1);
     layout->addWidget(m_bar);
     layout->addLayout(buttons);
-    setMinimumWidth(kMinWidth);
-    setMaximumWidth(kMaxWidth);
-    resize(kMinWidth, kBaseHeight);
+    setMinimumWidth(kProgressMinWidth);
+    setMaximumWidth(kProgressMaxWidth);
+    resize(kProgressMinWidth, kProgressBaseHeight);
 }
 
 void QtProgressController::loadWindow()
 {
     if (m_session)
         return;
-    m_cancel->setText(LocalizedText("CancelButton"));
+    m_cancel->setText(ProgressLocalizedText("CancelButton"));
     if (m_custom)
         m_custom->setText(m_customTitle);
     setWindowTitle(m_title);
-    QRect saved = SavedFrame();
+    QRect saved = SavedProgressFrame();
     if (!saved.isEmpty())
         setGeometry(saved);
     setWindowModality(Qt::ApplicationModal);
@@ -129,12 +129,12 @@ void QtProgressController::animationStep()
 void QtProgressController::setWindowSize(int lines, int width)
 {
     loadWindow();
-    lines = std::clamp(lines, 0, kMaxTextLines);
+    lines = std::clamp(lines, 0, kProgressMaxTextLines);
     width = std::clamp(width, minimumWidth(), maximumWidth());
     QRect frame = geometry();
     if (lines == m_numTextLines && width == frame.width())
         return;
-    const int dh = kLineHeight * (lines - m_numTextLines);
+    const int dh = kProgressLineHeight * (lines - m_numTextLines);
     const int dw = width - frame.width();
     setGeometry(frame.x() - dw / 2, frame.y() - dh / 2, frame.width() + dw, frame.height() + dh);
     m_numTextLines = lines;
@@ -209,7 +209,7 @@ void QtProgressController::destroyPanel(bool saveFrame)
         return;
     setWindowSize(0, minimumWidth());
     if (saveFrame)
-        SaveFrame(geometry());
+        SaveProgressFrame(geometry());
     if (m_stopCode == kSessionRunning)
         m_stopCode = kSessionStopped;
     m_session = false;
@@ -227,13 +227,13 @@ NSWindowRef ProgressControllerRef_mainWindow()
     return nullptr;
 }
 
-ProgressControllerRef ProgressControllerRef_create(NSWindowRef parent, const char* title, const char* customTitle,
-    bool animation)
+ProgressControllerRef ProgressControllerRef_create(
+    NSWindowRef parent, const char* title, const char* customTitle, bool animation)
 {
     if (!qApp)
         return nullptr;
-    auto* c = new QtProgressController(QString::fromUtf8(title ? title : ""), QString::fromUtf8(customTitle ? customTitle : ""),
-        customTitle != nullptr, animation);
+    auto* c = new QtProgressController(QString::fromUtf8(title ? title : ""),
+        QString::fromUtf8(customTitle ? customTitle : ""), customTitle != nullptr, animation);
     return reinterpret_cast<ProgressControllerRef>(c);
 }
 

@@ -27,7 +27,11 @@ public:
 // Owns a widget's responder and goes with the widget.
 class ViewResponderHolder : public QObject {
 public:
-    explicit ViewResponderHolder(QWidget* view) : QObject(view) { setObjectName(QString::fromLatin1(kViewResponderName)); }
+    explicit ViewResponderHolder(QWidget* view)
+        : QObject(view)
+    {
+        setObjectName(QString::fromLatin1(kViewResponderName));
+    }
     ~ViewResponderHolder() override { m_responder->release(); }
     NSResponder* responder() const { return m_responder; }
 
@@ -37,31 +41,31 @@ private:
 
 NSResponder* ViewResponderOf(QWidget* view, bool make)
 {
-    auto* holder = view->findChild<ViewResponderHolder*>(QString::fromLatin1(kViewResponderName),
-        Qt::FindDirectChildrenOnly);
+    auto* holder
+        = view->findChild<ViewResponderHolder*>(QString::fromLatin1(kViewResponderName), Qt::FindDirectChildrenOnly);
     if (!holder && make)
         holder = new ViewResponderHolder(view);
     return holder ? holder->responder() : nullptr;
 }
 
-struct GlobalResponders {
+struct ChainGlobalResponders {
     NSResponder* document = nullptr;
     NSResponder* delegate = nullptr;
     std::vector<NSResponder*> engine;
 };
 
-GlobalResponders& Globals()
+ChainGlobalResponders& ChainGlobals()
 {
-    static GlobalResponders globals;
+    static ChainGlobalResponders globals;
     return globals;
 }
 
-NSResponder* WindowController(QWidget* window)
+NSResponder* WindowControllerOf(QWidget* window)
 {
     return static_cast<NSResponder*>(window->property(kWindowControllerProperty).value<void*>());
 }
 
-void AppendIfAny(std::vector<NSResponder*>& chain, NSResponder* responder)
+void AppendResponderIfAny(std::vector<NSResponder*>& chain, NSResponder* responder)
 {
     if (responder)
         chain.push_back(responder);
@@ -104,13 +108,13 @@ std::vector<NSResponder*> QtResponderChain_build()
             if (w->isWindow())
                 break;
         }
-        AppendIfAny(chain, WindowController(start->window()));
+        AppendResponderIfAny(chain, WindowControllerOf(start->window()));
     }
     if (modal)
         return chain;
-    AppendIfAny(chain, Globals().document);
-    AppendIfAny(chain, Globals().delegate);
-    chain.insert(chain.end(), Globals().engine.begin(), Globals().engine.end());
+    AppendResponderIfAny(chain, ChainGlobals().document);
+    AppendResponderIfAny(chain, ChainGlobals().delegate);
+    chain.insert(chain.end(), ChainGlobals().engine.begin(), ChainGlobals().engine.end());
     return chain;
 }
 
@@ -122,18 +126,18 @@ void QtResponderChain_setWindowController(QWidget* window, NSResponder* controll
         window->setProperty(kWindowControllerProperty, QVariant::fromValue(static_cast<void*>(controller)));
 }
 
-void QtResponderChain_setDocument(NSResponder* document) { Globals().document = document; }
-void QtResponderChain_setApplicationDelegate(NSResponder* delegate) { Globals().delegate = delegate; }
+void QtResponderChain_setDocument(NSResponder* document) { ChainGlobals().document = document; }
+void QtResponderChain_setApplicationDelegate(NSResponder* delegate) { ChainGlobals().delegate = delegate; }
 
 void QtResponderChain_addEngineResponder(NSResponder* responder)
 {
-    auto& engine = Globals().engine;
+    auto& engine = ChainGlobals().engine;
     if (responder && std::find(engine.begin(), engine.end(), responder) == engine.end())
         engine.push_back(responder);
 }
 
 void QtResponderChain_removeEngineResponder(NSResponder* responder)
 {
-    auto& engine = Globals().engine;
+    auto& engine = ChainGlobals().engine;
     engine.erase(std::remove(engine.begin(), engine.end(), responder), engine.end());
 }

@@ -14,109 +14,109 @@
 
 namespace {
 
-const char kBoundsProperty[] = "quenloBounds";
+const char kViewBoundsProperty[] = "quenloBounds";
 
-QPointer<QWidget>& FocusView()
+QPointer<QWidget>& FocusViewSlot()
 {
     static QPointer<QWidget> view;
     return view;
 }
 
 // The view's bounds: its own size unless the engine set them.
-QRectF Bounds(const QWidget* view)
+QRectF ViewBounds(const QWidget* view)
 {
-    QVariant stored = view->property(kBoundsProperty);
+    QVariant stored = view->property(kViewBoundsProperty);
     if (stored.isValid())
         return stored.toRectF();
     return QRectF(0, 0, view->width(), view->height());
 }
 
-double ScaleX(const QWidget* view)
+double ViewScaleX(const QWidget* view)
 {
-    QRectF b = Bounds(view);
+    QRectF b = ViewBounds(view);
     return b.width() != 0 ? view->width() / b.width() : 1.0;
 }
 
-double ScaleY(const QWidget* view)
+double ViewScaleY(const QWidget* view)
 {
-    QRectF b = Bounds(view);
+    QRectF b = ViewBounds(view);
     return b.height() != 0 ? view->height() / b.height() : 1.0;
 }
 
-QPointF BoundsToPixels(const QWidget* view, QPointF p)
+QPointF ViewBoundsToPixels(const QWidget* view, QPointF p)
 {
-    QRectF b = Bounds(view);
-    return QPointF((p.x() - b.x()) * ScaleX(view), (p.y() - b.y()) * ScaleY(view));
+    QRectF b = ViewBounds(view);
+    return QPointF((p.x() - b.x()) * ViewScaleX(view), (p.y() - b.y()) * ViewScaleY(view));
 }
 
-QPointF PixelsToBounds(const QWidget* view, QPointF p)
+QPointF ViewPixelsToBounds(const QWidget* view, QPointF p)
 {
-    QRectF b = Bounds(view);
-    return QPointF(p.x() / ScaleX(view) + b.x(), p.y() / ScaleY(view) + b.y());
+    QRectF b = ViewBounds(view);
+    return QPointF(p.x() / ViewScaleX(view) + b.x(), p.y() / ViewScaleY(view) + b.y());
 }
 
 // Window coordinates are pixels of the view's top-level widget.
-QPointF ToGlobal(const QWidget* view, const QWidget* other, QPointF p)
+QPointF OtherToGlobal(const QWidget* view, const QWidget* other, QPointF p)
 {
     if (other)
-        return other->mapToGlobal(BoundsToPixels(other, p));
+        return other->mapToGlobal(ViewBoundsToPixels(other, p));
     return view->window()->mapToGlobal(p);
 }
 
-QPointF FromGlobal(const QWidget* view, const QWidget* other, QPointF p)
+QPointF GlobalToOther(const QWidget* view, const QWidget* other, QPointF p)
 {
     if (other)
-        return PixelsToBounds(other, other->mapFromGlobal(p));
+        return ViewPixelsToBounds(other, other->mapFromGlobal(p));
     return view->window()->mapFromGlobal(p);
 }
 
-QPointF ConvertFrom(QWidget* view, QPointF p, QWidget* other)
+QPointF ConvertPointFromOther(QWidget* view, QPointF p, QWidget* other)
 {
-    return PixelsToBounds(view, view->mapFromGlobal(ToGlobal(view, other, p)));
+    return ViewPixelsToBounds(view, view->mapFromGlobal(OtherToGlobal(view, other, p)));
 }
 
-QPointF ConvertTo(QWidget* view, QPointF p, QWidget* other)
+QPointF ConvertPointToOther(QWidget* view, QPointF p, QWidget* other)
 {
-    return FromGlobal(view, other, view->mapToGlobal(BoundsToPixels(view, p)));
+    return GlobalToOther(view, other, view->mapToGlobal(ViewBoundsToPixels(view, p)));
 }
 
-POINT Truncated(QPointF p) { return POINT{static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }
+POINT TruncatedPoint(QPointF p) { return POINT {static_cast<int32_t>(p.x()), static_cast<int32_t>(p.y())}; }
 
 // Rounded outward as NSRectToRECT does: origin truncated, far edges up.
-RECT Covering(QPointF a, QPointF b)
+RECT CoveringRect(QPointF a, QPointF b)
 {
     double left = std::min(a.x(), b.x());
     double top = std::min(a.y(), b.y());
     double right = std::max(a.x(), b.x());
     double bottom = std::max(a.y(), b.y());
-    return RECT{static_cast<int32_t>(static_cast<float>(left)), static_cast<int32_t>(static_cast<float>(top)),
+    return RECT {static_cast<int32_t>(static_cast<float>(left)), static_cast<int32_t>(static_cast<float>(top)),
         static_cast<int32_t>(std::ceil(static_cast<float>(right))),
         static_cast<int32_t>(std::ceil(static_cast<float>(bottom)))};
 }
 
-RECT FromQRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+RECT RectFromQRect(const QRect& r) { return RECT {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+QRect QRectFromRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 template <class Convert>
-RECT ConvertRect(QWidget* view, RECT r, QWidget* other, Convert convert)
+RECT ConvertViewRect(QWidget* view, RECT r, QWidget* other, Convert convert)
 {
     QPointF a = convert(view, QPointF(r.left, r.top), other);
     QPointF b = convert(view, QPointF(r.right, r.bottom), other);
-    return Covering(a, b);
+    return CoveringRect(a, b);
 }
 
 template <class Convert>
-SIZE ConvertSize(QWidget* view, SIZE s, QWidget* other, Convert convert)
+SIZE ConvertViewSize(QWidget* view, SIZE s, QWidget* other, Convert convert)
 {
     QPointF origin = convert(view, QPointF(0, 0), other);
     QPointF corner = convert(view, QPointF(s.cx, s.cy), other);
-    return SIZE{static_cast<int32_t>(corner.x() - origin.x()), static_cast<int32_t>(corner.y() - origin.y())};
+    return SIZE {static_cast<int32_t>(corner.x() - origin.x()), static_cast<int32_t>(corner.y() - origin.y())};
 }
 
 } // namespace
 
-void QtViews_setFocusView(QWidget* view) { FocusView() = view; }
-QWidget* QtViews_focusView() { return FocusView(); }
+void QtViews_setFocusView(QWidget* view) { FocusViewSlot() = view; }
+QWidget* QtViews_focusView() { return FocusViewSlot(); }
 
 NSWindowRef NSViewRef_window(NSViewRef view)
 {
@@ -128,24 +128,24 @@ RECT NSViewRef_frame(NSViewRef view)
 {
     QWidget* w = QtViewWidget(view);
     if (!w)
-        return RECT{0, 0, 0, 0};
-    return w->isWindow() ? RECT{0, 0, w->width(), w->height()} : FromQRect(w->geometry());
+        return RECT {0, 0, 0, 0};
+    return w->isWindow() ? RECT {0, 0, w->width(), w->height()} : RectFromQRect(w->geometry());
 }
 
 RECT NSViewRef_bounds(NSViewRef view)
 {
     QWidget* w = QtViewWidget(view);
     if (!w)
-        return RECT{0, 0, 0, 0};
-    QRectF b = Bounds(w);
-    return Covering(b.topLeft(), b.bottomRight());
+        return RECT {0, 0, 0, 0};
+    QRectF b = ViewBounds(w);
+    return CoveringRect(b.topLeft(), b.bottomRight());
 }
 
 void NSViewRef_updateBounds(NSViewRef view, RECT bounds)
 {
     if (QWidget* w = QtViewWidget(view)) {
-        w->setProperty(kBoundsProperty, QRectF(bounds.left, bounds.top, bounds.right - bounds.left,
-                                            bounds.bottom - bounds.top));
+        w->setProperty(kViewBoundsProperty,
+            QRectF(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
         w->update();
     }
 }
@@ -153,7 +153,7 @@ void NSViewRef_updateBounds(NSViewRef view, RECT bounds)
 RECT NSWindowRef_frame(NSWindowRef window)
 {
     QWidget* w = QtWindowWidget(window);
-    return w ? FromQRect(w->geometry()) : RECT{0, 0, 0, 0};
+    return w ? RectFromQRect(w->geometry()) : RECT {0, 0, 0, 0};
 }
 
 void NSWindowRef_setFrame(NSWindowRef window, RECT frame, int display)
@@ -161,7 +161,7 @@ void NSWindowRef_setFrame(NSWindowRef window, RECT frame, int display)
     QWidget* w = QtWindowWidget(window);
     if (!w)
         return;
-    w->setGeometry(ToQRect(frame));
+    w->setGeometry(QRectFromRect(frame));
     if (display)
         w->repaint();
 }
@@ -178,8 +178,8 @@ void NSViewRef_setNeedsDisplay(NSViewRef view, int flag)
 void NSViewRef_setNeedsDisplayInRect(NSViewRef view, RECT rect)
 {
     if (QWidget* w = QtViewWidget(view)) {
-        QPointF a = BoundsToPixels(w, QPointF(rect.left, rect.top));
-        QPointF b = BoundsToPixels(w, QPointF(rect.right, rect.bottom));
+        QPointF a = ViewBoundsToPixels(w, QPointF(rect.left, rect.top));
+        QPointF b = ViewBoundsToPixels(w, QPointF(rect.right, rect.bottom));
         w->update(QRectF(a, b).normalized().toAlignedRect());
     }
 }
@@ -188,44 +188,44 @@ POINT NSViewRef_mouseLocation(NSViewRef view)
 {
     QWidget* w = QtViewWidget(view);
     if (!w)
-        return POINT{0, 0};
-    return Truncated(w->window()->mapFromGlobal(QPointF(QCursor::pos())));
+        return POINT {0, 0};
+    return TruncatedPoint(w->window()->mapFromGlobal(QPointF(QCursor::pos())));
 }
 
 POINT NSViewRef_convertPointFromView(NSViewRef view, POINT point, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? Truncated(ConvertFrom(w, QPointF(point.x, point.y), QtViewWidget(other))) : POINT{0, 0};
+    return w ? TruncatedPoint(ConvertPointFromOther(w, QPointF(point.x, point.y), QtViewWidget(other))) : POINT {0, 0};
 }
 
 POINT NSViewRef_convertPointToView(NSViewRef view, POINT point, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? Truncated(ConvertTo(w, QPointF(point.x, point.y), QtViewWidget(other))) : POINT{0, 0};
+    return w ? TruncatedPoint(ConvertPointToOther(w, QPointF(point.x, point.y), QtViewWidget(other))) : POINT {0, 0};
 }
 
 RECT NSViewRef_convertRectFromView(NSViewRef view, RECT rect, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? ConvertRect(w, rect, QtViewWidget(other), ConvertFrom) : RECT{0, 0, 0, 0};
+    return w ? ConvertViewRect(w, rect, QtViewWidget(other), ConvertPointFromOther) : RECT {0, 0, 0, 0};
 }
 
 RECT NSViewRef_convertRectToView(NSViewRef view, RECT rect, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? ConvertRect(w, rect, QtViewWidget(other), ConvertTo) : RECT{0, 0, 0, 0};
+    return w ? ConvertViewRect(w, rect, QtViewWidget(other), ConvertPointToOther) : RECT {0, 0, 0, 0};
 }
 
 SIZE NSViewRef_convertSizeFromView(NSViewRef view, SIZE size, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? ConvertSize(w, size, QtViewWidget(other), ConvertFrom) : SIZE{0, 0};
+    return w ? ConvertViewSize(w, size, QtViewWidget(other), ConvertPointFromOther) : SIZE {0, 0};
 }
 
 SIZE NSViewRef_convertSizeToView(NSViewRef view, SIZE size, NSViewRef other)
 {
     QWidget* w = QtViewWidget(view);
-    return w ? ConvertSize(w, size, QtViewWidget(other), ConvertTo) : SIZE{0, 0};
+    return w ? ConvertViewSize(w, size, QtViewWidget(other), ConvertPointToOther) : SIZE {0, 0};
 }
 
 void NSViewRef_makeFirstResponder(NSViewRef view)

@@ -11,20 +11,20 @@
 
 namespace {
 
-struct CachedImage {
+struct CachedWindowImage {
     QPointer<QWidget> window;
     QRect rect;
     QPixmap pixmap;
 };
 
-QHash<QWidget*, CachedImage>& Cache()
+QHash<QWidget*, CachedWindowImage>& WindowImageCache()
 {
-    static QHash<QWidget*, CachedImage> cache;
+    static QHash<QWidget*, CachedWindowImage> cache;
     return cache;
 }
 
 // The view's rectangle (view coordinates) in its window's pixels.
-QRect InWindow(QWidget* view, RECT rect)
+QRect ViewRectInWindow(QWidget* view, RECT rect)
 {
     RECT r = NSViewRef_convertRectToView(QtViewRef(view), rect, nullptr);
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -33,28 +33,28 @@ QRect InWindow(QWidget* view, RECT rect)
 void CacheWindowRect(QWidget* view, RECT rect)
 {
     RECT bounds = NSViewRef_bounds(QtViewRef(view));
-    RECT clipped{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top), std::min(rect.right, bounds.right),
+    RECT clipped {std::max(rect.left, bounds.left), std::max(rect.top, bounds.top), std::min(rect.right, bounds.right),
         std::min(rect.bottom, bounds.bottom)};
     if (clipped.right < clipped.left)
         clipped.right = clipped.left;
     if (clipped.bottom < clipped.top)
         clipped.bottom = clipped.top;
     QWidget* window = view->window();
-    QRect inWindow = InWindow(view, clipped);
-    Cache().insert(window, CachedImage{window, inWindow, window->grab(inWindow)});
+    QRect inWindow = ViewRectInWindow(view, clipped);
+    WindowImageCache().insert(window, CachedWindowImage {window, inWindow, window->grab(inWindow)});
 }
 
-void Restore(QWidget* view)
+void RestoreWindowImage(QWidget* view)
 {
     QWidget* window = view->window();
-    auto it = Cache().find(window);
-    if (it == Cache().end())
+    auto it = WindowImageCache().find(window);
+    if (it == WindowImageCache().end())
         return;
     // Qt paints every pixel from its widgets: repainting the cached area
     // puts back what lay under the feedback.
     if (it->window)
         it->window->repaint(it->rect);
-    Cache().erase(it);
+    WindowImageCache().erase(it);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ void NSViewRef_cacheFocusViewImageInRect(NSRect rect)
         NSViewRef_cacheImage(QtViewRef(view));
         return;
     }
-    RECT r{static_cast<int32_t>(rect.x), static_cast<int32_t>(rect.y),
+    RECT r {static_cast<int32_t>(rect.x), static_cast<int32_t>(rect.y),
         static_cast<int32_t>(std::ceil(rect.x + rect.width)), static_cast<int32_t>(std::ceil(rect.y + rect.height))};
     CacheWindowRect(view, r);
 }
@@ -88,18 +88,18 @@ void NSViewRef_cacheFocusViewImageInRect(NSRect rect)
 void NSViewRef_restoreCachedImage(NSViewRef view)
 {
     if (QWidget* w = QtViewWidget(view))
-        Restore(w);
+        RestoreWindowImage(w);
 }
 
 void NSViewRef_restoreFocusViewCachedImage()
 {
     if (QWidget* view = QtViews_focusView())
-        Restore(view);
+        RestoreWindowImage(view);
 }
 
 // The rectangle (window pixels) the window keeps an image of; empty when none.
 QRect QtWindowImageCache_cachedRect(QWidget* window)
 {
-    auto it = Cache().find(window);
-    return it == Cache().end() ? QRect() : it->rect;
+    auto it = WindowImageCache().find(window);
+    return it == WindowImageCache().end() ? QRect() : it->rect;
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-class FakeCursor : public NSCursor {
-};
+class FakeCursor : public NSCursor { };
 
 struct CursorList {
     std::vector<std::pair<NSCursorRef, std::uint32_t>> entries;
@@ -45,7 +44,7 @@ TEST(CursorRegistryTest, LoadKeepsTheFirstOfEachIdAndUnloadsInIdOrder)
     NSCursorRef arrow = new FakeCursor;
     NSCursorRef secondPen = new FakeCursor;
     secondPen->retain(); // held here to watch the registry let go of its reference
-    CursorList list{{{pen, 1200}, {hand, 900}, {arrow, kNSCursorArrowID}, {secondPen, 1200}}};
+    CursorList list {{{pen, 1200}, {hand, 900}, {arrow, kNSCursorArrowID}, {secondPen, 1200}}};
 
     EXPECT_EQ(CursorRegistry_Find(1200), nullptr);
     CursorRegistry_Load(NextCursor, &list);
@@ -58,7 +57,7 @@ TEST(CursorRegistryTest, LoadKeepsTheFirstOfEachIdAndUnloadsInIdOrder)
 
     std::vector<std::pair<NSCursorRef, std::uint32_t>> seen;
     NSCursorRef_unloadCursors(RecordAndRelease, &seen);
-    std::vector<std::pair<NSCursorRef, std::uint32_t>> expected{{hand, 900}, {pen, 1200}, {arrow, kNSCursorArrowID}};
+    std::vector<std::pair<NSCursorRef, std::uint32_t>> expected {{hand, 900}, {pen, 1200}, {arrow, kNSCursorArrowID}};
     EXPECT_EQ(seen, expected);
     for (std::uint32_t id : {900u, 1200u, unsigned(kNSCursorArrowID)})
         EXPECT_EQ(CursorRegistry_Find(id), nullptr);
@@ -83,7 +82,7 @@ TEST(EventMaskTest, KeyStateMasksOfMouseEvents)
         {NSKeyDown, NSCommandKeyMask, MK_CONTROL},
     };
     for (const Case& c : cases) {
-        NSEvent* event = new NSEvent(c.type, c.flags, NSPoint{3.7f, -2.5f}, nullptr);
+        NSEvent* event = new NSEvent(c.type, c.flags, NSPoint {3.7f, -2.5f}, nullptr);
         EXPECT_EQ(NSEventRef_fillKeyStateMasksForMouseMessage(event), c.mask) << "type " << c.type;
         event->release();
     }
@@ -92,7 +91,7 @@ TEST(EventMaskTest, KeyStateMasksOfMouseEvents)
 TEST(EventMaskTest, LocationInWindowIsTruncated)
 {
     auto window = reinterpret_cast<NSWindowRef>(0x1000);
-    NSEvent* event = new NSEvent(NSLeftMouseDown, 0, NSPoint{3.7f, -2.5f}, window);
+    NSEvent* event = new NSEvent(NSLeftMouseDown, 0, NSPoint {3.7f, -2.5f}, window);
     POINT p = NSEventRef_locationInWindow(event);
     EXPECT_EQ(p.x, 3);
     EXPECT_EQ(p.y, -2);

@@ -12,7 +12,10 @@ namespace {
 
 class NamedResponder : public NSResponder {
 public:
-    explicit NamedResponder(std::string name) : m_name(std::move(name)) { }
+    explicit NamedResponder(std::string name)
+        : m_name(std::move(name))
+    {
+    }
     std::string className() const override { return m_name; }
     using NSResponder::addAction;
 
@@ -122,7 +125,10 @@ TEST(ResponderChainTest, InsertCases)
 // An item that answers only action and tag.
 class PlainItem : public NSValidatedUserInterfaceItem {
 public:
-    explicit PlainItem(std::string action) : m_action(std::move(action)) { }
+    explicit PlainItem(std::string action)
+        : m_action(std::move(action))
+    {
+    }
     std::string action() const override { return m_action; }
     int tag() const override { return 7; }
 
@@ -178,10 +184,10 @@ TEST_F(ChainFixture, TheFirstResponderThatAnswersReceivesTheAction)
 TEST_F(ChainFixture, ValidationOfControls)
 {
     NamedResponder* plain = rs.make("plain");
-    plain->addAction("onPlain:", [](NSValidatedUserInterfaceItem*) { });
+    plain->addAction("onPlain:", [](NSValidatedUserInterfaceItem*) {});
     auto* validating = new ValidatingResponder("validating");
     rs.all.push_back(validating);
-    validating->addAction("onChecked:", [](NSValidatedUserInterfaceItem*) { });
+    validating->addAction("onChecked:", [](NSValidatedUserInterfaceItem*) {});
     chain = {plain, validating};
 
     PlainItem unknown("onNothing:");

@@ -55,7 +55,8 @@ protected:
 
 class GridResponder : public BaseResponder {
 public:
-    explicit GridResponder(Grid* grid) : m_grid(grid)
+    explicit GridResponder(Grid* grid)
+        : m_grid(grid)
     {
         addAction("onGridOnOff:", [this](NSValidatedUserInterfaceItem*) { m_grid->OnGridOnOff(); });
     }
@@ -77,7 +78,10 @@ NSResponder* Grid::CreateResponder() { return new GridResponder(this); }
 // Answers one action, validating nothing.
 class QuitResponder : public NSResponder {
 public:
-    QuitResponder() { addAction("onQuit:", [this](NSValidatedUserInterfaceItem*) { ++runs; }); }
+    QuitResponder()
+    {
+        addAction("onQuit:", [this](NSValidatedUserInterfaceItem*) { ++runs; });
+    }
     int runs = 0;
 };
 
@@ -173,6 +177,19 @@ TEST_F(CommandRoutingQt, MenusAreValidatedAsTheyShow)
     QApplication::processEvents();
     EXPECT_EQ(gridItem->text(), "Turn Grid Off");
     menu->hide();
+
+    // A menu made later is validated as well, before it shows.
+    QMenu* later = window->menuBar()->addMenu("Later");
+    QAction* laterItem = later->addAction("Grid");
+    QtAction_setSelector(laterItem, "onGridOnOff:");
+    laterItem->setEnabled(false);
+    bool enabledWhenShown = false;
+    QObject::connect(later, &QMenu::aboutToShow, later, [&] { enabledWhenShown = laterItem->isEnabled(); });
+    later->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    EXPECT_TRUE(laterItem->isEnabled());
+    EXPECT_TRUE(enabledWhenShown);
+    later->hide();
 }
 
 TEST_F(CommandRoutingQt, ButtonsAskTheirTargetOrTheChain)
