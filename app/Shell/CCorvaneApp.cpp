@@ -192,8 +192,9 @@ void CCorvaneApp::awakeFromNib(const PlistValue& resource)
     if (const PlistValue* outlets = resource.Find("outlets"); outlets && outlets->AsDictionary()) {
         for (const auto& [outlet, index] : *outlets->AsDictionary()) {
             const std::optional<double> number = index.Number();
-            if (number && *number >= 0 && *number < items.size())
-                menuItemField(outlet) = items.at(static_cast<int>(*number));
+            QAction** field = menuItemField(outlet);
+            if (field && number && *number >= 0 && *number < items.size())
+                *field = items.at(static_cast<int>(*number));
         }
     }
     // The fixed part of the Window menu ends where the per-mode entries begin.
@@ -204,21 +205,19 @@ void CCorvaneApp::awakeFromNib(const PlistValue& resource)
     m_freeWindowMenuItemIndex = windowMenu ? static_cast<int>(windowMenu->actions().size()) : 0;
 }
 
-QAction*& CCorvaneApp::menuItemField(std::string_view outlet)
+QAction** CCorvaneApp::menuItemField(std::string_view outlet)
 {
-    static QAction* ignored = nullptr;
     if (outlet == "viewMenuItem")
-        return m_viewMenuItem;
+        return &m_viewMenuItem;
     if (outlet == "toolsMenuItem")
-        return m_toolsMenuItem;
+        return &m_toolsMenuItem;
     if (outlet == "elementMenuItem")
-        return m_elementMenuItem;
+        return &m_elementMenuItem;
     if (outlet == "playMenuItem")
-        return m_playMenuItem;
+        return &m_playMenuItem;
     if (outlet == "windowMenuItem")
-        return m_windowMenuItem;
-    ignored = nullptr;
-    return ignored;
+        return &m_windowMenuItem;
+    return nullptr;
 }
 
 QMenu* CCorvaneApp::applicationWindowMenu() const

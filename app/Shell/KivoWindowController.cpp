@@ -187,6 +187,9 @@ QWidget* KivoWindowController::window()
         QObject* object = ClassRegistry::shared().create(m_nibName);
         m_window = qobject_cast<QWidget*>(object);
         if (!m_window) {
+            // A window list naming a class the program lacks still gets a
+            // window, so the controller's menus and states keep working.
+            ShellLog("no window class is registered as \"" + m_nibName + "\"");
             delete object;
             m_window = new QMainWindow;
         }
