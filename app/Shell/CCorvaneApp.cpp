@@ -18,6 +18,7 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +125,17 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     addAction("terminate:", [this](NSValidatedUserInterfaceItem* sender) {
         if (m_application)
             m_application->terminate(sender);
+    });
+    // The application object's own window commands of the Window menu.
+    addAction("performMiniaturize:", [](NSValidatedUserInterfaceItem*) {
+        if (QWidget* window = QApplication::activeWindow())
+            window->showMinimized();
+    });
+    addAction("arrangeInFront:", [](NSValidatedUserInterfaceItem*) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowType() == Qt::Window)
+                window->raise();
+        }
     });
     QtResponderChain_setApplicationDelegate(this);
 
