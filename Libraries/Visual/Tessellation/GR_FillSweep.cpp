@@ -8,12 +8,6 @@
 #include "Geometry/GR_PlaneGeometry.h"
 
 #include <algorithm>
-#ifdef FILL_TRACE
-#include <cstdio>
-#define TRACE(...) std::fprintf(stderr, __VA_ARGS__)
-#else
-#define TRACE(...)
-#endif
 
 namespace {
 
@@ -51,8 +45,6 @@ void GR_FillTessellator::Sweep()
     m_sweepCursor = m_orderTail;
     for (size_t step = 0; m_sweepCursor >= 0 && step < count; ++step) {
         const int32_t v = m_sweepCursor;
-        TRACE("vertex %d (%g, %g) open %zu waiting %zu\n", v, m_vertices[size_t(v)].x, m_vertices[size_t(v)].y,
-              m_openRegions.size(), m_waitingRight.size());
         GR_FillVertex& vv = m_vertices[size_t(v)];
         if (vv.coincident) {
             m_sweepCursor = HandleJunction(v);
@@ -280,10 +272,6 @@ GR_FillRegion* GR_FillTessellator::SplitRegion(GR_FillRegion* r, int32_t v)
 
 void GR_FillTessellator::EmitRegion(GR_FillRegion* r)
 {
-    TRACE("emit %p w%d chain", (void*)r, r->m_winding);
-    for (int32_t c : r->m_chain)
-        TRACE(" %d", c);
-    TRACE("\n");
     if (r->m_winding != 0 && r->m_chain.size() >= 3) {
         m_polygon.clear();
         size_t n = r->m_chain.size();
@@ -500,8 +488,6 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
             HandleSpikeEnd(v);
         return next;
     }
-    for (const GR_FillFanEdge& e : fan)
-        TRACE("  fan %d->%d (%g, %g) m%d\n", e.vertex, e.other, e.dx, e.dy, e.multiplicity);
     GR_FillFanEdge pe = fan.back();
     bool first = true;
     for (const GR_FillFanEdge& e : fan) {
@@ -517,7 +503,6 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
 {
     const int32_t v = Representative(e.vertex);
     const bool peDown = pe.GoesDown(), eDown = e.GoesDown();
-    TRACE("  sector %d %d first %d w %d\n", peDown, eDown, first, w);
     if (!peDown && !eDown) {
         GR_FillRegion* r = FindRegionByLeftEdge(EdgeBetween(pe.other, v));
         if (r) {

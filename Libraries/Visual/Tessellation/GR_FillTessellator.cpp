@@ -1,6 +1,5 @@
 #include "Tessellation/GR_FillTessellator.h"
 
-#include "Geometry/GR_Segment2d.h"
 #include "Tessellation/GR_FillRegion.h"
 
 #include <algorithm>
@@ -12,11 +11,11 @@ constexpr size_t kInitialVertexCapacity = 4096;
 
 } // namespace
 
-// A common point found on an edge during one intersection pass; the edge is
-// named by the vertex whose ring next ends it.
+// A grid point that an edge is routed through; the edge is named by the
+// vertex whose ring next ends it.
 struct GR_FillTessellator::SplitPoint {
     int32_t from = -1;
-    double t = 0.0; // along from -> ring next
+    double t = 0.0; // increasing along from -> ring next
     double x = 0.0;
     double y = 0.0;
 };
@@ -161,18 +160,26 @@ void GR_FillTessellator::LinkInOrder(int32_t n, int32_t at, bool below)
     }
 }
 
-// Intersection stage. Each pass sweeps all edges once and collects every
-// common point of two edges that lies inside one of them; the points are
-// then added as vertices. Snapping moves a split point by up to half a grid
-// step, which can make new crossings nearby, so passes repeat until one
-// splits nothing.
+// Intersection stage. A pass sweeps all edges once and collects the common
+// points of edges, snapped to the grid. When one lies inside an edge, the
+// edges are snap-rounded: every edge is routed through the centre of each
+// grid cell ("hot pixel") that it touches and that holds a vertex or a
+// common point. Splitting edges at snapped points alone would bend them by up
+// to half a cell and make new crossings with nearly parallel edges, pass
+// after pass; routed edges meet only at vertices. Passes repeat until one
+// finds nothing inside an edge.
 void GR_FillTessellator::ResolveIntersections()
 {
+    GR_FillGridPoint unused;
+    for (const GR_FillVertex& v : m_vertices)
+        if (!GR_FillGrid::FromCoordinates(v.x, v.y, unused))
+            return; // beyond exact reach: the sweep gets the edges as they are
     const int64_t entryCount = int64_t(m_vertices.size());
     const int64_t maxPasses = entryCount * entryCount;
     for (int64_t pass = 0; pass < maxPasses; ++pass) {
         m_activeSegments.clear();
-        m_splits.clear();
+        m_hotPixels.clear();
+        m_edgeCrossed = false;
         const size_t count = m_vertices.size();
         int32_t v = m_orderTail;
         for (size_t step = 0; v >= 0 && step < count; ++step) {
@@ -205,54 +212,100 @@ void GR_FillTessellator::ResolveIntersections()
             }
             v = m_vertices[size_t(v)].orderDown;
         }
+        if (!m_edgeCrossed)
+            break;
+        RouteThroughHotPixels();
         if (ApplySplits() == 0)
             break;
     }
     m_activeSegments.clear();
+    m_hotPixels.clear();
 }
+
+namespace {
+
+GR_FillGridPoint FillOnGrid(double x, double y)
+{
+    GR_FillGridPoint p;
+    GR_FillGrid::FromCoordinates(x, y, p);
+    return p;
+}
+
+bool FillGridLess(const GR_FillGridPoint& a, const GR_FillGridPoint& b)
+{
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+} // namespace
 
 void GR_FillTessellator::InsertSegment(const GR_FillSegment& s)
 {
-    const GR_Segment2d gs(GR_Point2d(s.x0, s.y0), GR_Point2d(s.x1, s.y1));
+    const GR_FillGridPoint s0 = FillOnGrid(s.x0, s.y0), s1 = FillOnGrid(s.x1, s.y1);
     const double sMinX = std::min(s.x0, s.x1), sMaxX = std::max(s.x0, s.x1);
     for (const GR_FillSegment& a : m_activeSegments) {
         // Both run down the sweep; only x can rule a pair out cheaply.
         if (std::max(a.x0, a.x1) < sMinX || std::min(a.x0, a.x1) > sMaxX)
             continue;
-        const GR_Segment2d ga(GR_Point2d(a.x0, a.y0), GR_Point2d(a.x1, a.y1));
-        GR_CurveIntersection hits[2];
-        const int found = GR_Segment2d::Intersect(gs, ga, hits[0], hits[1]);
+        GR_FillGridCommon common[2];
+        const int found = GR_FillGrid::Intersect(s0, s1, FillOnGrid(a.x0, a.y0), FillOnGrid(a.x1, a.y1), common);
         for (int i = 0; i < found; ++i) {
-            const double ts = hits[i].first.t;
-            const double ta = hits[i].second.t;
-            const bool insideS = ts > 0.0 && ts < 1.0;
-            const bool insideA = ta > 0.0 && ta < 1.0;
-            if (!insideS && !insideA)
-                continue;
-            // The point as the edge that ends there sees it, exactly.
-            const GR_Point2d q = insideS ? hits[i].second.point : hits[i].first.point;
-            const double qx = Snap(insideS && insideA ? hits[i].first.point.x : q.x);
-            const double qy = Snap(insideS && insideA ? hits[i].first.point.y : q.y);
-            if (insideA)
-                NoteSplit(a, ta, qx, qy);
-            if (insideS)
-                NoteSplit(s, ts, qx, qy);
+            if (common[i].insideSecond)
+                NoteCrossing(a, common[i].point);
+            if (common[i].insideFirst)
+                NoteCrossing(s, common[i].point);
         }
     }
     m_activeSegments.push_back(s);
 }
 
-// t runs down the sweep (start to end); the split point is kept with its
-// parameter along the ring edge.
-void GR_FillTessellator::NoteSplit(const GR_FillSegment& seg, double t, double qx, double qy)
+// q lies inside seg: its cell becomes hot.
+void GR_FillTessellator::NoteCrossing(const GR_FillSegment& seg, const GR_FillGridPoint& q)
 {
-    SplitPoint p;
-    p.from = seg.v0;
-    const bool sweepAlongRing = m_vertices[size_t(seg.v0)].x == seg.x0 && m_vertices[size_t(seg.v0)].y == seg.y0;
-    p.t = sweepAlongRing ? t : 1.0 - t;
-    p.x = qx;
-    p.y = qy;
-    m_splits.push_back(p);
+    m_hotPixels.push_back(q);
+    if (!(q == FillOnGrid(seg.x0, seg.y0)) && !(q == FillOnGrid(seg.x1, seg.y1)))
+        m_edgeCrossed = true;
+}
+
+void GR_FillTessellator::RouteThroughHotPixels()
+{
+    for (const GR_FillVertex& v : m_vertices)
+        m_hotPixels.push_back(FillOnGrid(v.x, v.y));
+    std::sort(m_hotPixels.begin(), m_hotPixels.end(), FillGridLess);
+    m_hotPixels.erase(std::unique(m_hotPixels.begin(), m_hotPixels.end()), m_hotPixels.end());
+    m_splits.clear();
+    const size_t count = m_vertices.size();
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t next = m_vertices[i].ringNext;
+        if (next >= 0 && m_vertices[size_t(next)].ringPrev == int32_t(i))
+            RouteEdge(int32_t(i));
+    }
+}
+
+// Adds a split for every hot cell other than its ends that the edge from
+// `from` to its ring next passes through.
+void GR_FillTessellator::RouteEdge(int32_t from)
+{
+    const GR_FillVertex& va = m_vertices[size_t(from)];
+    const GR_FillVertex& vb = m_vertices[size_t(va.ringNext)];
+    const GR_FillGridPoint a = FillOnGrid(va.x, va.y), b = FillOnGrid(vb.x, vb.y);
+    if (a == b)
+        return;
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    const int64_t xLo = std::min(a.x, b.x) - 1, xHi = std::max(a.x, b.x) + 1;
+    const GR_FillGridPoint first{INT64_MIN, std::min(a.y, b.y) - 1};
+    const int64_t yHi = std::max(a.y, b.y) + 1;
+    for (auto it = std::lower_bound(m_hotPixels.begin(), m_hotPixels.end(), first, FillGridLess);
+         it != m_hotPixels.end() && it->y <= yHi; ++it) {
+        const GR_FillGridPoint& c = *it;
+        if (c.x < xLo || c.x > xHi || c == a || c == b || !GR_FillGrid::TouchesCell(a, b, c))
+            continue;
+        SplitPoint s;
+        s.from = from;
+        s.t = double(__int128(c.x - a.x) * dx + __int128(c.y - a.y) * dy);
+        s.x = GR_FillGrid::ToCoordinate(c.x);
+        s.y = GR_FillGrid::ToCoordinate(c.y);
+        m_splits.push_back(s);
+    }
 }
 
 int32_t GR_FillTessellator::ApplySplits()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tessellation/GR_FillGrid.h"
 #include "Tessellation/GR_FillVertex.h"
 
 #include <cstdint>
@@ -57,7 +58,9 @@ private:
     // Intersection stage.
     struct SplitPoint;
     void InsertSegment(const GR_FillSegment& s);
-    void NoteSplit(const GR_FillSegment& seg, double t, double qx, double qy);
+    void NoteCrossing(const GR_FillSegment& seg, const GR_FillGridPoint& q);
+    void RouteThroughHotPixels();
+    void RouteEdge(int32_t from);
     int32_t ApplySplits();
     int32_t AddSplitVertex(double x, double y);
 
@@ -108,6 +111,8 @@ private:
     int32_t m_contourStart = 0;
 
     std::vector<SplitPoint> m_splits;
+    std::vector<GR_FillGridPoint> m_hotPixels;
+    bool m_edgeCrossed = false;
 
     std::vector<int32_t> m_polygon;
     std::vector<int32_t> m_chainFlags;
