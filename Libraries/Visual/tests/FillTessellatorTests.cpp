@@ -350,7 +350,7 @@ TEST(FillTessellator, CrossingAtAVertexSplitsOnlyTheOtherEdge)
 {
     GR_FillTessellator t;
     t.Reset();
-    for (const Contour& c : {Contour{{0, 0}, {10, 0}, {10, 10}}, Contour{{5, 5}, {5, -5}, {20, -5}}}) {
+    for (const Contour& c : {Contour{{0, 0}, {10, 0}, {10, 10}}, Contour{{5, 5}, {6, 8}, {4, 8}}}) {
         t.BeginContour();
         for (const auto& p : c)
             t.AddVertex(p.x, p.y);
@@ -358,14 +358,17 @@ TEST(FillTessellator, CrossingAtAVertexSplitsOnlyTheOtherEdge)
     }
     t.ResolveIntersections();
     const auto& v = t.Vertices();
-    // (5, 5) lies on (10, 10)-(0, 0); (5, 5)-(5, -5) crosses (0, 0)-(10, 0)
-    // at (5, 0).
-    ASSERT_EQ(v.size(), 8u);
-    int atFive = 0;
-    for (size_t i = 6; i < 8; ++i)
-        atFive += v[i].x == 5.0 && v[i].y == 5.0;
-    EXPECT_EQ(atFive, 1);
+    // (5, 5) lies on (10, 10)-(0, 0): that edge gets a vertex there, the
+    // edges that end at (5, 5) none.
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ(v[6].x, 5.0);
+    EXPECT_EQ(v[6].y, 5.0);
+    EXPECT_EQ(v[6].coincident, 1);
     EXPECT_EQ(v[3].coincident, 1);
+    EXPECT_EQ(v[6].ringPrev, 2);
+    EXPECT_EQ(v[6].ringNext, 0);
+    EXPECT_EQ(v[3].ringNext, 4);
+    EXPECT_EQ(v[5].ringNext, 3);
 }
 
 TEST(FillTessellator, MonotonePolygons)
