@@ -452,7 +452,8 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
 {
     const GR_FillVertex& vv = m_vertices[size_t(v)];
     const double vx = vv.x, vy = vv.y;
-    std::vector<int32_t> group;
+    std::vector<int32_t>& group = m_junctionGroup;
+    group.clear();
     int32_t next = v;
     while (next >= 0 && m_vertices[size_t(next)].x == vx && m_vertices[size_t(next)].y == vy) {
         group.push_back(next);
@@ -463,7 +464,8 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
     const GR_FillRegion* around = FindRegionLeftOf(v, key);
     int32_t w = around ? around->m_winding : 0;
 
-    std::vector<GR_FillFanEdge> fan;
+    std::vector<GR_FillFanEdge>& fan = m_fan;
+    fan.clear();
     for (int32_t g : group) {
         const int32_t p = m_vertices[size_t(g)].ringPrev, n = m_vertices[size_t(g)].ringNext;
         if (p < 0 || n < 0)

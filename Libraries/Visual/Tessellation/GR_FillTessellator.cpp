@@ -291,13 +291,20 @@ void GR_FillTessellator::RouteEdge(int32_t from)
     if (a == b)
         return;
     const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    const double reach = (std::fabs(double(dx)) + std::fabs(double(dy))) * 0.5 * (1 + 1e-9) + 1;
     const int64_t xLo = std::min(a.x, b.x) - 1, xHi = std::max(a.x, b.x) + 1;
     const GR_FillGridPoint first{INT64_MIN, std::min(a.y, b.y) - 1};
     const int64_t yHi = std::max(a.y, b.y) + 1;
     for (auto it = std::lower_bound(m_hotPixels.begin(), m_hotPixels.end(), first, FillGridLess);
          it != m_hotPixels.end() && it->y <= yHi; ++it) {
         const GR_FillGridPoint& c = *it;
-        if (c.x < xLo || c.x > xHi || c == a || c == b || !GR_FillGrid::TouchesCell(a, b, c))
+        if (c.x < xLo || c.x > xHi || c == a || c == b)
+            continue;
+        // A cell whose centre lies farther from the line than its corners
+        // can reach (half the L1 length of d) is missed; cheaper than the
+        // exact test, and most cells of the band fail it.
+        const double off = double(dx) * double(c.y - a.y) - double(dy) * double(c.x - a.x);
+        if (std::fabs(off) > reach || !GR_FillGrid::TouchesCell(a, b, c))
             continue;
         SplitPoint s;
         s.from = from;

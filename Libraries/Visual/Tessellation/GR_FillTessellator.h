@@ -103,6 +103,8 @@ private:
     std::vector<GR_FillRegion*> m_regionPool;
     std::vector<GR_FillRegion*> m_allRegions;
     int32_t m_sweepCursor = -1;
+    std::vector<int32_t> m_junctionGroup;
+    std::vector<GR_FillFanEdge> m_fan;
 
     std::vector<GR_FillVertex> m_vertices;
     int32_t m_lastAdded = -1;
