@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kRightChain = 0;
-constexpr int32_t kLeftChain = 1;
+constexpr int32_t kFillRightChain = 0;
+constexpr int32_t kFillLeftChain = 1;
 
 } // namespace
 
@@ -34,7 +34,7 @@ bool GR_FillTessellator::BuildChains()
     const int32_t n = int32_t(m_polygon.size());
     m_chainFlags.assign(size_t(n), 0);
     m_sweepOrder.assign(size_t(n), 0);
-    m_chainFlags[0] = kRightChain;
+    m_chainFlags[0] = kFillRightChain;
     const int32_t top = m_topPosition;
     const int32_t bottom = m_bottomPosition;
     m_sweepOrder[0] = top;
@@ -45,19 +45,19 @@ bool GR_FillTessellator::BuildChains()
         return GR_Point2d(v.x, v.y);
     };
     if (GR_CrossProduct(at(a) - at(top), at(b) - at(top)) > 0) {
-        m_chainFlags[size_t(top)] = kLeftChain;
+        m_chainFlags[size_t(top)] = kFillLeftChain;
         return false;
     }
     int32_t k = 1;
     int32_t passes = 0;
     do {
         while (k < n - 1 && a != bottom && SweepBefore(a, b)) {
-            m_chainFlags[size_t(a)] = kRightChain;
+            m_chainFlags[size_t(a)] = kFillRightChain;
             m_sweepOrder[size_t(k++)] = a;
             a = (a + n - 1) % n;
         }
         while (k < n - 1 && b != bottom && SweepBefore(b, a)) {
-            m_chainFlags[size_t(b)] = kLeftChain;
+            m_chainFlags[size_t(b)] = kFillLeftChain;
             m_sweepOrder[size_t(k++)] = b;
             b = (b + 1) % n;
         }
@@ -65,7 +65,7 @@ bool GR_FillTessellator::BuildChains()
             return false;
     } while (k < n - 1);
     m_sweepOrder[size_t(k)] = bottom;
-    m_chainFlags[size_t(bottom)] = kLeftChain;
+    m_chainFlags[size_t(bottom)] = kFillLeftChain;
     return true;
 }
 
@@ -102,7 +102,7 @@ void GR_FillTessellator::TriangulateMonotone()
         }
         m_stack.pop_back();
         int32_t last = t;
-        const bool rightChain = m_chainFlags[size_t(t)] == kRightChain;
+        const bool rightChain = m_chainFlags[size_t(t)] == kFillRightChain;
         while (!m_stack.empty()) {
             const int32_t w = m_stack.back();
             const double c = GR_CrossProduct(at(last) - at(u), at(w) - at(u));

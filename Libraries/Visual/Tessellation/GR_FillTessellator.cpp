@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kInitialVertexCapacity = 4096;
+constexpr size_t kFillInitialVertexCapacity = 4096;
 
 } // namespace
 
@@ -22,7 +22,7 @@ struct GR_FillTessellator::SplitPoint {
 
 GR_FillTessellator::GR_FillTessellator()
 {
-    m_vertices.reserve(kInitialVertexCapacity);
+    m_vertices.reserve(kFillInitialVertexCapacity);
 }
 
 GR_FillTessellator::~GR_FillTessellator()
@@ -100,7 +100,7 @@ void GR_FillTessellator::AddVertex(const GR_FillVertex& in)
             return;
     }
     if (m_vertices.size() == m_vertices.capacity())
-        m_vertices.reserve(std::max(kInitialVertexCapacity, m_vertices.size() * 2));
+        m_vertices.reserve(std::max(kFillInitialVertexCapacity, m_vertices.size() * 2));
     if (n == 0) {
         m_vertices.push_back(v);
         m_lastAdded = m_orderHead = m_orderTail = 0;
