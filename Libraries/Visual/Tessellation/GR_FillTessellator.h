@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Tessellation/GR_FillGrid.h"
+#include "Tessellation/GR_FillVertex.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class GR_FillRegion;
+
+// Cuts a set of closed contours (crossing, touching, overlapping, with holes)
+// into triangles by the non-zero winding rule. Points are snapped to 1/1024,
+// crossing edges are split at their common points, and one sweep from top to
+// bottom decomposes the filled area into y-monotone regions, each cut into
+// triangles as soon as it closes.
+//
+// Use: Reset; per contour BeginContour, AddVertex..., EndContour; Tessellate;
+// then read Triangles() and Vertices(), valid until the next Reset or AddVertex.
+class GR_FillTessellator
+{
+public:
+    static constexpr double kGrid = 0.0009765625; // 1/1024
+
+    GR_FillTessellator();
+    ~GR_FillTessellator();
+    GR_FillTessellator(const GR_FillTessellator&) = delete;
+    GR_FillTessellator& operator=(const GR_FillTessellator&) = delete;
+
+    void Reset();
+    void BeginContour();
+    // Only x and y of the record are read.
+    void AddVertex(const GR_FillVertex& vertex);
+    void AddVertex(double x, double y);
+    void EndContour();
+
+    void ResolveIntersections();
+    void Tessellate();
+
+    const std::vector<GR_FillVertex>& Vertices() const { return m_vertices; }
+    const std::vector<GR_FillTriangle>& Triangles() const { return m_triangles; }
+    int32_t OrderHead() const { return m_orderHead; }
+    int32_t OrderTail() const { return m_orderTail; }
+
+    static double Snap(double v);
+
+private:
+    friend class GR_FillRegion;
+    friend class GR_FillTessellatorTestAccess;
+
+    // Vertex store.
+    bool SamePoint(int32_t a, int32_t b) const;
+    bool IsBelow(int32_t a, double x, double y) const;
+    bool IsBelow(int32_t a, int32_t b) const { return IsBelow(a, m_vertices[b].x, m_vertices[b].y); }
+    void LinkInOrder(int32_t n, int32_t at, bool below);
+    int32_t Representative(int32_t v) const;
+
+    // Intersection stage.
+    struct SplitPoint;
+    void InsertSegment(const GR_FillSegment& s);
+    void NoteCrossing(const GR_FillSegment& seg, const GR_FillGridPoint& q);
+    void RouteThroughHotPixels();
+    void RouteEdge(int32_t from);
+    int32_t ApplySplits();
+    int32_t AddSplitVertex(double x, double y);
+
+    // Sweep.
+    void Sweep();
+    void HandleStart(int32_t v, int32_t left, int32_t right, int32_t direction);
+    void HandleRegular(int32_t v, int32_t upper, int32_t lower);
+    void HandleEnd(int32_t v, int passes);
+    void HandleSpikeEnd(int32_t v) { HandleEnd(v, 1); }
+    int32_t HandleJunction(int32_t v);
+    void CloseBelow(int32_t v);
+    void AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g, int32_t other, int32_t multiplicity);
+    void HandleSector(const GR_FillFanEdge& pe, const GR_FillFanEdge& e, bool first, int32_t w);
+
+    GR_FillRegion* NewRegion();
+    void InsertRegion(GR_FillRegion* r, int32_t k);
+    void RemoveOpen(GR_FillRegion* r);
+    void RemoveWaiting(GR_FillRegion* r);
+    void SetWaiting(GR_FillRegion* r, int32_t v);
+    void Recycle(GR_FillRegion* r);
+    GR_FillRegion* WaitingAt(int32_t m) const;
+    GR_FillRegion* FindRegionLeftOf(int32_t v, int32_t& key) const;
+    GR_FillRegion* FindRegionByLeftEdge(const GR_FillSegment& s) const;
+    GR_FillRegion* FindRegionByRightEdge(const GR_FillSegment& s) const;
+    GR_FillRegion* FindByChainFront(int32_t v) const;
+    GR_FillRegion* FindByChainBack(int32_t v) const;
+    GR_FillRegion* SplitRegion(GR_FillRegion* r, int32_t v);
+    GR_FillSegment EdgeBetween(int32_t upper, int32_t lower) const;
+    void EmitRegion(GR_FillRegion* r);
+
+    // Monotone triangulation.
+    void TriangulateMonotone();
+    bool BuildChains();
+    bool SweepBefore(int32_t a, int32_t b) const;
+    void AddTriangle(int32_t a, int32_t b, int32_t c);
+
+    std::vector<GR_FillSegment> m_activeSegments;
+    std::vector<GR_FillRegion*> m_openRegions; // by key, left to right
+    std::map<int32_t, GR_FillRegion*> m_waitingRight;
+    std::vector<GR_FillRegion*> m_regionPool;
+    std::vector<GR_FillRegion*> m_allRegions;
+    int32_t m_sweepCursor = -1;
+    std::vector<int32_t> m_junctionGroup;
+    std::vector<GR_FillFanEdge> m_fan;
+
+    std::vector<GR_FillVertex> m_vertices;
+    int32_t m_lastAdded = -1;
+    int32_t m_orderHead = -1;
+    int32_t m_orderTail = -1;
+    int32_t m_contourStart = 0;
+
+    std::vector<SplitPoint> m_splits;
+    std::vector<GR_FillGridPoint> m_hotPixels;
+    bool m_edgeCrossed = false;
+
+    std::vector<int32_t> m_polygon;
+    std::vector<int32_t> m_chainFlags;
+    std::vector<int32_t> m_sweepOrder;
+    std::vector<int32_t> m_stack;
+    std::vector<GR_FillTriangle> m_triangles;
+    int32_t m_topPosition = 0;
+    int32_t m_bottomPosition = 0;
+};
