@@ -35,8 +35,9 @@
 #   left alone.
 #
 # Unity builds (CMAKE_UNITY_BUILD, set in the top CMakeLists.txt) compile the
-# sources of every library and program in batches; test programs are left
-# out (each test file stays alone). Names at file scope of one .cpp (in an
+# sources of every library and program in batches, test programs included
+# (most of a test file's compile time goes to code that its neighbours
+# instantiate too: GoogleTest, the library's templates). Names at file scope of one .cpp (in an
 # anonymous namespace or static) are therefore seen by the next files of its
 # batch: give them names particular to the file, never put `using namespace`
 # at file scope, and #undef local macros at the end of the file. A file that
@@ -101,11 +102,6 @@ function(quenlo_add_tests library)
   # still runs alone in its own process (gtest_discover_tests), so tests of
   # different files cannot see each other's state.
   add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
-  # Test files hold many small helpers under the same few names; each file
-  # stays its own translation unit (the precompiled GoogleTest header keeps
-  # that cheap), so that a test file never has to know its neighbours and an
-  # edit recompiles that file only.
-  set_target_properties(${exe} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
