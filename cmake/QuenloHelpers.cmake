@@ -110,8 +110,10 @@ function(quenlo_add_tests library)
   if(QUENLO_SANITIZE)
     add_dependencies(hostile_tests ${exe})
   endif()
+  # Listing the tests of a sanitized program on a loaded two-core machine
+  # can take longer than the default five seconds.
   gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
 endfunction()
 
