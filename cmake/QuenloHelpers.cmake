@@ -6,11 +6,17 @@
 #   their sources; the library's folder (and the tree root) are on its include
 #   path so that users write #include "Sub/Header.h".
 #
-# quenlo_add_tests(<library> [DEPS ...])
-#   One test program per tests/*.cpp, labelled with the library's folder name.
+# quenlo_add_tests(<library> [DEPS ...] [SOURCES ...] [INCLUDES ...]
+#                  [LABEL <label>] [PREFIX <prefix>])
+#   One test program, <prefix>_Tests, made of every tests/*.cpp (plus
+#   tests/support/*.cpp and SOURCES), with tests/ and INCLUDES on its include
+#   path. Each GoogleTest test is its own CTest test, named Suite.Test and
+#   labelled with the library's folder name (or LABEL). PREFIX defaults to
+#   that label.
 #
 #   Files named *HostileTests.cpp feed hostile input to parsers; in the
-#   sanitizer tree (QUENLO_SANITIZE) only they are built, labelled `hostile`.
+#   sanitizer tree (QUENLO_SANITIZE) only they are built, into
+#   <prefix>_HostileTests, labelled `hostile`.
 #
 # quenlo_add_fuzzers(<library>)
 #   One libFuzzer program per fuzz/*.cpp, built only in the sanitizer tree and
@@ -19,6 +25,26 @@
 #
 # quenlo_add_benchmarks(<library>)
 #   One Google Benchmark program per bench/*.cpp (only with QUENLO_BUILD_BENCH).
+#
+# quenlo_precompile_common_headers()
+#   Called once, at the end of the top CMakeLists.txt. Every C++ target of the
+#   tree that compiles more than one translation unit gets a precompiled
+#   header of the common standard headers, plus GoogleTest for programs
+#   linking it and the Qt headers for targets using Qt. A target that has
+#   precompiled headers of its own, or sets the property QUENLO_NO_PCH, is
+#   left alone.
+#
+# Unity builds (CMAKE_UNITY_BUILD, set in the top CMakeLists.txt) compile the
+# sources of every library and program in batches, test programs included
+# (most of a test file's compile time goes to code that its neighbours
+# instantiate too: GoogleTest, the library's templates). Names at file scope of one .cpp (in an
+# anonymous namespace or static) are therefore seen by the next files of its
+# batch: give them names particular to the file, never put `using namespace`
+# at file scope, and #undef local macros at the end of the file. A file that
+# still cannot share a batch opts out:
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# (files with their own COMPILE_DEFINITIONS, COMPILE_OPTIONS or
+# INCLUDE_DIRECTORIES are kept out of batches by CMake itself).
 
 set(QUENLO_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
@@ -51,31 +77,44 @@ function(quenlo_add_tests library)
   if(NOT QUENLO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;PREFIX" "DEPS;SOURCES;INCLUDES" ${ARGN})
   get_filename_component(label "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  if(ARG_LABEL)
+    set(label "${ARG_LABEL}")
+  endif()
+  set(prefix "${label}")
+  if(ARG_PREFIX)
+    set(prefix "${ARG_PREFIX}")
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   file(GLOB support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp")
-  foreach(t IN LISTS tests)
-    get_filename_component(stem "${t}" NAME_WE)
-    set(exe "${label}_${stem}")
-    set(test_label "${label}")
-    if(QUENLO_SANITIZE)
-      if(NOT stem MATCHES "HostileTests$")
-        continue()
-      endif()
-      set(test_label "hostile")
-      add_dependencies(hostile_tests ${exe})
-    endif()
-    add_executable(${exe} "${t}" ${support})
-    target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${exe} PRIVATE
-      QUENLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUENLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
-  endforeach()
+  set(exe "${prefix}_Tests")
+  set(test_label "${label}")
+  if(QUENLO_SANITIZE)
+    list(FILTER tests INCLUDE REGEX "HostileTests\\.cpp$")
+    set(exe "${prefix}_HostileTests")
+    set(test_label "hostile")
+  endif()
+  if(NOT tests)
+    return()
+  endif()
+  # One program per library: one link instead of one per file. Each test
+  # still runs alone in its own process (gtest_discover_tests), so tests of
+  # different files cannot see each other's state.
+  add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
+  target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
+  target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${exe} PRIVATE
+    QUENLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUENLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  if(QUENLO_SANITIZE)
+    add_dependencies(hostile_tests ${exe})
+  endif()
+  # Listing the tests of a sanitized program on a loaded two-core machine
+  # can take longer than the default five seconds.
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
 endfunction()
 
 function(quenlo_add_fuzzers library)
@@ -119,5 +158,102 @@ function(quenlo_add_benchmarks library)
     add_executable(${exe} "${b}")
     target_link_libraries(${exe} PRIVATE ${library} benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  endforeach()
+endfunction()
+
+# Headers worth precompiling: each costs every file that includes it a parse,
+# and most files include most of them.
+set(QUENLO_PCH_STD
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <set>
+  <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
+set(QUENLO_PCH_GTEST <gtest/gtest.h>)
+set(QUENLO_PCH_QT <QtCore/QObject> <QtCore/QString> <QtGui/QPainter> <QtWidgets/QWidget>)
+
+function(quenlo_targets_below out dir)
+  get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    quenlo_targets_below(more "${sub}")
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Whether <target> links, directly or through other targets, a target whose
+# name matches <pattern>.
+function(quenlo_links_to out target pattern)
+  set(seen "")
+  set(queue "${target}")
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET "${t}")
+      continue()
+    endif()
+    list(APPEND seen "${t}")
+    if(t MATCHES "${pattern}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(type "${t}" TYPE)
+    get_target_property(imported "${t}" IMPORTED)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(libs "${t}" LINK_LIBRARIES)
+      if(libs)
+        list(APPEND queue ${libs})
+      endif()
+    endif()
+    get_target_property(libs "${t}" INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND queue ${libs})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(quenlo_precompile_common_headers)
+  if(NOT QUENLO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  quenlo_targets_below(targets "${PROJECT_SOURCE_DIR}")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    get_target_property(reused ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(opted_out ${t} QUENLO_NO_PCH)
+    if(own OR reused OR opted_out)
+      continue()
+    endif()
+    # A header compiled once pays only when it serves several translation
+    # units.
+    get_target_property(srcs ${t} SOURCES)
+    list(FILTER srcs INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    list(LENGTH srcs count)
+    get_target_property(unity ${t} UNITY_BUILD)
+    if(unity)
+      get_target_property(batch ${t} UNITY_BUILD_BATCH_SIZE)
+      if(batch GREATER 0)
+        math(EXPR count "(${count} + ${batch} - 1) / ${batch}")
+      else()
+        set(count 1)
+      endif()
+    endif()
+    if(count LESS 2)
+      continue()
+    endif()
+    set(headers ${QUENLO_PCH_STD})
+    quenlo_links_to(uses_gtest ${t} "^GTest::")
+    if(uses_gtest)
+      list(APPEND headers ${QUENLO_PCH_GTEST})
+    endif()
+    quenlo_links_to(uses_qt ${t} "^Qt6::(Widgets|Gui|Core)$")
+    if(uses_qt)
+      list(APPEND headers ${QUENLO_PCH_QT})
+    endif()
+    list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+    list(TRANSFORM headers APPEND ">")
+    target_precompile_headers(${t} PRIVATE ${headers})
   endforeach()
 endfunction()

@@ -7,7 +7,7 @@ namespace {
 
 PR_Color* g_instance = nullptr;
 
-constexpr const char* kDictionary = "Interface";
+constexpr const char* kColorDictionary = "Interface";
 
 // The colour entries with their places in the record.
 struct ColorKey {
@@ -55,7 +55,7 @@ void PR_ColorBridge_ReadDictionary(const PlistValue::Dictionary& dict, PR_ColorR
 
 bool PR_ColorBridge_Load(PR_ColorRecord* record)
 {
-    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kDictionary);
+    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kColorDictionary);
     if (!dict)
         return false;
     PR_ColorBridge_ReadDictionary(*dict, record);
@@ -68,7 +68,7 @@ bool PR_ColorBridge_Store(const PR_ColorRecord& record)
     for (const ColorKey& entry : kColorKeys)
         dict.emplace(entry.key, PreferencesConverter_StringFromPackedColor(record.*entry.field));
     dict.emplace(kSoundBarsKey, record.timelineSoundBars);
-    return PR_ReplaceUserValue(kDictionary, std::move(dict));
+    return PR_ReplaceUserValue(kColorDictionary, std::move(dict));
 }
 
 PR_Color& PR_Color::Instance()

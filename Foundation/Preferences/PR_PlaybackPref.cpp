@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kDictionary = "Playback";
+constexpr const char* kPlaybackPrefDictionary = "Playback";
 
 std::optional<PlistValue::Array> ResolutionModes() { return PR_InitDataList("Playback", "ResolutionModes"); }
 
@@ -15,7 +15,7 @@ std::optional<PlistValue::Array> ResolutionModes() { return PR_InitDataList("Pla
 bool PR_PlaybackBridge_Load(PR_PlaybackSettings* record)
 {
     const std::optional<PlistValue::Array> modes = ResolutionModes();
-    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kDictionary);
+    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kPlaybackPrefDictionary);
     if (!modes || !dict)
         return false;
     if (const std::optional<double> index = PR_NumberEntry(*dict, "ResolutionMode");
@@ -50,7 +50,7 @@ bool PR_PlaybackBridge_Store(const PR_PlaybackSettings& record)
     dict.emplace("32bitColorPalette", record.colourDepth == 32);
     dict.emplace("TemporaryFolder", record.temporaryFolder);
     dict.emplace("DiskStreaming", record.noDiskStreaming == 0);
-    return PR_ReplaceUserValue(kDictionary, std::move(dict));
+    return PR_ReplaceUserValue(kPlaybackPrefDictionary, std::move(dict));
 }
 
 bool PR_PlaybackPref::Load()

@@ -6,13 +6,13 @@ namespace {
 
 PR_Renderer* g_instance = nullptr;
 
-constexpr const char* kDictionary = "Renderer";
+constexpr const char* kRendererDictionary = "Renderer";
 
 } // namespace
 
 bool PR_RendererBridge_Load(PR_RendererRecord* record)
 {
-    const PlistValue::Dictionary dict = PR_UserDictionary(kDictionary).value_or(PlistValue::Dictionary{});
+    const PlistValue::Dictionary dict = PR_UserDictionary(kRendererDictionary).value_or(PlistValue::Dictionary{});
     int32_t smooth = record->smoothDrawings;
     int32_t transparency = record->transparency;
     int32_t sceneOpenGL = record->sceneRenderer == kPR_RendererOpenGL;
@@ -40,7 +40,7 @@ bool PR_RendererBridge_Store(const PR_RendererRecord& record)
         {"DrawingOpenGL", record.drawingRenderer == kPR_RendererOpenGL},
         {"SceneOpenGL", record.sceneRenderer == kPR_RendererOpenGL},
     };
-    return PR_ReplaceUserValue(kDictionary, std::move(dict));
+    return PR_ReplaceUserValue(kRendererDictionary, std::move(dict));
 }
 
 PR_Renderer& PR_Renderer::Instance()

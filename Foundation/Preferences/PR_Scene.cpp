@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char* kDictionary = "Scene";
+constexpr const char* kSceneDictionary = "Scene";
 
 } // namespace
 
 bool PR_SceneBridge_Load(PR_SceneRecord* record)
 {
-    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kDictionary);
+    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kSceneDictionary);
     if (!dict)
         return false;
     if (const std::optional<double> n = PR_NumberEntry(*dict, "Tension"))
@@ -35,7 +35,7 @@ bool PR_SceneBridge_Store(const PR_SceneRecord& record)
         {"Bias", static_cast<double>(record.bias)},
         {"CurrentCoordinateUnit", record.storedUnit},
     };
-    return PR_ReplaceUserValue(kDictionary, std::move(dict));
+    return PR_ReplaceUserValue(kSceneDictionary, std::move(dict));
 }
 
 bool PR_Scene::Load()

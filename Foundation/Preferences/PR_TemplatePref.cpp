@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kDictionary = "Template";
+constexpr const char* kTemplatePrefDictionary = "Template";
 constexpr const char* kFolderKey = "GlobalTemplateFolder";
 
 } // namespace
@@ -28,7 +28,7 @@ bool PR_TemplateBridge_Load(PR_TemplateRecord* record)
         record->userName = *name;
     if (const std::string* copyright = PR_TextEntry(all, "Copyright"))
         record->copyright = *copyright;
-    if (const auto it = all.find(kDictionary); it != all.end() && it->second.AsDictionary()) {
+    if (const auto it = all.find(kTemplatePrefDictionary); it != all.end() && it->second.AsDictionary()) {
         if (const std::string* url = PR_TextEntry(*it->second.AsDictionary(), kFolderKey))
             record->globalTemplateFolder = PathWithoutTrailingSlash(FileURLText_Path(*url));
     }
@@ -43,7 +43,7 @@ bool PR_TemplateBridge_Store(const PR_TemplateRecord& record)
         folder.emplace(kFolderKey, *url == "file:///" ? *url : PathWithoutTrailingSlash(*url));
     }
     NSUserDefaultsRef& defaults = NSUserDefaultsRef::standardUserDefaults();
-    defaults.setObject(std::move(folder), kDictionary);
+    defaults.setObject(std::move(folder), kTemplatePrefDictionary);
     defaults.setObject(record.userName, "UserName");
     defaults.setObject(record.copyright, "Copyright");
     return defaults.synchronize();

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr const char* kDictionary = "Units";
+constexpr const char* kUnitsDictionary = "Units";
 
 } // namespace
 
 bool PR_UnitsBridge_Load(PR_UnitsRecord* record)
 {
     const std::optional<PlistValue::Array> units = PR_InitDataList("Units", "CoordinateUnits");
-    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kDictionary);
+    const std::optional<PlistValue::Dictionary> dict = PR_UserDictionary(kUnitsDictionary);
     if (!units || !dict)
         return false;
     const std::optional<int32_t> stored = PR_IntegerEntry(*dict, "CurrentCoordinateUnit");
@@ -25,7 +25,7 @@ bool PR_UnitsBridge_Load(PR_UnitsRecord* record)
 
 bool PR_UnitsBridge_Store(const PR_UnitsRecord& record)
 {
-    return PR_ReplaceUserValue(kDictionary, PlistValue::Dictionary{{"CurrentCoordinateUnit", record.storedUnit}});
+    return PR_ReplaceUserValue(kUnitsDictionary, PlistValue::Dictionary{{"CurrentCoordinateUnit", record.storedUnit}});
 }
 
 bool PR_Units::Load()

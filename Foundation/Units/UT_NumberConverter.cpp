@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr int kUnitCount = 6;
+constexpr int kNumberUnitCount = 6;
 
 struct UnitNames {
     const char* shortName;
     const char* longName;
 };
-constexpr UnitNames kNames[3] = {{"cm", "cms"}, {"in", "inch"}, {"wu", "wu"}};
+constexpr UnitNames kNumberNames[3] = {{"cm", "cms"}, {"in", "inch"}, {"wu", "wu"}};
 constexpr const char* kDirectionWords[3][2] = {{"E", "W"}, {"N", "S"}, {"F", "B"}};
 
-struct Table {
-    double t[kUnitCount][kUnitCount];
+struct NumberTable {
+    double t[kNumberUnitCount][kNumberUnitCount];
 
-    Table()
+    NumberTable()
     {
         const double A = 0.5;                // inches per east-west field
         const double B = 0.375;              // inches per north-south field
@@ -31,7 +31,7 @@ struct Table {
         // Forward-backward fields follow from the camera's field of view.
         const double C = (2500 / std::tan(0.261903)) / 12 / 416.6666666666667;
         const double F = 2 * ((2500 / std::tan(0.261903)) * 208.33333333333334 / 12 / 416.6666666666667);
-        const double rows[kUnitCount][kUnitCount] = {
+        const double rows[kNumberUnitCount][kNumberUnitCount] = {
             {1.0, 0.39370078740157477, D / (A * 2.54), 1 / (A * 2.54), 1 / (B * 2.54), 1 / (C * 2.54)},
             {2.54, 1.0, D / A, 1 / A, 1 / B, 1 / C},
             {0.006096, 0.0024, 1.0, 1 / D, 1 / E, 1 / F},
@@ -39,17 +39,17 @@ struct Table {
             {B * 2.54, B, E, 0, 1.0, 0},
             {C * 2.54, C, F, 0, 0, 1.0},
         };
-        std::copy(&rows[0][0], &rows[0][0] + kUnitCount * kUnitCount, &t[0][0]);
+        std::copy(&rows[0][0], &rows[0][0] + kNumberUnitCount * kNumberUnitCount, &t[0][0]);
     }
 };
 
-const Table& Factors()
+const NumberTable& NumberFactors()
 {
-    static const Table table;
+    static const NumberTable table;
     return table;
 }
 
-bool InTable(int unit) { return unit >= 0 && unit < kUnitCount; }
+bool InNumberTable(int unit) { return unit >= 0 && unit < kNumberUnitCount; }
 
 // The sign words of the last format or parse.
 struct SignWords {
@@ -70,11 +70,11 @@ bool PreferredLocalizationsIncludeJapanese()
 
 } // namespace
 
-void UT_NumberConverter::initialize() { Factors(); }
+void UT_NumberConverter::initialize() { NumberFactors(); }
 
 double UT_NumberConverter::convertionFromUnit(int fromUnit, int toUnit)
 {
-    return InTable(fromUnit) && InTable(toUnit) ? Factors().t[fromUnit][toUnit] : 0.0;
+    return InNumberTable(fromUnit) && InNumberTable(toUnit) ? NumberFactors().t[fromUnit][toUnit] : 0.0;
 }
 
 double UT_NumberConverter::doubleValue(double v, int fromUnit, int toUnit)
@@ -85,7 +85,7 @@ double UT_NumberConverter::doubleValue(double v, int fromUnit, int toUnit)
 bool UT_NumberConverter::posStrNegStrForUnit(UT_String* pos, UT_String* neg, int unit)
 {
     if (unit >= kUT_UnitCentimeters && unit <= kUT_UnitWorld) {
-        Current() = {kNames[unit].shortName, kNames[unit].shortName};
+        Current() = {kNumberNames[unit].shortName, kNumberNames[unit].shortName};
     } else if (unit >= kUT_UnitFieldsEW && unit <= kUT_UnitFieldsFB) {
         Current() = {kDirectionWords[unit - 3][0], kDirectionWords[unit - 3][1]};
     } else {
@@ -134,7 +134,7 @@ bool UT_NumberConverter::unitSignForString(int* unit, double* sign, const UT_Str
         return true;
     }
     for (int u = kUT_UnitCentimeters; u <= kUT_UnitWorld; ++u) {
-        if (UnitText_EqualNoCase(typed, kNames[u].shortName) || UnitText_EqualNoCase(typed, kNames[u].longName)) {
+        if (UnitText_EqualNoCase(typed, kNumberNames[u].shortName) || UnitText_EqualNoCase(typed, kNumberNames[u].longName)) {
             *unit = u;
             return true;
         }

@@ -21,7 +21,7 @@ namespace {
 
 UT_String U(const std::string& s) { return UT_String(std::string_view(s)); }
 
-std::vector<std::uint8_t> Bytes(std::uint32_t n, std::uint8_t seed)
+std::vector<std::uint8_t> FilledBytes(std::uint32_t n, std::uint8_t seed)
 {
     std::vector<std::uint8_t> v(n);
     for (std::uint32_t i = 0; i < n; ++i)
@@ -131,7 +131,7 @@ TEST(MemDiskStream, SwitchToDiskWritesEveryChunk)
 TEST(MemDiskStream, FailedSwitchLosesNothing)
 {
     ScratchFolder dir;
-    const auto first = Bytes(3000, 1), second = Bytes(3000, 2);
+    const auto first = FilledBytes(3000, 1), second = FilledBytes(3000, 2);
     for (const bool openFails : {true, false}) {
         SCOPED_TRACE(openFails ? "open fails" : "second write fails");
         UT_MemDiskStream stream;
@@ -193,7 +193,7 @@ TEST(BlobStore, NewFileHeaderAndFirstBlob)
     store.GetStream().SetMemoryMode(false);
     ASSERT_TRUE(store.Open(U(path), false));
     EXPECT_EQ(FileBytes(path), std::string("bls\0\1\0\0\0\0\0\0\0\0\0", 14));
-    const auto blob = Bytes(10, 3);
+    const auto blob = FilledBytes(10, 3);
     ASSERT_TRUE(store.WriteBlob(7, blob.data(), 10, 0xA0B0C0D0));
     EXPECT_EQ(store.EntryOf(7)->offset, 14u);
     store.Close(false);
@@ -228,7 +228,7 @@ TEST(BlobStore, SpaceIsReused)
         UT_BlobStream store;
         store.GetStream().SetMemoryMode(memory);
         ASSERT_TRUE(store.Open(U(dir / "s.kPB"), false));
-        const auto a = Bytes(100, 1), b = Bytes(80, 2), c = Bytes(120, 3), d = Bytes(90, 4);
+        const auto a = FilledBytes(100, 1), b = FilledBytes(80, 2), c = FilledBytes(120, 3), d = FilledBytes(90, 4);
         ASSERT_TRUE(store.WriteBlob(5, a.data(), 100, 0));
         const std::uint32_t first = store.EntryOf(5)->offset;
         ASSERT_TRUE(store.WriteBlob(5, b.data(), 80, 0));
@@ -260,7 +260,7 @@ TEST(BlobStore, BestFitPicksTheLeastWaste)
     UT_BlobStream store;
     store.GetStream().SetMemoryMode(false);
     ASSERT_TRUE(store.Open(U(dir / "s.kPB"), false));
-    const auto a = Bytes(100, 1), b = Bytes(95, 2), c = Bytes(97, 3), d = Bytes(90, 4);
+    const auto a = FilledBytes(100, 1), b = FilledBytes(95, 2), c = FilledBytes(97, 3), d = FilledBytes(90, 4);
     store.WriteBlob(1, a.data(), 100, 0);
     store.WriteBlob(2, b.data(), 95, 0);
     store.WriteBlob(3, c.data(), 97, 0);
@@ -283,7 +283,7 @@ TEST(BlobStore, SynchronisedFileIsCompleteAfterEachOperation)
     UT_BlobStream store;
     store.GetStream().SetMemoryMode(false);
     ASSERT_TRUE(store.Open(U(path), true));
-    const auto a = Bytes(64, 1), b = Bytes(32, 2), c = Bytes(200, 3);
+    const auto a = FilledBytes(64, 1), b = FilledBytes(32, 2), c = FilledBytes(200, 3);
     auto reader = [&](auto check) {
         UT_BlobStream other;
         other.GetStream().SetMemoryMode(false);
@@ -316,7 +316,7 @@ TEST(BlobStore, SynchronisedFileIsCompleteAfterEachOperation)
 TEST(BlobStore, ClosingKeepsOrDropsData)
 {
     ScratchFolder dir;
-    const auto a = Bytes(16, 1);
+    const auto a = FilledBytes(16, 1);
     {
         UT_BlobStream memory;
         ASSERT_TRUE(memory.Open(U(dir / "m.kPB"), false));
@@ -349,7 +349,7 @@ TEST(BlobStore, FailedWriteIsReportedAndKeepsEarlierBlobs)
         SCOPED_TRACE(synchronised ? "synchronised" : "plain");
         ScratchFolder dir;
         const std::string path = dir / "s.kPB";
-        const auto a = Bytes(500, 1), b = Bytes(300, 2), big = Bytes(5000, 3), c = Bytes(200, 4);
+        const auto a = FilledBytes(500, 1), b = FilledBytes(300, 2), big = FilledBytes(5000, 3), c = FilledBytes(200, 4);
         UT_BlobStream store;
         store.GetStream().SetMemoryMode(false);
         ASSERT_TRUE(store.Open(U(path), synchronised));
@@ -385,7 +385,7 @@ TEST(BlobStore, FailedAllocationIsReported)
 {
     UT_BlobStream store;
     ASSERT_TRUE(store.Open(UT_String(""), false));
-    const auto a = Bytes(100, 1);
+    const auto a = FilledBytes(100, 1);
     ASSERT_TRUE(store.WriteBlob(1, a.data(), 100, 0));
 
     const size_t huge = size_t(1) << 30;

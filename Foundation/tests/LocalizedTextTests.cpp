@@ -13,7 +13,7 @@ namespace {
 
 // Expectations go through the same lookup, so they hold whether the string
 // tables are read or the keys come back as they are.
-UT_String Expected(const char* key, double value) { return UT_String::LocalizedFormatted(key, value); }
+UT_String ExpectedText(const char* key, double value) { return UT_String::LocalizedFormatted(key, value); }
 
 std::string SizeText(double size, const CString_ByteSizeOptions& options = kCString_StandardByteSizeOptions,
                      bool blocks = false)
@@ -45,13 +45,13 @@ TEST(ByteSizeText, TiersAndFractions)
         {2.25 * 1073741824, "GB_SIZE_FORMAT", 2.25},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SizeText(c.size), Expected(c.key, c.value).str()) << c.size;
+        EXPECT_EQ(SizeText(c.size), ExpectedText(c.key, c.value).str()) << c.size;
 
     // Without the fraction test a tier's flag alone decides.
     CString_ByteSizeOptions noTest = kCString_StandardByteSizeOptions;
     noTest.fractionTest = 0;
-    EXPECT_EQ(SizeText(1048577, noTest), Expected("MB_SIZE_FORMAT", 1048577 / 1048576.0).str());
-    EXPECT_EQ(SizeText(1536, noTest), Expected("KB_SIZE_FORMAT_NO_FRACTION", 1.5).str());
+    EXPECT_EQ(SizeText(1048577, noTest), ExpectedText("MB_SIZE_FORMAT", 1048577 / 1048576.0).str());
+    EXPECT_EQ(SizeText(1536, noTest), ExpectedText("KB_SIZE_FORMAT_NO_FRACTION", 1.5).str());
 }
 
 TEST(ByteSizeText, ZeroModes)
@@ -60,20 +60,20 @@ TEST(ByteSizeText, ZeroModes)
     EXPECT_EQ(SizeText(0, options), UT_String::Localized("ZERO_SIZE_FORMAT").str());
     EXPECT_EQ(SizeText(-5, options), UT_String::Localized("ZERO_SIZE_FORMAT").str());
     options.zeroMode = 0;
-    EXPECT_EQ(SizeText(0, options), Expected("BYTES_SIZE_FORMAT", 0).str());
+    EXPECT_EQ(SizeText(0, options), ExpectedText("BYTES_SIZE_FORMAT", 0).str());
     options.zeroMode = 2;
     EXPECT_EQ(SizeText(0, options), "<none>");
-    EXPECT_EQ(SizeText(10, options), Expected("BYTES_SIZE_FORMAT", 10).str());
+    EXPECT_EQ(SizeText(10, options), ExpectedText("BYTES_SIZE_FORMAT", 10).str());
 }
 
 TEST(ByteSizeText, BlockRounding)
 {
-    EXPECT_EQ(SizeText(1, kCString_StandardByteSizeOptions, true), Expected("KB_SIZE_FORMAT_NO_FRACTION", 4.0).str());
-    EXPECT_EQ(SizeText(4096, kCString_StandardByteSizeOptions, true), Expected("KB_SIZE_FORMAT_NO_FRACTION", 4.0).str());
-    EXPECT_EQ(SizeText(4097, kCString_StandardByteSizeOptions, true), Expected("KB_SIZE_FORMAT_NO_FRACTION", 8.0).str());
+    EXPECT_EQ(SizeText(1, kCString_StandardByteSizeOptions, true), ExpectedText("KB_SIZE_FORMAT_NO_FRACTION", 4.0).str());
+    EXPECT_EQ(SizeText(4096, kCString_StandardByteSizeOptions, true), ExpectedText("KB_SIZE_FORMAT_NO_FRACTION", 4.0).str());
+    EXPECT_EQ(SizeText(4097, kCString_StandardByteSizeOptions, true), ExpectedText("KB_SIZE_FORMAT_NO_FRACTION", 8.0).str());
     EXPECT_EQ(SizeText(0, kCString_StandardByteSizeOptions, true), UT_String::Localized("ZERO_SIZE_FORMAT").str());
     EXPECT_EQ(SizeText(1048577, kCString_StandardByteSizeOptions, true),
-              Expected("MB_SIZE_FORMAT_NO_FRACTION", (1048576 + 4096) / 1048576.0).str());
+              ExpectedText("MB_SIZE_FORMAT_NO_FRACTION", (1048576 + 4096) / 1048576.0).str());
 }
 
 // The texts themselves live in the bundle's default string table.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kHalfGrid = 0.00048828125;
+constexpr double kContourHalfGrid = 0.00048828125;
 
 void AddPathPoints(GR_Box2d& box, const GR_BezierPath2d& path)
 {
@@ -145,12 +145,12 @@ int GR_Contour::GetCutLine(GR_Segment2d& segment, int& vertical) const
     const GR_Box2d& c = bounds;
     if (w > h) {
         vertical = 1;
-        const double m = GR_SnapToGrid((a.minX + a.maxX) * 0.5) - kHalfGrid;
+        const double m = GR_SnapToGrid((a.minX + a.maxX) * 0.5) - kContourHalfGrid;
         segment = GR_Segment2d(GR_Point2d(m, GR_SnapToGrid(c.minY - 1.0)), GR_Point2d(m, GR_SnapToGrid(c.maxY + 1.0)), 1,
                                1);
     } else {
         vertical = 0;
-        const double m = GR_SnapToGrid((a.minY + a.maxY) * 0.5) - kHalfGrid;
+        const double m = GR_SnapToGrid((a.minY + a.maxY) * 0.5) - kContourHalfGrid;
         segment = GR_Segment2d(GR_Point2d(GR_SnapToGrid(c.minX - 1.0), m), GR_Point2d(GR_SnapToGrid(c.maxX + 1.0), m), 1,
                                1);
     }

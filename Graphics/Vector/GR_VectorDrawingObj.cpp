@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-constexpr int32_t kNamedTagVersion = 25;
+constexpr int32_t kDrawingNamedTagVersion = 25;
 // A layer body is at least its index and stroke count.
 constexpr uint32_t kMinLayerBytes = 8;
 } // namespace
@@ -142,7 +142,7 @@ void GR_VectorDrawingObj::Load(DB_Archive& archive)
     archive.CheckCount(count, kMinLayerBytes);
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<GR_Layer> layer;
-        if (archive.GetVersion() == kNamedTagVersion) {
+        if (archive.GetVersion() == kDrawingNamedTagVersion) {
             std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
             if (auto* read = dynamic_cast<GR_Layer*>(object.get())) {
                 object.release();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const GraphicsTypesRegistered registered;
+const GraphicsTypesRegistered typesForColorCommandTests;
 
 // The panel's view as far as the commands use it: removal goes to the palette.
 struct FakeView : CUI_ColorViewImp {

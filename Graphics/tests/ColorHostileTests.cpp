@@ -20,7 +20,7 @@
 
 namespace {
 
-const GraphicsTypesRegistered registered;
+const GraphicsTypesRegistered typesForColorHostileTests;
 
 using Factory = std::function<std::unique_ptr<CPersistentObjBase>()>;
 

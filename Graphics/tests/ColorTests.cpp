@@ -12,7 +12,7 @@
 
 namespace {
 
-const GraphicsTypesRegistered registered;
+const GraphicsTypesRegistered typesForColorTests;
 
 CM_Color Gradient(std::initializer_list<std::pair<double, CM_RGBA>> markers)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const GraphicsTypesRegistered registered;
+const GraphicsTypesRegistered typesForPaletteTests;
 
 CM_Color* NewSolid(const char* name, CM_RGBA rgba, int32_t id = -1, int32_t keep = 0)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const GraphicsTypesRegistered registered;
+const GraphicsTypesRegistered typesForPenStyleTests;
 
 }
 

@@ -42,8 +42,8 @@ VectorBytes Record(const Points& points, const std::vector<uint8_t>& bitmap)
     return r;
 }
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+const float kNaNf = std::numeric_limits<float>::quiet_NaN();
+const float kInff = std::numeric_limits<float>::infinity();
 
 std::vector<uint8_t> ValidDrawing()
 {
@@ -83,8 +83,8 @@ TEST_F(VectorHostile, DamagedStrokeRecordsAreRepairedOrLeftOut)
         {"a single anchor", Record({{0, 0}, {1, 0}}, {0x01}), 0, 0, 1},
         {"no anchor", Record({{0, 0}, {1, 0}}, {0x00}), 0, 0, 1},
         {"no point", Record({}, {}), 0, 0, 1},
-        {"a NaN coordinate", Record({{0, 0}, {kNaN, 0}}, {0x03}), 0, 0, 1},
-        {"an infinite coordinate", Record({{0, 0}, {kInf, 1}}, {0x03}), 0, 0, 1},
+        {"a NaN coordinate", Record({{0, 0}, {kNaNf, 0}}, {0x03}), 0, 0, 1},
+        {"an infinite coordinate", Record({{0, 0}, {kInff, 1}}, {0x03}), 0, 0, 1},
         {"a huge control point", Record({{0, 0}, {3, 9}, {3.5e28f, -4}, {10, 10}}, {0x09}), 0, 0, 1},
         {"the largest coordinate kept", Record({{0, 0}, {16777216.0f, 1}}, {0x03}), 1, 0, 0},
         {"all points equal", Record({{2, 2}, {2, 2}, {2, 2}}, {0x07}), 0, 0, 1},

@@ -28,7 +28,7 @@ GR_StrokeData RecordWith(std::vector<UT_Point2f> points, std::vector<uint16_t> a
     return data;
 }
 
-std::vector<UT_Point2f> Points(int n)
+std::vector<UT_Point2f> PointsUpTo(int n)
 {
     std::vector<UT_Point2f> points;
     for (int i = 0; i < n; ++i)
@@ -56,7 +56,7 @@ TEST_F(VectorArchive, AnchorBitmapBytes)
     };
     for (const Case& c : cases) {
         auto out = NewWriteArchive();
-        RecordWith(Points(c.points), c.anchors).Save(*out);
+        RecordWith(PointsUpTo(c.points), c.anchors).Save(*out);
         const std::vector<uint8_t> bytes = BytesOf(*out);
         ASSERT_EQ(bytes.size(), kCountOffset + 2 + c.bitmap.size() + 8 * size_t(c.points)) << c.points;
         EXPECT_EQ(bytes[kCountOffset] | (bytes[kCountOffset + 1] << 8), c.points);
@@ -75,7 +75,7 @@ TEST_F(VectorArchive, AnchorBitmapBytes)
 TEST_F(VectorArchive, NullColourIsAZeroFlagAndAZeroId)
 {
     auto out = NewWriteArchive();
-    RecordWith(Points(2), {0, 1}).Save(*out);
+    RecordWith(PointsUpTo(2), {0, 1}).Save(*out);
     const std::vector<uint8_t> bytes = BytesOf(*out);
     const std::vector<uint8_t> refs(bytes.begin() + 13, bytes.begin() + 25);
     EXPECT_EQ(refs, std::vector<uint8_t>(12, 0));
@@ -89,7 +89,7 @@ TEST_F(VectorArchive, NullColourIsAZeroFlagAndAZeroId)
 TEST_F(VectorArchive, LineStyleAndEndFlagsByVersion)
 {
     // Version 22: one width byte; 2.9 is written as 2 and read back as 2.0.
-    GR_StrokeData data = RecordWith(Points(2), {0, 1});
+    GR_StrokeData data = RecordWith(PointsUpTo(2), {0, 1});
     data.lineStyle = GR_LineStyle(4, 77, 2.9);
     data.startBreak = 1;
     auto v22 = NewWriteArchive(22);
@@ -239,7 +239,7 @@ TEST_F(VectorArchive, StrokesBeyondTheCountFieldAreSplitNeverTruncated)
 
 TEST_F(VectorArchive, TrailingPointsAfterTheLastAnchorAreNotStored)
 {
-    GR_StrokeData data = RecordWith(Points(5), {0, 1, 2});
+    GR_StrokeData data = RecordWith(PointsUpTo(5), {0, 1, 2});
     auto out = NewWriteArchive();
     data.Save(*out);
     auto in = NewReadArchive(BytesOf(*out));

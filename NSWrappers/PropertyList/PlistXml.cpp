@@ -23,13 +23,13 @@ constexpr int kMaxDepth = 512;
 
 [[noreturn]] void Fail(const std::string& message) { throw PlistError("property list: " + message); }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && IsSpace(s.front()))
+    while (!s.empty() && IsXmlSpace(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
+    while (!s.empty() && IsXmlSpace(s.back()))
         s.remove_suffix(1);
     return s;
 }

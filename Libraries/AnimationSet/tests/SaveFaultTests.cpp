@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UT_String U(const std::string& text) { return UT_String(std::string_view(text)); }
 
 enum class Fault { Kill, Fail };
 

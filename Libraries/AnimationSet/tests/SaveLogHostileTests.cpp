@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UT_String U(const std::string& text) { return UT_String(std::string_view(text)); }
 
 class HostileJournal : public ::testing::Test {
 protected:

@@ -10,8 +10,6 @@
 
 namespace {
 
-UT_String U(const std::string& text) { return UT_String(std::string_view(text)); }
-
 struct ReadCase {
     const char* text;
     bool ok;

@@ -49,7 +49,7 @@ T Field(const RecordRef& r, uint32_t offset)
     return VS_ReadField<T>(r.bytes, offset);
 }
 
-UT_Matrix4 Translation(double x, double y)
+UT_Matrix4 ListTranslation(double x, double y)
 {
     UT_Matrix4 m;
     m.SetTranslation(x, y, 0.0);
@@ -75,7 +75,7 @@ bool SamePaths(const VS_PathList& a, const VS_PathList& b)
     return true;
 }
 
-const uint32_t kRed = VS_MakeColorWord(255, 0, 0, 255);
+const uint32_t kListRed = VS_MakeColorWord(255, 0, 0, 255);
 const uint32_t kGreen = VS_MakeColorWord(0, 255, 0, 255);
 
 } // namespace
@@ -95,7 +95,7 @@ TEST(DisplayListRecords, LengthsFollowTheAddressWidth)
 
 TEST(DisplayListRecords, StateRecordsHoldTheirArguments)
 {
-    UT_Matrix4 m = Translation(3, 4);
+    UT_Matrix4 m = ListTranslation(3, 4);
     m.m[1] = 0.25f;
     struct Case
     {
@@ -202,7 +202,7 @@ TEST(DisplayListRecords, PrimitiveRecordsTakeOverTheArrays)
         ASSERT_NE(col, nullptr);
         EXPECT_EQ(v->size(), 3u);
         // One colour given, two filled in from the paint.
-        EXPECT_EQ(*col, (VS_ColorArray{kRed, kRed, kRed}));
+        EXPECT_EQ(*col, (VS_ColorArray{kListRed, kListRed, kListRed}));
         if (k.indexed) {
             const auto* idx = Field<VS_IndexArray*>(r, RL::kIndexedIndices);
             ASSERT_NE(idx, nullptr);
@@ -283,7 +283,7 @@ TEST(DisplayListBuffer, RecordsSurviveTheMoveWhenTheBufferGrows)
     ListPtr list = Recorded(canvas, [](RecordingCanvas& c) {
         for (int i = 0; i < 40; ++i) {
             c.SetDepthFunc(i);
-            c.SetModelViewMatrix(Translation(i, 0));
+            c.SetModelViewMatrix(ListTranslation(i, 0));
         }
     });
     EXPECT_GT(list->Buffer().Capacity(), 512u);
@@ -396,7 +396,7 @@ namespace {
 void DrawScene(VS_CanvasObjBuilder& c)
 {
     c.PushState();
-    c.MultModelViewMatrix(Translation(1, 0));
+    c.MultModelViewMatrix(ListTranslation(1, 0));
     c.SetBlending(1);
     c.SetAntialiasing(1);
     c.SetLineWidth(0);
@@ -409,8 +409,8 @@ void DrawScene(VS_CanvasObjBuilder& c)
     c.Vertex(UT_Vector3(0.5, 0.5, 0));
     c.End();
     c.PushMatrices();
-    c.SetModelViewMatrix(Translation(0, 2));
-    c.MultProjectionMatrix(Translation(0.5, 0));
+    c.SetModelViewMatrix(ListTranslation(0, 2));
+    c.MultProjectionMatrix(ListTranslation(0.5, 0));
     c.BeginIndexedTriangleFan();
     c.Vertex(UT_Vector3(0, 0, 0));
     c.Color(VS_Color(9, 9, 9, 9));
@@ -507,7 +507,7 @@ TEST(DisplayListReplay, BoxVisibilityInImmediateModeIncludesTouchingEdges)
     EXPECT_TRUE(canvas.IsBoxVisible(UT_Vector3(1, 0, 0), UT_Vector3(2, 1, 0)));
     EXPECT_FALSE(canvas.IsBoxVisible(UT_Vector3(-3, -3, 0), UT_Vector3(-2, 3, 0)));
     // The box goes through model-view and projection.
-    canvas.modelView = Translation(-1.5, 0);
+    canvas.modelView = ListTranslation(-1.5, 0);
     EXPECT_TRUE(canvas.IsBoxVisible(UT_Vector3(1.5, 0, 0), UT_Vector3(2, 1, 0)));
     canvas.projection.SetScaling(0.1);
     EXPECT_TRUE(canvas.IsBoxVisible(UT_Vector3(5, 5, 0), UT_Vector3(6, 6, 0)));
@@ -624,7 +624,7 @@ TEST(DisplayListReplay, ColourTransformReplayLeavesTheRecordedColoursAlone)
     canvas.draws.clear();
     list->Replay(&canvas);
     EXPECT_EQ(canvas.draws[0].colorArray, recorded);
-    EXPECT_EQ(VS_ColorWord(canvas.draws[1].paint), kRed);
+    EXPECT_EQ(VS_ColorWord(canvas.draws[1].paint), kListRed);
 }
 
 TEST(DisplayListReplay, DepthMaskCallOrderAndStateRestoredAfterwards)

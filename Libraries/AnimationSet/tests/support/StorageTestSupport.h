@@ -269,6 +269,8 @@ private:
     std::vector<std::string> m_droppedScenes;
 };
 
+inline UT_String U(const std::string& text) { return UT_String(std::string_view(text)); }
+
 inline std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
