@@ -12,12 +12,12 @@ namespace {
 
 constexpr std::size_t kShownLines = 11;
 
-DB_ErrorList* gCurrent = nullptr;
+DB_ErrorList* gCurrentErrorList = nullptr;
 
 void ReportFileError(const char* key, const UT_String& path)
 {
-    if (gCurrent)
-        gCurrent->Add(DB_LocalizedMessage(key, path));
+    if (gCurrentErrorList)
+        gCurrentErrorList->Add(DB_LocalizedMessage(key, path));
 }
 
 } // namespace
@@ -47,11 +47,11 @@ void DB_ErrorList::Show(const UT_String& title) const
     DB_RunCriticalAlert(title, GetText(), UT_String::Localized("OKButton"));
 }
 
-DB_ErrorList* DB_GetCurrentErrorList() { return gCurrent; }
+DB_ErrorList* DB_GetCurrentErrorList() { return gCurrentErrorList; }
 
 void DB_SetCurrentErrorList(DB_ErrorList* list)
 {
-    gCurrent = list;
+    gCurrentErrorList = list;
     DB_SetFileErrorReporter(list ? &ReportFileError : nullptr);
 }
 
