@@ -77,8 +77,6 @@ typename GR_Bitmap2Vector<Pixel>::Rect GR_Bitmap2Vector<Pixel>::GetScanRect()
 {
     if (!hasRegion_)
         return Rect{0, 0, width_ - 1, height_ - 1};
-    for (int32_t& v : region_)
-        v = std::max(v, 0);
     Rect r;
     r.left = region_[0] > 2 ? region_[0] - 2 : 0;
     r.top = region_[1] > 2 ? region_[1] - 2 : 0;
@@ -131,6 +129,9 @@ void GR_Bitmap2Vector<Pixel>::ClearFrame(const Rect& r)
 template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData*>& out, const CColorList& colors)
 {
+    if (hasRegion_)
+        for (int32_t& v : region_)
+            v = std::max(v, 0);
     if (source_ == nullptr)
         return;
     TraceUsableSize(*source_, width_, height_);
