@@ -49,7 +49,7 @@ void GR_BrushPath::AddDevicePoint(const CGraphicOps& ops, const POINT& device)
     const int n = path.PointCount();
     if (n > 0 && path.GetPoint(n - 1) == p)
         return;
-    path.points.push_back(UT_Point2f(float(p.x), float(p.y)));
+    path.points.push_back(UT_Point2f{float(p.x), float(p.y)});
     path.anchors.push_back(uint16_t(path.points.size() - 1));
     if (path.PointCount() >= 2)
         length += BrushDistance(path.GetPoint(path.PointCount() - 2), path.GetPoint(path.PointCount() - 1));

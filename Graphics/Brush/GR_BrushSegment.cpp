@@ -24,52 +24,52 @@ const std::array<GR_Point2d, kBrushDirections>& BrushDirections()
     return table;
 }
 
-void EmitVertex(VS_Canvas& canvas, const GR_Point2d& centre, double r, const GR_Point2d& dir)
+void BrushEmitVertex(VS_Canvas& canvas, const GR_Point2d& centre, double r, const GR_Point2d& dir)
 {
     canvas.Vertex(UT_Vector3(float(centre.x + r * dir.x), float(centre.y + r * dir.y), 0.0f));
 }
 
 // Strictly inside the counter-clockwise arc from `from` to `to`.
-bool InArc(const GR_Point2d& from, const GR_Point2d& dir, const GR_Point2d& to)
+bool BrushInArc(const GR_Point2d& from, const GR_Point2d& dir, const GR_Point2d& to)
 {
     return GR_IsAfterInSweep()(from, dir, to);
 }
 
-struct Cap {
+struct BrushCap {
     GR_Point2d centre;
     double r;
 };
 
 // Directions from U[k] on while they stay in the arc from `from` to `to`.
-void EmitCapArc(VS_Canvas& canvas, const Cap& cap, const GR_Point2d& from, const GR_Point2d& to, int& k)
+void BrushEmitCapArc(VS_Canvas& canvas, const BrushCap& cap, const GR_Point2d& from, const GR_Point2d& to, int& k)
 {
     const auto& u = BrushDirections();
-    while (k < kBrushDirections && InArc(from, u[k], to)) {
-        EmitVertex(canvas, cap.centre, cap.r, u[k]);
+    while (k < kBrushDirections && BrushInArc(from, u[k], to)) {
+        BrushEmitVertex(canvas, cap.centre, cap.r, u[k]);
         ++k;
     }
 }
 
-void EmitHull(VS_Canvas& canvas, const Cap& c0, const Cap& c1, const GR_Point2d& a, const GR_Point2d& b)
+void BrushEmitHull(VS_Canvas& canvas, const BrushCap& c0, const BrushCap& c1, const GR_Point2d& a, const GR_Point2d& b)
 {
     const auto& u = BrushDirections();
     int k = 0;
     canvas.BeginTriangleFan();
     // Walk the table once, switching caps at the tangent directions: the
     // arc from b to a faces p1, the rest faces p0.
-    const bool startsOnP1 = InArc(b, u[0], a);
-    const Cap& first = startsOnP1 ? c1 : c0;
-    const Cap& second = startsOnP1 ? c0 : c1;
+    const bool startsOnP1 = BrushInArc(b, u[0], a);
+    const BrushCap& first = startsOnP1 ? c1 : c0;
+    const BrushCap& second = startsOnP1 ? c0 : c1;
     const GR_Point2d& firstEnd = startsOnP1 ? a : b;
     const GR_Point2d& secondEnd = startsOnP1 ? b : a;
-    EmitCapArc(canvas, first, startsOnP1 ? b : a, firstEnd, k);
-    EmitVertex(canvas, first.centre, first.r, firstEnd);
-    EmitVertex(canvas, second.centre, second.r, firstEnd);
-    EmitCapArc(canvas, second, firstEnd, secondEnd, k);
-    EmitVertex(canvas, second.centre, second.r, secondEnd);
-    EmitVertex(canvas, first.centre, first.r, secondEnd);
+    BrushEmitCapArc(canvas, first, startsOnP1 ? b : a, firstEnd, k);
+    BrushEmitVertex(canvas, first.centre, first.r, firstEnd);
+    BrushEmitVertex(canvas, second.centre, second.r, firstEnd);
+    BrushEmitCapArc(canvas, second, firstEnd, secondEnd, k);
+    BrushEmitVertex(canvas, second.centre, second.r, secondEnd);
+    BrushEmitVertex(canvas, first.centre, first.r, secondEnd);
     for (; k < kBrushDirections; ++k)
-        EmitVertex(canvas, first.centre, first.r, u[k]);
+        BrushEmitVertex(canvas, first.centre, first.r, u[k]);
     canvas.End();
 }
 
@@ -80,10 +80,10 @@ void GR_DrawBrushSegment(VS_Canvas& canvas, const GR_Point2d& p0, const GR_Point
     const GR_Point2d d = p1 - p0;
     const double len = std::sqrt(d.Dot(d));
     if (len == 0.0 || std::fabs(r0 - r1) >= len) {
-        const Cap cap = r0 > r1 ? Cap{p0, r0} : Cap{p1, r1};
+        const BrushCap cap = r0 > r1 ? BrushCap{p0, r0} : BrushCap{p1, r1};
         canvas.BeginTriangleFan();
         for (const GR_Point2d& u : BrushDirections())
-            EmitVertex(canvas, cap.centre, cap.r, u);
+            BrushEmitVertex(canvas, cap.centre, cap.r, u);
         canvas.End();
     } else {
         const double s = (r1 - r0) / len;
@@ -91,7 +91,7 @@ void GR_DrawBrushSegment(VS_Canvas& canvas, const GR_Point2d& p0, const GR_Point
         const GR_Point2d n(-d.y / len, d.x / len);
         const GR_Point2d a(n.x * c - n.y * s, n.x * s + n.y * c);
         const GR_Point2d b(-n.x * c - n.y * s, n.x * s - n.y * c);
-        EmitHull(canvas, Cap{p0, r0}, Cap{p1, r1}, a, b);
+        BrushEmitHull(canvas, BrushCap{p0, r0}, BrushCap{p1, r1}, a, b);
     }
     canvas.SetLineWidth(1);
     canvas.BeginLines();

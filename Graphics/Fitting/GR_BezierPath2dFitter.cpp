@@ -10,14 +10,14 @@
 
 namespace {
 
-double Length(const GR_Point2d& p)
+double FitterLength(const GR_Point2d& p)
 {
     return std::sqrt(p.Dot(p));
 }
 
-GR_Point2d Normalised(const GR_Point2d& p)
+GR_Point2d FitterNormalised(const GR_Point2d& p)
 {
-    const double len = Length(p);
+    const double len = FitterLength(p);
     return len == 0.0 ? p : (1.0 / len) * p;
 }
 
@@ -102,7 +102,7 @@ void GR_BezierPath2dFitter::ChordLengthParameters()
 {
     parameters_[0] = 0.0;
     for (int i = 1; i < sampleCount_; ++i)
-        parameters_[i] = parameters_[i - 1] + Length(samples_[i] - samples_[i - 1]);
+        parameters_[i] = parameters_[i - 1] + FitterLength(samples_[i] - samples_[i - 1]);
 }
 
 double GR_BezierPath2dFitter::StraightnessRatio(int i) const
@@ -123,7 +123,7 @@ double GR_BezierPath2dFitter::StraightnessRatio(int i) const
         }
     }
     const double du = parameters_[j1] - parameters_[j0];
-    return du == 0.0 ? 0.0 : Length(samples_[j1] - samples_[j0]) / du;
+    return du == 0.0 ? 0.0 : FitterLength(samples_[j1] - samples_[j0]) / du;
 }
 
 void GR_BezierPath2dFitter::DetectCorners()
@@ -231,13 +231,13 @@ int GR_BezierPath2dFitter::EndTangentStart(int i) const
 GR_Point2d GR_BezierPath2dFitter::StartTangent(int i) const
 {
     double s = 0.0;
-    return Normalised(FitLocalQuadratic(i, StartTangentEnd(i), i, s).GetStartDirection());
+    return FitterNormalised(FitLocalQuadratic(i, StartTangentEnd(i), i, s).GetStartDirection());
 }
 
 GR_Point2d GR_BezierPath2dFitter::EndTangent(int i) const
 {
     double s = 0.0;
-    return Normalised(FitLocalQuadratic(EndTangentStart(i), i, i, s).GetEndDirection());
+    return FitterNormalised(FitLocalQuadratic(EndTangentStart(i), i, i, s).GetEndDirection());
 }
 
 GR_Point2d GR_BezierPath2dFitter::CentreTangent(int i) const
@@ -246,10 +246,10 @@ GR_Point2d GR_BezierPath2dFitter::CentreTangent(int i) const
     GR_Bezier2d curve = FitLocalQuadratic(EndTangentStart(i), StartTangentEnd(i), i, s);
     if (s < 0.5) {
         curve.KeepEnd(s);
-        return Normalised(curve.GetStartDirection());
+        return FitterNormalised(curve.GetStartDirection());
     }
     curve.KeepStart(s);
-    return Normalised(curve.GetEndDirection());
+    return FitterNormalised(curve.GetEndDirection());
 }
 
 void GR_BezierPath2dFitter::FitCornerRun(int c0, int c1)
@@ -368,7 +368,7 @@ void GR_BezierPath2dFitter::SolveTangentLengths(Span& span) const
 
 void GR_BezierPath2dFitter::DefaultTangentLengths(Span& span) const
 {
-    const double d = Length(samples_[span.first] - samples_[span.last]);
+    const double d = FitterLength(samples_[span.first] - samples_[span.last]);
     span.startLength = d / 3.0;
     span.endLength = -d / 3.0;
 }

@@ -72,12 +72,14 @@ private:
     void EmitPath(GR_BezierPath2d& output) const;
 
     double tolerance_;
-    int reservedOption_;
-    int fitMethod_;
-    int parameterization_;
-    int detectCorners_;
-    int resampleInput_;
-    int smoothJoints_;
+    // The options are kept as given; only the configuration every caller
+    // passes is implemented, so no step consults them.
+    [[maybe_unused]] int reservedOption_;
+    [[maybe_unused]] int fitMethod_;
+    [[maybe_unused]] int parameterization_;
+    [[maybe_unused]] int detectCorners_;
+    [[maybe_unused]] int resampleInput_;
+    [[maybe_unused]] int smoothJoints_;
     int maxIterations_;
     double cornerAngle_;
     double toleranceSquared_;
@@ -85,7 +87,7 @@ private:
     double tangentWindowFactor_ = 5.0;
     double cornerWindow_;
     std::vector<GR_Point2d> samples_;
-    uint32_t tag_ = 0;
+    [[maybe_unused]] uint32_t tag_ = 0;
     int sampleCount_ = 0;
     std::vector<int> corners_;
     std::vector<double> parameters_;

@@ -189,7 +189,7 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
     std::vector<UT_Point2f> points;
     points.reserve(count + 1);
     auto push = [&](size_t k) {
-        points.emplace_back(float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1])));
+        points.push_back(UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))});
     };
     push(0);
     for (size_t k = count - 1; k >= 1; --k)

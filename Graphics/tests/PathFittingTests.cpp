@@ -15,7 +15,7 @@ GR_BezierPath2d Polyline(const std::vector<GR_Point2d>& pts)
 {
     GR_BezierPath2d path;
     for (size_t i = 0; i < pts.size(); ++i) {
-        path.points.emplace_back(float(pts[i].x), float(pts[i].y));
+        path.points.push_back(UT_Point2f{float(pts[i].x), float(pts[i].y)});
         path.anchors.push_back(uint16_t(i));
     }
     return path;
