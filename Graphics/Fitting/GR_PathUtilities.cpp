@@ -120,9 +120,12 @@ void GR_LimitPathDegree(const GR_DegreeLimit& limit, const GR_BezierPath2d& path
             d = d + c * seg.points[k];
         }
         const double len = std::sqrt(d.Dot(d));
-        const double q = std::floor(std::pow(len * (n - m) / limit.tolerance, 1.0 / n));
-        // A tolerance of 0 asks for infinitely many pieces; cap the count.
-        const int pieces = int(std::min(std::max(q, 0.0), 1.0e4)) + 1;
+        double q = std::floor(std::pow(len * (n - m) / limit.tolerance, 1.0 / n));
+        // A tolerance of 0 or below asks for endless or no pieces; keep the
+        // count finite.
+        if (!(q >= 0.0))
+            q = 0.0;
+        const int pieces = int(std::min(q, 1.0e4)) + 1;
         for (int j = 0; j < pieces; ++j) {
             GR_Bezier2d piece = seg;
             piece.KeepPart(double(j) / pieces, double(j + 1) / pieces);

@@ -59,7 +59,8 @@ GR_Bitmap2Vector<Pixel>::GR_Bitmap2Vector(Map* source, MarkMap* marks, const int
 template <class Pixel>
 GR_Bitmap2Vector<Pixel>::GR_Bitmap2Vector(Map* source)
     : source_(source), ownsMarkMap_(1),
-      markMap_(new MarkMap(source ? source->GetWidth() : 0, source ? source->GetHeight() : 0)), hasRegion_(0),
+      // Sized to what the source's buffer holds when the run starts.
+      markMap_(new MarkMap()), hasRegion_(0),
       region_{0, 0, 0, 0}
 {
 }
@@ -92,8 +93,10 @@ bool GR_Bitmap2Vector<Pixel>::PrepareMarkMap(const Rect& r)
         markMap_ = new MarkMap();
         ownsMarkMap_ = 1;
     }
-    const uint32_t w = source_->GetWidth();
-    const uint32_t h = source_->GetHeight();
+    // The source's size, or less when its buffer holds less: a map that
+    // claims more than it has gets no mark map of the claimed size.
+    const uint32_t w = uint32_t(width_);
+    const uint32_t h = uint32_t(height_);
     const bool fits = markMap_->GetPixels() != nullptr && markMap_->GetRowBytes() >= (uint64_t(w) * 2 + 7) / 8 &&
                       markMap_->GetBufferSize() >= uint64_t(markMap_->GetRowBytes()) * h;
     if (markMap_->GetWidth() != w || markMap_->GetHeight() != h || !fits)

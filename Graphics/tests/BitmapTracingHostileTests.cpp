@@ -104,6 +104,17 @@ TEST(BitmapTracingHostile, TinyAndEmptyMaps)
         for (uint32_t x = 0; x < 8; ++x)
             EXPECT_EQ(*grey.GetPixelAddress(x, y), 255);
 
+    // A map claiming far more columns than its rows hold: the mark map
+    // follows the buffer, not the claim.
+    std::vector<uint8_t> narrow(8 * 10, 255);
+    BM_PixelMap<BM_PixelGray8> wide;
+    ASSERT_TRUE(wide.Attach(narrow.data(), 60000, 10, 8, false));
+    BM_PixelMap<BM_Pixel2> wideMarks;
+    const TracedStrokes fromWide = TraceGrey(wide, wideMarks, 0, 0, 59999, 9);
+    EXPECT_EQ(fromWide.size(), 1u);
+    EXPECT_EQ(wideMarks.GetWidth(), 8u);
+    EXPECT_EQ(wideMarks.GetHeight(), 10u);
+
     BM_PixelMap<BM_Pixel1> none;
     EXPECT_TRUE(TraceWhole(none).empty());
     std::vector<GR_StrokeData*> raw;
