@@ -232,15 +232,17 @@ int main(int argc, char** argv)
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-14s %12s %12s %12s %14s %14s %14s\n", "bitmap", "potrace/trace", "potrace/fit", "", "traced points",
+    std::printf("\n%-14s %14s %14s %14s %14s %14s\n", "bitmap", "potrace/trace", "potrace/fit", "traced points",
                 "fitted points", "potrace points");
     for (const TraceSample& s : Samples()) {
         const double trace = reporter.seconds["Trace/" + s.name];
         const double fit = reporter.seconds["TraceSmoothFit/" + s.name];
         const double potrace = reporter.seconds["Potrace/" + s.name];
+        if (trace == 0 && fit == 0 && potrace == 0)
+            continue; // filtered out
         const Counts& c = PointCounts()[s.name];
-        std::printf("%-14s %12.2f %12.2f %12s %14zu %14zu %14zu\n", s.name.c_str(), trace > 0 ? potrace / trace : 0.0,
-                    fit > 0 ? potrace / fit : 0.0, "", c.traced, c.fitted, c.potrace);
+        std::printf("%-14s %14.2f %14.2f %14zu %14zu %14zu\n", s.name.c_str(), trace > 0 ? potrace / trace : 0.0,
+                    fit > 0 ? potrace / fit : 0.0, c.traced, c.fitted, c.potrace);
     }
     for (const TraceSample& s : Samples())
         if (!s.pbm.empty())
