@@ -1,0 +1,347 @@
+#include "Tracing/GR_Bitmap2Vector.h"
+
+#include "Bitmap/BM_PixelMap.h"
+#include "Color/CColorList.h"
+#include "Vector/GR_StrokeData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Directions west, south, east, north; south is the direction of growing
+// row numbers.
+constexpr int kTraceDx[4] = {-1, 0, 1, 0};
+constexpr int kTraceDy[4] = {0, 1, 0, -1};
+constexpr unsigned kTraceVisitedBit[4] = {4, 2, 1, 8};
+// Where the crack leaving a pixel in a direction is recorded.
+constexpr int kTraceMarkDx[4] = {-1, 0, 0, 0};
+constexpr int kTraceMarkDy[4] = {0, 0, 0, -1};
+constexpr unsigned kTraceMarkValue[4] = {1, 2, 1, 2};
+constexpr int kTraceSouth = 1;
+
+int TraceDirectionBetween(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    for (int d = 0; d < 4; ++d)
+        if (ax + kTraceDx[d] == bx && ay + kTraceDy[d] == by)
+            return d;
+    return 0;
+}
+
+double TraceSnap(double v)
+{
+    return std::floor(v * 1024.0 + 0.5) / 1024.0;
+}
+
+// How many rows and columns the buffer of a map really holds.
+void TraceUsableSize(const BM_Bitmap& map, int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    const size_t rowBytes = map.GetRowBytes();
+    if (map.GetPixels() == nullptr || rowBytes == 0)
+        return;
+    const uint64_t columns = uint64_t(rowBytes) * 8 / map.BitsPerPixel();
+    const uint64_t rows = map.GetBufferSize() / rowBytes;
+    width = int32_t(std::min<uint64_t>({map.GetWidth(), columns, uint64_t(INT32_MAX)}));
+    height = int32_t(std::min<uint64_t>({map.GetHeight(), rows, uint64_t(INT32_MAX)}));
+}
+
+} // namespace
+
+template <class Pixel>
+GR_Bitmap2Vector<Pixel>::GR_Bitmap2Vector(Map* source, MarkMap* marks, const int32_t region[4])
+    : source_(source), ownsMarkMap_(0), markMap_(marks), hasRegion_(1),
+      region_{region[0], region[1], region[2], region[3]}
+{
+}
+
+template <class Pixel>
+GR_Bitmap2Vector<Pixel>::GR_Bitmap2Vector(Map* source)
+    : source_(source), ownsMarkMap_(1),
+      // Sized to what the source's buffer holds when the run starts.
+      markMap_(new MarkMap()), hasRegion_(0),
+      region_{0, 0, 0, 0}
+{
+}
+
+template <class Pixel>
+GR_Bitmap2Vector<Pixel>::~GR_Bitmap2Vector()
+{
+    if (ownsMarkMap_)
+        delete markMap_;
+    markMap_ = nullptr;
+}
+
+template <class Pixel>
+typename GR_Bitmap2Vector<Pixel>::Rect GR_Bitmap2Vector<Pixel>::GetScanRect()
+{
+    if (!hasRegion_)
+        return Rect{0, 0, width_ - 1, height_ - 1};
+    Rect r;
+    r.left = region_[0] > 2 ? region_[0] - 2 : 0;
+    r.top = region_[1] > 2 ? region_[1] - 2 : 0;
+    r.right = int32_t(std::min<int64_t>(int64_t(width_) - 1, int64_t(region_[2]) + 2));
+    r.bottom = int32_t(std::min<int64_t>(int64_t(height_) - 1, int64_t(region_[3]) + 2));
+    return r;
+}
+
+template <class Pixel>
+bool GR_Bitmap2Vector<Pixel>::PrepareMarkMap(const Rect& r)
+{
+    if (markMap_ == nullptr) {
+        markMap_ = new MarkMap();
+        ownsMarkMap_ = 1;
+    }
+    // The source's size, or less when its buffer holds less: a map that
+    // claims more than it has gets no mark map of the claimed size.
+    const uint32_t w = uint32_t(width_);
+    const uint32_t h = uint32_t(height_);
+    const bool fits = markMap_->GetPixels() != nullptr && markMap_->GetRowBytes() >= (uint64_t(w) * 2 + 7) / 8 &&
+                      markMap_->GetBufferSize() >= uint64_t(markMap_->GetRowBytes()) * h;
+    if (markMap_->GetWidth() != w || markMap_->GetHeight() != h || !fits)
+        return markMap_->Allocate(w, h) && markMap_->GetPixels() != nullptr;
+    // Only as far down as the walks can reach.
+    const uint64_t row = uint64_t(std::min<int64_t>(int64_t(r.bottom) + 1, int64_t(h) - 1));
+    const uint64_t end = row * markMap_->GetRowBytes() + uint64_t(r.right) * 2 / 8;
+    std::memset(markMap_->GetPixels(), 0, size_t(std::min<uint64_t>(end, markMap_->GetBufferSize())));
+    return true;
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::ClearFrame(const Rect& r)
+{
+    auto clear = [&](int32_t x, int32_t y) {
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom)
+            SetPixel(x, y);
+    };
+    for (int32_t x = r.left; x <= r.right; ++x) {
+        clear(x, r.top);
+        clear(x, r.top + 1);
+        clear(x, r.bottom);
+        clear(x, r.bottom - 1);
+    }
+    for (int32_t y = r.top; y <= r.bottom; ++y) {
+        clear(r.left, y);
+        clear(r.left + 1, y);
+        clear(r.right, y);
+        clear(r.right - 1, y);
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData*>& out, const CColorList& colors)
+{
+    if (hasRegion_)
+        for (int32_t& v : region_)
+            v = std::max(v, 0);
+    if (source_ == nullptr)
+        return;
+    TraceUsableSize(*source_, width_, height_);
+    if (width_ <= 0 || height_ <= 0)
+        return;
+    const Rect r = GetScanRect();
+    // A region wholly outside the bitmap leaves nothing to trace.
+    if (r.left > r.right || r.top > r.bottom)
+        return;
+    if (!PrepareMarkMap(r))
+        return;
+    ClearFrame(r);
+    ScanForBoundaries(r, out, colors);
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out,
+                                                const CColorList& colors)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const uint8_t* row = source_->GetPixels() + size_t(y) * source_->GetRowBytes();
+        int32_t x = r.left;
+        while (x < r.right) {
+            if (GetStored(x, y) != GetStored(x, y + 1) && !(GetEdgeMarks(x, y) & 2))
+                TraceBoundary(x, y, kTraceSouth, out, colors);
+            ++x;
+            // Skip empty runs of this row a word or a byte at a time; only
+            // cracks below set pixels need looking at.
+            if constexpr (Pixel::kBitsPerPixel == 8) {
+                uint32_t word;
+                while (x + 3 <= r.right && (std::memcpy(&word, row + x, 4), word == 0))
+                    x += 4;
+            } else {
+                if ((x & 7) == 0)
+                    while (x < r.right && row[x >> 3] == 0)
+                        x += 8;
+            }
+        }
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out,
+                                            const CColorList& colors)
+{
+    MarkEdge(x, y, dir);
+    const int32_t nx = x + kTraceDx[dir];
+    const int32_t ny = y + kTraceDy[dir];
+    std::vector<double> emitted;
+    FollowBoundary(nx, ny, x, y, emitted);
+    const size_t count = emitted.size() / 2;
+    if (count == 0)
+        return;
+    // First emitted point, then the others newest first, then the first again.
+    std::vector<UT_Point2f> points;
+    points.reserve(count + 1);
+    auto push = [&](size_t k) {
+        points.push_back(UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))});
+    };
+    push(0);
+    for (size_t k = count - 1; k >= 1; --k)
+        push(k);
+    push(0);
+
+    GR_StrokeData model;
+    model.lineStyle = GR_LineStyle(0, 0, 1.0);
+    if (const int c = GetPixelClass(x, y))
+        model.leftColor = colors.GetColorAt(uint32_t(c));
+    if (const int c = GetPixelClass(nx, ny))
+        model.rightColor = colors.GetColorAt(uint32_t(c));
+    // Anchors are 16 bits wide: a longer outline becomes a chain of strokes
+    // that share their end points.
+    const size_t maxPoints = GR_StrokeData::kMaxStoredPoints;
+    for (size_t start = 0; start + 1 < points.size();) {
+        const size_t end = std::min(start + maxPoints - 1, points.size() - 1);
+        auto* stroke = new GR_StrokeData(model);
+        stroke->path.points.assign(points.begin() + ptrdiff_t(start), points.begin() + ptrdiff_t(end) + 1);
+        stroke->path.anchors.resize(end - start + 1);
+        for (size_t i = 0; i < stroke->path.anchors.size(); ++i)
+            stroke->path.anchors[i] = uint16_t(i);
+        out.push_back(stroke);
+        start = end;
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                                             std::vector<double>& points)
+{
+    const int ca = GetPixelClass(ax, ay);
+    const int cb = GetPixelClass(bx, by);
+    int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
+    for (;;) {
+        const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
+        const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
+        const int classA = GetPixelClass(nax, nay);
+        const int classB = GetPixelClass(nbx, nby);
+        const bool straight = classA == ca && classB == cb;
+        bool towardB = classB == ca;
+        bool towardA = classA == cb;
+        if (towardA && towardB) {
+            // Pixels meeting only at a corner: set ones share one outline,
+            // empty ones get an outline each. The choice is made before
+            // looking at what is traced, so that a walk that started next
+            // to such a corner closes there instead of running on into the
+            // neighbouring outline.
+            if (ca == 0)
+                towardB = false;
+            else
+                towardA = false;
+        }
+        const unsigned back = kTraceVisitedBit[(d + 2) % 4];
+        if (straight) {
+            if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
+                return;
+            ax = nax;
+            ay = nay;
+            bx = nbx;
+            by = nby;
+        } else if (towardB) {
+            if (GetVisitedEdges(nbx, nby) & back)
+                return;
+            ax = nbx;
+            ay = nby;
+            d = (d + 1) % 4;
+        } else if (towardA) {
+            if (GetVisitedEdges(nax, nay) & back)
+                return;
+            bx = nax;
+            by = nay;
+            d = (d + 3) % 4;
+        } else {
+            return;
+        }
+        points.push_back((ax + bx) * 0.5);
+        points.push_back((ay + by) * 0.5);
+        MarkEdge(ax, ay, (d + 1) % 4);
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::MarkEdge(int32_t x, int32_t y, int dir)
+{
+    const int64_t mx = int64_t(x) + kTraceMarkDx[dir];
+    const int64_t my = int64_t(y) + kTraceMarkDy[dir];
+    if (mx < 0 || my < 0 || mx >= int64_t(markMap_->GetWidth()) || my >= int64_t(markMap_->GetHeight()))
+        return;
+    uint8_t* byte = markMap_->GetPixels() + size_t(my) * markMap_->GetRowBytes() + size_t(mx >> 2);
+    *byte = uint8_t(*byte | (kTraceMarkValue[dir] << (6 - 2 * (mx & 3))));
+}
+
+template <class Pixel>
+unsigned GR_Bitmap2Vector<Pixel>::GetEdgeMarks(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || uint32_t(x) >= markMap_->GetWidth() || uint32_t(y) >= markMap_->GetHeight())
+        return 0;
+    const uint8_t byte = markMap_->GetPixels()[size_t(y) * markMap_->GetRowBytes() + size_t(x >> 2)];
+    return (byte >> (6 - 2 * (x & 3))) & 3u;
+}
+
+template <class Pixel>
+unsigned GR_Bitmap2Vector<Pixel>::GetVisitedEdges(int32_t x, int32_t y) const
+{
+    const unsigned here = GetEdgeMarks(x, y);
+    unsigned mask = here & 3u; // east 1, south 2
+    if (GetEdgeMarks(x - 1, y) & 1u)
+        mask |= 4u;
+    if (GetEdgeMarks(x, y - 1) & 2u)
+        mask |= 8u;
+    return mask;
+}
+
+template <class Pixel>
+bool GR_Bitmap2Vector<Pixel>::InSource(int32_t x, int32_t y) const
+{
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
+template <class Pixel>
+unsigned GR_Bitmap2Vector<Pixel>::GetStored(int32_t x, int32_t y) const
+{
+    if (!InSource(x, y))
+        return 0;
+    const uint8_t* row = source_->GetPixels() + size_t(y) * source_->GetRowBytes();
+    if constexpr (Pixel::kBitsPerPixel == 8)
+        return row[x];
+    else
+        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+}
+
+template <class Pixel>
+int GR_Bitmap2Vector<Pixel>::GetPixelClass(int32_t x, int32_t y) const
+{
+    return GetStored(x, y) != 0 ? 1 : 0;
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::SetPixel(int32_t x, int32_t y)
+{
+    if (!InSource(x, y))
+        return;
+    uint8_t* row = source_->GetPixels() + size_t(y) * source_->GetRowBytes();
+    if constexpr (Pixel::kBitsPerPixel == 8)
+        row[x] = 0;
+    else
+        row[x >> 3] = uint8_t(row[x >> 3] & ~(0x80u >> (x & 7)));
+}
+
+template class GR_Bitmap2Vector<BM_PixelGray8>;
+template class GR_Bitmap2Vector<BM_Pixel1>;

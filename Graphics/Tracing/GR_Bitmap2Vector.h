@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+template <class T>
+class BM_PixelMap;
+struct BM_Pixel2;
+class CColorList;
+class GR_StrokeData;
+
+// Traces a two-class raster (zero and non-zero pixels) into closed polygons
+// along the pixel edges between the classes, one stroke per boundary, with
+// the colour list's first colour on the side of the set pixels. The grey
+// instance serves the brush (a region of its raster, a mark map kept by the
+// tool); the one-bit instance serves bitmap import (the whole bitmap).
+//
+// The source may come from outside: whatever its size, buffer or the region,
+// nothing outside the source's buffer is read or written. The source leaves
+// a run with a two-pixel frame just inside the scanned rectangle cleared, so
+// that every boundary closes inside it.
+template <class Pixel>
+class GR_Bitmap2Vector {
+public:
+    using Map = BM_PixelMap<Pixel>;
+    using MarkMap = BM_PixelMap<BM_Pixel2>;
+
+    // region: inclusive x0, y0, x1, y1; the scan reaches two pixels beyond.
+    GR_Bitmap2Vector(Map* source, MarkMap* marks, const int32_t region[4]);
+    // The whole bitmap, with a mark map of its own.
+    explicit GR_Bitmap2Vector(Map* source);
+    GR_Bitmap2Vector(const GR_Bitmap2Vector&) = delete;
+    GR_Bitmap2Vector& operator=(const GR_Bitmap2Vector&) = delete;
+    virtual ~GR_Bitmap2Vector();
+
+    // Appends one new stroke per boundary; the caller owns them. An outline
+    // longer than a stroke's 16-bit anchors can index is handed out as a
+    // chain of joined strokes.
+    void Vectorize(std::vector<GR_StrokeData*>& out, const CColorList& colors);
+
+    const int32_t* Region() const { return region_; }
+
+private:
+    struct Rect {
+        int32_t left, top, right, bottom;
+    };
+
+    Rect GetScanRect();
+    bool PrepareMarkMap(const Rect& r);
+    void ClearFrame(const Rect& r);
+    void ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out, const CColorList& colors);
+    void TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out, const CColorList& colors);
+    void FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<double>& points);
+    void MarkEdge(int32_t x, int32_t y, int dir);
+    unsigned GetEdgeMarks(int32_t x, int32_t y) const;
+    unsigned GetVisitedEdges(int32_t x, int32_t y) const;
+    int GetPixelClass(int32_t x, int32_t y) const;
+    unsigned GetStored(int32_t x, int32_t y) const;
+    void SetPixel(int32_t x, int32_t y);
+    bool InSource(int32_t x, int32_t y) const;
+
+    Map* source_;
+    int ownsMarkMap_;
+    MarkMap* markMap_;
+    int hasRegion_;
+    int32_t region_[4];
+    // The part of the source its buffer really holds.
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
+
+struct BM_PixelGray8;
+struct BM_Pixel1;
+extern template class GR_Bitmap2Vector<BM_PixelGray8>;
+extern template class GR_Bitmap2Vector<BM_Pixel1>;
