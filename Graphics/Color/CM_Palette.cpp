@@ -6,11 +6,8 @@
 #include "Text/TimeStampId.h"
 
 #include <memory>
-#include <string_view>
 
 namespace {
-
-std::string_view Bytes(const UT_String& s) { return std::string_view(s.c_str(), static_cast<size_t>(s.GetLength())); }
 
 // Grey levels of the default palette; family 0 starts at black instead.
 constexpr uint8_t kLevels[18] = {100, 117, 126, 134, 143, 152, 160, 169, 178,
@@ -114,7 +111,7 @@ void CM_Palette::SetFlavourName(const UT_String& name)
 bool CM_Palette::HasFlavourNamed(const UT_String& name) const
 {
     for (const CM_PaletteFlavour& f : m_flavours)
-        if (Bytes(f.name) == Bytes(name))
+        if (f.name.str() == name.str())
             return true;
     return false;
 }

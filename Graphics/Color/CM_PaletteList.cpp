@@ -12,11 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 namespace {
-
-std::string_view Bytes(const UT_String& s) { return std::string_view(s.c_str(), static_cast<size_t>(s.GetLength())); }
 
 CM_Color* MakeFixedColor(const char* name, int32_t id, CM_RGBA rgba)
 {
@@ -135,7 +132,7 @@ bool CM_PaletteList::FindColorLocation(int64_t colorId, CM_Palette*& palette, in
 bool CM_PaletteList::HasPaletteNamed(const UT_String& name) const
 {
     return std::any_of(m_palettes.begin(), m_palettes.end(),
-                       [&](const CM_Palette* p) { return Bytes(p->GetName()) == Bytes(name); });
+                       [&](const CM_Palette* p) { return p->GetName().str() == name.str(); });
 }
 
 UT_String CM_PaletteList::MakeNumberedName(const UT_String& base, int first) const

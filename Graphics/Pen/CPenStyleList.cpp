@@ -6,11 +6,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 
 namespace {
-
-std::string_view Bytes(const UT_String& s) { return std::string_view(s.c_str(), static_cast<size_t>(s.GetLength())); }
 
 // minSize, maxSize, extraValue, colorId, name count
 constexpr uint32_t kMinPenBytes = 4 + 4 + 4 + 8 + 4;
@@ -65,7 +62,7 @@ void CPenStyleList::RemovePenAt(size_t index)
 CPenStyle* const* CPenStyleList::FindEqualPen(const CPenStyle& pen) const
 {
     auto it = std::find_if(m_pens.begin(), m_pens.end(), [&](const CPenStyle* p) {
-        return p->minSize == pen.minSize && p->maxSize == pen.maxSize && Bytes(p->name) == Bytes(pen.name) &&
+        return p->minSize == pen.minSize && p->maxSize == pen.maxSize && p->name.str() == pen.name.str() &&
                p->extraValue == pen.extraValue && p->smooth == pen.smooth;
     });
     return m_pens.data() + (it - m_pens.begin());
