@@ -12,6 +12,8 @@
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DrawingLevelServices.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Pegs/AS_CommonPegLevel.h"
+#include "Pegs/AS_PegLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
@@ -33,6 +35,8 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
     static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
     static const CPersistentType<AS_CameraLevelObj> cameraLevel("AS_CameraLevelObj");
+    static const CPersistentType<AS_PegLevelObj> pegLevel("AS_PegLevelObj");
+    static const CPersistentType<AS_CommonPegLevel> commonPegLevel("AS_CommonPegLevel");
     static const CPersistentType<CSpline> spline("SplineFunction");
     static const CPersistentType<CCatmullCurve> catmullCurve("CatmullCurve");
     static const CPersistentType<C3DInterpolation> interpolation("3DInterpolation");
