@@ -1,6 +1,7 @@
-// Reads levels (pegs and cameras among them), shared level data, composition orders and media lists from
-// arbitrary bytes. The first byte picks the archive's version (25 reads
-// class names) and mode; reading must end in success or DB_Exception.
+// Reads levels (pegs and cameras among them), shared level data,
+// composition orders and media lists from arbitrary bytes. The first byte
+// picks the archive's version (25 reads class names) and mode; reading must
+// end in success or DB_Exception.
 
 #include "tests/support/LevelTestSupport.h"
 
