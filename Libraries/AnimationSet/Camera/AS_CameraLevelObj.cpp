@@ -18,9 +18,9 @@ constexpr double kMaxFieldOfView = 150.0;
 
 // Archives of versions 25 and 27 carry a flag before the camera record that
 // nothing uses any more.
-bool HasDroppedFlag(int32_t version) { return version == 25 || version == 27; }
+bool CameraRecordHasDroppedFlag(int32_t version) { return version == 25 || version == 27; }
 
-bool HasStartAndLength(int32_t version) { return version == 27 || version == 30 || version == 31; }
+bool CameraRecordHasSpan(int32_t version) { return version == 27 || version == 30 || version == 31; }
 
 } // namespace
 
@@ -95,7 +95,7 @@ void AS_CameraLevelObj::WriteCameraRecord(DB_Archive& archive) const
 
 void AS_CameraLevelObj::ReadCameraRecord(DB_Archive& archive)
 {
-    if (HasDroppedFlag(archive.GetVersion())) {
+    if (CameraRecordHasDroppedFlag(archive.GetVersion())) {
         bool dropped = false;
         archive >> dropped;
     }
@@ -104,7 +104,7 @@ void AS_CameraLevelObj::ReadCameraRecord(DB_Archive& archive)
     archive >> fixed >> m_fieldOfView;
     m_fixedFieldOfView = fixed ? 1 : 0;
     ReadFieldOfViewCurve(archive);
-    if (!HasStartAndLength(archive.GetVersion()))
+    if (!CameraRecordHasSpan(archive.GetVersion()))
         return;
     int32_t start = 0, length = 0;
     archive >> start >> length;

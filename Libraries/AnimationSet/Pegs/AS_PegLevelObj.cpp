@@ -72,7 +72,7 @@ private:
 // A scale factor of exactly 0 would make the peg's matrix singular.
 double NonZeroScale(double scale) { return scale == 0.0 ? 0.001 : scale; }
 
-bool HasDroppedFlag(int32_t version) { return version == 25 || version == 27; }
+bool PegRecordHasDroppedFlag(int32_t version) { return version == 25 || version == 27; }
 
 } // namespace
 
@@ -180,7 +180,7 @@ void AS_PegLevelObj::WritePegRecord(DB_Archive& archive) const
 void AS_PegLevelObj::ReadPegRecord(DB_Archive& archive)
 {
     archive >> m_startFrame;
-    if (HasDroppedFlag(archive.GetVersion())) {
+    if (PegRecordHasDroppedFlag(archive.GetVersion())) {
         bool dropped = false;
         archive >> dropped;
     }
