@@ -21,7 +21,8 @@ UT_Matrix4 AS_CameraView::GetViewMatrix(AS_SPCompositionOrder* order, double fra
     const double x = m_camera->GetPositionEW(), y = m_camera->GetPositionNS(), z = m_camera->GetPositionFB();
     UT_Matrix4 look;
     look.SetLookAt(UT_Vector3(x, y, z), UT_Vector3(x, y, z - 1.0), UT_Vector3(0.0, 1.0, 0.0), 0.0);
-    const UT_Matrix4 pegs = AS_PegLevelObj::GetWorldMatrix(order, static_cast<int32_t>(frame), m_camera->GetLevelId(),
+    const double whole = std::isfinite(frame) ? std::clamp(std::trunc(frame), -2147483648.0, 2147483647.0) : 0.0;
+    const UT_Matrix4 pegs = AS_PegLevelObj::GetWorldMatrix(order, static_cast<int32_t>(whole), m_camera->GetLevelId(),
                                                            AS_PegLevelObj::kInverseWithoutScale);
     return pegs * look;
 }
