@@ -270,7 +270,9 @@ int32_t AS_PegLevelObj::GetExposedSpan() const
     const int64_t length = GetPegLength();
     if (!m_repeat)
         return ToFrameCount(length);
-    const int64_t value = TruncateSafely(m_repeatValue);
+    // Anything beyond the frame range gives the same clamped span, and keeps
+    // the product with the length within 64 bits.
+    const int64_t value = std::clamp<int64_t>(TruncateSafely(m_repeatValue), -(int64_t(1) << 32), int64_t(1) << 32);
     switch (m_repeatMode) {
     case kRepeatTimes:
         return ToFrameCount((length - 1) * value + 1);

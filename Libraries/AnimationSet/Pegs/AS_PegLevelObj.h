@@ -9,7 +9,7 @@
 
 class AS_SPCompositionOrder;
 class C3DFunction;
-class UT_Box3;
+struct UT_Box3;
 
 // A level that carries motion and shows nothing: levels hung on it in the
 // scene-planning order move with it. The motion is the shared peg data

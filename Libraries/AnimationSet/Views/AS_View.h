@@ -7,7 +7,7 @@
 
 class AS_CameraLevelObj;
 class AS_SPCompositionOrder;
-class UT_Box3;
+struct UT_Box3;
 
 // Turns scene space into the picture of one scene-planning view (top, side
 // or through the camera): a view matrix and a projection matrix from the

@@ -139,6 +139,22 @@ TEST_F(ScenePlanningHostileTests, ShortStoredPegLengths)
     }
 }
 
+// Stored repetition values of any size give a span within the frame range.
+TEST_F(ScenePlanningHostileTests, HugeRepetitionValues)
+{
+    std::unique_ptr<AS_PegLevelObj> peg(AS_PegLevelObj::Create("Peg", 2001, 62964));
+    peg->SetRepeat(1);
+    for (double value : {1e300, -1e300, -9e15, 9e15, std::nan("")}) {
+        for (int32_t mode : {0, 1, 2}) {
+            peg->SetRepeatMode(mode);
+            peg->SetRepeatValue(value);
+            const int32_t span = peg->GetExposedSpan();
+            EXPECT_TRUE(span == INT32_MAX || span == INT32_MIN || std::abs(span) < (1 << 30)) << value;
+            (void)peg->GetMatrixAt(1e12);
+        }
+    }
+}
+
 // The fuzzer's seeds for pegs and cameras load.
 TEST_F(ScenePlanningHostileTests, FuzzSeedsLoad)
 {
