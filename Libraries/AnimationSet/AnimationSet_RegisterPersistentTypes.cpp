@@ -1,6 +1,8 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 
 #include "Archive/CPersistentType.h"
+#include "Camera/AS_CameraLevelObj.h"
+#include "Camera/AS_CameraLevelServices.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Curves/C3DInterpolation.h"
 #include "Curves/CCatmullCurve.h"
@@ -10,6 +12,8 @@
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DrawingLevelServices.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Pegs/AS_CommonPegLevel.h"
+#include "Pegs/AS_PegLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
@@ -30,13 +34,18 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
     static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
     static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
+    static const CPersistentType<AS_CameraLevelObj> cameraLevel("AS_CameraLevelObj");
+    static const CPersistentType<AS_PegLevelObj> pegLevel("AS_PegLevelObj");
+    static const CPersistentType<AS_CommonPegLevel> commonPegLevel("AS_CommonPegLevel");
     static const CPersistentType<CSpline> spline("SplineFunction");
     static const CPersistentType<CCatmullCurve> catmullCurve("CatmullCurve");
     static const CPersistentType<C3DInterpolation> interpolation("3DInterpolation");
     static const CPersistentType<CVelocityBased> velocityBased("VelocityBasedFunction");
 
     // The library's one start-up call also lets scenes make and equip the
-    // drawing levels of this library.
+    // drawing and camera levels of this library.
     static const bool drawingServices = (AS_InstallDrawingLevelServices(), true);
     (void)drawingServices;
+    static const bool cameraServices = (AS_InstallCameraLevelServices(), true);
+    (void)cameraServices;
 }

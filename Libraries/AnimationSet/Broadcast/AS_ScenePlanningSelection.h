@@ -2,7 +2,9 @@
 
 #include <functional>
 
+class AS_DopeSheetLevelObj;
 class AS_DopeSheetObserverInterface;
+class AS_SPCompositionOrder;
 class CAnimationSetObj;
 
 // The scene-planning selection lives above the document model; it installs
@@ -12,6 +14,10 @@ struct AS_ScenePlanningSelection {
     AS_DopeSheetObserverInterface* observer = nullptr;
     // Resets the selection's own iterator to the set's current scene.
     std::function<void(CAnimationSetObj*)> reset;
+    // The order of the selection's scene and its selected level, or null;
+    // pegs place levels in that order when no order is given.
+    std::function<AS_SPCompositionOrder*()> compositionOrder;
+    std::function<AS_DopeSheetLevelObj*()> selectedLevel;
 };
 
 // Returns the previous installation.

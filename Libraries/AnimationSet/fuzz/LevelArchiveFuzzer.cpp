@@ -1,10 +1,13 @@
-// Reads levels, shared level data, composition orders and media lists from
-// arbitrary bytes. The first byte picks the archive's version (25 reads
-// class names) and mode; reading must end in success or DB_Exception.
+// Reads levels (pegs and cameras among them), shared level data,
+// composition orders and media lists from arbitrary bytes. The first byte
+// picks the archive's version (25 reads class names) and mode; reading must
+// end in success or DB_Exception.
 
 #include "tests/support/LevelTestSupport.h"
 
+#include "Camera/AS_CameraLevelObj.h"
 #include "Composition/AS_CompositionOrder.h"
+#include "Pegs/AS_PegLevelObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Project/AS_MediaManager.h"
 
@@ -50,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 int32_t first = 0, end = 0;
                 cells->ChangeTiming(0, 4, 2, first, end);
                 cells->InsertCells(1, true, 2, true);
+            }
+            if (auto* peg = dynamic_cast<AS_PegLevelObj*>(object.get())) {
+                (void)peg->GetExposedSpan();
+                (void)peg->GetLastExposedFrame();
+                (void)peg->GetMatrixAt(17.5);
+                (void)peg->GetInverseMatrixWithoutScaleAt(3.0);
+                UT_Box3 box;
+                peg->GetPathBox(UT_Matrix4::Identity(), box);
+            }
+            if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(object.get())) {
+                (void)camera->GetLastExposedFrame();
+                (void)camera->GetFieldOfViewAt(5.0);
             }
             if (auto* drawings = dynamic_cast<AS_CommonDrawingLevel*>(object.get()))
                 (void)drawings->NextDrawingName();

@@ -144,6 +144,7 @@ TEST_F(AnimationSetTests, SaveLoadSaveGivesTheSameBytes)
     set->GetSettings()->m_frameRate = 24;
     set->GetSettings()->m_cameraWidth = 640;
     set->GetSettings()->m_cameraHeight = 480;
+    set->ApplySettings();
     const Bytes first = SavedBytes(*set);
 
     auto loaded = LoadedSet(first);

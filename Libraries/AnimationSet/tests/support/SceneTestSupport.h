@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-// Cameras and vector levels made of the fixture levels; restores the
+// The real cameras and vector levels made of the fixture levels; restores the
 // previous services when it goes.
 class FixtureLevelServices {
 public:
@@ -26,17 +26,16 @@ public:
     {
         RegisterFixtures();
         Graphics_RegisterPersistentTypes();
-        AS_SceneLevelServices services;
-        services.createCamera = [](int32_t id, const UT_String& name, int32_t, double, double) {
-            auto* camera = new FxCameraLevel(id, new AS_CommonCameraLevel());
-            camera->SetName(name);
-            return static_cast<AS_DopeSheetLevelObj*>(camera);
-        };
+        AS_SceneLevelServices services = AS_GetSceneLevelServices();
         services.createVectorLevel = [](int32_t id, const UT_String& name) {
             return static_cast<AS_DopeSheetLevelObj*>(new FxDrawingLevel(id, new AS_CommonVectorDrawingLevel(name)));
         };
-        services.setCameraSize = [this](AS_DopeSheetLevelObj* level, double width, double height) {
+        // The real cameras, which also record the sizes they are given.
+        services.setCameraSize = [this, real = services.setCameraSize](AS_DopeSheetLevelObj* level, double width,
+                                                                        double height) {
             cameraSizes.push_back({level->GetLevelId(), width, height});
+            if (real)
+                real(level, width, height);
         };
         m_previous = AS_InstallSceneLevelServices(std::move(services));
     }
