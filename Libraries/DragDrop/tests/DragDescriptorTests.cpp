@@ -285,3 +285,29 @@ TEST_F(DragDescriptorTests, DragObjectOwnership)
 }
 
 } // namespace
+
+#include "FileUtils/UT_DragFileUtils.h"
+
+namespace {
+
+TEST(DragFileUtilsTests, LevelNamesAreIndentedByDepth)
+{
+    const UT_String top = UT_GetLevelDescriptorName(DD_DragVectorLevelDescriptor(1));
+    EXPECT_EQ(top, UT_String::Localized("IDS_VECTOR"));
+    EXPECT_EQ(UT_GetLevelDescriptorName(DD_DragPegLevelDescriptor(0)), UT_String::Localized("IDS_PEG"));
+    const std::string nested = UT_GetLevelDescriptorName(DD_DragSoundLevelDescriptor(3)).c_str();
+    EXPECT_EQ(nested, std::string(12, ' ') + UT_String::Localized("IDS_SOUND").c_str());
+    EXPECT_EQ(UT_GetLevelDescriptorName(DD_DragLevelDescriptor(2)), UT_String("      "));
+    EXPECT_EQ(std::string(UT_GetLevelDescriptorName(DD_DragLevelDescriptor(INT32_MAX)).c_str()).size(), 64u * 6);
+}
+
+TEST(DragFileUtilsTests, FileKinds)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"/t/a.zvx", 1}, {"/t/a.TGA", 2}, {"/t/a.swf", 3}, {"/t/a.Wav", 4}, {"/t/a.mov", 0}, {"/t/a", 0},
+    };
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(UT_GetFileKind(UT_String(path)), kind) << path;
+}
+
+} // namespace
