@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsA(const DD_DragObjectDescriptor* descriptor, const DD_DragObjectType& kind)
+bool DescriptorIsA(const DD_DragObjectDescriptor* descriptor, const DD_DragObjectType& kind)
 {
     return descriptor && descriptor->IsA(kind);
 }
@@ -23,8 +23,8 @@ bool DropPlacesTheFileItself(const DS_CellRange& result, bool newColumns, AS_Com
 {
     if (result.link != 0)
         return false;
-    const bool movie = IsA(descriptor, DD_DragMovieFileDescriptor::GetClassType());
-    const bool templateFile = IsA(descriptor, DD_DragTemplateFileDescriptor::GetClassType());
+    const bool movie = DescriptorIsA(descriptor, DD_DragMovieFileDescriptor::GetClassType());
+    const bool templateFile = DescriptorIsA(descriptor, DD_DragTemplateFileDescriptor::GetClassType());
     if (newColumns)
         return movie || templateFile;
     return templateFile && !ColumnIsMediaLink(order, column);

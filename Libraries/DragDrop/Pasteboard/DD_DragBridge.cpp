@@ -27,7 +27,7 @@ std::unique_ptr<DB_Archive> ReadingArchive(const DD_PasteboardBytes& bytes)
 }
 
 // The next tagged object, or null when the bytes hold none that can be read.
-std::unique_ptr<CPersistentObjBase> ReadObject(const DD_PasteboardBytes& bytes)
+std::unique_ptr<CPersistentObjBase> ReadPasteboardObject(const DD_PasteboardBytes& bytes)
 {
     try {
         auto archive = ReadingArchive(bytes);
@@ -78,7 +78,7 @@ bool DD_DropReceiver_performDrop(DD_DropReceiver* receiver, int alt, int other, 
     std::unique_ptr<DD_DragObjectDescriptor> dragged(DD_DragObjectDescriptor_fromData(descriptor));
     if (!dragged)
         return false;
-    std::unique_ptr<CPersistentObjBase> data = ReadObject(payload);
+    std::unique_ptr<CPersistentObjBase> data = ReadPasteboardObject(payload);
     if (!data)
         return false;
     DD_DragObject dragObject(data.release(), dragged.release(), DD_OperationAll);
@@ -92,7 +92,7 @@ bool DD_DropReceiver_performDrop(DD_DropReceiver* receiver, int alt, int other, 
 
 DD_DragObjectDescriptor* DD_DragObjectDescriptor_fromData(const DD_PasteboardBytes& bytes)
 {
-    std::unique_ptr<CPersistentObjBase> object = ReadObject(bytes);
+    std::unique_ptr<CPersistentObjBase> object = ReadPasteboardObject(bytes);
     auto* descriptor = dynamic_cast<DD_DragObjectDescriptor*>(object.get());
     if (descriptor)
         object.release();
