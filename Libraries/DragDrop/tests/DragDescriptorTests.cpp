@@ -4,6 +4,7 @@
 #include "support/PayloadTestSupport.h"
 
 #include "Archive/DB_ReadNewObjectOf.h"
+#include "Descriptors/DD_DragDataBuilder.h"
 #include "Descriptors/DD_DragObject.h"
 #include "Descriptors/DD_DragObjectDescriptorList.h"
 #include "Files/DD_DragFileDescriptorKinds.h"
@@ -282,6 +283,37 @@ TEST_F(DragDescriptorTests, DragObjectOwnership)
     }
     EXPECT_EQ(kept.get(), descriptor);
     EXPECT_EQ(kept->GetType(), "DD_DragObjectDescriptor");
+}
+
+class CountingBuilder : public DD_DragDataBuilder {
+public:
+    explicit CountingBuilder(int& builds) : m_builds(builds) {}
+    CPersistentObjBase* Build() override
+    {
+        ++m_builds;
+        return new DD_DragDataStore();
+    }
+
+private:
+    int& m_builds;
+};
+
+TEST_F(DragDescriptorTests, APayloadIsBuiltOnceOnFirstRequest)
+{
+    int builds = 0;
+    DD_DragObject drag(new CountingBuilder(builds), new DD_DragObjectDescriptor(), DD_OperationCopy);
+    EXPECT_FALSE(drag.HasData());
+    CPersistentObjBase* data = drag.GetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(drag.GetData(), data);
+    std::unique_ptr<CPersistentObjBase> detached(drag.DetachData());
+    EXPECT_EQ(detached.get(), data);
+    EXPECT_EQ(drag.GetData(), nullptr);
+    EXPECT_EQ(builds, 1);
+
+    DD_DragObject empty;
+    EXPECT_EQ(empty.GetData(), nullptr);
+    EXPECT_EQ(empty.GetOperationMask(), 0u);
 }
 
 } // namespace
