@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the stored classes of the drag payloads.
+// Registers the stored classes of drag and drop: payloads and descriptors.
 void DragDrop_RegisterPersistentTypes();
