@@ -28,9 +28,11 @@ bool SoundElementIsPlainName(const UT_String& name)
     return text != "." && text != ".." && text.find('/') == std::string::npos;
 }
 
+// The project's sound folder; "" for an archive that is not on disk.
 UT_String SoundElementFolderOf(const DB_Archive& archive)
 {
-    return UT_AddTrailingSlash(archive.GetFileDirectory()) + "Sound/";
+    const UT_String folder = archive.GetFileDirectory();
+    return folder.IsEmpty() ? UT_String() : UT_AddTrailingSlash(folder) + "Sound/";
 }
 
 } // namespace
@@ -246,7 +248,8 @@ void AS_SoundElement::Save(DB_Archive& archive) const
         UT_CountedPtr<MMX_SoundFileSpec> spec = GetSoundShared();
         // A sound that never reached the project folder would be lost on
         // the next open; the save must fail and roll back instead.
-        if (spec.Get() && spec->SyncToFolder(SoundElementFolderOf(archive)) != 0)
+        const UT_String folder = SoundElementFolderOf(archive);
+        if (spec.Get() && !folder.IsEmpty() && spec->SyncToFolder(folder) != 0)
             throw DB_Exception();
     }
     archive << int32_t(2) << int32_t(m_lipSyncCurrent ? 1 : 0) << int32_t(m_secondFlag ? 1 : 0);
@@ -298,7 +301,7 @@ void AS_SoundElement::Load(DB_Archive& archive)
     if (name.IsEmpty())
         return;
     UT_CountedPtr<MMX_SoundFileSpec> spec = MMX_SoundFileSpec::GetSpecByName(name);
-    if (archive.GetMode() == 0)
+    if (archive.GetMode() == 0 && !SoundElementFolderOf(archive).IsEmpty())
         spec->SetFolder(SoundElementFolderOf(archive));
     m_soundId = MMX_SoundEngine::GetInstance().AddSound(UT_CountedPtr<MMX_SoundSource>(spec.Get()), m_frameRate,
                                                          &description, 0);
