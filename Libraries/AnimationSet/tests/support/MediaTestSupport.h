@@ -9,7 +9,9 @@
 #include "Media/AS_MediaObj.h"
 
 class FxFileDescriptor;
+class FxLengthMedia;
 template <> struct DB_ClassId<FxFileDescriptor> { static constexpr uint16_t value = 69; };
+template <> struct DB_ClassId<FxLengthMedia> { static constexpr uint16_t value = 954; };
 
 class FxFileDescriptor : public CPersistentObjBase {
 public:
@@ -18,7 +20,6 @@ public:
     int32_t kind = 7;
 };
 
-inline void RegisterMediaFixtures() { static const CPersistentType<FxFileDescriptor> descriptor("DragFileDescriptor"); }
 
 // Media whose length is known without loading a scene.
 class FxLengthMedia : public AS_MediaObj {
@@ -31,3 +32,9 @@ public:
     int32_t GetLength() const override { return length; }
     int32_t length = 0;
 };
+
+inline void RegisterMediaFixtures()
+{
+    static const CPersistentType<FxFileDescriptor> descriptor("DragFileDescriptor");
+    static const CPersistentType<FxLengthMedia> media("FxLengthMedia");
+}
