@@ -10,6 +10,9 @@
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DrawingLevelServices.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Media/AS_MediaObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
@@ -30,6 +33,10 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CommonBitmapDrawingLevel> commonBitmapDrawingLevel("AS_CommonBitmapDrawingLevel");
     static const CPersistentType<AS_VectorGraphicLevelObj> vectorGraphicLevel("AS_VectorGraphicLevelObj");
     static const CPersistentType<AS_BitmapLevelObj> bitmapLevel("AS_BitmapLevelObj");
+    static const CPersistentType<AS_SoundLevel> soundLevel("AS_SoundLevel");
+    // Media-link levels came after the archives that stored class names.
+    static const CPersistentType<AS_MediaLinkLevelObj> mediaLinkLevel(nullptr);
+    static const CPersistentType<AS_MediaObj> mediaObject("AS_MediaObj");
     static const CPersistentType<CSpline> spline("SplineFunction");
     static const CPersistentType<CCatmullCurve> catmullCurve("CatmullCurve");
     static const CPersistentType<C3DInterpolation> interpolation("3DInterpolation");

@@ -1,4 +1,4 @@
-// Reads sound levels, media objects and sound cell payloads from arbitrary
+// Reads sound levels, media-link levels, media objects and cell payloads from arbitrary
 // bytes. The first byte picks what is read and the archive's mode; reading
 // must end in success or DB_Exception. No sound file opens: the probe
 // refuses every file, so that only the parsing is exercised.
@@ -6,7 +6,9 @@
 #include "tests/support/LevelTestSupport.h"
 #include "tests/support/MediaTestSupport.h"
 
+#include "Levels/AS_MediaLinkLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
+#include "Project/AS_MediaManager.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_SoundProbe.h"
 #include "Store/DD_DragDataStore.h"
@@ -47,6 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             AS_MediaObj media;
             media.Load(*ArchiveOver(bytes));
             (void)media.GetAbsolutePath();
+            break;
+        }
+        case 2: {
+            AS_MediaManager manager;
+            std::unique_ptr<AS_MediaLinkLevelObj> level(AS_CreateMediaLinkLevel(UT_String("F"), 1));
+            level->SetMediaManager(&manager);
+            if (selector & 4) {
+                auto* copy = new uint8_t[bytes.size() + 1];
+                std::copy(bytes.begin(), bytes.end(), copy);
+                DD_DragDataStore store(copy, static_cast<uint32_t>(bytes.size()));
+                level->PasteCells(3, 8, &store, false, (selector & 8) ? 1 : 2, nullptr);
+            } else {
+                level->Load(*ArchiveOver(bytes));
+            }
+            level->DeleteCells(2, 5, (selector & 8) != 0);
+            level->InsertCells(4, true, 3, false);
+            UT_String label;
+            level->GetRunLabelAt(5, label);
             break;
         }
         default: {

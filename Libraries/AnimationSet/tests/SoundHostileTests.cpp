@@ -2,7 +2,9 @@
 // are outside input: damaged or hostile bytes end in DB_Exception, never in
 // a crash, and a payload never writes outside a private folder.
 
+#include "Levels/AS_MediaLinkLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
+#include "Project/AS_MediaManager.h"
 #include "Media/MMX_SoundFileSpec.h"
 #include "Store/DD_DragDataStore.h"
 #include "support/LevelTestSupport.h"
@@ -149,6 +151,53 @@ TEST_F(SoundHostileTests, StoredMediaObjectsRefuseDamage)
         AS_MediaObj loaded;
         EXPECT_THROW(loaded.Load(*ArchiveOver(Bytes(good.begin(), good.begin() + n))), DB_Exception) << n;
     }
+}
+
+TEST_F(SoundHostileTests, StoredMediaLinkRunsRefuseDamage)
+{
+    std::unique_ptr<AS_MediaLinkLevelObj> level(AS_CreateMediaLinkLevel(UT_String("L"), 1));
+    ASSERT_EQ(level->LinkMediaObject(new FxLengthMedia(UT_String("/m/a.mov"), 9), 0, -1), 9);
+    auto archive = NewArchive();
+    level->Save(*archive);
+    const Bytes good = WrittenBytes(*archive);
+    {
+        AS_MediaLinkLevelObj loaded;
+        loaded.Load(*ArchiveOver(good));
+        ASSERT_EQ(loaded.GetRuns().size(), 1u);
+    }
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        AS_MediaLinkLevelObj loaded;
+        EXPECT_THROW(loaded.Load(*ArchiveOver(Bytes(good.begin(), good.begin() + n))), DB_Exception) << n;
+    }
+    // The run count follows the level part, as in a level without runs.
+    std::unique_ptr<AS_MediaLinkLevelObj> empty(AS_CreateMediaLinkLevel(UT_String("L"), 1));
+    auto emptyArchive = NewArchive();
+    empty->Save(*emptyArchive);
+    const std::size_t countAt = WrittenBytes(*emptyArchive).size() - 81 - 4;
+    ASSERT_EQ(good[countAt], 1);
+    Bytes many = good;
+    many[countAt + 3] = 0x7f;
+    Bytes backwards = good;
+    backwards[countAt + 4] = 20; // first after end
+    for (const Bytes& bytes : {many, backwards}) {
+        AS_MediaLinkLevelObj loaded;
+        EXPECT_THROW(loaded.Load(*ArchiveOver(bytes)), DB_Exception);
+    }
+}
+
+TEST_F(SoundHostileTests, RunsPayloadCountsAreBounded)
+{
+    AS_MediaManager manager;
+    std::unique_ptr<AS_MediaLinkLevelObj> level(AS_CreateMediaLinkLevel(UT_String("L"), 1));
+    level->SetMediaManager(&manager);
+    ByteWriter many;
+    many.u32(0x7fffffff);
+    auto store = Store(many.bytes);
+    EXPECT_THROW(level->PasteCells(0, 4, store.get(), false, 2, nullptr), DB_Exception);
+    ByteWriter backwards;
+    backwards.u32(1).u8(2).u32(2).raw("/a", 2).u16(69).u32(7).u32(9).u32(3).u32(0);
+    store = Store(backwards.bytes);
+    EXPECT_THROW(level->PasteCells(0, 4, store.get(), false, 2, nullptr), DB_Exception);
 }
 
 } // namespace
