@@ -84,6 +84,8 @@ void SoundLevelRemoveCarried(const UT_String& path)
     ::rmdir(path.GetParentPath().c_str());
 }
 
+AS_SoundLevel::LipSyncDetector gSoundLevelLipSyncDetector = nullptr;
+
 } // namespace
 
 AS_SoundLevel::AS_SoundLevel(int32_t levelId, AS_CommonSoundLevel* shared, double frameRate)
@@ -681,4 +683,92 @@ bool AS_SoundLevel::PasteCells(int32_t frame, int32_t count, CPersistentObjBase*
     }
     MergeAdjacentElements();
     return pasted;
+}
+
+AS_SoundLevel::LipSyncDetector AS_SoundLevel::SetLipSyncDetector(LipSyncDetector detector)
+{
+    LipSyncDetector previous = gSoundLevelLipSyncDetector;
+    gSoundLevelLipSyncDetector = detector;
+    return previous;
+}
+
+int32_t AS_SoundLevel::GetLipSyncState(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    if (!element)
+        return 2;
+    return element->GetSecondFlag() ? 0 : 1;
+}
+
+bool AS_SoundLevel::IsLipSyncOnAt(int32_t frame) { return GetLipSyncState(frame) == 0; }
+
+void AS_SoundLevel::SetLipSyncOn(int32_t frame, bool on)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    if (!element)
+        return;
+    const bool wasOn = element->GetSecondFlag();
+    element->SetSecondFlag(on);
+    if (on && !wasOn && !element->HasMouthShapes())
+        DetectLipSyncAt(frame);
+}
+
+bool AS_SoundLevel::HasMouthDataAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    return element && element->IsLipSyncComplete();
+}
+
+bool AS_SoundLevel::IsLipSyncComplete() const
+{
+    for (const AS_SoundElement& element : m_elements)
+        if (element.GetSecondFlag() && !element.IsLipSyncComplete())
+            return false;
+    return true;
+}
+
+void AS_SoundLevel::DetectLipSyncAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    if (element && gSoundLevelLipSyncDetector)
+        gSoundLevelLipSyncDetector(*element, 0, 0, m_frameRate);
+}
+
+void AS_SoundLevel::DetectMissingLipSync()
+{
+    if (!gSoundLevelLipSyncDetector)
+        return;
+    for (AS_SoundElement& element : m_elements)
+        if (element.GetSecondFlag() && !element.IsLipSyncComplete())
+            gSoundLevelLipSyncDetector(element, 0, 0, m_frameRate);
+}
+
+int32_t AS_SoundLevel::GetMouthValueAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    int32_t shape = 0;
+    UT_String text;
+    return element && element->GetFrameData(frame, shape, text) ? shape : 0;
+}
+
+UT_String AS_SoundLevel::GetMouthShapeAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    int32_t shape = 0;
+    UT_String text;
+    if (element)
+        element->GetFrameData(frame, shape, text);
+    return text;
+}
+
+void AS_SoundLevel::SetMouthShapeAt(int32_t frame, int32_t value)
+{
+    if (AS_SoundElement* element = FindElementAt(frame))
+        element->SetMouthShape(frame, value, true);
+}
+
+void AS_SoundLevel::SetMouthNameAt(int32_t frame, const UT_String& name)
+{
+    if (AS_SoundElement* element = FindElementAt(frame))
+        element->SetFrameText(frame, name);
 }

@@ -77,6 +77,24 @@ public:
     void GetSoundIds(std::vector<int32_t>& ids) const;
     bool GetFrameTimeRange(int32_t frame, int32_t& soundId, double& start, double& end, double& clippedEnd);
 
+    // Lip-sync of the element at a frame. The detector (element, 0, 0, frame
+    // rate) stores the mouth shapes of the element's sound in it; the
+    // lip-sync library installs it, and without one nothing is detected.
+    using LipSyncDetector = void (*)(AS_SoundElement& element, int32_t, int32_t, double frameRate);
+    static LipSyncDetector SetLipSyncDetector(LipSyncDetector detector);
+    // 2 no element, 1 lip-sync off, 0 on.
+    int32_t GetLipSyncState(int32_t frame);
+    bool IsLipSyncOnAt(int32_t frame);
+    void SetLipSyncOn(int32_t frame, bool on);
+    bool HasMouthDataAt(int32_t frame);
+    bool IsLipSyncComplete() const;
+    void DetectLipSyncAt(int32_t frame);
+    void DetectMissingLipSync();
+    int32_t GetMouthValueAt(int32_t frame);
+    UT_String GetMouthShapeAt(int32_t frame);
+    void SetMouthShapeAt(int32_t frame, int32_t value);
+    void SetMouthNameAt(int32_t frame, const UT_String& name);
+
 private:
     // The project's sound folder, "" before the scene gives the level its
     // project folder.

@@ -32,6 +32,10 @@ bool SoundSpecCopyIn(const UT_String& from, const UT_String& to)
     std::optional<std::string> bytes = ops.ReadFile(from.str(), kSoundSpecMaxFileBytes);
     if (!bytes)
         return false;
+    // The project's first sound makes its sound folder.
+    const std::string folder = to.GetParentPath().str();
+    if (!ops.IsDirectory(folder) && !ops.CreateFolder(folder))
+        return false;
     std::string target = to.str();
     if (DB_SaveLog* log = DB_GetCurrentSaveLog())
         target = log->AddNewFile(to).str();

@@ -160,7 +160,6 @@ TEST_F(SoundElementTests, ProjectSaveBringsTheSoundIntoTheProject)
     AS_SoundElement element = Place(0, 10, "song.wav");
     element.GetSoundShared()->AddUse();
     UT_String project = UT_AddTrailingSlash(UT_MakeTempFolder());
-    ASSERT_EQ(::mkdir((project + "Sound").c_str(), 0700), 0);
     {
         DB_Archive archive;
         archive.OpenDiskFile(project + "p.zvx", true);
@@ -168,13 +167,15 @@ TEST_F(SoundElementTests, ProjectSaveBringsTheSoundIntoTheProject)
     }
     EXPECT_TRUE(UT_FileExists(project + "Sound/song.wav"));
 
-    // Without its folder the sound cannot reach the project: the save fails.
+    // A sound whose only copy is gone cannot reach the project: the save
+    // fails instead of reporting success.
     AS_SoundElement lost = Place(0, 10, "lost.wav");
     lost.GetSoundShared()->AddUse();
-    UT_String noSoundFolder = UT_AddTrailingSlash(UT_MakeTempFolder());
+    ASSERT_TRUE(UT_DeleteFile(lost.GetSoundShared()->GetSoundPath()));
     DB_Archive archive;
-    archive.OpenDiskFile(noSoundFolder + "p.zvx", true);
+    archive.OpenDiskFile(project + "q.zvx", true);
     EXPECT_THROW(lost.Save(archive), DB_Exception);
+    EXPECT_FALSE(UT_FileExists(project + "Sound/lost.wav"));
 }
 
 } // namespace

@@ -169,4 +169,28 @@ TEST_F(SoundLevelTests, ClonesPlayTheirOwnSounds)
     EXPECT_TRUE(sound->SharesDataWith(m_level.get()));
 }
 
+void FxDetectLipSync(AS_SoundElement& element, int32_t, int32_t, double)
+{
+    element.ResetLipSync(true);
+    for (int32_t f = element.GetFirstFrame(); f < element.GetEndFrame(); ++f)
+        element.SetMouthShape(f, 2, false);
+}
+
+TEST_F(SoundLevelTests, SwitchingLipSyncOnDetectsMouthShapes)
+{
+    ASSERT_EQ(m_level->ImportSound(Sound("a.wav", 4), 10), 4);
+    EXPECT_EQ(m_level->GetLipSyncState(9), 2);
+    EXPECT_EQ(m_level->GetLipSyncState(10), 1);
+    AS_SoundLevel::LipSyncDetector previous = AS_SoundLevel::SetLipSyncDetector(FxDetectLipSync);
+    m_level->SetLipSyncOn(11, true);
+    AS_SoundLevel::SetLipSyncDetector(previous);
+    EXPECT_EQ(m_level->GetLipSyncState(10), 0);
+    EXPECT_TRUE(m_level->HasMouthDataAt(13));
+    EXPECT_TRUE(m_level->IsLipSyncComplete());
+    EXPECT_EQ(m_level->GetMouthValueAt(12), 2);
+    m_level->SetMouthShapeAt(12, 5);
+    EXPECT_EQ(m_level->GetMouthValueAt(12), 5);
+    EXPECT_FALSE(m_level->IsLipSyncComplete());
+}
+
 } // namespace
