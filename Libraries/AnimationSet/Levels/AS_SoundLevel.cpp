@@ -469,6 +469,25 @@ void AS_SoundLevel::RemoveElementAt(int32_t frame)
         RemoveElement(*element);
 }
 
+void AS_SoundLevel::SetElements(std::vector<AS_SoundElement> elements)
+{
+    // A sound that the new list names again stays: a snapshot of plain
+    // copies would otherwise come back without its sounds.
+    std::set<int32_t> kept;
+    for (const AS_SoundElement& element : elements)
+        kept.insert(element.GetSoundId());
+    for (AS_SoundElement& element : m_elements) {
+        if (UT_CountedPtr<MMX_SoundFileSpec> spec = element.GetSoundShared(); spec.Get())
+            spec->RemoveUse();
+        if (!kept.count(element.GetSoundId()))
+            MMX_SoundEngine::GetInstance().RemoveSound(element.GetSoundId());
+    }
+    m_elements = std::move(elements);
+    for (AS_SoundElement& element : m_elements)
+        if (UT_CountedPtr<MMX_SoundFileSpec> spec = element.GetSoundShared(); spec.Get())
+            spec->AddUse();
+}
+
 void AS_SoundLevel::GetSoundIds(std::vector<int32_t>& ids) const
 {
     ids.clear();

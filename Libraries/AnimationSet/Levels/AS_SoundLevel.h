@@ -48,6 +48,9 @@ public:
     static AS_SoundLevel* CreateFromDragData(DD_DragDataStore& store, int32_t levelId, double frameRate);
 
     const std::vector<AS_SoundElement>& GetElements() const { return m_elements; }
+    // Replaces the elements (the sound-level editor's undo): the current
+    // sounds lose their use and leave the engine, the new ones gain a use.
+    void SetElements(std::vector<AS_SoundElement> elements);
     AS_SoundElement* FindElementAt(int32_t frame);
     bool IsFrameFree(int32_t frame) { return !FindElementAt(frame); }
     bool GetElementFrames(int32_t frame, int32_t& first, int32_t& last);

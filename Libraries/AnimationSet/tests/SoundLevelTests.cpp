@@ -169,6 +169,19 @@ TEST_F(SoundLevelTests, ClonesPlayTheirOwnSounds)
     EXPECT_TRUE(sound->SharesDataWith(m_level.get()));
 }
 
+TEST_F(SoundLevelTests, ElementSnapshotsComeBack)
+{
+    ASSERT_EQ(m_level->ImportSound(Sound("a.wav", 20), 10), 20);
+    std::vector<AS_SoundElement> snapshot = m_level->GetElements();
+    m_level->InsertCells(15, true, 3, false);
+    m_level->SetElements(snapshot);
+    // The snapshot names the first sound, which stays alive; the split-off
+    // sound goes.
+    ASSERT_EQ(m_level->GetElements().size(), 1u);
+    EXPECT_NE(m_level->GetElements()[0].GetSound(), nullptr);
+    EXPECT_EQ(m_level->GetElements()[0].GetSoundShared()->GetUseCount(), 1);
+}
+
 void FxDetectLipSync(AS_SoundElement& element, int32_t, int32_t, double)
 {
     element.ResetLipSync(true);
