@@ -14,6 +14,9 @@
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Media/AS_MediaObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
@@ -37,6 +40,10 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<AS_CameraLevelObj> cameraLevel("AS_CameraLevelObj");
     static const CPersistentType<AS_PegLevelObj> pegLevel("AS_PegLevelObj");
     static const CPersistentType<AS_CommonPegLevel> commonPegLevel("AS_CommonPegLevel");
+    static const CPersistentType<AS_SoundLevel> soundLevel("AS_SoundLevel");
+    // Media-link levels came after the archives that stored class names.
+    static const CPersistentType<AS_MediaLinkLevelObj> mediaLinkLevel(nullptr);
+    static const CPersistentType<AS_MediaObj> mediaObject("AS_MediaObj");
     static const CPersistentType<CSpline> spline("SplineFunction");
     static const CPersistentType<CCatmullCurve> catmullCurve("CatmullCurve");
     static const CPersistentType<C3DInterpolation> interpolation("3DInterpolation");

@@ -4,6 +4,8 @@
 #include "support/LevelTestSupport.h"
 
 #include "Composition/AS_CompositionOrder.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,20 @@ TEST(RegistrationTests, EveryClassRoundTripsByIdAndByName)
             EXPECT_EQ(reader->GetRemaining(), 0u) << r.name;
         }
     }
+}
+
+TEST(RegistrationTests, SoundAndMediaClassesComeBackByIdAndName)
+{
+    AnimationSet_RegisterPersistentTypes();
+    std::unique_ptr<CPersistentObjBase> sound(CPersistentTypeBase::FindById(11)->CreateObject());
+    std::unique_ptr<CPersistentObjBase> link(CPersistentTypeBase::FindById(12)->CreateObject());
+    std::unique_ptr<CPersistentObjBase> media(CPersistentTypeBase::FindById(17)->CreateObject());
+    EXPECT_TRUE(dynamic_cast<AS_SoundLevel*>(sound.get()));
+    EXPECT_TRUE(dynamic_cast<AS_MediaLinkLevelObj*>(link.get()));
+    EXPECT_TRUE(dynamic_cast<AS_MediaObj*>(media.get()));
+    EXPECT_EQ(CPersistentTypeBase::FindIdByPersistentName(UT_String("AS_SoundLevel")), 11);
+    EXPECT_EQ(CPersistentTypeBase::FindIdByPersistentName(UT_String("AS_MediaObj")), 17);
+    EXPECT_FALSE(CPersistentTypeBase::FindIdByPersistentName(UT_String("AS_MediaLinkLevelObj")));
 }
 
 TEST(RegistrationTests, CreatedSharedDataIsFresh)

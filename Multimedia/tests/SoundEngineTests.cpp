@@ -1,0 +1,119 @@
+#include "MMX_SoundBuffer.h"
+#include "MMX_SoundEngine.h"
+#include "MMX_SoundProbe.h"
+#include "MMX_SoundSource.h"
+
+#include "FileUtils/UT_FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class PathSource : public MMX_SoundSource {
+public:
+    explicit PathSource(UT_String path) : m_path(std::move(path)) {}
+    UT_String GetName() const override { return m_path.GetLastPathComponent(); }
+    UT_String GetSoundPath() const override { return m_path; }
+
+private:
+    UT_String m_path;
+};
+
+void PutLE(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit PCM wave file of the given length, silent.
+UT_String WriteWave(double seconds)
+{
+    const uint32_t rate = 8000;
+    const uint32_t data = static_cast<uint32_t>(seconds * rate) * 2;
+    std::string bytes = "RIFF";
+    PutLE(bytes, 36 + data, 4);
+    bytes += "WAVEfmt ";
+    PutLE(bytes, 16, 4);
+    PutLE(bytes, 1, 2);
+    PutLE(bytes, 1, 2);
+    PutLE(bytes, rate, 4);
+    PutLE(bytes, rate * 2, 4);
+    PutLE(bytes, 2, 2);
+    PutLE(bytes, 16, 2);
+    bytes += "data";
+    PutLE(bytes, data, 4);
+    bytes.append(data, '\0');
+    UT_String path = UT_MakeTempFilePath(UT_String("x.wav"), nullptr, true);
+    std::ofstream(path.str(), std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(SoundEngineTests, OpensAWaveFileForItsWholeLength)
+{
+    UT_String path = WriteWave(2.5);
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(path)), 12, nullptr, 0);
+    ASSERT_GT(id, 0);
+    MMX_SoundDescription description;
+    ASSERT_EQ(engine.FindSound(id)->GetFormat(description), 0);
+    EXPECT_NEAR(description.endTime, 2.5, 1e-3);
+    EXPECT_EQ(description.firstFrame, 0u);
+    EXPECT_EQ(description.endFrame, 30u);
+    EXPECT_EQ(description.GetFrameRate(), 12u);
+    EXPECT_EQ(engine.FindSound(id)->GetName(), path.GetLastPathComponent());
+
+    int32_t copy = engine.DuplicateSound(id);
+    ASSERT_GT(copy, id);
+    MMX_SoundDescription copied;
+    engine.FindSound(copy)->GetFormat(copied);
+    EXPECT_EQ(copied, description);
+    engine.RemoveSound(id);
+    engine.RemoveSound(copy);
+    EXPECT_EQ(engine.FindSound(id), nullptr);
+    UT_DeleteFile(path);
+}
+
+TEST(SoundEngineTests, RefusesFilesWithoutSound)
+{
+    UT_String path = UT_MakeTempFilePath(UT_String("x.wav"), nullptr, true);
+    std::ofstream(path.str()) << "not a sound";
+    UT_CountedPtr<MMX_SoundSource> source(new PathSource(path));
+    EXPECT_EQ(MMX_SoundEngine::GetInstance().AddSound(source, 24, nullptr, 0), -1);
+    UT_DeleteFile(path);
+    EXPECT_EQ(MMX_SoundEngine::GetInstance().AddSound(source, 24, nullptr, 0), -1);
+}
+
+TEST(SoundEngineTests, SetFormatNormalisesTheDescription)
+{
+    MMX_SoundBuffer buffer(1, UT_CountedPtr<MMX_SoundSource>(), 1);
+    MMX_SoundDescription description;
+    description.startTime = -2;
+    description.firstFrame = 9;
+    description.endFrame = 3;
+    description.repeatCount = 0;
+    ASSERT_EQ(buffer.SetFormat(description), 0);
+    MMX_SoundDescription stored;
+    buffer.GetFormat(stored);
+    EXPECT_EQ(stored.startTime, 0);
+    EXPECT_EQ(stored.endFrame, 10u);
+    EXPECT_EQ(stored.repeatCount, 1u);
+    EXPECT_EQ(buffer.GetName(), UT_String());
+}
+
+TEST(SoundEngineTests, SourcesRegisterWhileTheyLive)
+{
+    auto& list = MMX_SoundEngine::GetInstance().GetSoundList();
+    const std::size_t before = list.size();
+    {
+        UT_CountedPtr<MMX_SoundSource> source(new PathSource(UT_String("/a.wav")));
+        ASSERT_EQ(list.size(), before + 1);
+        EXPECT_EQ(list.back(), source.Get());
+    }
+    EXPECT_EQ(list.size(), before);
+}
+
+} // namespace
