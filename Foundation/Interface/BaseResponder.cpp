@@ -1,0 +1,35 @@
+#include "Interface/BaseResponder.h"
+
+#include "Interface/CCmdUI.h"
+
+bool BaseResponder::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
+{
+    // The wrapper lives on the stack: it is used only during this call.
+    ExtendedValidatedUIItem wrapper(item);
+    const std::string action = item ? item->action() : std::string();
+    if (std::optional<bool> answer = validateExtendedUserInterfaceItem(&wrapper, action))
+        return *answer;
+    CCmdUI* cmdui = ValidatedUIItem_create(&wrapper);
+    bool bridged = false;
+    try {
+        bridged = validateUserInterfaceItemBridge(cmdui, action);
+    } catch (...) {
+        ValidatedUIItem_delete(cmdui);
+        throw;
+    }
+    const bool enabled = ValidatedUIItem_isEnabled(cmdui);
+    ValidatedUIItem_delete(cmdui);
+    if (!bridged) {
+        throw NSInternalInconsistencyException(className()
+            + " must implement validateUserInterfaceItem:, validateExtendedUserInterfaceItem:action: or "
+              "validateUserInterfaceItemBridge:action:");
+    }
+    return enabled;
+}
+
+std::optional<bool> BaseResponder::validateExtendedUserInterfaceItem(ExtendedValidatedUIItem*, const std::string&)
+{
+    return std::nullopt;
+}
+
+bool BaseResponder::validateUserInterfaceItemBridge(CCmdUI*, const std::string&) { return false; }
