@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class NSSavePanelObject;
+// An open or save panel of the window system (an open panel is a kind of
+// save panel). Opaque to the engine.
+using NSSavePanelRef = NSSavePanelObject*;
+
+// The questions a panel asks its delegate while it runs. An answer of none
+// means the delegate does not answer that question.
+class NSFilePanelDelegate {
+public:
+    virtual ~NSFilePanelDelegate() = default;
+    // Whether the chosen file may be taken (asked when the user confirms).
+    virtual std::optional<bool> panelIsValidFilename(NSSavePanelRef panel, const std::string& path)
+    {
+        return std::nullopt;
+    }
+    // Whether the item is listed.
+    virtual std::optional<bool> panelShouldShowFilename(NSSavePanelRef panel, const std::string& path)
+    {
+        return std::nullopt;
+    }
+    // The name to use for what the user typed.
+    virtual std::optional<std::string> panelUserEnteredFilename(NSSavePanelRef panel, const std::string& name,
+                                                                bool confirmed)
+    {
+        return std::nullopt;
+    }
+};
+
+// The shared panels: every call answers the same panel and takes one
+// reference to it, which NSSavePanel_release gives back.
+NSSavePanelRef NSSavePanel_sharedOpenPanel();
+NSSavePanelRef NSSavePanel_sharedSavePanel();
+void NSSavePanel_retain(NSSavePanelRef panel);
+void NSSavePanel_release(NSSavePanelRef panel);
+// The platform's own reference counts as one.
+int NSSavePanel_retainCount(NSSavePanelRef panel);
+
+bool NSSavePanel_isOpenPanel(NSSavePanelRef panel);
+NSFilePanelDelegate* NSSavePanel_delegate(NSSavePanelRef panel);
+void NSSavePanel_setDelegate(NSSavePanelRef panel, NSFilePanelDelegate* delegate);
+// Open panels: whether several items may be chosen, files, folders.
+void NSSavePanel_setAllowsMultipleSelection(NSSavePanelRef panel, bool flag);
+void NSSavePanel_setCanChooseFiles(NSSavePanelRef panel, bool flag);
+void NSSavePanel_setCanChooseDirectories(NSSavePanelRef panel, bool flag);
+// Whether packages (folders such as projects) are browsed into; otherwise
+// they are chosen like files.
+void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag);
+bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel);
+// Save panels: the extension the chosen name is given (none: any name).
+void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type);
+
+// Runs the panel modally in `folder`, with a preset file name (save) and,
+// for an open panel, the extensions it offers (none: every file). True when
+// the user confirmed.
+bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,
+                          const std::optional<std::vector<std::string>>& types);
+// After a confirmed run: the chosen items (full paths) and the folder the
+// panel ended in.
+// The list stays valid (and unchanged) until the panel runs again.
+const std::vector<std::string>& NSSavePanel_filenames(NSSavePanelRef panel);
+std::string NSSavePanel_directory(NSSavePanelRef panel);
+// A sheet on the running panel with one button; the panel stays open.
+void NSSavePanel_beginAlertSheet(NSSavePanelRef panel, const std::string& title, const std::string& message,
+                                 const std::string& button);

@@ -1,0 +1,205 @@
+// The open and save panels over Qt's own (non-native) file dialog, so that
+// the delegate's listing rules apply to every entry.
+#include "QtFilePanels.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+
+namespace {
+
+// Folders of this extension are documents (projects), not places to browse.
+bool IsPackageFolder(const QFileInfo& info)
+{
+    return info.isDir() && info.suffix().compare(QStringLiteral("zvpd"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+class NSSavePanelObject {
+public:
+    explicit NSSavePanelObject(bool open) : openPanel(open) {}
+
+    bool openPanel;
+    int references = 1;  // the platform's own hold
+    NSFilePanelDelegate* delegate = nullptr;
+    bool multiple = false;
+    bool canChooseFiles = true;
+    bool canChooseDirectories = false;
+    bool packagesAsFolders = false;
+    std::optional<std::string> requiredType;
+    std::vector<std::string> filenames;
+    std::string directory;
+    QPointer<QFileDialog> dialog;
+};
+
+namespace {
+
+// Lists only what the panel's delegate lets through.
+class DelegateFilter final : public QSortFilterProxyModel {
+public:
+    explicit DelegateFilter(NSSavePanelObject* panel) : m_panel(panel) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || !m_panel->delegate)
+            return true;
+        const QString path = files->filePath(files->index(row, 0, parent));
+        return m_panel->delegate->panelShouldShowFilename(m_panel, path.toStdString()).value_or(true);
+    }
+
+private:
+    NSSavePanelObject* m_panel;
+};
+
+// The dialog: what the user confirms is put to the delegate first.
+class PanelDialog final : public QFileDialog {
+public:
+    explicit PanelDialog(NSSavePanelObject* panel) : m_panel(panel)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setProxyModel(new DelegateFilter(panel));
+        connect(this, &QFileDialog::directoryEntered, this, &PanelDialog::Entered);
+    }
+
+    std::vector<std::string> chosen;
+
+    void accept() override
+    {
+        std::vector<std::string> names;
+        for (const QString& file : selectedFiles())
+            names.push_back(Adjusted(file.toStdString()));
+        if (names.empty())
+            return;
+        Confirm(names);
+    }
+
+private:
+    // The save panel's name as the delegate and the required type want it.
+    std::string Adjusted(std::string name) const
+    {
+        if (m_panel->openPanel)
+            return name;
+        if (m_panel->delegate)
+            if (auto answer = m_panel->delegate->panelUserEnteredFilename(m_panel, name, true))
+                name = *answer;
+        if (m_panel->requiredType && !m_panel->requiredType->empty()) {
+            const std::string suffix = "." + *m_panel->requiredType;
+            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                name += suffix;
+        }
+        return name;
+    }
+
+    void Confirm(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            if (m_panel->delegate && !m_panel->delegate->panelIsValidFilename(m_panel, name).value_or(true))
+                return;  // refused: the panel stays open
+        chosen = names;
+        QDialog::accept();
+    }
+
+    // A project folder is chosen like a file unless packages are browsed.
+    void Entered(const QString& folder)
+    {
+        const QFileInfo info(folder);
+        if (m_panel->packagesAsFolders || !IsPackageFolder(info))
+            return;
+        setDirectory(info.absolutePath());
+        if (m_panel->openPanel)
+            Confirm({info.absoluteFilePath().toStdString()});
+    }
+
+    NSSavePanelObject* m_panel;
+};
+
+NSSavePanelObject& SharedPanel(bool open)
+{
+    static NSSavePanelObject openPanel(true), savePanel(false);
+    NSSavePanelObject& panel = open ? openPanel : savePanel;
+    ++panel.references;
+    return panel;
+}
+
+QString NameFilter(const std::vector<std::string>& types)
+{
+    QStringList patterns;
+    for (const std::string& type : types)
+        patterns << QStringLiteral("*.") + QString::fromStdString(type);
+    return QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+QFileDialog* QtFilePanels_dialog(NSSavePanelRef panel)
+{
+    return panel ? panel->dialog.data() : nullptr;
+}
+
+NSSavePanelRef NSSavePanel_sharedOpenPanel() { return &SharedPanel(true); }
+NSSavePanelRef NSSavePanel_sharedSavePanel() { return &SharedPanel(false); }
+void NSSavePanel_retain(NSSavePanelRef panel) { ++panel->references; }
+void NSSavePanel_release(NSSavePanelRef panel) { --panel->references; }
+int NSSavePanel_retainCount(NSSavePanelRef panel) { return panel->references; }
+bool NSSavePanel_isOpenPanel(NSSavePanelRef panel) { return panel->openPanel; }
+NSFilePanelDelegate* NSSavePanel_delegate(NSSavePanelRef panel) { return panel->delegate; }
+void NSSavePanel_setDelegate(NSSavePanelRef panel, NSFilePanelDelegate* delegate) { panel->delegate = delegate; }
+void NSSavePanel_setAllowsMultipleSelection(NSSavePanelRef panel, bool flag) { panel->multiple = flag; }
+void NSSavePanel_setCanChooseFiles(NSSavePanelRef panel, bool flag) { panel->canChooseFiles = flag; }
+void NSSavePanel_setCanChooseDirectories(NSSavePanelRef panel, bool flag) { panel->canChooseDirectories = flag; }
+void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag) { panel->packagesAsFolders = flag; }
+bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel) { return panel->packagesAsFolders; }
+void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type)
+{
+    panel->requiredType = type;
+}
+
+bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,
+                          const std::optional<std::vector<std::string>>& types)
+{
+    PanelDialog dialog(panel);
+    panel->dialog = &dialog;
+    panel->filenames.clear();
+    dialog.setAcceptMode(panel->openPanel ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (panel->openPanel)
+        dialog.setFileMode(panel->canChooseDirectories && !panel->canChooseFiles ? QFileDialog::Directory
+                           : panel->multiple                                    ? QFileDialog::ExistingFiles
+                                                                                : QFileDialog::ExistingFile);
+    else
+        dialog.setFileMode(QFileDialog::AnyFile);
+    if (types && !types->empty())
+        dialog.setNameFilter(NameFilter(*types));
+    if (!panel->openPanel && panel->requiredType && !panel->requiredType->empty())
+        dialog.setDefaultSuffix(QString::fromStdString(*panel->requiredType));
+    dialog.setDirectory(QString::fromStdString(folder));
+    if (!name.empty())
+        dialog.selectFile(QString::fromStdString(name));
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    panel->dialog = nullptr;
+    if (!confirmed)
+        return false;
+    panel->filenames = dialog.chosen;
+    panel->directory = dialog.directory().absolutePath().toStdString();
+    return true;
+}
+
+const std::vector<std::string>& NSSavePanel_filenames(NSSavePanelRef panel) { return panel->filenames; }
+std::string NSSavePanel_directory(NSSavePanelRef panel) { return panel->directory; }
+
+void NSSavePanel_beginAlertSheet(NSSavePanelRef panel, const std::string& title, const std::string& message,
+                                 const std::string& button)
+{
+    // Window-modal on the panel, like a sheet: the panel stays open behind it.
+    auto* sheet = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title),
+                                  QString::fromStdString(message), QMessageBox::NoButton, panel->dialog);
+    sheet->addButton(QString::fromStdString(button), QMessageBox::AcceptRole);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "Defaults/NSUserDefaultsRef.h"
+#include "FilePanels/FileExchangeEnabler.h"
+#include "QtFilePanels.h"
+
+namespace {
+
+class FilePanelDialogs : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "FilePanelDialogTests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "panels-XXXXXX").string();
+        m_folder = mkdtemp(pattern.data());
+        NSUserDefaultsRef::setStandardUserDefaultsFile(m_folder / "Quenlo.plist");
+        std::ofstream(m_folder / "photo.JPG") << "x";
+        std::ofstream(m_folder / "notes.txt") << "x";
+        std::filesystem::create_directory(m_folder / "Short.zvpd");
+    }
+    void TearDown() override
+    {
+        NSUserDefaultsRef::setStandardUserDefaultsFile(m_folder / "Quenlo.plist");
+        std::filesystem::remove_all(m_folder);
+    }
+    // Answers the panel once it shows.
+    static void WhenShown(bool open, std::function<void(QFileDialog*)> answer)
+    {
+        QTimer::singleShot(0, [open, answer] {
+            NSSavePanelRef panel = open ? NSSavePanel_sharedOpenPanel() : NSSavePanel_sharedSavePanel();
+            QFileDialog* dialog = QtFilePanels_dialog(panel);
+            NSSavePanel_release(panel);
+            ASSERT_NE(dialog, nullptr);
+            answer(dialog);
+        });
+    }
+    std::filesystem::path m_folder;
+};
+
+TEST_F(FilePanelDialogs, OpenPanelReturnsTheChosenFileAndRemembersTheFolder)
+{
+    FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kImage);
+    WhenShown(true, [this](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), m_folder.string());
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        dialog->selectFile(QString::fromStdString((m_folder / "photo.JPG").string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto chosen = FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kImage, false);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (m_folder / "photo.JPG").string());
+    EXPECT_EQ(FileExchangeEnabler::defaultDirectoryForKind(FileExchangeEnabler::kImage), m_folder.string());
+
+    WhenShown(true, [](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kImage, false));
+}
+
+TEST_F(FilePanelDialogs, ProjectFoldersAreChosenAsDocuments)
+{
+    FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kProject);
+    WhenShown(true, [this](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString((m_folder / "Short.zvpd").string()));
+        emit dialog->directoryEntered(QString::fromStdString((m_folder / "Short.zvpd").string()));
+    });
+    const auto chosen = FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kProject, false);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (m_folder / "Short.zvpd").string());
+}
+
+TEST_F(FilePanelDialogs, SavePanelPresetsTheNameAndForcesTheType)
+{
+    FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kFlashMovie);
+    WhenShown(false, [](QFileDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), "My Zarvo Movie");
+        field->setText("Walk.cycle");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const auto saved = FileExchangeEnabler::pathFromSavePanelForKind(FileExchangeEnabler::kFlashMovie, false, true);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, (m_folder / "Walk.cycle.swf").string());
+}
+
+} // namespace
