@@ -1,16 +1,19 @@
-#include "Shell/OffModeWindow.h"
+#include "Shell/CCorvaneApp.h"
+#include "Shell/ShellAssertion.h"
+#include "Shell/ShellClasses.h"
 #include "Shell/TerminationSignals.h"
+#include "Shell/ZVApplication.h"
 
+#include "QtCommandRouting.h"
 #include "QtEventModifiers.h"
 #include "QtMainLoop.h"
+#include "QtResponderChain.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -21,13 +24,19 @@ int main(int argc, char** argv)
     Graphics_RegisterPersistentTypes();
     DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
+    // The classes that the window list and the menus name.
+    ShellClasses_register();
 
-    QApplication app(argc, argv);
+    ZVApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");
 
     // Key states answer for the event being handled.
     QtCurrentEventTracker eventTracker;
     app.installEventFilter(&eventTracker);
+
+    // Actions go down the responder chain; menus are validated as they show.
+    QtResponderChain_install();
+    QtCommandRouting_install();
 
     QtMainLoop mainLoop;
     MainLoop_install(&mainLoop);
@@ -35,10 +44,22 @@ int main(int argc, char** argv)
     // SIGTERM and SIGINT end the program as a closed window does.
     TerminationSignals terminationSignals(&app);
 
-    OffModeWindow window;
-    window.show();
-
-    const int status = app.exec();
+    int status = 0;
+    {
+        CCorvaneApp delegate(&app);
+        delegate.awakeFromNib(CCorvaneApp::mainMenuResource());
+        app.setDelegate(&delegate);
+        try {
+            delegate.applicationWillFinishLaunching();
+        } catch (const ShellAssertion& failure) {
+            // A broken window or cursor list: the program runs without the
+            // windows it names.
+            ShellLog(failure.what());
+        }
+        delegate.applicationDidFinishLaunching();
+        status = app.exec();
+        app.setDelegate(nullptr);
+    }
     MainLoop_install(nullptr);
     return status;
 }

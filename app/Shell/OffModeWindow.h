@@ -6,5 +6,5 @@
 class OffModeWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit OffModeWindow(QWidget* parent = nullptr);
+    Q_INVOKABLE explicit OffModeWindow(QWidget* parent = nullptr);
 };

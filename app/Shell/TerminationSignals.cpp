@@ -1,5 +1,7 @@
 #include "Shell/TerminationSignals.h"
 
+#include "Shell/ZVApplication.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -49,5 +51,10 @@ void TerminationSignals::OnSignal()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = ::read(g_pipe[1], &byte, 1);
-    QCoreApplication::quit();
+    // The same way out as File > Quit: the delegate stores the windows'
+    // states while they are still up.
+    if (ZVApplication* app = ZVApplication::shared())
+        app->terminate(nullptr);
+    else
+        QCoreApplication::quit();
 }

@@ -1,0 +1,183 @@
+#pragma once
+
+// moc cannot read the property-list value's constraints.
+#ifndef Q_MOC_RUN
+#include "Shell/KivoWindowControllerOwner.h"
+#include "Shell/MenuRepository.h"
+#endif
+#include "Shell/ZVApplication.h"
+
+#include "Responder/NSResponder.h"
+
+#include "Shell/UT_ShellHooks.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KivoWindowController;
+struct NSNotification;
+class QAction;
+class QMenu;
+class SortableItem;
+class ZVApplication;
+
+// The application delegate: starts and stops the program from the lists of
+// its bundle, keeps the registry of window controllers, switches between
+// the modes ("OffMode", "DrawingMode", "ScenePlanningMode") with their
+// window layouts, and owns the menu bar, whose View, Tools, Element and Play
+// menus and Window-menu tail change with the mode.
+//
+// The menus built from the main-menu resource are masters; the menu bar of
+// every main window is a copy made afresh on each rebuild.
+class CCorvaneApp : public QObject,
+                    public NSResponder,
+                    public ZVApplicationDelegate,
+                    public MenuRepositoryDispatcher,
+                    public KivoWindowControllerOwner {
+    Q_OBJECT
+public:
+    explicit CCorvaneApp(ZVApplication* application);
+    ~CCorvaneApp() override;
+    CCorvaneApp(const CCorvaneApp&) = delete;
+    CCorvaneApp& operator=(const CCorvaneApp&) = delete;
+
+    static CCorvaneApp* theApp();
+
+    // Builds the main menu and the mode variants from the main-menu resource:
+    // {"main_menu": menu, "variant_menus": {outlet: menu}, "outlets":
+    // {"viewMenuItem"|"toolsMenuItem"|"elementMenuItem"|"playMenuItem"|
+    // "windowMenuItem": index in the main menu}}.
+    void awakeFromNib(const PlistValue& resource);
+    // The bundle's main-menu resource ("MainMenu.plist"); empty when missing.
+    static PlistValue mainMenuResource();
+
+    // Start-up and termination.
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate() override;
+    bool applicationShouldHandleReopen(bool hasVisibleWindows) const { return false; }
+    bool applicationShouldOpenUntitledFile() const { return false; }
+    void preloadWindows();
+    void unloadWindows();
+    // Sees the name of each termination step as it runs (tests).
+    void setStepObserver(std::function<void(std::string_view)> observer) { m_stepObserver = std::move(observer); }
+
+    // Modes.
+    const std::vector<std::string>& modeNames() override;
+    static int modeForName(std::string_view name);
+    std::string activeModeName() const override;
+    static int currentMode();
+    void activateModeNamed(const std::string& name) override;
+    bool inFullScreen() const override { return false; }
+
+    // Per-mode window settings in the user defaults.
+    PlistValue::Dictionary settings() const override;
+    void setSettings(const PlistValue::Dictionary& settings) override;
+    PlistValue::Dictionary settingsForModeNamed(const std::string& name) const override;
+    void setSettingsForModeNamed(const PlistValue::Dictionary& settings, const std::string& name) override;
+
+    // The registry of window controllers.
+    void registerWindowController(SortableItem* item);
+    void unregisterWindowController(KivoWindowController* controller);
+    const std::vector<KivoWindowController*>& windowControllers() const { return m_windowControllers; }
+    std::vector<KivoWindowController*> documentWindowControllers() const;
+    std::vector<KivoWindowController*> documentlessWindowControllers() const;
+    std::vector<KivoWindowController*> windowControllersForModeNamed(const std::string& name);
+    KivoWindowController* windowControllerWithInternalName(std::string_view name) const;
+    // Takes ownership of items made outside preloadWindows (tests).
+    void adoptItem(std::unique_ptr<SortableItem> item);
+
+    // Menus.
+    QMenu* mainMenu() const { return m_mainMenu; }
+    QMenu* applicationWindowMenu() const;
+    QAction* processMenu(QMenu* menu, std::string_view menuName, SortableItem* object, std::string_view modeName);
+    void removeMenuItemForController(KivoWindowController* controller, QMenu* menu);
+    void updateMenuBarForModeNamed(const std::string& name);
+    QAction* replaceMenuBarItem(QAction* oldItem, QMenu* menu);
+    void processWindowMenuSwitchToModeNamed(const std::string& newMode, const std::string& oldMode, int firstIndex);
+    void processMenuItemAction(NSValidatedUserInterfaceItem* item);
+    bool validateMenuItemAction(NSValidatedUserInterfaceItem* item);
+
+    // The delegate's place in the responder chain: it answers the window
+    // menus' entries and "terminate:", and refuses every item while modal.
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override;
+    std::string className() const override { return "CCorvaneApp"; }
+    int freeWindowMenuItemIndex() const { return m_freeWindowMenuItemIndex; }
+
+    QAction* viewMenuItem() const { return m_viewMenuItem; }
+    QAction* toolsMenuItem() const { return m_toolsMenuItem; }
+    QAction* elementMenuItem() const { return m_elementMenuItem; }
+    QAction* playMenuItem() const { return m_playMenuItem; }
+    // Variant menus by role, as the outlets name them ("canvasViewMenu").
+    QMenu* menuForOutlet(std::string_view outlet) const;
+    void setMenuForOutlet(std::string_view outlet, QMenu* menu);
+    QMenu* canvasWindowMenu() const { return m_canvasWindowMenu; }
+    QMenu* sceneWindowMenu() const { return m_sceneWindowMenu; }
+    QMenu* viewMenuForModeNamed(std::string_view mode) const;
+    QMenu* toolsMenuForModeNamed(std::string_view mode) const;
+    QMenu* elementMenuForModeNamed(std::string_view mode) const;
+    QMenu* playMenuForModeNamed(std::string_view mode) const;
+    QMenu* windowMenuForModeNamed(std::string_view mode) const;
+
+    QObject* menuWithIndex(int index, QObject* root) override;
+
+    // Copies the menu bar into a main window.
+    void installMenuBar(QMainWindow* window) override;
+
+    // The open document (the document controller's, once it exists).
+    ShellDocument* currentDocument() const override { return m_currentDocument; }
+    void setCurrentDocument(ShellDocument* document) { m_currentDocument = document; }
+
+    // Interface updates.
+    void setNeedsUpdate(bool flag) override;
+    bool needsUpdate() const { return m_needsUpdate; }
+
+private:
+    void step(std::string_view name);
+    void modeWillSetNotification(const NSNotification& notification);
+    void modeDidSetNotification(const NSNotification& notification);
+    void addObservers();
+    void removeObservers();
+    void openWelcomePageOnFirstRun();
+    void rebuildMenuBars();
+    QMenu* copyMenu(QMenu* menu, QWidget* parent);
+    QAction*& menuItemField(std::string_view outlet);
+
+    ZVApplication* m_application;
+    QMenu* m_mainMenu = nullptr;
+    QAction* m_viewMenuItem = nullptr;
+    QAction* m_toolsMenuItem = nullptr;
+    QAction* m_elementMenuItem = nullptr;
+    QAction* m_playMenuItem = nullptr;
+    QAction* m_windowMenuItem = nullptr;
+    struct VariantMenus;
+    std::unique_ptr<VariantMenus> m_variants;
+    QMenu* m_canvasWindowMenu = nullptr;
+    QMenu* m_sceneWindowMenu = nullptr;
+
+    std::vector<KivoWindowController*> m_windowControllers;
+    std::vector<std::unique_ptr<SortableItem>> m_ownedItems;
+    std::vector<std::string> m_modeNames;
+    int m_currentModeIndex = 0;
+    int m_freeWindowMenuItemIndex = 0;
+    bool m_needsUpdate = false;
+    bool m_dontStoreCurrentStateSettings = false;
+
+    std::unique_ptr<MenuRepository> m_menuRepository;
+    ShellDocument* m_currentDocument = nullptr;
+    UT_ShellHooks m_previousHooks;
+    std::function<void(std::string_view)> m_stepObserver;
+};
+
+// The engine's view of the modes: 0 off, 1 drawing, 3 scene planning.
+int CCorvaneApp_currentMode();
+// 1 and 3 switch modes (a document must be open); 0 is refused with a log
+// line; anything else is ignored.
+void CCorvaneApp_activateMode(int mode);
+CCorvaneApp* CCorvaneApp_theApp();

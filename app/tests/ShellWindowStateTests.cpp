@@ -1,0 +1,221 @@
+#include "support/ShellFixture.h"
+
+#include "Shell/MenuFromDictionary.h"
+#include "Shell/WindowStates.h"
+
+#include "QtCommandRouting.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+
+#include <QWidget>
+
+TEST(WindowStates, BestScreenSizeKey)
+{
+    struct Case {
+        std::vector<std::string> keys;
+        int width, height;
+        const char* best;
+    };
+    const Case cases[] = {
+        {{"1024x768", "1280x1024"}, 1280, 1024, "1280x1024"},
+        {{"1280x1024", "1024x768"}, 1280, 1024, "1280x1024"},
+        {{"1600x1200"}, 1280, 1024, "1024x768"},
+        {{"1024x768"}, 800, 600, "1024x768"},
+        {{"1280x800", "1152x900"}, 1280, 1024, "1280x800"}, // wider but lower does not replace
+        {{"-5x-5", "800x600"}, 1280, 1024, "800x600"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BestScreenSizeKey(c.keys, c.width, c.height), c.best) << c.keys.front();
+    EXPECT_EQ(ScreenHeightOffsetForKey("1024x768", 1024), 256);
+    EXPECT_EQ(ScreenHeightOffsetForKey("1024x768", 600), -168);
+}
+
+TEST(WindowStates, Accelerators)
+{
+    struct Case {
+        const char* accelerator;
+        const char* key;
+        unsigned mask;
+        const char* shortcut;
+    };
+    const Case cases[] = {
+        {"t:cmd:shift", "t", kMenuCommandKeyMask | kMenuShiftKeyMask, "Ctrl+Shift+T"},
+        {"::cmd", ":", kMenuCommandKeyMask, "Ctrl+:"},
+        {"", "", 0, ""},
+        {"t", "t", 0, "T"},
+        {"k:ctrl:alt", "k", kMenuControlKeyMask | kMenuAlternateKeyMask, "Meta+Alt+K"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyEquivalentFromAccelerator(c.accelerator), c.key) << c.accelerator;
+        EXPECT_EQ(ModifierMaskFromAccelerator(c.accelerator), c.mask) << c.accelerator;
+        EXPECT_EQ(MenuItem_shortcutFor(QString::fromStdString(c.key), c.mask), QKeySequence(c.shortcut))
+            << c.accelerator;
+    }
+}
+
+namespace {
+
+// A QAction as the controllers' menu operations see it.
+class ItemOf : public NSValidatedUserInterfaceItem {
+public:
+    explicit ItemOf(QAction* action) : m_action(action) {}
+    std::string action() const override { return QtAction_selector(m_action); }
+    int tag() const override { return QtAction_tag(m_action); }
+    std::optional<int> state() const override { return m_action->isChecked() ? 1 : 0; }
+    bool setState(int state) override
+    {
+        m_action->setCheckable(true);
+        m_action->setChecked(state == 1);
+        return true;
+    }
+    bool setTitle(const std::string& title) override
+    {
+        m_action->setText(QString::fromStdString(title));
+        return true;
+    }
+
+private:
+    QAction* m_action;
+};
+
+PlistValue PaletteEntry(bool prefixStyle, const char* visibleFlag = "NO")
+{
+    PlistValue::Dictionary menu{{"menu_item_action", "menu_item_showhide_action"}, {"menu_item_accel", "t:cmd:shift"}};
+    if (prefixStyle) {
+        menu["menu_item_prefix_toggling_style"] =
+            PlistValue::Dictionary{{"menu_item_prefix_shown", "HideWindowPrefix"},
+                                   {"menu_item_prefix_hidden", "ShowWindowPrefix"}};
+    }
+    return PlistValue::Dictionary{{"nib_name", "OffModeWindow"},
+                                  {"internal_name", "OffModeWindow"},
+                                  {"modes", PlistValue::Array{PlistValue("DrawingMode")}},
+                                  {"has_storable_state", "yEs"},
+                                  {"wants_initial_visibility", visibleFlag},
+                                  {"menus", PlistValue::Dictionary{{"WindowMenu", menu}}}};
+}
+
+} // namespace
+
+using Palette = ShellFixture;
+
+TEST_F(Palette, ShowHideItemTogglesItsPrefixOrItsCheckMark)
+{
+    KivoWindowController palette;
+    ASSERT_TRUE(palette.initWithDictionary(PaletteEntry(true)));
+    QAction action;
+    palette.processMenuItemBeforeInstantiating(&action, "WindowMenu", "DrawingMode");
+    EXPECT_EQ(action.shortcut(), QKeySequence("Ctrl+Shift+T"));
+    ItemOf item(&action);
+
+    palette.showWindow(nullptr);
+    palette.applyTogglingStyleToMenuItem(&item);
+    EXPECT_EQ(action.text(), "Hide Quenlo");
+    EXPECT_FALSE(action.isChecked());
+    palette.menuItemAction(&item);
+    EXPECT_FALSE(palette.window()->isVisible());
+    palette.applyTogglingStyleToMenuItem(&item);
+    EXPECT_EQ(action.text(), "Show Quenlo");
+
+    KivoWindowController checked;
+    ASSERT_TRUE(checked.initWithDictionary(PaletteEntry(false)));
+    QAction checkAction;
+    checked.processMenuItemBeforeInstantiating(&checkAction, "WindowMenu", "DrawingMode");
+    ItemOf checkItem(&checkAction);
+    checked.showWindow(nullptr);
+    checked.applyTogglingStyleToMenuItem(&checkItem);
+    EXPECT_TRUE(checkAction.isChecked());
+    EXPECT_EQ(checkAction.text(), "Quenlo");
+}
+
+TEST_F(Palette, StoredVisibilityAndScreenVariants)
+{
+    KivoWindowController palette;
+    ASSERT_TRUE(palette.initWithDictionary(PaletteEntry(false)));
+    EXPECT_TRUE(palette.hasStorableState());
+
+    palette.adoptNamedState({{"visible", "yes"}});
+    EXPECT_FALSE(palette.window()->isVisible()); // only "YES" shows
+    palette.adoptNamedState({});
+    EXPECT_TRUE(palette.window()->isVisible()); // missing means shown
+    palette.adoptNamedState({{"visible", "NO"}, {"frame", "1:2:3"}});
+    EXPECT_FALSE(palette.window()->isVisible());
+
+    // A layout for the fallback screen size, placed by the display height.
+    int width = 0;
+    int height = 0;
+    MainDisplaySize(width, height);
+    palette.adoptNamedState(
+        {{"modes", PlistValue::Dictionary{{"1024x768", PlistValue::Dictionary{{"frame", "10:20:200:100"}}},
+                                          {"99999x99999", PlistValue::Dictionary{{"frame", "0:0:50:50"}}}}}});
+    const int offset = height - 768;
+    EXPECT_EQ(palette.window()->frameGeometry(), QRect(10, height - (20 + offset + 100), 200, 100));
+
+    KivoWindowController always;
+    ASSERT_TRUE(always.initWithDictionary(PaletteEntry(false, "YES")));
+    always.adoptNamedState({{"visible", "NO"}});
+    EXPECT_TRUE(always.window()->isVisible());
+}
+
+TEST_F(Palette, StoredFrameHasSixDecimals)
+{
+    KivoWindowController palette;
+    ASSERT_TRUE(palette.initWithDictionary(PaletteEntry(false)));
+    palette.adoptNamedState({{"frame", "100:200:300:400"}, {"visible", "NO"}});
+    PlistValue::Dictionary state;
+    palette.populateNamedState(state);
+    EXPECT_EQ(*state["frame"].AsString(), "100.000000:200.000000:300.000000:400.000000");
+    EXPECT_EQ(*state["visible"].AsString(), "NO");
+}
+
+TEST(WindowControllers, DictionaryFlagsAndEntries)
+{
+    ShellClasses_register();
+    const PlistValue::Array list{
+        PlistValue::Dictionary{{"controller_name", "NoSuchController"}, {"nib_name", "OffModeWindow"}},
+        PlistValue::Dictionary{{"controller_name", "KivoWindowController"}},
+        PlistValue::Dictionary{{"controller_name", "KivoWindowController"},
+                               {"nib_name", "OffModeWindow"},
+                               {"is_main_window", "1"},
+                               {"full_screen_mode", "true"},
+                               {"localized_description_key", "OffModeWindow"},
+                               {"remove_all_but_close_button", "NO"},
+                               {"sort_hint", "150"}},
+    };
+    const auto controllers = KivoWindowController::makeWindowsWithArray(list);
+    ASSERT_EQ(controllers.size(), 1u);
+    const KivoWindowController& made = *controllers.front();
+    EXPECT_FALSE(made.isMainWindow());
+    EXPECT_FALSE(made.supportsFullScreenMode());
+    EXPECT_FALSE(made.bindable());
+    EXPECT_FALSE(made.localizedCommandDescription().has_value());
+    EXPECT_TRUE(made.removesAllButCloseButton());
+    EXPECT_EQ(made.sortingHint(), 150);
+    EXPECT_FALSE(made.isValidForModeNamed("OffMode"));
+    // "NO" still takes the zoom and minimise buttons away.
+    const Qt::WindowFlags flags = controllers.front()->window()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+TEST(WindowControllers, TheLastMainWindowClosesTheDocument)
+{
+    ShellClasses_register();
+    const PlistValue entry = PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"is_main_window", "YES"},
+                                                    {"is_document_adoptable", "YES"}};
+    KivoWindowController first;
+    KivoWindowController second;
+    ASSERT_TRUE(first.initWithDictionary(entry));
+    ASSERT_TRUE(second.initWithDictionary(entry));
+    const int before = KivoWindowController::attachedMainWindowCount();
+    {
+        NamedDocument document("Walk Cycle");
+        document.addWindowController(&first);
+        document.addWindowController(&second);
+        EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before + 2);
+        EXPECT_FALSE(first.shouldCloseDocument());
+        document.removeWindowController(&second);
+        EXPECT_TRUE(first.shouldCloseDocument());
+    }
+    // The document took its controllers along when it went.
+    EXPECT_EQ(first.document(), nullptr);
+    EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before);
+}
