@@ -216,8 +216,6 @@ std::string QtAction_selector(const QAction* action) { return action ? RoutedSel
 
 int QtAction_tag(const QAction* action) { return action ? RoutedTagOf(action) : 0; }
 
-int QtAction_tag(const QAction* action) { return action ? TagOf(action) : 0; }
-
 void QtAction_setRepresentedObject(QAction* action, void* object)
 {
     if (action)
@@ -227,11 +225,6 @@ void QtAction_setRepresentedObject(QAction* action, void* object)
 void* QtAction_representedObject(const QAction* action)
 {
     return action ? action->property(kRoutedRepresentedProperty).value<void*>() : nullptr;
-}
-
-void* QtAction_representedObject(const QAction* action)
-{
-    return action ? action->property(kRepresentedProperty).value<void*>() : nullptr;
 }
 
 void QtButton_setSelector(QAbstractButton* button, const std::string& selector, NSResponder* target, int tag)
