@@ -11,9 +11,20 @@ public:
     void SetProjectFolder(const UT_String& projectFolder);
     // Empty until a project folder is set.
     UT_String GetProjectTemplatesFolder() const { return m_projectTemplates; }
+    // Back to the global folder alone: the project's folder is dropped (a
+    // project closed).
+    void ResetFolders();
+
+    // Whether the project's or the global catalogue has unsaved changes.
+    bool IsModified() const { return m_localCatalogModified || m_globalCatalogModified; }
+    void SetCatalogModified(bool local, bool modified);
+    // Writes the modified catalogues (after a project save).
+    void SaveModifiedCatalogs();
 
 private:
     TB_TemplateMgr() = default;
 
     UT_String m_projectTemplates;
+    bool m_localCatalogModified = false;
+    bool m_globalCatalogModified = false;
 };
