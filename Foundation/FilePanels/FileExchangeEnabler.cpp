@@ -36,7 +36,7 @@ const std::array<KindEntry, 9>& KindTable()
     return table;
 }
 
-const KindEntry* Entry(int kind)
+const KindEntry* KindEntryFor(int kind)
 {
     return kind >= 0 && kind < int(KindTable().size()) ? &KindTable()[std::size_t(kind)] : nullptr;
 }
@@ -131,7 +131,7 @@ bool WritableFolderOf(const std::string& path)
     return ::access(folder.c_str(), W_OK) == 0;
 }
 
-PanelItemFacts Facts(const std::string& path)
+PanelItemFacts PanelFactsOf(const std::string& path)
 {
     PanelItemFacts facts;
     const std::optional<std::string> resolved = FileUtils_ResolveAlias(path);
@@ -156,13 +156,13 @@ PanelItemFacts Facts(const std::string& path)
 
 std::optional<std::string> FileExchangeEnabler::defaultsKeyForKind(int kind)
 {
-    const KindEntry* entry = Entry(kind);
+    const KindEntry* entry = KindEntryFor(kind);
     return entry ? std::optional<std::string>(entry->key) : std::nullopt;
 }
 
 std::string FileExchangeEnabler::defaultDirectoryForKind(int kind)
 {
-    const KindEntry* entry = Entry(kind);
+    const KindEntry* entry = KindEntryFor(kind);
     const std::string key = entry ? entry->key : "DefaultProjectDirectory";
     return PathDefaults_GetPath(key, PathDefaults_GetPath("DefaultProjectDirectory",
                                                           PathDefaults_GetPath("NSDefaultOpenDirectory", std::nullopt)));
@@ -170,14 +170,14 @@ std::string FileExchangeEnabler::defaultDirectoryForKind(int kind)
 
 void FileExchangeEnabler::setDefaultDirectoryForKind(const std::string& path, int kind)
 {
-    if (kind == kAnyFile || !Entry(kind))
+    if (kind == kAnyFile || !KindEntryFor(kind))
         return;
-    PathDefaults_SetPath(path, Entry(kind)->key);
+    PathDefaults_SetPath(path, KindEntryFor(kind)->key);
 }
 
 std::optional<std::vector<std::string>> FileExchangeEnabler::readableFileTypesForKind(int kind)
 {
-    const KindEntry* entry = Entry(kind);
+    const KindEntry* entry = KindEntryFor(kind);
     if (!entry || entry->readable.empty())
         return std::nullopt;
     return entry->readable;
@@ -185,13 +185,13 @@ std::optional<std::vector<std::string>> FileExchangeEnabler::readableFileTypesFo
 
 std::optional<std::string> FileExchangeEnabler::requiredFileTypeForKind(int kind)
 {
-    const KindEntry* entry = Entry(kind);
+    const KindEntry* entry = KindEntryFor(kind);
     return entry ? entry->required : std::nullopt;
 }
 
 std::optional<std::string> FileExchangeEnabler::defaultFileNameForKind(int kind)
 {
-    const KindEntry* entry = Entry(kind);
+    const KindEntry* entry = KindEntryFor(kind);
     return entry ? entry->name : std::nullopt;
 }
 
@@ -288,7 +288,7 @@ bool FileExchangeEnabler::panelShouldShowFilename(NSSavePanelRef panel, const st
     context.openPanel = NSSavePanel_isOpenPanel(panel);
     context.entersPackages = NSSavePanel_treatsFilePackagesAsDirectories(panel);
     context.keptTypes = g_running.keptTypes;
-    const PanelItemFacts facts = Facts(path);
+    const PanelItemFacts facts = PanelFactsOf(path);
     // The previous delegate is asked only where its answer can count.
     const bool asks = context.openPanel && facts.resolves && facts.exists && facts.isRegularFile &&
                       !(context.keptTypes && facts.extension.empty());

@@ -9,6 +9,8 @@ class VS_BitmapGraphicsContext final : public NSGraphicsContext {
 public:
     // A new wrapper owned by the caller; none without a Cairo context.
     static VS_BitmapGraphicsContext* newGraphicsContextWithCGContext(cairo_t* context);
+    // A new wrapper handed to the current autorelease pool, which ends it.
+    static VS_BitmapGraphicsContext* graphicsContextWithCGContext(cairo_t* context);
 
     cairo_t* graphicsPort() const override { return mCGContext; }
     bool isDrawingToScreen() const override { return false; }

@@ -26,8 +26,9 @@ int BM_NSImageBitsPerPixel(NSImageRef image);
 // when there is no bitmap.
 void* BM_NSImageBitmapData(NSImageRef image);
 
-// Draws the source rectangle (sx1, sy1)-(sx2, sy2) of the image into the
-// rectangle (x1, y1)-(x2, y2) of the current graphics context, source over.
+// Draws the source rectangle (sx1, sy1)-(sx2, sy2) of the image (its points,
+// y up from its lower left corner) into the rectangle (x1, y1)-(x2, y2) of
+// the current graphics context, source over.
 void BM_NSImageDrawInRect(NSImageRef image, float x1, float y1, float x2, float y2, float sx1, float sy1, float sx2,
                           float sy2);
 // Makes a rectangle of the current graphics context fully transparent.

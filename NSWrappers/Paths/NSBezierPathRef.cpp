@@ -6,14 +6,14 @@
 
 namespace {
 
-using Segment = NSBezierPathObject::Segment;
-using Element = NSBezierPathObject::Element;
+using PathSegment = NSBezierPathObject::Segment;
+using PathElement = NSBezierPathObject::Element;
 
-void AddSegment(NSBezierPathRef path, Element element, std::initializer_list<double> xy)
+void AddPathSegment(NSBezierPathRef path, PathElement element, std::initializer_list<double> xy)
 {
     if (!path)
         return;
-    Segment segment{element, {{0, 0}, {0, 0}, {0, 0}}};
+    PathSegment segment{element, {{0, 0}, {0, 0}, {0, 0}}};
     int i = 0;
     for (auto it = xy.begin(); it != xy.end(); it += 2, ++i) {
         segment.points[i][0] = *it;
@@ -23,27 +23,27 @@ void AddSegment(NSBezierPathRef path, Element element, std::initializer_list<dou
 }
 
 // Builds the path in the current Cairo context; none when there is no context.
-cairo_t* TracedPath(NSBezierPathRef path)
+cairo_t* TracePathInPort(NSBezierPathRef path)
 {
     cairo_t* port = GraphicsContext_currentGraphicsPort();
     if (!port || !path)
         return nullptr;
     cairo_new_path(port);
-    for (const Segment& s : path->Segments()) {
+    for (const PathSegment& s : path->Segments()) {
         switch (s.element) {
-        case Element::MoveTo: cairo_move_to(port, s.points[0][0], s.points[0][1]); break;
-        case Element::LineTo: cairo_line_to(port, s.points[0][0], s.points[0][1]); break;
-        case Element::CurveTo:
+        case PathElement::MoveTo: cairo_move_to(port, s.points[0][0], s.points[0][1]); break;
+        case PathElement::LineTo: cairo_line_to(port, s.points[0][0], s.points[0][1]); break;
+        case PathElement::CurveTo:
             cairo_curve_to(port, s.points[0][0], s.points[0][1], s.points[1][0], s.points[1][1], s.points[2][0],
                            s.points[2][1]);
             break;
-        case Element::ClosePath: cairo_close_path(port); break;
+        case PathElement::ClosePath: cairo_close_path(port); break;
         }
     }
     return port;
 }
 
-cairo_matrix_t CairoMatrix(const NSAffineTransformStruct& t)
+cairo_matrix_t PathCairoMatrix(const NSAffineTransformStruct& t)
 {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.m11, t.m12, t.m21, t.m22, t.tX, t.tY);
@@ -64,22 +64,22 @@ void NSBezierPathRef_release(NSBezierPathRef path)
 
 void NSBezierPathRef_moveTo(NSBezierPathRef path, float x, float y)
 {
-    AddSegment(path, Element::MoveTo, {x, y});
+    AddPathSegment(path, PathElement::MoveTo, {x, y});
 }
 
 void NSBezierPathRef_lineTo(NSBezierPathRef path, float x, float y)
 {
-    AddSegment(path, Element::LineTo, {x, y});
+    AddPathSegment(path, PathElement::LineTo, {x, y});
 }
 
 void NSBezierPathRef_curveTo(NSBezierPathRef path, float x, float y, float cp1x, float cp1y, float cp2x, float cp2y)
 {
-    AddSegment(path, Element::CurveTo, {cp1x, cp1y, cp2x, cp2y, x, y});
+    AddPathSegment(path, PathElement::CurveTo, {cp1x, cp1y, cp2x, cp2y, x, y});
 }
 
 void NSBezierPathRef_closePath(NSBezierPathRef path)
 {
-    AddSegment(path, Element::ClosePath, {});
+    AddPathSegment(path, PathElement::ClosePath, {});
 }
 
 void NSBezierPathRef_removeAllPoints(NSBezierPathRef path)
@@ -90,7 +90,7 @@ void NSBezierPathRef_removeAllPoints(NSBezierPathRef path)
 
 void NSBezierPathRef_fill(NSBezierPathRef path)
 {
-    if (cairo_t* port = TracedPath(path)) {
+    if (cairo_t* port = TracePathInPort(path)) {
         cairo_set_fill_rule(port, CAIRO_FILL_RULE_WINDING);
         cairo_fill(port);
     }
@@ -98,7 +98,7 @@ void NSBezierPathRef_fill(NSBezierPathRef path)
 
 void NSBezierPathRef_stroke(NSBezierPathRef path)
 {
-    if (cairo_t* port = TracedPath(path)) {
+    if (cairo_t* port = TracePathInPort(path)) {
         cairo_set_line_width(port, 1.0);
         cairo_stroke(port);
     }
@@ -120,14 +120,14 @@ void NSBezierPathRef_retransform(NSBezierPathRef path, const NSAffineTransformSt
 {
     if (!path || !oldTransform || !newTransform)
         return;
-    cairo_matrix_t inverse = CairoMatrix(*oldTransform);
+    cairo_matrix_t inverse = PathCairoMatrix(*oldTransform);
     if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
         return;
-    const cairo_matrix_t target = CairoMatrix(*newTransform);
+    const cairo_matrix_t target = PathCairoMatrix(*newTransform);
     cairo_matrix_t mapping;
     cairo_matrix_multiply(&mapping, &inverse, &target);  // inverse first
-    for (Segment& s : path->Segments()) {
-        const int count = s.element == Element::CurveTo ? 3 : s.element == Element::ClosePath ? 0 : 1;
+    for (PathSegment& s : path->Segments()) {
+        const int count = s.element == PathElement::CurveTo ? 3 : s.element == PathElement::ClosePath ? 0 : 1;
         for (int i = 0; i < count; ++i)
             cairo_matrix_transform_point(&mapping, &s.points[i][0], &s.points[i][1]);
     }

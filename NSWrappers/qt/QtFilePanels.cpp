@@ -119,7 +119,7 @@ private:
     NSSavePanelObject* m_panel;
 };
 
-NSSavePanelObject& SharedPanel(bool open)
+NSSavePanelObject& SharedFilePanel(bool open)
 {
     static NSSavePanelObject openPanel(true), savePanel(false);
     NSSavePanelObject& panel = open ? openPanel : savePanel;
@@ -127,7 +127,7 @@ NSSavePanelObject& SharedPanel(bool open)
     return panel;
 }
 
-QString NameFilter(const std::vector<std::string>& types)
+QString PanelNameFilter(const std::vector<std::string>& types)
 {
     QStringList patterns;
     for (const std::string& type : types)
@@ -142,8 +142,8 @@ QFileDialog* QtFilePanels_dialog(NSSavePanelRef panel)
     return panel ? panel->dialog.data() : nullptr;
 }
 
-NSSavePanelRef NSSavePanel_sharedOpenPanel() { return &SharedPanel(true); }
-NSSavePanelRef NSSavePanel_sharedSavePanel() { return &SharedPanel(false); }
+NSSavePanelRef NSSavePanel_sharedOpenPanel() { return &SharedFilePanel(true); }
+NSSavePanelRef NSSavePanel_sharedSavePanel() { return &SharedFilePanel(false); }
 void NSSavePanel_retain(NSSavePanelRef panel) { ++panel->references; }
 void NSSavePanel_release(NSSavePanelRef panel) { --panel->references; }
 int NSSavePanel_retainCount(NSSavePanelRef panel) { return panel->references; }
@@ -174,7 +174,7 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     else
         dialog.setFileMode(QFileDialog::AnyFile);
     if (types && !types->empty())
-        dialog.setNameFilter(NameFilter(*types));
+        dialog.setNameFilter(PanelNameFilter(*types));
     if (!panel->openPanel && panel->requiredType && !panel->requiredType->empty())
         dialog.setDefaultSuffix(QString::fromStdString(*panel->requiredType));
     dialog.setDirectory(QString::fromStdString(folder));

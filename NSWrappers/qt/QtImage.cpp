@@ -6,7 +6,7 @@
 
 namespace {
 
-QSize PixelSize(QSizeF size)
+QSize ImagePixelSize(QSizeF size)
 {
     return QSize(int(std::ceil(std::max(0.0, size.width()))), int(std::ceil(std::max(0.0, size.height()))));
 }
@@ -33,7 +33,7 @@ void QtImage::SetSize(QSizeF size)
     m_size = size;
     if (!m_scalesWhenResized)
         return;
-    const QSize pixels = PixelSize(size);
+    const QSize pixels = ImagePixelSize(size);
     for (Representation& r : m_representations)
         if (!r.bitmap.isNull() && !pixels.isEmpty())
             r.bitmap = r.bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -42,7 +42,7 @@ void QtImage::SetSize(QSizeF size)
 
 bool QtImage::CanDraw() const
 {
-    return !PixelSize(m_size).isEmpty();
+    return !ImagePixelSize(m_size).isEmpty();
 }
 
 NSRect QtImage::FocusBounds() const
@@ -52,7 +52,7 @@ NSRect QtImage::FocusBounds() const
 
 cairo_surface_t* QtImage::FocusSurface()
 {
-    const QSize pixels = PixelSize(m_size);
+    const QSize pixels = ImagePixelSize(m_size);
     if (pixels.isEmpty())
         return nullptr;
     const bool usable = !m_representations.empty() &&

@@ -20,12 +20,18 @@ cairo_operator_t DrawOperator(int operation)
 
 void QtImage_draw(QtImage* image, NSPoint at, NSRect source, int operation, float fraction)
 {
+    QtImage_drawInRect(image, {at.x, at.y, source.width, source.height}, source, operation, fraction);
+}
+
+void QtImage_drawInRect(QtImage* image, NSRect destination, NSRect source, int operation, float fraction)
+{
+    const NSPoint at{destination.x, destination.y};
     cairo_t* port = GraphicsContext_currentGraphicsPort();
     if (!port || !image)
         return;
     const QImage bitmap = image->PreferredBitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QSizeF size = image->GetSize();
-    if (bitmap.isNull() || size.width() <= 0 || size.height() <= 0)
+    if (bitmap.isNull() || size.width() <= 0 || size.height() <= 0 || source.width <= 0 || source.height <= 0)
         return;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         const_cast<uchar*>(bitmap.constBits()), CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(),
@@ -36,11 +42,12 @@ void QtImage_draw(QtImage* image, NSPoint at, NSRect source, int operation, floa
     const bool yUp = matrix.xx * matrix.yy - matrix.xy * matrix.yx < 0;  // a mirrored context grows upwards
     // Local space: the source rectangle's top left at the origin, y down.
     if (yUp) {
-        cairo_translate(port, at.x, at.y + source.height);
+        cairo_translate(port, at.x, at.y + destination.height);
         cairo_scale(port, 1, -1);
     } else {
         cairo_translate(port, at.x, at.y);
     }
+    cairo_scale(port, destination.width / source.width, destination.height / source.height);
     cairo_rectangle(port, 0, 0, source.width, source.height);
     cairo_clip(port);
     // Bitmap pixels per point; the source's top edge counted from the top.

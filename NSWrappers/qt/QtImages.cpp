@@ -1,12 +1,12 @@
 // Qt implementation of the bitmap library's window-system images.
 #include <QImageReader>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Images/BM_NSImage.h"
-#include "QtGraphicsContext.h"
+#include "GraphicsContexts/GraphicsContext.h"
+#include "QtImageDrawing.h"
 #include "QtImage.h"
 
 namespace {
@@ -110,34 +110,13 @@ void* BM_NSImageBitmapData(NSImageRef image)
 void BM_NSImageDrawInRect(NSImageRef image, float x1, float y1, float x2, float y2, float sx1, float sy1, float sx2,
                           float sy2)
 {
-    QPainter* painter = QtGraphicsContext_current();
-    QtImage* qt = QtImage_from(image);
-    if (!painter || !qt)
-        return;
-    const QImage bitmap = qt->PreferredBitmap();
-    if (bitmap.isNull())
-        return;
-    // The source rectangle is in the image's points; the bitmap may have more pixels.
-    const QSizeF size = qt->GetSize();
-    const double scaleX = size.width() > 0 ? bitmap.width() / size.width() : 1.0;
-    const double scaleY = size.height() > 0 ? bitmap.height() / size.height() : 1.0;
-    const QRectF target(x1, y1, x2 - x1, y2 - y1);
-    const QRectF source(sx1 * scaleX, sy1 * scaleY, (sx2 - sx1) * scaleX, (sy2 - sy1) * scaleY);
-    const QPainter::CompositionMode mode = painter->compositionMode();
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->drawImage(target, bitmap, source);
-    painter->setCompositionMode(mode);
+    QtImage_drawInRect(QtImage_from(image), {x1, y1, x2 - x1, y2 - y1}, {sx1, sy1, sx2 - sx1, sy2 - sy1},
+                       NSCompositeSourceOver, 1.0f);
 }
 
 void BM_ClearRect(float x, float y, float width, float height)
 {
-    QPainter* painter = QtGraphicsContext_current();
-    if (!painter)
-        return;
-    const QPainter::CompositionMode mode = painter->compositionMode();
-    painter->setCompositionMode(QPainter::CompositionMode_Clear);
-    painter->fillRect(QRectF(x, y, width, height), Qt::transparent);
-    painter->setCompositionMode(mode);
+    GraphicsContext_fillRectUsingOperation({x, y, width, height}, NSCompositeClear);
 }
 
 NSImageRef BM_NSImageFromRgbaPixels(float width, float height, void* pixels)

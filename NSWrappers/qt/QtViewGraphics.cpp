@@ -17,7 +17,7 @@
 
 namespace {
 
-QtOpenGLView* OpenGLView(NSViewRef view)
+QtOpenGLView* OpenGLViewOf(NSViewRef view)
 {
     return dynamic_cast<QtOpenGLView*>(QtViewWidget(view));
 }
@@ -27,7 +27,7 @@ QtOpenGLView* OpenGLView(NSViewRef view)
     throw NSInternalInconsistencyException(std::string("NSWrappers/GraphicContexts: ") + text);
 }
 
-QtViewFocus* Focus(NSViewRef view)
+QtViewFocus* ViewFocusOf(NSViewRef view)
 {
     return QtViewFocus::Of(QtViewWidget(view));
 }
@@ -56,7 +56,7 @@ void UnlockView(QtViewFocus* focus)
 
 GLContextRef GLContext_CreateOnScreenContext(NSViewRef view)
 {
-    QtOpenGLView* glView = OpenGLView(view);
+    QtOpenGLView* glView = OpenGLViewOf(view);
     if (!glView)
         WrongView("GLContext_CreateOnScreenContext() needs NSOpenGLView subclass");
     auto* context = new QtOnScreenGLContext(glView);
@@ -66,7 +66,7 @@ GLContextRef GLContext_CreateOnScreenContext(NSViewRef view)
 
 void NSViewRef_setUpForGLDrawing(NSViewRef view)
 {
-    QtOpenGLView* glView = OpenGLView(view);
+    QtOpenGLView* glView = OpenGLViewOf(view);
     if (!glView)
         WrongView("The view must be an NSOpenGLView");
     glView->SetSurfaceOrder(1);
@@ -74,13 +74,13 @@ void NSViewRef_setUpForGLDrawing(NSViewRef view)
 
 void NSViewRef_setGLSurfaceBelowWindow(NSViewRef view)
 {
-    if (QtOpenGLView* glView = OpenGLView(view))
+    if (QtOpenGLView* glView = OpenGLViewOf(view))
         glView->SetSurfaceOrder(-1);
 }
 
 void NSOpenGLView_clearGLContext(NSViewRef view)
 {
-    QtOpenGLView* glView = OpenGLView(view);
+    QtOpenGLView* glView = OpenGLViewOf(view);
     if (!glView)
         WrongView("NSOpenGLView_clearGLContext() needs NSOpenGLView subclass");
     if (QtOnScreenGLContext* context = glView->GLContext()) {
@@ -92,13 +92,13 @@ void NSOpenGLView_clearGLContext(NSViewRef view)
 
 int NSViewRef_glSurfaceOrder(NSViewRef view)
 {
-    QtOpenGLView* glView = OpenGLView(view);
+    QtOpenGLView* glView = OpenGLViewOf(view);
     return glView ? glView->SurfaceOrder() : 0;
 }
 
 cairo_t* NSViewRef_lockFocusIfCanDraw(NSViewRef view)
 {
-    QtViewFocus* focus = Focus(view);
+    QtViewFocus* focus = ViewFocusOf(view);
     if (!focus || !LockView(focus))
         return nullptr;
     return GraphicsContext_currentGraphicsPort();
@@ -106,7 +106,7 @@ cairo_t* NSViewRef_lockFocusIfCanDraw(NSViewRef view)
 
 void NSViewRef_unlockFocus(NSViewRef view)
 {
-    if (QtViewFocus* focus = Focus(view))
+    if (QtViewFocus* focus = ViewFocusOf(view))
         UnlockView(focus);
 }
 
@@ -122,7 +122,7 @@ cairo_t* NSGraphicsContextRef_graphicsPort(NSGraphicsContextRef context)
 
 int NSViewRef_lockFocusExplicitly(NSViewRef view)
 {
-    QtViewFocus* focus = Focus(view);
+    QtViewFocus* focus = ViewFocusOf(view);
     if (!focus)
         return 0;
     const int locked = FocusTarget_lockFocusExplicitly(focus, focus->Flags());
@@ -132,7 +132,7 @@ int NSViewRef_lockFocusExplicitly(NSViewRef view)
 
 void NSViewRef_unlockFocusExplicitly(NSViewRef view)
 {
-    if (QtViewFocus* focus = Focus(view)) {
+    if (QtViewFocus* focus = ViewFocusOf(view)) {
         FocusTarget_unlockFocusExplicitly(focus, focus->Flags());
         PublishFocusView();
     }
@@ -140,7 +140,7 @@ void NSViewRef_unlockFocusExplicitly(NSViewRef view)
 
 void NSViewRef_abortFocusExplicitly(NSViewRef view)
 {
-    if (QtViewFocus* focus = Focus(view)) {
+    if (QtViewFocus* focus = ViewFocusOf(view)) {
         FocusTarget_abortFocusExplicitly(focus, focus->Flags());
         PublishFocusView();
     }
@@ -148,7 +148,7 @@ void NSViewRef_abortFocusExplicitly(NSViewRef view)
 
 void NSViewRef_fillWithColor(NSViewRef view, float red, float green, float blue, float alpha)
 {
-    if (QtViewFocus* focus = Focus(view)) {
+    if (QtViewFocus* focus = ViewFocusOf(view)) {
         FocusTarget_fillWithColor(focus, red, green, blue, alpha);
         PublishFocusView();
     }
@@ -176,7 +176,7 @@ int NSViewRef_beginImageBuffer(NSImageRef* slot, NSViewRef view)
 {
     if (!slot)
         return 0;
-    const NSRect bounds = Focus(view) ? Focus(view)->FocusBounds() : NSRect{0, 0, 0, 0};
+    const NSRect bounds = ViewFocusOf(view) ? ViewFocusOf(view)->FocusBounds() : NSRect{0, 0, 0, 0};
     if (!*slot) {
         NSImageRef shared = GraphicsContext_sharedImage();
         QtImage* image = QtImage_from(shared);
@@ -194,7 +194,7 @@ int NSViewRef_beginImageBuffer(NSImageRef* slot, NSViewRef view)
 void NSViewRef_endImageBuffer(NSViewRef view, NSImageRef image)
 {
     NSImageRef_unlockFocus(image);
-    QtViewFocus* focus = Focus(view);
+    QtViewFocus* focus = ViewFocusOf(view);
     QtImage* qt = QtImage_from(image);
     if (!focus || !qt)
         return;

@@ -1,6 +1,7 @@
 #include "GraphicsContexts/GraphicsContext.h"
 #include "GraphicsContexts/NSFocusStack.h"
 #include "GraphicsContexts/VS_BitmapGraphicsContext.h"
+#include "Objects/NSObjectRef.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,13 @@ TEST(Focus, UnpairedRestoreKeepsTheContextDrawing)
     // The restored colour is the default black, not the blue set after the save.
     EXPECT_EQ(*reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)), 0xFF000000u);
     delete context;
+    EXPECT_EQ(NSGraphicsContext_current(), nullptr);
+
+    // The autoreleased form stops being current when its pool ends.
+    NSAutoreleasePoolRef pool = NSAutoreleasePoolRef_create();
+    GraphicsContext_setCurrentContext(VS_BitmapGraphicsContext::graphicsContextWithCGContext(cr));
+    EXPECT_EQ(GraphicsContext_currentGraphicsPort(), cr);
+    NSObjectRef_release(pool);
     EXPECT_EQ(NSGraphicsContext_current(), nullptr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);

@@ -8,7 +8,8 @@
 #include <unistd.h>
 
 #include "Images/BM_NSImage.h"
-#include "QtGraphicsContext.h"
+#include "GraphicsContexts/GraphicsContext.h"
+#include "Images/NSImages.h"
 #include "QtImage.h"
 
 namespace {
@@ -121,18 +122,18 @@ TEST_F(Images, DrawsAndClearsInTheCurrentContext)
     for (int i = 0; i < 16; i += 4)
         pixels[i] = 0, pixels[i + 1] = 0, pixels[i + 2] = 255, pixels[i + 3] = 255;
     NSImageRef image = BM_NSImageFromRgbaPixels(2, 2, pixels);
-    QImage canvas(8, 8, QImage::Format_ARGB32);
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        QPainter* previous = QtGraphicsContext_setCurrent(&painter);
-        BM_NSImageDrawInRect(image, 0, 0, 4, 4, 0, 0, 2, 2);
-        BM_ClearRect(6, 6, 2, 2);
-        QtGraphicsContext_setCurrent(previous);
-    }
-    EXPECT_EQ(canvas.pixel(1, 1), qRgba(0, 0, 255, 255));
-    EXPECT_EQ(canvas.pixel(5, 5), qRgba(255, 255, 255, 255));
-    EXPECT_EQ(qAlpha(canvas.pixel(7, 7)), 0);
+    // The canvas: an image, whose y grows upwards from its lower left corner.
+    NSImageRef canvas = NSImageRef_imageWithSize(8, 8);
+    NSImageRef_lockFocus(canvas);
+    GraphicsContext_fillFocusViewWithColor(1, 1, 1, 1);
+    BM_NSImageDrawInRect(image, 0, 0, 4, 4, 0, 0, 2, 2);
+    BM_ClearRect(6, 6, 2, 2);
+    NSImageRef_unlockFocus(canvas);
+    const QImage drawn = QtImage_from(canvas)->PreferredBitmap();
+    EXPECT_EQ(drawn.pixel(1, 6), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(drawn.pixel(5, 2), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(qAlpha(drawn.pixel(7, 0)), 0);
+    BM_NSObjectRelease(canvas);
     BM_NSObjectRelease(image);
 }
 
