@@ -18,6 +18,7 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +126,17 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
         if (m_application)
             m_application->terminate(sender);
     });
+    // The application object's own window commands of the Window menu.
+    addAction("performMiniaturize:", [](NSValidatedUserInterfaceItem*) {
+        if (QWidget* window = QApplication::activeWindow())
+            window->showMinimized();
+    });
+    addAction("arrangeInFront:", [](NSValidatedUserInterfaceItem*) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowType() == Qt::Window)
+                window->raise();
+        }
+    });
     QtResponderChain_setApplicationDelegate(this);
 
     UT_ShellHooks hooks;
@@ -192,8 +204,9 @@ void CCorvaneApp::awakeFromNib(const PlistValue& resource)
     if (const PlistValue* outlets = resource.Find("outlets"); outlets && outlets->AsDictionary()) {
         for (const auto& [outlet, index] : *outlets->AsDictionary()) {
             const std::optional<double> number = index.Number();
-            if (number && *number >= 0 && *number < items.size())
-                menuItemField(outlet) = items.at(static_cast<int>(*number));
+            QAction** field = menuItemField(outlet);
+            if (field && number && *number >= 0 && *number < items.size())
+                *field = items.at(static_cast<int>(*number));
         }
     }
     // The fixed part of the Window menu ends where the per-mode entries begin.
@@ -204,21 +217,19 @@ void CCorvaneApp::awakeFromNib(const PlistValue& resource)
     m_freeWindowMenuItemIndex = windowMenu ? static_cast<int>(windowMenu->actions().size()) : 0;
 }
 
-QAction*& CCorvaneApp::menuItemField(std::string_view outlet)
+QAction** CCorvaneApp::menuItemField(std::string_view outlet)
 {
-    static QAction* ignored = nullptr;
     if (outlet == "viewMenuItem")
-        return m_viewMenuItem;
+        return &m_viewMenuItem;
     if (outlet == "toolsMenuItem")
-        return m_toolsMenuItem;
+        return &m_toolsMenuItem;
     if (outlet == "elementMenuItem")
-        return m_elementMenuItem;
+        return &m_elementMenuItem;
     if (outlet == "playMenuItem")
-        return m_playMenuItem;
+        return &m_playMenuItem;
     if (outlet == "windowMenuItem")
-        return m_windowMenuItem;
-    ignored = nullptr;
-    return ignored;
+        return &m_windowMenuItem;
+    return nullptr;
 }
 
 QMenu* CCorvaneApp::applicationWindowMenu() const

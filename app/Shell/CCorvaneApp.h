@@ -147,7 +147,7 @@ private:
     void openWelcomePageOnFirstRun();
     void rebuildMenuBars();
     QMenu* copyMenu(QMenu* menu, QWidget* parent);
-    QAction*& menuItemField(std::string_view outlet);
+    QAction** menuItemField(std::string_view outlet);
 
     ZVApplication* m_application;
     QMenu* m_mainMenu = nullptr;

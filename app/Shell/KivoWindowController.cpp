@@ -17,12 +17,16 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 int g_attachedMainWindowCount = 0;
+
+// Far beyond any display, well inside what a window coordinate can hold.
+constexpr double kLargestFrameCoordinate = 1.0e6;
 
 const char* const kDocumentDidBorn = "DocumentDidBornNotification";
 const char* const kDocumentDidDie = "DocumentDidDieNotification";
@@ -183,6 +187,9 @@ QWidget* KivoWindowController::window()
         QObject* object = ClassRegistry::shared().create(m_nibName);
         m_window = qobject_cast<QWidget*>(object);
         if (!m_window) {
+            // A window list naming a class the program lacks still gets a
+            // window, so the controller's menus and states keep working.
+            ShellLog("no window class is registered as \"" + m_nibName + "\"");
             delete object;
             m_window = new QMainWindow;
         }
@@ -467,7 +474,12 @@ void KivoWindowController::adoptNamedState(const PlistValue::Dictionary& state)
             start = colon + 1;
         }
     }
-    if (parts.size() == 4)
+    // The settings file is the user's: numbers no screen can hold count as
+    // a malformed frame.
+    const bool usable = parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](double v) {
+        return std::isfinite(v) && std::fabs(v) <= kLargestFrameCoordinate;
+    });
+    if (usable)
         setFrameFromScreenCoordinates(parts[0], parts[1] + offset, parts[2], parts[3]);
     else
         window();

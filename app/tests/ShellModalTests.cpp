@@ -1,5 +1,7 @@
 #include "Shell/ZVApplication.h"
 
+#include "Responder/NSResponder.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -183,4 +185,35 @@ TEST_F(Modal, TabletEventsReachTheViews)
                        Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
     app()->sendEvent(&view, &event);
     EXPECT_DOUBLE_EQ(view.pressure, 0.75);
+}
+
+namespace {
+
+// Answers one action and counts it.
+class CountingResponder : public NSResponder {
+public:
+    CountingResponder()
+    {
+        addAction("onGridOnOff:", [this](NSValidatedUserInterfaceItem*) { ++performed; });
+    }
+    int performed = 0;
+};
+
+} // namespace
+
+TEST_F(Modal, ActionsGoToTheirTargetEvenWhileModalAndAskForAnUpdate)
+{
+    auto* target = new CountingResponder;
+    app()->enterModalMode();
+    delegate.updates = 0;
+    EXPECT_TRUE(app()->sendAction("onGridOnOff:", target, nullptr));
+    EXPECT_EQ(target->performed, 1);
+    EXPECT_EQ(delegate.updates, 1);
+    app()->exitModalMode();
+
+    // Without a target the chain answers; no member answers this one.
+    EXPECT_FALSE(app()->sendAction("onNoSuchAction:", nullptr, nullptr));
+    // A target that does not answer hands the action to the chain.
+    EXPECT_FALSE(app()->sendAction("onNoSuchAction:", target, nullptr));
+    target->release();
 }

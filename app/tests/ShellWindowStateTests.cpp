@@ -136,7 +136,12 @@ TEST_F(Palette, StoredVisibilityAndScreenVariants)
     EXPECT_FALSE(palette.window()->isVisible()); // only "YES" shows
     palette.adoptNamedState({});
     EXPECT_TRUE(palette.window()->isVisible()); // missing means shown
-    palette.adoptNamedState({{"visible", "NO"}, {"frame", "1:2:3"}});
+    // Malformed frames leave the window where it is.
+    const QRect before = palette.window()->frameGeometry();
+    for (const char* frame : {"1:2:3", "nan:0:100:100", "0:1e308:100:100", "0:0:inf:100", "1:2:3:4:5"}) {
+        palette.adoptNamedState({{"visible", "NO"}, {"frame", frame}});
+        EXPECT_EQ(palette.window()->frameGeometry(), before) << frame;
+    }
     EXPECT_FALSE(palette.window()->isVisible());
 
     // A layout for the fallback screen size, placed by the display height.
