@@ -139,7 +139,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     });
     m_documents = std::make_unique<ProjectDocumentController>(this);
     m_documents->setNewProjectDialog([]() -> std::optional<std::string> {
-        NewAnimationSetDialogController dialog(QApplication::activeWindow());
+        NewAnimationSetDialogController dialog;
         if (dialog.run() != 1)
             return std::nullopt;
         return NewProjectRules_projectPath(dialog.projectLocation(), dialog.animationSetName());
@@ -793,7 +793,7 @@ void CCorvaneApp::showAnimProperties()
         return;
     int32_t width = 0, height = 0, rate = 0;
     CCorvaneDocImp_GetProjectSettings(document->docImp(), &width, &height, &rate);
-    DocumentProperties dialog(QApplication::activeWindow());
+    DocumentProperties dialog;
     dialog.setFrameRate(rate);
     dialog.setCameraWidth(width, height);
     if (dialog.run() != 1)

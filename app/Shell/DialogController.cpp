@@ -32,6 +32,8 @@ int DialogController::runModal()
         exec();
     saveFrame();
     hide();
+    if (ZVApplication* application = ZVApplication::shared())
+        application->updateWindows();
     return m_code;
 }
 

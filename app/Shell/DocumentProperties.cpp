@@ -69,6 +69,8 @@ DocumentProperties::DocumentProperties(QWidget* parent)
 
 int DocumentProperties::run()
 {
+    m_frameRate->setFocus();
+    m_frameRate->selectAll();
     const int result = runModal() == kOK ? 1 : 0;
     if (result == 1)
         storeToUserDefaults();

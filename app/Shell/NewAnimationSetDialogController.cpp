@@ -64,6 +64,7 @@ NewAnimationSetDialogController::NewAnimationSetDialogController(QWidget* parent
 int NewAnimationSetDialogController::run()
 {
     m_name->setFocus();
+    m_name->selectAll();
     return runModal() == kOK ? 1 : 0;
 }
 

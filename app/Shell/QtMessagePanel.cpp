@@ -7,11 +7,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 int QtMessagePanel_run(const MessagePanelRequest& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    // No parent: a window closed while the panel runs (the program ending)
+    // must not take the panel with it.
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
     box.setObjectName("messagePanel");
     box.setWindowTitle(QString::fromStdString(request.title));
     box.setText(QString::fromStdString(request.title));
@@ -40,8 +45,15 @@ int QtMessagePanel_run(const MessagePanelRequest& request)
     if (application)
         application->simulateEnteringModalMode();
     box.exec();
-    if (application)
+    // Keys go back to the window the panel came over (without a window
+    // manager nobody else gives it the focus back).
+    if (previous)
+        previous->activateWindow();
+    if (application) {
         application->simulateExitingModalMode();
+        // Items refused while the panel ran are enabled again at once.
+        application->updateWindows();
+    }
     if (box.clickedButton() == defaultButton)
         return 1;
     if (alternate && box.clickedButton() == alternate)
