@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -783,6 +785,31 @@ bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
         return validateMenuItemAction(item);
     if (item->action() == "closeCurrentDocument:" || item->action() == "onShowAnimProperties:")
         return m_documents && m_documents->currentDocument();
+    return true;
+}
+
+bool CCorvaneApp::preprocessEvent(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::Close || !m_documents || !m_documents->currentDocument())
+        return false;
+    // The window system's close request arrives at the window's handle.
+    QMainWindow* window = qobject_cast<QMainWindow*>(receiver);
+    if (!window) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == receiver)
+                window = qobject_cast<QMainWindow*>(widget);
+        }
+    }
+    if (!window || !window->isVisible())
+        return false;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && qobject_cast<QMainWindow*>(other))
+            return false;
+    }
+    event->ignore();
+    // Quit once this event is done: quitting unloads the window it is for.
+    if (m_documents->reviewBeforeQuit() && m_application)
+        QTimer::singleShot(0, m_application, [application = m_application] { application->terminate(nullptr); });
     return true;
 }
 

@@ -140,6 +140,10 @@ public:
     // The project properties dialog on the open project.
     void showAnimProperties();
 
+    // Closing the last main window quits, after the open project was
+    // reviewed as Close does (Cancel keeps the window and the program).
+    bool preprocessEvent(QObject* receiver, QEvent* event) override;
+
     // Interface updates.
     void setNeedsUpdate(bool flag) override;
     bool needsUpdate() const { return m_needsUpdate; }

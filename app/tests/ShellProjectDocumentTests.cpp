@@ -20,7 +20,11 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "Shell/UT_ShellHooks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QWindow>
 
 #include <deque>
 #include <filesystem>
@@ -229,6 +233,34 @@ TEST_F(ProjectDocuments, QuitReviewsTheOpenProject)
     answers = {1};
     EXPECT_TRUE(controller()->reviewBeforeQuit());
     EXPECT_EQ(rateOf(controller()->openDocument(a)), 24);
+}
+
+TEST_F(ProjectDocuments, ClosingTheLastMainWindowAsksFirst)
+{
+    const std::string a = makeProject("A", 10);
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    CCorvaneDocImp_SetProjectSettings(doc->docImp(), 640, 480, 24);
+    QMainWindow* last = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
+            last = last ? last : window;
+    }
+    ASSERT_NE(last, nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != last && qobject_cast<QMainWindow*>(widget))
+            widget->hide();
+    }
+    // The window system's close request, as the application hands it to
+    // its delegate first.
+    answers = {-1};
+    alerts.clear();
+    QCloseEvent close;
+    EXPECT_TRUE(app->preprocessEvent(last->windowHandle(), &close));
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(controller()->currentDocument(), doc);
 }
 
 TEST_F(ProjectDocuments, OpenRules)
