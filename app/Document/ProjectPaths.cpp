@@ -1,5 +1,7 @@
 #include "ProjectPaths.h"
 
+#include "FileManager/NSFileManagerRef.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -112,4 +114,14 @@ bool ProjectPaths_isInside(std::string_view path, std::string_view folder)
             return false;
     }
     return c != child.end();
+}
+
+ProjectAccess ProjectPaths_accessOfFolder(const std::string& folder)
+{
+    NSFileManagerRef fm = NSFileManagerRef_defaultManager();
+    if (!NSFileManagerRef_isRecursivelyReadableFileAtPath(fm, folder))
+        return kProjectUnreadable;
+    if (!NSFileManagerRef_isRecursivelyWritableFileAtPath(fm, folder))
+        return kProjectReadOnly;
+    return kProjectWritable;
 }

@@ -38,3 +38,12 @@ bool ProjectPaths_isSameFolder(std::string_view a, std::string_view b);
 // component by component and case-sensitively ("Walk.zvpd-old" is not inside
 // "Walk.zvpd").
 bool ProjectPaths_isInside(std::string_view path, std::string_view folder);
+
+// What opening a project folder may do: the whole tree must be readable; a
+// tree that cannot be written opens after a warning.
+enum ProjectAccess : int {
+    kProjectUnreadable = 0,
+    kProjectReadOnly = 1,
+    kProjectWritable = 2,
+};
+ProjectAccess ProjectPaths_accessOfFolder(const std::string& folder);

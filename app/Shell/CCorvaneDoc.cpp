@@ -141,10 +141,11 @@ bool CCorvaneDoc::readFromFile(const std::string& path, const std::string& type)
     NSFileManagerRef fm = NSFileManagerRef_defaultManager();
     bool opened = false;
     if (!folder.empty() && NSFileManagerRef_isDirectory(fm, folder)) {
-        if (!NSFileManagerRef_isRecursivelyReadableFileAtPath(fm, folder)) {
+        const ProjectAccess access = ProjectPaths_accessOfFolder(folder);
+        if (access == kProjectUnreadable) {
             MessagePanel_runCriticalAlert("OpeningProject", "AccessDeniedIn", "OKButton", nullptr, nullptr, {folder});
         } else {
-            if (!NSFileManagerRef_isRecursivelyWritableFileAtPath(fm, folder))
+            if (access == kProjectReadOnly)
                 MessagePanel_runInformationalAlert("OpeningProject", "ReadOnlyProject", "OKButton", nullptr, nullptr,
                                                    {folder});
             opened = CCorvaneDocImp_Load(m_docImp, folder.c_str());

@@ -79,4 +79,28 @@ TEST(ProjectPathsTests, InsideComparesWholeComponents)
     EXPECT_TRUE(ProjectPaths_isInside(project + "/./x/../y.zvpd", project));
 }
 
+TEST(ProjectPathsTests, AccessOfAProjectTree)
+{
+    ScratchFolder scratch;
+    const std::string open = scratch / "Open.zvpd";
+    const std::string readOnly = scratch / "ReadOnly.zvpd";
+    const std::string hidden = scratch / "Hidden.zvpd";
+    for (const std::string& folder : {open, readOnly, hidden}) {
+        fs::create_directories(folder + "/Scene-1");
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(folder + "/Scene-1", fs::perms::all);
+    }
+    // Nobody may write a drawing of the read-only project, nor enter one
+    // scene of the hidden one.
+    const std::string drawing = scratch.WriteFile("ReadOnly.zvpd/Scene-1/Ink.zvd", "x");
+    fs::permissions(drawing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(hidden + "/Scene-1", fs::perms::none);
+    const std::string answer = RunUnprivileged([&] {
+        return std::to_string(ProjectPaths_accessOfFolder(open)) + std::to_string(ProjectPaths_accessOfFolder(readOnly))
+            + std::to_string(ProjectPaths_accessOfFolder(hidden));
+    });
+    fs::permissions(hidden + "/Scene-1", fs::perms::all);
+    EXPECT_EQ(answer, "210");
+}
+
 } // namespace
