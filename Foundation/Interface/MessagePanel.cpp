@@ -12,13 +12,13 @@ MessagePanelPresenter& InstalledPresenter()
     return presenter;
 }
 
-std::string LookUp(const char* key)
+std::string PanelLookUp(const char* key)
 {
     return key ? NSBundle_localizedString(key) : std::string();
 }
 
 // Only a table's text is a format; anything else is shown as it stands.
-std::string Message(const char* key, const std::vector<FormatArgument>& arguments)
+std::string PanelMessage(const char* key, const std::vector<FormatArgument>& arguments)
 {
     if (!key)
         return {};
@@ -27,12 +27,12 @@ std::string Message(const char* key, const std::vector<FormatArgument>& argument
     return key;
 }
 
-MessagePanelRequest Buttons(MessagePanelRequest request, const char* defaultKey, const char* alternateKey,
+MessagePanelRequest PanelButtons(MessagePanelRequest request, const char* defaultKey, const char* alternateKey,
                             const char* otherKey)
 {
-    request.defaultButton = LookUp(defaultKey);
-    request.alternateButton = LookUp(alternateKey);
-    request.otherButton = LookUp(otherKey);
+    request.defaultButton = PanelLookUp(defaultKey);
+    request.alternateButton = PanelLookUp(alternateKey);
+    request.otherButton = PanelLookUp(otherKey);
     return request;
 }
 
@@ -51,9 +51,9 @@ MessagePanelRequest MessagePanel_makeRequest(MessagePanelStyle style, const char
 {
     MessagePanelRequest request;
     request.style = style;
-    request.title = LookUp(titleKey);
-    request.message = Message(messageKey, arguments);
-    return Buttons(request, defaultKey, alternateKey, otherKey);
+    request.title = PanelLookUp(titleKey);
+    request.message = PanelMessage(messageKey, arguments);
+    return PanelButtons(request, defaultKey, alternateKey, otherKey);
 }
 
 int MessagePanel_run(const MessagePanelRequest& request)
@@ -96,7 +96,7 @@ int MessagePanel_runCriticalAlertWithText(const std::string& title, const std::s
     request.style = kMessagePanelCritical;
     request.title = title;
     request.message = arguments.empty() ? format : CheckedFormat(format, arguments);
-    return MessagePanel_run(Buttons(request, defaultButton, alternateButton, otherButton));
+    return MessagePanel_run(PanelButtons(request, defaultButton, alternateButton, otherButton));
 }
 
 int MessagePanel_runCriticalAlertWithMessage(const std::string& title, const std::string& message,
@@ -107,5 +107,5 @@ int MessagePanel_runCriticalAlertWithMessage(const std::string& title, const std
     request.style = kMessagePanelCritical;
     request.title = title;
     request.message = message;
-    return MessagePanel_run(Buttons(request, defaultButton, alternateButton, otherButton));
+    return MessagePanel_run(PanelButtons(request, defaultButton, alternateButton, otherButton));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Conversion {
+struct CheckedConversion {
     std::string flags;
     std::string width;
     std::string precision;
@@ -18,7 +18,7 @@ struct Conversion {
     size_t end = 0;   // index after the conversion
 };
 
-bool ParseConversion(std::string_view format, size_t start, Conversion& c)
+bool ParseCheckedConversion(std::string_view format, size_t start, CheckedConversion& c)
 {
     size_t i = start + 1;
     // A position: digits followed by "$".
@@ -49,7 +49,7 @@ bool ParseConversion(std::string_view format, size_t start, Conversion& c)
     return c.width.size() <= 4 && c.precision.size() <= 4;
 }
 
-std::string Spec(const Conversion& c, const char* length, char kind)
+std::string CheckedSpec(const CheckedConversion& c, const char* length, char kind)
 {
     std::string spec = "%" + c.flags;
     spec.erase(std::remove(spec.begin(), spec.end(), '\''), spec.end());
@@ -60,7 +60,7 @@ std::string Spec(const Conversion& c, const char* length, char kind)
 }
 
 template <typename T>
-std::string Print(const std::string& spec, T value)
+std::string CheckedPrint(const std::string& spec, T value)
 {
     const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
     if (size < 0)
@@ -72,34 +72,34 @@ std::string Print(const std::string& spec, T value)
 }
 
 // The converted text, or false when the argument does not fit the kind.
-bool Convert(const Conversion& c, const FormatArgument& argument, std::string& out)
+bool CheckedConvert(const CheckedConversion& c, const FormatArgument& argument, std::string& out)
 {
     switch (c.kind) {
     case 'd': case 'i': case 'c':
         if (const int64_t* v = argument.Integer()) {
-            out = c.kind == 'c' ? Print(Spec(c, "", 'c'), static_cast<int>(*v)) : Print(Spec(c, "ll", c.kind), static_cast<long long>(*v));
+            out = c.kind == 'c' ? CheckedPrint(CheckedSpec(c, "", 'c'), static_cast<int>(*v)) : CheckedPrint(CheckedSpec(c, "ll", c.kind), static_cast<long long>(*v));
             return true;
         }
         return false;
     case 'u': case 'x': case 'X': case 'o':
         if (const int64_t* v = argument.Integer()) {
-            out = Print(Spec(c, "ll", c.kind), static_cast<unsigned long long>(*v));
+            out = CheckedPrint(CheckedSpec(c, "ll", c.kind), static_cast<unsigned long long>(*v));
             return true;
         }
         return false;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
         if (const double* v = argument.Real()) {
-            out = Print(Spec(c, "", c.kind), *v);
+            out = CheckedPrint(CheckedSpec(c, "", c.kind), *v);
             return true;
         }
         if (const int64_t* v = argument.Integer()) {
-            out = Print(Spec(c, "", c.kind), static_cast<double>(*v));
+            out = CheckedPrint(CheckedSpec(c, "", c.kind), static_cast<double>(*v));
             return true;
         }
         return false;
     case 's': case '@':
         if (const std::string* v = argument.Text()) {
-            out = Print(Spec(c, "", 's'), v->c_str());
+            out = CheckedPrint(CheckedSpec(c, "", 's'), v->c_str());
             return true;
         }
         return false;
@@ -127,14 +127,14 @@ std::string CheckedFormat(std::string_view format, const std::vector<FormatArgum
             i = percent + 2;
             continue;
         }
-        Conversion c;
-        if (!ParseConversion(format, percent, c)) {
+        CheckedConversion c;
+        if (!ParseCheckedConversion(format, percent, c)) {
             result.append(format.substr(percent));
             break;
         }
         const size_t index = c.position > 0 ? static_cast<size_t>(c.position - 1) : next;
         std::string converted;
-        if (index < arguments.size() && Convert(c, arguments[index], converted)) {
+        if (index < arguments.size() && CheckedConvert(c, arguments[index], converted)) {
             result += converted;
             if (c.position == 0)
                 ++next;

@@ -10,12 +10,12 @@
 
 namespace {
 
-std::string ChildPath(const std::string& folder, const std::string& name)
+std::string WriterChildPath(const std::string& folder, const std::string& name)
 {
     return (std::filesystem::path(folder) / name).string();
 }
 
-std::string LastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string WriterLastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // The engine's name and path of the project, put back when a save fails
 // after the engine was pointed at the staging folder.
@@ -119,7 +119,7 @@ std::string ProjectFolderWriter::SaveThroughStaging(const std::string& target, c
         return {};
     // The staged project carries the target's own name, so that the engine
     // names its archive after it and the final rename changes no name.
-    const std::string stage = ChildPath(stagingFolder, LastComponent(target));
+    const std::string stage = WriterChildPath(stagingFolder, WriterLastComponent(target));
     const EngineNaming naming(m_engine);
 
     bool written = FillStaging(stage, currentFolder, copyOld) && m_ops.IsAccessibleFolder(stage);
@@ -145,8 +145,8 @@ bool ProjectFolderWriter::FillStaging(const std::string& stage, const std::strin
         return m_ops.CreateFolder(stage);
     if (!m_ops.Copy(currentFolder, stage))
         return false;
-    const std::string oldArchive = ChildPath(stage, ProjectPaths_archiveName(currentFolder));
-    const std::string newArchive = ChildPath(stage, ProjectPaths_archiveName(stage));
+    const std::string oldArchive = WriterChildPath(stage, ProjectPaths_archiveName(currentFolder));
+    const std::string newArchive = WriterChildPath(stage, ProjectPaths_archiveName(stage));
     if (oldArchive == newArchive || !m_ops.Exists(oldArchive))
         return true;
     return m_ops.Move(oldArchive, newArchive);
@@ -161,7 +161,7 @@ bool ProjectFolderWriter::PutInPlace(const std::string& stage, const std::string
         return true;
     // Where the file system cannot swap: the old project steps aside, and
     // comes back when the new one cannot take its place.
-    const std::string aside = ChildPath(stagingFolder, ".replaced");
+    const std::string aside = WriterChildPath(stagingFolder, ".replaced");
     if (!m_ops.Move(target, aside))
         return false;
     if (m_ops.Move(stage, target))

@@ -10,14 +10,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExtensionOf(std::string_view path)
+std::string ProjectExtensionOf(std::string_view path)
 {
     const std::string name = fs::path(std::string(path)).filename().string();
     const auto dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot + 1);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+bool ProjectEqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -25,7 +25,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-std::string WithoutTrailingSlashes(std::string_view path)
+std::string ProjectWithoutTrailingSlashes(std::string_view path)
 {
     std::string text(path);
     for (;;) {
@@ -42,14 +42,14 @@ std::string WithoutTrailingSlashes(std::string_view path)
 
 std::string ProjectPaths_documentTypeForPath(std::string_view path)
 {
-    return EqualsIgnoringCase(ExtensionOf(WithoutTrailingSlashes(path)), kDrawingFileExtension) ? kDrawingDocumentType
+    return ProjectEqualsIgnoringCase(ProjectExtensionOf(ProjectWithoutTrailingSlashes(path)), kDrawingFileExtension) ? kDrawingDocumentType
                                                                                                   : kProjectDocumentType;
 }
 
 std::string ProjectPaths_folderToOpen(std::string_view path, std::string_view type)
 {
-    const std::string text = WithoutTrailingSlashes(path);
-    const std::string extension = ExtensionOf(text);
+    const std::string text = ProjectWithoutTrailingSlashes(path);
+    const std::string extension = ProjectExtensionOf(text);
     fs::path folder(text);
     if (type == kProjectDocumentType) {
         if (extension == kProjectArchiveExtension)
@@ -65,30 +65,30 @@ std::string ProjectPaths_folderToOpen(std::string_view path, std::string_view ty
 
 std::string ProjectPaths_withProjectExtension(std::string_view path)
 {
-    const std::string text = WithoutTrailingSlashes(path);
-    const std::string extension = ExtensionOf(text);
+    const std::string text = ProjectWithoutTrailingSlashes(path);
+    const std::string extension = ProjectExtensionOf(text);
     if (extension == kProjectFolderExtension)
         return text;
-    if (EqualsIgnoringCase(extension, kProjectFolderExtension))
+    if (ProjectEqualsIgnoringCase(extension, kProjectFolderExtension))
         return text.substr(0, text.size() - extension.size()) + kProjectFolderExtension;
     return text + "." + kProjectFolderExtension;
 }
 
 std::string ProjectPaths_archiveName(std::string_view folder)
 {
-    return fs::path(WithoutTrailingSlashes(folder)).stem().string() + "." + kProjectArchiveExtension;
+    return fs::path(ProjectWithoutTrailingSlashes(folder)).stem().string() + "." + kProjectArchiveExtension;
 }
 
 std::string ProjectPaths_canonical(std::string_view path)
 {
     std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(WithoutTrailingSlashes(path)), error);
+    fs::path absolute = fs::absolute(fs::path(ProjectWithoutTrailingSlashes(path)), error);
     if (error)
         absolute = fs::path(std::string(path));
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error)
         canonical = absolute.lexically_normal();
-    return WithoutTrailingSlashes(canonical.lexically_normal().string());
+    return ProjectWithoutTrailingSlashes(canonical.lexically_normal().string());
 }
 
 bool ProjectPaths_isSameFolder(std::string_view a, std::string_view b)

@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kDocumentBorn = "DocumentDidBornNotification";
 constexpr const char* kDocumentDie = "DocumentDidDieNotification";
 
-std::string Text(const char* key) { return NSBundle_localizedString(key); }
+std::string DocumentText(const char* key) { return NSBundle_localizedString(key); }
 
-std::string ExpandTilde(const std::string& path)
+std::string DocumentExpandTilde(const std::string& path)
 {
     if (path.empty() || path[0] != '~')
         return path;
@@ -71,7 +71,7 @@ CCorvaneDoc::SavePanelRunner& InstalledSavePanel()
     return runner;
 }
 
-UT_UndoRedoManager* CommandHistory(CCorvaneDocImp* docImp)
+UT_UndoRedoManager* DocumentCommandHistory(CCorvaneDocImp* docImp)
 {
     return CAnimationSetObj_GetCommandHistory(docImp ? docImp->GetAnimationSet() : nullptr);
 }
@@ -162,7 +162,7 @@ bool CCorvaneDoc::readFromFile(const std::string& path, const std::string& type)
 
 void CCorvaneDoc::setFileName(const std::string& path)
 {
-    m_fileName = ExpandTilde(path);
+    m_fileName = DocumentExpandTilde(path);
     CCorvaneDocImp_SetProjectPath(m_docImp, m_fileName.c_str());
 }
 
@@ -171,7 +171,7 @@ QString CCorvaneDoc::fileName() const { return QString::fromStdString(m_fileName
 QString CCorvaneDoc::displayName() const
 {
     if (m_fileName.empty())
-        return QString::fromStdString(Text("UntitledAnimationSet"));
+        return QString::fromStdString(DocumentText("UntitledAnimationSet"));
     return QString::fromStdString(std::filesystem::path(m_fileName).filename().string());
 }
 
@@ -280,13 +280,13 @@ void CCorvaneDoc::close()
 
 void CCorvaneDoc::undo()
 {
-    if (UT_UndoRedoManager* history = CommandHistory(m_docImp))
+    if (UT_UndoRedoManager* history = DocumentCommandHistory(m_docImp))
         UT_UndoRedoManager_undo(history);
 }
 
 void CCorvaneDoc::redo()
 {
-    if (UT_UndoRedoManager* history = CommandHistory(m_docImp))
+    if (UT_UndoRedoManager* history = DocumentCommandHistory(m_docImp))
         UT_UndoRedoManager_redo(history);
 }
 
@@ -302,7 +302,7 @@ bool CCorvaneDoc::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
     if (action != "undo:" && action != "redo:")
         return true;
     const bool isUndo = action == "undo:";
-    const UT_UndoRedoManager* history = CommandHistory(m_docImp);
+    const UT_UndoRedoManager* history = DocumentCommandHistory(m_docImp);
     const bool enabled = isUndo ? !UT_UndoRedoManager_isUndoEmpty(history) : !UT_UndoRedoManager_isRedoEmpty(history);
     const std::string word = CString_localizedStringFromTable(isUndo ? "Undo" : "Redo", "UndoRedo").str();
     std::string title = word;

@@ -17,9 +17,9 @@ namespace {
 constexpr const char* kDialogsSettings = "Dialogs Settings";
 constexpr const char* kKeepAspectRatio = "DocInfo Keep Aspect Ratio";
 
-QString Localized(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
+QString PropertiesText(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
 
-QSpinBox* NewField(QWidget* parent, const char* name, int minimum, int maximum)
+QSpinBox* NewPropertyField(QWidget* parent, const char* name, int minimum, int maximum)
 {
     auto* field = new QSpinBox(parent);
     field->setObjectName(name);
@@ -34,22 +34,22 @@ QSpinBox* NewField(QWidget* parent, const char* name, int minimum, int maximum)
 DocumentProperties::DocumentProperties(QWidget* parent)
     : DialogController("DocumentProperties", parent)
 {
-    setWindowTitle(Localized("DocumentPropertiesTitle"));
-    m_frameRate = NewField(this, "frameRateField", 1, 120);
-    m_cameraWidth = NewField(this, "cameraWidthField", 16, 8192);
-    m_cameraHeight = NewField(this, "cameraHeightField", 12, 8192);
-    m_aspectRatioEnabled = new QCheckBox(Localized("KeepAspectRatio"), this);
+    setWindowTitle(PropertiesText("DocumentPropertiesTitle"));
+    m_frameRate = NewPropertyField(this, "frameRateField", 1, 120);
+    m_cameraWidth = NewPropertyField(this, "cameraWidthField", 16, 8192);
+    m_cameraHeight = NewPropertyField(this, "cameraHeightField", 12, 8192);
+    m_aspectRatioEnabled = new QCheckBox(PropertiesText("KeepAspectRatio"), this);
     m_aspectRatioEnabled->setObjectName("keepAspectRatio");
-    m_ok = new QPushButton(Localized("OKButton"), this);
+    m_ok = new QPushButton(PropertiesText("OKButton"), this);
     m_ok->setObjectName("okButton");
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(Localized("CancelButton"), this);
+    auto* cancel = new QPushButton(PropertiesText("CancelButton"), this);
     cancel->setObjectName("cancelButton");
 
     auto* form = new QFormLayout();
-    form->addRow(Localized("FrameRateLabel"), m_frameRate);
-    form->addRow(Localized("CameraWidthLabel"), m_cameraWidth);
-    form->addRow(Localized("CameraHeightLabel"), m_cameraHeight);
+    form->addRow(PropertiesText("FrameRateLabel"), m_frameRate);
+    form->addRow(PropertiesText("CameraWidthLabel"), m_cameraWidth);
+    form->addRow(PropertiesText("CameraHeightLabel"), m_cameraHeight);
     form->addRow(QString(), m_aspectRatioEnabled);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);

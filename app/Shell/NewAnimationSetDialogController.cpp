@@ -15,32 +15,32 @@
 
 namespace {
 
-QString Localized(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
+QString NewProjectText(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
 
 } // namespace
 
 NewAnimationSetDialogController::NewAnimationSetDialogController(QWidget* parent)
     : DialogController("NewProject", parent)
 {
-    setWindowTitle(Localized("NewAnimationSet"));
+    setWindowTitle(NewProjectText("NewAnimationSet"));
     m_name = new QLineEdit(this);
     m_name->setObjectName("animationSetName");
     m_projectFolder = new QLabel(this);
     m_projectFolder->setObjectName("projectFolder");
-    auto* choose = new QPushButton(Localized("ChooseButton"), this);
+    auto* choose = new QPushButton(NewProjectText("ChooseButton"), this);
     choose->setObjectName("chooseProjectFolderButton");
-    auto* setAsDefault = new QPushButton(Localized("SetAsDefaultButton"), this);
+    auto* setAsDefault = new QPushButton(NewProjectText("SetAsDefaultButton"), this);
     setAsDefault->setObjectName("setAsDefault");
-    m_ok = new QPushButton(Localized("OKButton"), this);
+    m_ok = new QPushButton(NewProjectText("OKButton"), this);
     m_ok->setObjectName("okButton");
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(Localized("CancelButton"), this);
+    m_cancel = new QPushButton(NewProjectText("CancelButton"), this);
     m_cancel->setObjectName("cancelButton");
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Localized("NewProjectName"), this));
+    layout->addWidget(new QLabel(NewProjectText("NewProjectName"), this));
     layout->addWidget(m_name);
-    layout->addWidget(new QLabel(Localized("NewProjectLocation"), this));
+    layout->addWidget(new QLabel(NewProjectText("NewProjectLocation"), this));
     auto* location = new QHBoxLayout();
     location->addWidget(m_projectFolder, 1);
     location->addWidget(choose);
@@ -126,10 +126,10 @@ void NewAnimationSetDialogController::onOK()
 
 void NewAnimationSetDialogController::onChoose()
 {
-    QFileDialog panel(this, Localized("ChooseNewProjectLocation"), QString::fromStdString(m_projectFolderPath));
+    QFileDialog panel(this, NewProjectText("ChooseNewProjectLocation"), QString::fromStdString(m_projectFolderPath));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setLabelText(QFileDialog::Accept, Localized("ChoosePrompt"));
+    panel.setLabelText(QFileDialog::Accept, NewProjectText("ChoosePrompt"));
     if (panel.exec() == QDialog::Accepted && panel.selectedFiles().size() == 1)
         setProjectLocation(panel.selectedFiles().front().toStdString());
 }
