@@ -263,6 +263,21 @@ TEST_F(ProjectDocuments, ClosingTheLastMainWindowAsksFirst)
     EXPECT_EQ(controller()->currentDocument(), doc);
 }
 
+TEST_F(ProjectDocuments, RevertReopensTheSavedProjectWithoutAsking)
+{
+    const std::string a = makeProject("A", 10);
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    CCorvaneDocImp_SetProjectSettings(doc->docImp(), 640, 480, 24);
+    EXPECT_TRUE(doc->revertToSaved());
+    EXPECT_FALSE(doc->isDocumentEdited());
+    alerts.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_NE(controller()->currentDocument(), nullptr);
+    EXPECT_EQ(rateOf(controller()->currentDocument()), 10);
+}
+
 TEST_F(ProjectDocuments, OpenRules)
 {
     const std::string a = makeProject("Walk", 10);
