@@ -2,6 +2,31 @@
 
 #include "Interface/CCmdUI.h"
 
+#include "Notifications/NSNotificationCenterRef.h"
+
+BaseResponder::BaseResponder(bool postingNotifications)
+    : m_postingNotifications(postingNotifications)
+{
+    if (m_postingNotifications)
+        postBornNotification();
+}
+
+BaseResponder::~BaseResponder()
+{
+    if (m_postingNotifications)
+        postDieNotification();
+}
+
+void BaseResponder::postBornNotification()
+{
+    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderDidBornNotification", this);
+}
+
+void BaseResponder::postDieNotification()
+{
+    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderWillDieNotification", this);
+}
+
 bool BaseResponder::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
 {
     // The wrapper lives on the stack: it is used only during this call.

@@ -14,8 +14,21 @@ class ExtendedValidatedUIItem;
 // commonly, through a CCmdUI handed to the engine object's update handler
 // (validateUserInterfaceItemBridge). A subclass that overrides neither is
 // a programming error and raises NSInternalInconsistencyException.
+//
+// A responder made with posting notifications announces itself
+// ("WeakResponderDidBornNotification") and, when it goes,
+// ("WeakResponderWillDieNotification"), so that the application can put it
+// into its responder chain and take it out again; one made without posts
+// neither.
 class BaseResponder : public NSResponder {
 public:
+    explicit BaseResponder(bool postingNotifications = false);
+    ~BaseResponder() override;
+
+    void postBornNotification();
+    void postDieNotification();
+    bool postsNotifications() const { return m_postingNotifications; }
+
     bool respondsToValidation() const override { return true; }
     bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override;
     std::string className() const override { return "BaseResponder"; }
@@ -29,4 +42,7 @@ protected:
     // action leaves cmdui disabled. Returns true when this responder
     // validates this way (the default returns false).
     virtual bool validateUserInterfaceItemBridge(CCmdUI* cmdui, const std::string& action);
+
+private:
+    bool m_postingNotifications = false;
 };

@@ -2,6 +2,7 @@
 #include "Interface/CCmdUI.h"
 #include "Interface/CResponder.h"
 
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Responder/NSApplicationRef.h"
 
 #include <gtest/gtest.h>
@@ -210,3 +211,25 @@ TEST(BaseResponderTest, AResponderThatValidatesNeitherWayIsAnError)
 }
 
 } // namespace
+
+TEST(BaseResponderTest, BornAndDieOnlyWhenPosting)
+{
+    std::vector<std::string> seen;
+    NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
+    const auto born = center.addObserver(&seen, [&](const NSNotification& n) { seen.push_back("born"); },
+                                         "WeakResponderDidBornNotification");
+    const auto die = center.addObserver(&seen, [&](const NSNotification& n) { seen.push_back("die"); },
+                                        "WeakResponderWillDieNotification");
+    {
+        struct Quiet final : BaseResponder {
+            using BaseResponder::BaseResponder;
+        };
+        Quiet silent;
+        EXPECT_TRUE(seen.empty());
+        Quiet posting(true);
+        EXPECT_EQ(seen, (std::vector<std::string>{"born"}));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"born", "die"}));
+    center.removeObserver(born);
+    center.removeObserver(die);
+}

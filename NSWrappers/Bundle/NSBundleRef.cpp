@@ -101,6 +101,13 @@ std::filesystem::path NSBundle_pathForResource(std::string_view name, std::strin
 
 std::string NSBundle_localizedString(std::string_view key, std::string_view table)
 {
+    if (std::optional<std::string> text = NSBundle_lookUpLocalizedString(key, table))
+        return *text;
+    return std::string(key);
+}
+
+std::optional<std::string> NSBundle_lookUpLocalizedString(std::string_view key, std::string_view table)
+{
     if (table.empty())
         table = "Localizable";
     std::lock_guard lock(g_mutex);
@@ -116,7 +123,7 @@ std::string NSBundle_localizedString(std::string_view key, std::string_view tabl
     if (entry != it->second.end())
         if (const std::string* text = entry->second.AsString())
             return *text;
-    return std::string(key);
+    return std::nullopt;
 }
 
 PlistValue::Dictionary NSBundle_infoDictionary()

@@ -24,6 +24,9 @@ std::filesystem::path NSBundle_pathForResource(std::string_view name, std::strin
 // the key itself; so does a table that is not a readable dictionary, and an
 // entry that is not a string. Each table is read once, on first use.
 std::string NSBundle_localizedString(std::string_view key, std::string_view table = {});
+// The same, but empty when the table has no text for the key: callers that
+// must tell a table's text from a key that came back unchanged.
+std::optional<std::string> NSBundle_lookUpLocalizedString(std::string_view key, std::string_view table = {});
 
 // The dictionary of Resources/Info.plist, read once; empty when the file is
 // missing or not a readable dictionary.

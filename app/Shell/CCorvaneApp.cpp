@@ -15,11 +15,20 @@
 #include "PropertyList/PlistXml.h"
 #include "QtCommandRouting.h"
 #include "QtResponderChain.h"
+#include "Shell/CCorvaneDoc.h"
+#include "Shell/DocumentProperties.h"
+#include "Shell/NewAnimationSetDialogController.h"
+#include "Shell/ProjectDocumentController.h"
+#include "Shell/QtMessagePanel.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Document/NewProjectRules.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -123,9 +132,25 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     KivoWindowControllerOwner_install(this);
     addAction("processMenuItemAction:", [this](NSValidatedUserInterfaceItem* sender) { processMenuItemAction(sender); });
     addAction("terminate:", [this](NSValidatedUserInterfaceItem* sender) {
+        // Quitting reviews the open project as closing does; Cancel keeps
+        // the program running.
+        if (m_documents && !m_documents->reviewBeforeQuit())
+            return;
         if (m_application)
             m_application->terminate(sender);
     });
+    m_documents = std::make_unique<ProjectDocumentController>(this);
+    m_documents->setNewProjectDialog([]() -> std::optional<std::string> {
+        NewAnimationSetDialogController dialog;
+        if (dialog.run() != 1)
+            return std::nullopt;
+        return NewProjectRules_projectPath(dialog.projectLocation(), dialog.animationSetName());
+    });
+    addAction("newDocument:", [this](NSValidatedUserInterfaceItem*) { m_documents->newDocument(); });
+    addAction("openDocument:", [this](NSValidatedUserInterfaceItem*) { m_documents->openDocumentFromPanel(); });
+    addAction("closeCurrentDocument:", [this](NSValidatedUserInterfaceItem*) { m_documents->closeCurrentDocument(); });
+    addAction("onShowAnimProperties:", [this](NSValidatedUserInterfaceItem*) { showAnimProperties(); });
+    QtMessagePanel_install();
     // The application object's own window commands of the Window menu.
     addAction("performMiniaturize:", [](NSValidatedUserInterfaceItem*) {
         if (QWidget* window = QApplication::activeWindow())
@@ -142,11 +167,15 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     UT_ShellHooks hooks;
     hooks.currentMode = [] { return CCorvaneApp_currentMode(); };
     hooks.activateMode = [](int mode) { CCorvaneApp_activateMode(mode); };
+    hooks.currentDocument = [] { return CCorvaneApp_currentDocument(); };
+    hooks.noteUndoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteUndoDone(doc); };
+    hooks.noteRedoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteRedoDone(doc); };
     m_previousHooks = UT_InstallShellHooks(std::move(hooks));
 }
 
 CCorvaneApp::~CCorvaneApp()
 {
+    m_documents.reset();
     QtResponderChain_setApplicationDelegate(nullptr);
     UT_InstallShellHooks(std::move(m_previousHooks));
     NSNotificationCenterRef::defaultCenter().removeObserver(this);
@@ -754,7 +783,51 @@ bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
         return false;
     if (item->action() == "processMenuItemAction:")
         return validateMenuItemAction(item);
+    if (item->action() == "closeCurrentDocument:" || item->action() == "onShowAnimProperties:")
+        return m_documents && m_documents->currentDocument();
     return true;
+}
+
+bool CCorvaneApp::preprocessEvent(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::Close || !m_documents || !m_documents->currentDocument())
+        return false;
+    // The window system's close request arrives at the window's handle.
+    QMainWindow* window = qobject_cast<QMainWindow*>(receiver);
+    if (!window) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == receiver)
+                window = qobject_cast<QMainWindow*>(widget);
+        }
+    }
+    if (!window || !window->isVisible())
+        return false;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && qobject_cast<QMainWindow*>(other))
+            return false;
+    }
+    event->ignore();
+    // Quit once this event is done: quitting unloads the window it is for.
+    if (m_documents->reviewBeforeQuit() && m_application)
+        QTimer::singleShot(0, m_application, [application = m_application] { application->terminate(nullptr); });
+    return true;
+}
+
+void CCorvaneApp::showAnimProperties()
+{
+    CCorvaneDoc* document = m_documents ? m_documents->currentDocument() : nullptr;
+    if (!document)
+        return;
+    int32_t width = 0, height = 0, rate = 0;
+    CCorvaneDocImp_GetProjectSettings(document->docImp(), &width, &height, &rate);
+    DocumentProperties dialog;
+    dialog.setFrameRate(rate);
+    dialog.setCameraWidth(width, height);
+    if (dialog.run() != 1)
+        return;
+    int newWidth = 0, newHeight = 0;
+    dialog.getCameraWidth(&newWidth, &newHeight);
+    CCorvaneDocImp_SetProjectSettings(document->docImp(), newWidth, newHeight, dialog.frameRate());
 }
 
 QObject* CCorvaneApp::menuWithIndex(int index, QObject* root)

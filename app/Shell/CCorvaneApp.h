@@ -21,6 +21,7 @@
 
 class KivoWindowController;
 struct NSNotification;
+class ProjectDocumentController;
 class QAction;
 class QMenu;
 class SortableItem;
@@ -133,6 +134,15 @@ public:
     // The open document (the document controller's, once it exists).
     ShellDocument* currentDocument() const override { return m_currentDocument; }
     void setCurrentDocument(ShellDocument* document) { m_currentDocument = document; }
+    // The single-document control: new, open, close and the review before
+    // quitting.
+    ProjectDocumentController* documentController() const { return m_documents.get(); }
+    // The project properties dialog on the open project.
+    void showAnimProperties();
+
+    // Closing the last main window quits, after the open project was
+    // reviewed as Close does (Cancel keeps the window and the program).
+    bool preprocessEvent(QObject* receiver, QEvent* event) override;
 
     // Interface updates.
     void setNeedsUpdate(bool flag) override;
@@ -170,6 +180,7 @@ private:
     bool m_dontStoreCurrentStateSettings = false;
 
     std::unique_ptr<MenuRepository> m_menuRepository;
+    std::unique_ptr<ProjectDocumentController> m_documents;
     ShellDocument* m_currentDocument = nullptr;
     UT_ShellHooks m_previousHooks;
     std::function<void(std::string_view)> m_stepObserver;

@@ -13,3 +13,22 @@ void TB_TemplateMgr::SetProjectFolder(const UT_String& projectFolder)
         folder += '/';
     m_projectTemplates = folder + "Templates";
 }
+
+void TB_TemplateMgr::ResetFolders()
+{
+    m_projectTemplates = UT_String();
+    m_localCatalogModified = false;
+}
+
+void TB_TemplateMgr::SetCatalogModified(bool local, bool modified)
+{
+    (local ? m_localCatalogModified : m_globalCatalogModified) = modified;
+}
+
+void TB_TemplateMgr::SaveModifiedCatalogs()
+{
+    // The catalogues have no stored form yet: saving them is marking them
+    // clean.
+    m_localCatalogModified = false;
+    m_globalCatalogModified = false;
+}

@@ -1,0 +1,3 @@
+#include "Controls/CAutoLightTableControl.h"
+
+CAutoLightTableControl::~CAutoLightTableControl() = default;

@@ -1,0 +1,3 @@
+#include "Controls/CGridControl.h"
+
+CGridControl::~CGridControl() = default;

@@ -1,0 +1,3 @@
+#include "Controls/COnionSkinControl.h"
+
+COnionSkinControl::~COnionSkinControl() = default;

@@ -1,0 +1,61 @@
+#include "NewProjectRules.h"
+
+#include "ProjectPaths.h"
+
+#include "FileManager/NSFileManagerRef.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+std::string NewProjectRules_nameWithExtension(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    const auto dot = text.rfind('.');
+    if (dot != std::string::npos) {
+        std::string extension = text.substr(dot + 1);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension == kProjectFolderExtension)
+            return text;
+    }
+    return text + "." + kProjectFolderExtension;
+}
+
+std::string NewProjectRules_projectPath(const std::string& location, const std::string& name)
+{
+    return (std::filesystem::path(location) / name).string();
+}
+
+NewProjectVerdict NewProjectRules_check(const std::string& location, const std::string& name)
+{
+    NewProjectVerdict verdict;
+    if (location.empty() || name.empty() || name.size() > 199 || location.size() + name.size() > 1023) {
+        verdict.alertKey = "PathTooBigFor";
+        return verdict;
+    }
+    if (name.find_first_of("/\\:*<>\"|") != std::string::npos) {
+        verdict.alertKey = "NewProjectInvalidCharacterAlert";
+        return verdict;
+    }
+    NSFileManagerRef fm = NSFileManagerRef_defaultManager();
+    if (!NSFileManagerRef_isWritableFileAtPath(fm, location) || !NSFileManagerRef_isDirectory(fm, location)) {
+        verdict.alertKey = "AccessDeniedIn";
+        verdict.argument = location;
+        return verdict;
+    }
+    verdict.askReplace = NSFileManagerRef_fileExistsAtPath(fm, NewProjectRules_projectPath(location, name));
+    return verdict;
+}
+
+NewProjectVerdict NewProjectRules_checkReplace(const std::string& location, const std::string& name)
+{
+    NewProjectVerdict verdict;
+    const std::string path = NewProjectRules_projectPath(location, name);
+    if (!NSFileManagerRef_isRecursivelyDeletableFileAtPath(NSFileManagerRef_defaultManager(), path)) {
+        verdict.alertKey = "AccessDeniedIn";
+        verdict.argument = path;
+    }
+    return verdict;
+}

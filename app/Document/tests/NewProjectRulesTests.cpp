@@ -1,0 +1,75 @@
+// The new-project dialog's checks: the extension, the byte limits, the
+// characters and the location.
+
+#include "NewProjectRules.h"
+
+#include "ScratchFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NewProjectRulesTests, NameGetsTheExtension)
+{
+    EXPECT_EQ(NewProjectRules_nameWithExtension("Walk Cycle"), "Walk Cycle.zvpd");
+    EXPECT_EQ(NewProjectRules_nameWithExtension("Walk.ZvPd"), "Walk.ZvPd");
+    EXPECT_EQ(NewProjectRules_nameWithExtension(""), "");
+}
+
+TEST(NewProjectRulesTests, RefusalsAsATable)
+{
+    ScratchFolder scratch;
+    const std::string location = scratch.Path();
+    // With the name "a.zvpd" (6 bytes) this makes 1023 bytes in all.
+    const std::string longLocation = "/" + std::string(1023 - 6 - 1, 'l');
+    struct Case {
+        std::string location;
+        std::string name;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {location, "Walk.zvpd", ""},
+        {location, "", "PathTooBigFor"},
+        {"", "Walk.zvpd", "PathTooBigFor"},
+        {location, std::string(194, 'a') + ".zvpd", ""},
+        {location, std::string(195, 'a') + ".zvpd", "PathTooBigFor"},
+        {longLocation + "x", "a.zvpd", "PathTooBigFor"},
+        {location, "Why?.zvpd", ""},
+        {location, "a:b.zvpd", "NewProjectInvalidCharacterAlert"},
+        {location, "a|b.zvpd", "NewProjectInvalidCharacterAlert"},
+        {location, "a/b.zvpd", "NewProjectInvalidCharacterAlert"},
+        {scratch / "missing", "Walk.zvpd", "AccessDeniedIn"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewProjectRules_check(c.location, c.name).alertKey, c.alert) << c.name.size() << " " << c.name;
+    // 1023 bytes in all are accepted as far as length goes (the folder does
+    // not exist, so the location check refuses it next).
+    EXPECT_EQ(NewProjectRules_check(longLocation, "a.zvpd").alertKey, "AccessDeniedIn");
+}
+
+TEST(NewProjectRulesTests, ExistingProjectAsksToReplace)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch / "Walk.zvpd");
+    const NewProjectVerdict verdict = NewProjectRules_check(scratch.Path(), "Walk.zvpd");
+    EXPECT_EQ(verdict.alertKey, "");
+    EXPECT_TRUE(verdict.askReplace);
+    EXPECT_EQ(NewProjectRules_checkReplace(scratch.Path(), "Walk.zvpd").alertKey, "");
+}
+
+TEST(NewProjectRulesTests, UnwritableLocationIsRefused)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch / "locked");
+    std::filesystem::permissions(scratch / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                                                         | std::filesystem::perms::others_read
+                                                         | std::filesystem::perms::others_exec);
+    const std::string answer = RunUnprivileged([&] {
+        const NewProjectVerdict verdict = NewProjectRules_check(scratch / "locked", "Walk.zvpd");
+        return verdict.alertKey + "|" + verdict.argument;
+    });
+    EXPECT_EQ(answer, "AccessDeniedIn|" + scratch / "locked");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "ScratchFolder.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Document/CCorvaneDocImpOwner.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+// A project made, changed, saved and reopened through the built program's
+// menus and dialogs under a virtual X display, in two runs that share one
+// home and one settings folder.
+
+namespace {
+
+class SilentOwner final : public CCorvaneDocImpOwner {
+public:
+    void postBornNotification() override {}
+    void postDieNotification() override {}
+};
+
+bool HaveTools()
+{
+    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+}
+
+// Runs `actions` once the program's window is up (its id in $W), with the
+// given home and settings; the program's exit status becomes the answer
+// (90: no window, 91: still running at the end).
+int RunProgram(const std::string& home, const std::string& config, const std::string& actions)
+{
+    const std::string script = home + "/session.sh";
+    std::ofstream(script)
+        << "$Q >>\"$HOME/program.log\" 2>&1 & P=$!\n"
+           "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
+           "[ -n \"$W\" ] && break; sleep 0.1; done\n"
+           "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
+           // Waits for a window by exact name and puts the pointer on it: with
+           // no window manager, keys go to the window under the pointer.
+           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 50); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
+           "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
+           "sleep 0.1; done; kill $P; exit 92; }\n"
+        << actions
+        << "\nfor i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
+           "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
+    const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
+                                "' Q='" QUENLO_EXECUTABLE "' xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script +
+                                "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Settings {
+    int32_t width = 0, height = 0, rate = 0;
+};
+
+Settings SavedSettings(const std::string& folder)
+{
+    Foundation_RegisterPersistentTypes();
+    Bitmaps_RegisterPersistentTypes();
+    Graphics_RegisterPersistentTypes();
+    DragDrop_RegisterPersistentTypes();
+    AnimationSet_RegisterPersistentTypes();
+    SilentOwner owner;
+    CCorvaneDocImp doc(&owner);
+    Settings settings;
+    if (doc.Load(UT_String(folder)))
+        doc.GetProjectSettings(&settings.width, &settings.height, &settings.rate);
+    return settings;
+}
+
+// File > Open of the project through the open panel.
+const char* const kOpenProject =
+    "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; xdotool key Return; "
+    "waitfor \"Walk Cycle.zvpd\"\n";
+
+TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "xvfb-run and xdotool come with scripts/setup";
+    ScratchFolder home;
+    // On failure: the windows waited for, and what the program wrote.
+    struct Trace {
+        std::string path;
+        ~Trace()
+        {
+            if (::testing::Test::HasFailure())
+                std::cerr << std::ifstream(path).rdbuf();
+        }
+    } trace{home / "trace"};
+    Trace log{home / "program.log"};
+    ScratchFolder config;
+    const std::string project = home / "Walk Cycle.zvpd";
+
+    // Run 1: File > New "Walk Cycle", Project Properties 24 fps and 640 x 480,
+    // Save, Quit.
+    ASSERT_EQ(RunProgram(home.Path(), config.Path(),
+                  "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"\n"
+                  "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 24; "
+                  "xdotool key Tab ctrl+a; xdotool type 640; xdotool key Tab ctrl+a; xdotool type 480; "
+                  "xdotool key Return; sleep 0.5\n"
+                  "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q\n"),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(project + "/Walk Cycle.zvp"));
+    Settings saved = SavedSettings(project);
+    EXPECT_EQ(saved.rate, 24);
+    EXPECT_EQ(saved.width, 640);
+    EXPECT_EQ(saved.height, 480);
+
+    // Run 2: File > Open of the folder names the project in the window title;
+    // Project Properties confirmed unchanged leaves nothing to save, so Quit
+    // asks nothing.
+    ASSERT_EQ(RunProgram(home.Path(), config.Path(),
+                  std::string(kOpenProject) +
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key Return; sleep 0.5; "
+                      "xdotool key ctrl+q\n"),
+              0);
+    saved = SavedSettings(project);
+    EXPECT_EQ(saved.rate, 24);
+    EXPECT_EQ(saved.width, 640);
+
+    // Run 3: unsaved changes on Quit: Cancel keeps the program and the
+    // project; Save writes and quits.
+    ASSERT_EQ(RunProgram(home.Path(), config.Path(),
+                  std::string(kOpenProject) +
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 30; "
+                      "xdotool key Return; sleep 0.5\n"
+                      "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Escape; sleep 0.5\n"
+                      "kill -0 $P || exit 93; waitfor \"Walk Cycle.zvpd.?\"\n"
+                      "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Return\n"),
+              0);
+    EXPECT_EQ(SavedSettings(project).rate, 30);
+}
+
+} // namespace
