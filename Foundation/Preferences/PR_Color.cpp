@@ -5,7 +5,7 @@
 
 namespace {
 
-PR_Color* g_instance = nullptr;
+PR_Color* g_colorPreferences = nullptr;
 
 constexpr const char* kColorDictionary = "Interface";
 
@@ -73,17 +73,17 @@ bool PR_ColorBridge_Store(const PR_ColorRecord& record)
 
 PR_Color& PR_Color::Instance()
 {
-    if (!g_instance)
-        g_instance = new PR_Color();
-    return *g_instance;
+    if (!g_colorPreferences)
+        g_colorPreferences = new PR_Color();
+    return *g_colorPreferences;
 }
 
 PR_Color::PR_Color() : m_colors(PR_ColorDefaults()) {}
 
 PR_Color::~PR_Color()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_colorPreferences == this)
+        g_colorPreferences = nullptr;
 }
 
 bool PR_Color::Load()

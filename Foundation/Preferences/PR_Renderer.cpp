@@ -4,7 +4,7 @@
 
 namespace {
 
-PR_Renderer* g_instance = nullptr;
+PR_Renderer* g_rendererPreferences = nullptr;
 
 constexpr const char* kRendererDictionary = "Renderer";
 
@@ -45,15 +45,15 @@ bool PR_RendererBridge_Store(const PR_RendererRecord& record)
 
 PR_Renderer& PR_Renderer::Instance()
 {
-    if (!g_instance)
-        g_instance = new PR_Renderer();
-    return *g_instance;
+    if (!g_rendererPreferences)
+        g_rendererPreferences = new PR_Renderer();
+    return *g_rendererPreferences;
 }
 
 PR_Renderer::~PR_Renderer()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_rendererPreferences == this)
+        g_rendererPreferences = nullptr;
 }
 
 bool PR_Renderer::Load()

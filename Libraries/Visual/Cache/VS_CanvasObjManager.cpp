@@ -8,7 +8,7 @@
 
 namespace {
 
-VS_CanvasObjManager* g_instance = nullptr;
+VS_CanvasObjManager* g_canvasObjManager = nullptr;
 
 }
 
@@ -31,17 +31,17 @@ VS_CanvasObjManager::~VS_CanvasObjManager()
 
 VS_CanvasObjManager& VS_CanvasObjManager::Instance()
 {
-    if (!g_instance) {
-        g_instance = new VS_CanvasObjManager();
+    if (!g_canvasObjManager) {
+        g_canvasObjManager = new VS_CanvasObjManager();
         std::atexit(&VS_CanvasObjManager::DestroyInstance);
     }
-    return *g_instance;
+    return *g_canvasObjManager;
 }
 
 void VS_CanvasObjManager::DestroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_canvasObjManager;
+    g_canvasObjManager = nullptr;
 }
 
 void VS_CanvasObjManager::NewOwnerId(int32_t& out)
