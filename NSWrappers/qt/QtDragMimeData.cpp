@@ -13,110 +13,59 @@ QString QtDragMimeType(const std::string& pasteboardType)
 
 void QtDragMimeData::DeclareTypes(const std::vector<std::string>& types, DD_PasteboardOwner* owner)
 {
-    m_entries.clear();
-    AddTypes(types, owner);
+    m_promised.DeclareTypes(types, owner);
+    UpdateMimeTypes();
 }
 
 void QtDragMimeData::AddTypes(const std::vector<std::string>& types, DD_PasteboardOwner* owner)
 {
-    for (const std::string& type : types) {
-        Entry* entry = Find(type);
-        if (!entry) {
-            m_entries.emplace_back();
-            entry = &m_entries.back();
-            entry->type = type;
-            entry->mimeType = QtDragMimeType(type);
-        }
-        entry->owner = owner;
-        entry->data.reset();
-        entry->asked = false;
-    }
+    m_promised.AddTypes(types, owner);
+    UpdateMimeTypes();
 }
 
 bool QtDragMimeData::SetData(const DD_PasteboardBytes& bytes, const std::string& type)
 {
-    Entry* entry = Find(type);
-    if (!entry)
-        return false;
-    entry->data = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return true;
+    return m_promised.SetData(bytes, type);
 }
 
 std::optional<DD_PasteboardBytes> QtDragMimeData::DataForType(const std::string& type)
 {
-    Entry* entry = Find(type);
-    if (!entry)
-        return std::nullopt;
-    const std::optional<QByteArray> data = Fulfil(*entry);
-    if (!data)
-        return std::nullopt;
-    return DD_PasteboardBytes(data->begin(), data->end());
+    return m_promised.DataForType(*this, type);
 }
 
-std::vector<std::string> QtDragMimeData::Types() const
-{
-    std::vector<std::string> types;
-    for (const Entry& entry : m_entries)
-        types.push_back(entry.type);
-    return types;
-}
+std::vector<std::string> QtDragMimeData::Types() const { return m_promised.Types(); }
 
-void QtDragMimeData::ForgetOwners()
-{
-    for (Entry& entry : m_entries)
-        entry.owner = nullptr;
-}
+void QtDragMimeData::ForgetOwners() { m_promised.ForgetOwners(); }
 
-QStringList QtDragMimeData::formats() const
-{
-    QStringList list;
-    for (const Entry& entry : m_entries)
-        list << entry.mimeType;
-    return list;
-}
+QStringList QtDragMimeData::formats() const { return m_mimeTypes; }
 
-bool QtDragMimeData::hasFormat(const QString& mimeType) const { return FindByMime(mimeType) != nullptr; }
+bool QtDragMimeData::hasFormat(const QString& mimeType) const { return m_mimeTypes.contains(mimeType); }
 
 QVariant QtDragMimeData::retrieveData(const QString& mimeType, QMetaType) const
 {
-    Entry* entry = FindByMime(mimeType);
-    if (!entry)
+    const std::optional<std::string> type = TypeForMime(mimeType);
+    if (!type)
         return {};
-    const std::optional<QByteArray> data = Fulfil(*entry);
-    return data ? QVariant(*data) : QVariant();
+    // Asked once: the source hands over its payload with the answer.
+    const std::optional<DD_PasteboardBytes> data = m_promised.DataForType(*const_cast<QtDragMimeData*>(this), *type);
+    if (!data)
+        return {};
+    return QVariant(QByteArray(reinterpret_cast<const char*>(data->data()), static_cast<qsizetype>(data->size())));
 }
 
-std::optional<QByteArray> QtDragMimeData::Fulfil(Entry& entry) const
+std::optional<std::string> QtDragMimeData::TypeForMime(const QString& mimeType) const
 {
-    if (!entry.data && !entry.asked && entry.owner) {
-        // Asked once: the source hands over its payload with the answer.
-        entry.asked = true;
-        ++m_promiseRequests;
-        const std::string type = entry.type;
-        entry.owner->ProvideDataForType(*const_cast<QtDragMimeData*>(this), type);
-        // The owner may have changed the entries.
-        Entry* again = Find(type);
-        return again ? again->data : std::nullopt;
-    }
-    return entry.data;
+    const qsizetype index = m_mimeTypes.indexOf(mimeType);
+    if (index < 0)
+        return std::nullopt;
+    return m_promised.Types()[static_cast<size_t>(index)];
 }
 
-QtDragMimeData::Entry* QtDragMimeData::FindByMime(const QString& mimeType) const
+void QtDragMimeData::UpdateMimeTypes()
 {
-    for (Entry& entry : m_entries) {
-        if (entry.mimeType == mimeType)
-            return &entry;
-    }
-    return nullptr;
-}
-
-QtDragMimeData::Entry* QtDragMimeData::Find(const std::string& type) const
-{
-    for (Entry& entry : m_entries) {
-        if (entry.type == type)
-            return &entry;
-    }
-    return nullptr;
+    m_mimeTypes.clear();
+    for (const std::string& type : m_promised.Types())
+        m_mimeTypes << QtDragMimeType(type);
 }
 
 std::optional<DD_PasteboardBytes> QtMimeDataPasteboard::DataForType(const std::string& type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pasteboard/DD_Pasteboard.h"
+#include "Pasteboard/DD_PromisedTypes.h"
 
 #include <QMimeData>
 
@@ -31,7 +32,7 @@ public:
 
     // The source must not answer once its drag is over.
     void ForgetOwners();
-    int GetPromiseRequests() const { return m_promiseRequests; }
+    int GetPromiseRequests() const { return m_promised.GetPromiseRequests(); }
 
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
@@ -40,20 +41,15 @@ protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
 
 private:
-    struct Entry {
-        std::string type;
-        QString mimeType;
-        DD_PasteboardOwner* owner = nullptr;
-        std::optional<QByteArray> data;
-        bool asked = false;
-    };
-    Entry* FindByMime(const QString& mimeType) const;
-    Entry* Find(const std::string& type) const;
-    std::optional<QByteArray> Fulfil(Entry& entry) const;
+    // The first pasteboard type carried as this MIME type.
+    std::optional<std::string> TypeForMime(const QString& mimeType) const;
 
-    // Filled lazily from const readers.
-    mutable std::vector<Entry> m_entries;
-    mutable int m_promiseRequests = 0;
+    void UpdateMimeTypes();
+
+    // Promises are fulfilled lazily from const readers.
+    mutable DD_PromisedTypes m_promised;
+    // The MIME type of each pasteboard type, in the same order.
+    QStringList m_mimeTypes;
 };
 
 // Any drag data seen by a receiving view, read through the engine's

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Pasteboard/DD_Pasteboard.h"
-
-#include <map>
+#include "Pasteboard/DD_PromisedTypes.h"
 
 // A pasteboard in memory: the engine's own drags between its views, and the
 // tests.
@@ -15,17 +14,8 @@ public:
     std::vector<std::string> Types() const override;
 
     // How often an owner was asked to fulfil a promise.
-    int GetPromiseRequests() const { return m_promiseRequests; }
+    int GetPromiseRequests() const { return m_promised.GetPromiseRequests(); }
 
 private:
-    struct Entry {
-        std::string type;
-        DD_PasteboardOwner* owner = nullptr;
-        std::optional<DD_PasteboardBytes> data;
-        bool asked = false;
-    };
-    Entry* Find(const std::string& type);
-
-    std::vector<Entry> m_entries;
-    int m_promiseRequests = 0;
+    DD_PromisedTypes m_promised;
 };
