@@ -8,7 +8,7 @@ class CPersistentObjBase {
 public:
     virtual void Load(DB_Archive& archive) = 0;
     virtual void Save(DB_Archive& archive) const = 0;
-    virtual ~CPersistentObjBase() = default;
+    virtual ~CPersistentObjBase();
 
     // Reads a tagged object into this one; the tag must be this class's.
     void Read(DB_Archive& archive);

@@ -11,12 +11,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
 // Deeper nesting than any document has; hostile data must not be able to
 // exhaust the stack through recursive loads.
 constexpr int kMaxNesting = 200;
+
+// Archives of this thread that hold numbered objects.
+thread_local std::vector<DB_Archive*> tNumberingArchives;
 
 // Archives of this version hold Mac OS Roman text.
 constexpr int32_t kMacRomanVersion = 30;
@@ -67,7 +71,11 @@ DB_Archive::DB_Archive(const DB_Archive& other) : m_file(other.m_file), m_contex
     ResetTables();
 }
 
-DB_Archive::~DB_Archive() { CloseFile(); }
+DB_Archive::~DB_Archive()
+{
+    ListAsNumbering(false);
+    CloseFile();
+}
 
 void DB_Archive::ResetTables()
 {
@@ -76,6 +84,33 @@ void DB_Archive::ResetTables()
     m_objectsById[0] = nullptr;
     m_idsByObject[nullptr] = 0;
     m_nextObjectId = 1;
+    ListAsNumbering(false);
+}
+
+void DB_Archive::ListAsNumbering(bool listed)
+{
+    if (listed == m_listedAsNumbering)
+        return;
+    m_listedAsNumbering = listed;
+    if (listed)
+        tNumberingArchives.push_back(this);
+    else
+        std::erase(tNumberingArchives, this);
+}
+
+void DB_Archive::Forget(const CPersistentObjBase* object)
+{
+    const auto it = m_idsByObject.find(object);
+    if (it == m_idsByObject.end())
+        return;
+    m_objectsById.erase(it->second);
+    m_idsByObject.erase(it);
+}
+
+void DB_Archive::ForgetDestroyedObject(const CPersistentObjBase* object)
+{
+    for (DB_Archive* archive : tNumberingArchives)
+        archive->Forget(object);
 }
 
 void DB_Archive::OpenDiskFile(const UT_String& path, bool create)
@@ -399,6 +434,7 @@ void DB_Archive::ExpectString(const UT_String& text)
 
 void DB_Archive::RegisterObject(const CPersistentObjBase* object)
 {
+    ListAsNumbering(true);
     const int32_t id = m_nextObjectId++;
     m_objectsById[id] = object;
     m_idsByObject[object] = id;

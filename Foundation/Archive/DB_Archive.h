@@ -137,6 +137,11 @@ public:
     CPersistentObjBase* ReadSharedObject();
     void WriteObjectRef(const CPersistentObjBase* object);
     CPersistentObjBase* ReadObjectRef();
+    // Called as a stored object is destroyed: every archive of this thread
+    // that numbered it forgets it, so a later reference to its number reads
+    // as null instead of a freed object, and a new object at the same
+    // address is not taken for it.
+    static void ForgetDestroyedObject(const CPersistentObjBase* object);
 
     // Throws DB_UNEXPECTED_DATA for a negative count and DB_UNEXPECTED_EOF
     // when `count` elements of at least `minBytesEach` bytes cannot fit in
@@ -150,6 +155,8 @@ public:
 
 private:
     void ResetTables();
+    void ListAsNumbering(bool listed);
+    void Forget(const CPersistentObjBase* object);
     void Put(const void* bytes, uint32_t count);
     void Get(void* bytes, uint32_t count);
     template <class T> void PutValue(T value);
@@ -166,6 +173,7 @@ private:
     int32_t m_nextObjectId = 1;
     std::map<int32_t, const CPersistentObjBase*> m_objectsById;
     std::map<const CPersistentObjBase*, int32_t> m_idsByObject;
+    bool m_listedAsNumbering = false;
     int m_depth = 0;
 };
 

@@ -170,6 +170,16 @@ TEST_F(ArchiveHostileTest, ReferenceThatFitsTheHolderWorks)
     EXPECT_EQ(list[0], list[1]);
 }
 
+TEST_F(ArchiveHostileTest, AReferenceToAnObjectDestroyedSinceReadsAsNull)
+{
+    // A reader that refuses an object of the wrong class deletes it and reads
+    // on; the number the object got must not lead to freed memory later.
+    const Bytes bytes = ByteWriter().u16(1).u16(kLeaf).u32(5).str("x").u32(1).bytes;
+    auto archive = ArchiveOver(bytes);
+    delete archive->ReadSharedObject();
+    EXPECT_EQ(archive->ReadObjectRef(), nullptr);
+}
+
 TEST_F(ArchiveHostileTest, EveryTruncationOfAValidGraphThrows)
 {
     const Bytes full = ValidGraph();
