@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // A sound file as the engine sees it: a name and where its bytes are now.
-// The document's sound file specifications implement it; the engine keeps
+// The document's sound file records implement it; the engine keeps
 // the list of live ones. Shared through UT_CountedPtr.
 class MMX_SoundSource {
 public:

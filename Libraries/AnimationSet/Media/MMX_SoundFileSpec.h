@@ -40,9 +40,9 @@ public:
     // failed.
     int SyncToFolder(const UT_String& folder);
 
-    // The registered specifications (the sound engine's list).
+    // Whether a live sound file (the sound engine's list) has this name.
     static bool IsNameInUse(const UT_String& name);
-    // The specification of a file to import: a bare name finds a registered
+    // The sound file record of a file to import: a bare name finds a registered
     // one; otherwise a new one on a temporary copy, under a name free among
     // the registered ones and in `soundFolder` (the project's, may be
     // empty). Null when the file is missing or cannot be copied.
@@ -51,7 +51,7 @@ public:
     static UT_CountedPtr<MMX_SoundFileSpec> NewSpecWithName(const UT_String& name);
     static int SyncAllToFolder(const UT_String& folder);
     // Makes the name differ from every registered name and from the files in
-    // the folders of the registered specifications and in `soundFolder`, as
+    // the folders of the registered sound files and in `soundFolder`, as
     // "title-n.extension" with n from 1. A file left behind in a sound folder
     // would otherwise stand in for the new sound when the project is saved.
     static void MakeUniqueName(UT_String& name, const UT_String& soundFolder);
