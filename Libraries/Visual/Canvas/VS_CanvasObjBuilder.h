@@ -153,6 +153,10 @@ protected:
     // Installs the back end's renderer, deleting one installed before.
     void SetLayerRenderer(GR_LayerRenderer* renderer);
     VS_GradientData& Paint() { return m_paint; }
+    // The arrays of the primitive being built (null when none is open).
+    VS_VertexArray* CurrentVertices() { return m_vertices.get(); }
+    VS_ColorArray* CurrentColors() { return m_colors.get(); }
+    VS_PathList* CurrentPaths() { return m_paths.get(); }
 
     int32_t m_depthFunc = 1;
 
