@@ -26,6 +26,12 @@ public:
     CM_RGBA PushPickable(GR_PickableObj* object);
     void SetPickColor(CM_RGBA color) { m_pickColor = color; }
     CM_RGBA GetPickColor() const { return m_pickColor; }
+    // The object whose index colour was read back; null for black and for
+    // an index beyond the registered objects.
+    GR_PickableObj* FindPickable(CM_RGBA color) const;
+    // Forgets (deletes) every object and goes back to black.
+    void Clear();
+    size_t Count() const { return m_objects.size(); }
 
 private:
     std::vector<std::unique_ptr<GR_PickableObj>> m_objects;
