@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -78,10 +79,16 @@ std::vector<VS_TextureTile> VS_TextureTiles(uint32_t W, uint32_t H, int32_t max)
         return tiles;
     const uint32_t m = static_cast<uint32_t>(max);
     const uint32_t step = m - 2;
-    for (uint32_t y = 0; y < H; y += step) {
+    // A tile that reaches the picture's edge is the last of its row (or the
+    // last row): one more would only repeat pixels it already shows.
+    bool lastRow = false;
+    for (uint32_t y = 0; y < H && !lastRow; y += step) {
         const uint32_t h0 = y + m <= H ? m : H - y;
-        for (uint32_t x = 0; x < W; x += step) {
+        lastRow = y + h0 == H;
+        bool lastColumn = false;
+        for (uint32_t x = 0; x < W && !lastColumn; x += step) {
             const uint32_t w0 = x + m <= W ? m : W - x;
+            lastColumn = x + w0 == W;
             VS_TextureTile t;
             t.x = x, t.y = y, t.width = w0, t.height = h0;
             t.textureWidth = VS_TexturePow2(w0, max);
@@ -122,7 +129,14 @@ VS_CanvasTextureObj* VS_UploadTextureGL(const BM_Bitmap& map)
     switch (map.GetPixelFormat()) {
     case kBM_FormatRgb24: return VS_BitmapTextureDrawerUpload(map, 3, GL_RGB, GL_UNSIGNED_BYTE);
     case kBM_FormatRgba32: return VS_BitmapTextureDrawerUpload(map, 4, GL_RGBA, GL_UNSIGNED_BYTE);
-    case kBM_FormatArgb32: return VS_BitmapTextureDrawerUpload(map, 4, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV);
+    case kBM_FormatArgb32: {
+        // The bytes alpha, red, green, blue as one packed word: read as a
+        // native word that is 8_8_8_8_REV on a big-endian machine and
+        // 8_8_8_8 on a little-endian one.
+        const GLenum type = std::endian::native == std::endian::big ? GL_UNSIGNED_INT_8_8_8_8_REV
+                                                                    : GL_UNSIGNED_INT_8_8_8_8;
+        return VS_BitmapTextureDrawerUpload(map, 4, GL_BGRA, type);
+    }
     case kBM_FormatBgr24: {
         BM_PixelMap<BM_PixelRgb24> copy;
         if (!BM_Convert(copy, map))
