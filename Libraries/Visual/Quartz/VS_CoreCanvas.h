@@ -24,6 +24,8 @@ struct VS_CoreCanvasViewPort
     void (*setSurfaceBehindWindow)(void* view) = nullptr;
 };
 VS_CoreCanvasViewPort& VS_CoreCanvas_ViewPort();
+// Installs the window system's views (the program calls it once at launch).
+void VS_CoreCanvas_UseWindowSystemViews();
 
 // The Cairo implementation of the canvas interface (canvas kind 2). It
 // keeps the interface's state, binds the context and matrices to its drawer
