@@ -1,6 +1,7 @@
 #include "Drawing/GR_BitmapDrawingObj.h"
 
 #include "Archive/DB_Archive.h"
+#include "Drawing/GR_RenderingServices.h"
 #include "Persistent/BM_ZVXBitmap.h"
 
 namespace {
@@ -53,6 +54,10 @@ UT_Rect GR_BitmapDrawingObj::GetViewBounds(CGraphicOps& /*ops*/)
     return GetBounds();
 }
 
-void GR_BitmapDrawingObj::Draw(CGraphicOps& /*ops*/) {}
+void GR_BitmapDrawingObj::Draw(CGraphicOps& ops)
+{
+    if (GR_RenderingServices* services = GR_RenderingServices::Installed())
+        services->DrawBitmapDrawing(*this, ops);
+}
 
 void GR_BitmapDrawingObj::Clear() { m_bitmap.reset(); }

@@ -1,6 +1,7 @@
 #include "Vector/GR_VectorDrawingObj.h"
 
 #include "Archive/DB_Archive.h"
+#include "Drawing/GR_RenderingServices.h"
 #include "Vector/GR_ColorArchiving.h"
 #include "Vector/GR_Contour.h"
 #include "Vector/GR_Layer.h"
@@ -15,6 +16,13 @@ constexpr int32_t kDrawingNamedTagVersion = 25;
 // A layer body is at least its index and stroke count.
 constexpr uint32_t kMinLayerBytes = 8;
 } // namespace
+
+// The rendering library draws the layers; the model only hands them over.
+void GR_VectorDrawingObj::Draw(CGraphicOps& ops)
+{
+    if (GR_RenderingServices* services = GR_RenderingServices::Installed())
+        services->DrawVectorDrawing(*this, ops);
+}
 
 GR_VectorDrawingObj::~GR_VectorDrawingObj()
 {

@@ -25,7 +25,8 @@ public:
 
     UT_Rect GetBounds() override;
     UT_Rect GetViewBounds(CGraphicOps&) override { return UT_Rect(); }
-    // Draws the layers whose full bounds meet the visible area.
+    // Draws the layers whose full bounds meet the visible area (through the
+    // installed rendering services).
     void Draw(CGraphicOps& ops) override;
     void Clear() override;
 

@@ -2,6 +2,7 @@
 
 #include "Canvas/VS_Canvas.h"
 #include "DisplayList/VS_CanvasObj.h"
+#include "Renderers/VS_RenderingServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,8 @@ VS_CanvasObjManager::~VS_CanvasObjManager()
 VS_CanvasObjManager& VS_CanvasObjManager::Instance()
 {
     if (!g_canvasObjManager) {
+        // Layers take their owner ids through the model's rendering services.
+        VS_RenderingServices::Install();
         g_canvasObjManager = new VS_CanvasObjManager();
         std::atexit(&VS_CanvasObjManager::DestroyInstance);
     }

@@ -1,5 +1,7 @@
 #include "View/CGraphicOps.h"
 
+#include "Renderers/VS_RenderingServices.h"
+
 #include "Canvas/VS_Canvas.h"
 #include "Color/CM_PaletteList.h"
 #include "Color/GR_GraphicOpsColorTransform.h"
@@ -21,6 +23,8 @@ int32_t Round(double v)
 CGraphicOps::CGraphicOps()
     : m_modelView(UT_Matrix4::Identity()), m_colorTransform(&GR_GraphicNormalColorTransform::Instance())
 {
+    // Drawings reach their renderers through the services the model holds.
+    VS_RenderingServices::Install();
 }
 
 void CGraphicOps::SetPixelScale(double horizontal, double vertical)

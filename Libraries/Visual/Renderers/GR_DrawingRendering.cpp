@@ -1,20 +1,18 @@
-// The drawing side of the vector model. Rendering sits above graphics; this
-// file and GR_LayerRendering.cpp are the only places of the model that call
-// into it, and only through the canvas interface, the view state and the
-// layer renderer interface.
-#include "Vector/GR_VectorDrawingObj.h"
+#include "Renderers/GR_DrawingRendering.h"
 
 #include "Canvas/VS_Canvas.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
 #include "Geometry/SP_RotatedFrame.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
 #include "View/CGraphicOps.h"
 
 #include <algorithm>
 
-void GR_VectorDrawingObj::Draw(CGraphicOps& ops)
+void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
 {
-    if (m_layers.empty())
+    if (drawing.GetLayerCount() == 0)
         return;
     VS_Canvas* canvas = ops.GetCanvas();
     if (!canvas)
@@ -33,7 +31,8 @@ void GR_VectorDrawingObj::Draw(CGraphicOps& ops)
     const double ry0 = std::min(visible.minY, visible.maxY), ry1 = std::max(visible.minY, visible.maxY);
     UT_Matrix4 device;
     canvas->GetDeviceMatrix(device);
-    for (GR_Layer* layer : m_layers) {
+    for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
+        GR_Layer* layer = drawing.GetLayer(uint32_t(i));
         const GR_Box2d& full = layer->GetFullBounds();
         UT_Rect box(full.minX, full.minY, full.maxX, full.maxY);
         box.Normalize();
@@ -49,3 +48,5 @@ void GR_VectorDrawingObj::Draw(CGraphicOps& ops)
             renderer->DrawLayer(layer);
     }
 }
+
+void GR_DrawBitmapDrawing(GR_BitmapDrawingObj& /*drawing*/, CGraphicOps& /*ops*/) {}
