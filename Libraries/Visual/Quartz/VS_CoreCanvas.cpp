@@ -1,5 +1,6 @@
 #include "Quartz/VS_CoreCanvas.h"
 
+#include "Quartz/GR_LayerRendererCG.h"
 #include "Quartz/VS_CoreCanvasDrawer.h"
 #include "Quartz/VS_CoreCanvasObj.h"
 
@@ -19,7 +20,7 @@ VS_CoreCanvasViewPort& VS_CoreCanvas_ViewPort()
 
 VS_CoreCanvas::VS_CoreCanvas()
 {
-    // The Cairo layer renderer is installed here once it exists.
+    SetLayerRenderer(new GR_LayerRendererCG);
 }
 
 VS_CoreCanvas::~VS_CoreCanvas()

@@ -1,5 +1,7 @@
 #include "Renderers/GR_DrawingRendering.h"
 
+#include "Renderers/GR_BitmapDrawingRendering.h"
+
 #include "Canvas/VS_Canvas.h"
 #include "Drawing/GR_BitmapDrawingObj.h"
 #include "Geometry/SP_RotatedFrame.h"
@@ -49,4 +51,7 @@ void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
     }
 }
 
-void GR_DrawBitmapDrawing(GR_BitmapDrawingObj& /*drawing*/, CGraphicOps& /*ops*/) {}
+void GR_DrawBitmapDrawing(GR_BitmapDrawingObj& drawing, CGraphicOps& ops)
+{
+    GR_DrawBitmapDrawingPicture(drawing, ops);
+}

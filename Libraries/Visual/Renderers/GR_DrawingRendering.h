@@ -6,6 +6,6 @@ class GR_VectorDrawingObj;
 
 // Drawing the drawings of the model into a view: the layers of a vector
 // drawing whose frames meet the visible area go to the target canvas's
-// layer renderer; a bitmap drawing draws nothing yet.
+// layer renderer; a bitmap drawing draws its picture through the canvas.
 void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops);
 void GR_DrawBitmapDrawing(GR_BitmapDrawingObj& drawing, CGraphicOps& ops);
