@@ -68,3 +68,15 @@ TEST(BitmapDrawing, ATruncatedRecordThrowsAndKeepsThePicture)
         EXPECT_EQ(target->GetBitmap()->GetWidth(), 7u);
     }
 }
+
+TEST(BitmapDrawing, LoadingOverAPictureReplacesIt)
+{
+    std::unique_ptr<GR_BitmapDrawingObj> source(DrawingOf(3, 2));
+    std::unique_ptr<GR_BitmapDrawingObj> target(DrawingOf(7, 7));
+    target->Load(*NewReadArchive(Saved(*source)));
+    ASSERT_NE(target->GetBitmap(), nullptr);
+    EXPECT_EQ(target->GetBitmap()->GetWidth(), 3u);
+    // A stored drawing without a picture empties the target.
+    target->Load(*NewReadArchive(Saved(GR_BitmapDrawingObj())));
+    EXPECT_EQ(target->GetBitmap(), nullptr);
+}
