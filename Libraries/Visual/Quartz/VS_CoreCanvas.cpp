@@ -359,7 +359,6 @@ bool VS_CoreCanvas::BeginDrawing(const RECT*, int32_t clear)
     const double height = port.height ? port.height(m_view) : 0.0;
     cairo_translate(context, 0.0, height);
     cairo_scale(context, 1.0, -1.0);
-    m_drawing = 1;
     BindDrawer(context);
     return true;
 }

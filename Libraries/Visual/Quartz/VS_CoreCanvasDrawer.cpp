@@ -215,7 +215,7 @@ void VS_CoreCanvasDrawer::DrawIndexedTriangles(const VS_VertexArray* v, const VS
     if (VS_CoreCanvasDrawerEmpty(v) || !i)
         return;
     const VS_VertexArray& p = *v;
-    for (size_t k = 0; k + 2 < i->size() + 2 && k < i->size(); k += 3) {
+    for (size_t k = 0; k < i->size(); k += 3) {
         if (k > 0)
             ClosePath();
         const size_t n = std::min<size_t>(3, i->size() - k);
