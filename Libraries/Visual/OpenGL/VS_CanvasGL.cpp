@@ -158,10 +158,14 @@ void VS_CanvasGL::SetCapability(uint32_t capability, int32_t value)
 
 void VS_CanvasGL::ApplyLineSmoothing(int32_t flag)
 {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer && std::strstr(renderer, "GeForce"))
+    if (!AllowsLineSmoothing(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
         return;
     SetCapability(GL_LINE_SMOOTH, flag);
+}
+
+bool VS_CanvasGL::AllowsLineSmoothing(const char* rendererName)
+{
+    return !rendererName || !std::strstr(rendererName, "GeForce");
 }
 
 void VS_CanvasGL::LoadMatrix(const UT_Matrix4& m) { glLoadMatrixf(m.m); }

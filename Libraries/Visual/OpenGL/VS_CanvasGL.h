@@ -18,7 +18,9 @@ public:
     VS_CanvasGL();
     ~VS_CanvasGL() override;
 
-    // Own operations, immediate whatever the drawing flag.
+    // Own operations, immediate whatever the drawing flag. They hide the
+    // builder's operations of the same names: drawing code reaches those
+    // through a VS_Canvas pointer.
     virtual void Color(const uint8_t* rgba);
     virtual void Vertex(const UT_Vector3& p);
     virtual void BeginTriangleFan();
@@ -35,6 +37,9 @@ public:
     bool CreateOnScreenContext(void* view);
     void SetCapability(uint32_t capability, int32_t value);
     void ApplyLineSmoothing(int32_t flag);
+    // False on renderers whose name contains "GeForce": their line
+    // smoothing is never switched on.
+    static bool AllowsLineSmoothing(const char* rendererName);
     static void LoadMatrix(const UT_Matrix4& m);
     void ReadPixelsInto(int32_t x, int32_t y, int32_t width, int32_t height, int32_t withAlpha, void* buffer);
     void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t withAlpha, const void* buffer);
