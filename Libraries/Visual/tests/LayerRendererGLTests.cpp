@@ -329,3 +329,23 @@ TEST(LayerRendererGLCreate, TheCanvasKindChoosesTheRenderer)
     std::unique_ptr<GR_LayerRenderer> other(GR_LayerRenderer::Create(ops));
     EXPECT_EQ(dynamic_cast<GR_LayerRendererGL*>(other.get()), nullptr);
 }
+
+TEST(LayerRendererGL, ContoursAreOutlinedInKeyOrderWithTheirIslands)
+{
+    LayerGLRecording r;
+    GR_Layer layer;
+    AddSquare(layer, 0, 0, 40, 40);
+    AddSquare(layer, 10, 10, 20, 20);
+    AddSquare(layer, 60, 60, 70, 70);
+    GR_Contour* big = nullptr;
+    GR_Contour* lone = nullptr;
+    for (GR_Component* c : layer.RootComponents())
+        (c->bounds.minX == 0 ? big : lone) = c->inner.at(0);
+    ASSERT_TRUE(big && lone);
+    r.renderer.DrawContours(GR_ContourMap{{2, big}, {1, lone}});
+    ASSERT_EQ(r.canvas.draws.size(), 12u) << "four sides each: the lone square, the big one, its island";
+    EXPECT_GE(r.canvas.draws[0].vertices.at(0).x, 60.0f);
+    EXPECT_LE(r.canvas.draws[4].vertices.at(0).x, 40.0f);
+    for (const RecordedDraw& d : r.canvas.draws)
+        EXPECT_EQ(d.op, "DrawLineStrip");
+}
