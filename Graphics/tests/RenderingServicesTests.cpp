@@ -16,7 +16,7 @@
 
 namespace {
 
-class RecordingServices : public GR_RenderingServices
+class RenderingServicesRecorder : public GR_RenderingServices
 {
 public:
     void DrawVectorDrawing(GR_VectorDrawingObj& d, CGraphicOps&) override { drawn.push_back(&d); }
@@ -39,7 +39,7 @@ struct RenderingServicesFixture : ::testing::Test
         GR_RenderingServices::Install(&services);
     }
     ~RenderingServicesFixture() override { GR_RenderingServices::Install(nullptr); }
-    RecordingServices services;
+    RenderingServicesRecorder services;
     // Never dereferenced by the model: it only hands it on.
     CGraphicOps& ops = *reinterpret_cast<CGraphicOps*>(&opsStorage);
     alignas(16) unsigned char opsStorage[16] = {};

@@ -61,19 +61,19 @@ protected:
     std::unique_ptr<VS_CanvasGL> canvas;
 };
 
-using Rgba = std::array<uint8_t, 4>;
+using CanvasGLRgba = std::array<uint8_t, 4>;
 
 } // namespace
 
 TEST_F(CanvasGL, ClearIsOpaqueWhateverTheStoredAlpha)
 {
     Begin();
-    EXPECT_EQ(Pixel(0, 0), (Rgba{10, 20, 30, 255}));
-    EXPECT_EQ(Pixel(31, 31), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(Pixel(0, 0), (CanvasGLRgba{10, 20, 30, 255}));
+    EXPECT_EQ(Pixel(31, 31), (CanvasGLRgba{10, 20, 30, 255}));
     canvas->EndDrawing(1);
     // The frame also lands in the canvas's own pixel memory.
     const uint8_t* p = canvas->PixelBuffer().Pixels();
-    EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ((CanvasGLRgba{p[0], p[1], p[2], p[3]}), (CanvasGLRgba{10, 20, 30, 255}));
 }
 
 TEST_F(CanvasGL, BlendingMixesOnlyWhenSwitchedOn)
@@ -81,14 +81,14 @@ TEST_F(CanvasGL, BlendingMixesOnlyWhenSwitchedOn)
     struct Case
     {
         int32_t blending;
-        Rgba expected;
+        CanvasGLRgba expected;
     };
-    for (const Case& c : {Case{1, Rgba{128, 0, 127, 255}}, Case{0, Rgba{0, 0, 255, 128}}}) {
+    for (const Case& c : {Case{1, CanvasGLRgba{128, 0, 127, 255}}, Case{0, CanvasGLRgba{0, 0, 255, 128}}}) {
         canvas->SetBlending(c.blending);
         Begin();
         Square(0, 0, 16, 16, VS_Color(255, 0, 0, 255));
         Square(0, 0, 16, 16, VS_Color(0, 0, 255, 128));
-        const Rgba got = Pixel(8, 8);
+        const CanvasGLRgba got = Pixel(8, 8);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(got[size_t(i)], c.expected[size_t(i)], 1) << "blending " << c.blending << " channel " << i;
         canvas->EndDrawing(1);
@@ -100,10 +100,10 @@ TEST_F(CanvasGL, XorModeInsideAFrameTakesEffectAtOnce)
     Begin();
     EXPECT_EQ(canvas->SetXorMode(1), 0);
     Square(0, 0, 16, 16, VS_Color(255, 255, 255, 255));
-    EXPECT_EQ(Pixel(8, 8), (Rgba{245, 235, 225, 0}));
+    EXPECT_EQ(Pixel(8, 8), (CanvasGLRgba{245, 235, 225, 0}));
     EXPECT_EQ(canvas->SetXorMode(0), 1);
     Square(0, 0, 16, 16, VS_Color(1, 2, 3, 255));
-    EXPECT_EQ(Pixel(8, 8), (Rgba{1, 2, 3, 255}));
+    EXPECT_EQ(Pixel(8, 8), (CanvasGLRgba{1, 2, 3, 255}));
     canvas->EndDrawing(1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(CanvasGL, DepthTestKeepsTheNearerSquare)
     for (const auto& p : {std::pair{0.0, 0.0}, {16.0, 0.0}, {16.0, 16.0}})
         Builder().Vertex(UT_Vector3(p.first, p.second, 0.5));
     Builder().End();
-    EXPECT_EQ(Pixel(12, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(12, 2), (CanvasGLRgba{0, 255, 0, 255}));
     canvas->EndDrawing(1);
 }
 
@@ -170,7 +170,7 @@ TEST_F(CanvasGL, ReadBackRowsArePaddedToFourBytes)
         // Bottom row first: the cleared row, then the painted one.
         EXPECT_EQ(record.pixels[0], 10);
         const uint8_t* second = record.pixels + record.bytesPerRow;
-        EXPECT_EQ((Rgba{second[0], second[1], second[2], 0}), (Rgba{200, 100, 50, 0})) << c.width;
+        EXPECT_EQ((CanvasGLRgba{second[0], second[1], second[2], 0}), (CanvasGLRgba{200, 100, 50, 0})) << c.width;
         canvas->FreePixels(record);
         EXPECT_EQ(record.pixels, nullptr);
     }
@@ -182,8 +182,8 @@ TEST_F(CanvasGL, PixelSpaceHasItsOriginAtTheTopLeft)
     Begin();
     canvas->SetPixelSpace(1);
     Square(2, 3, 3, 4, VS_Color(255, 255, 0, 255));
-    EXPECT_EQ(Pixel(2, kCanvasGLTestSize - 1 - 3), (Rgba{255, 255, 0, 255}));
-    EXPECT_EQ(Pixel(2, 3), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(Pixel(2, kCanvasGLTestSize - 1 - 3), (CanvasGLRgba{255, 255, 0, 255}));
+    EXPECT_EQ(Pixel(2, 3), (CanvasGLRgba{10, 20, 30, 255}));
     canvas->SetPixelSpace(0);
     UT_Matrix4 stored;
     canvas->GetProjectionMatrix(stored);
@@ -225,7 +225,7 @@ TEST_F(CanvasGL, BackgroundSavedLargerAfterSmallerIsRestoredWhole)
     Square(0, 0, 32, 32, VS_Color(0, 0, 0, 255));
     canvas->RestoreBackground();
     EXPECT_TRUE(canvas->LastRestoreDrew());
-    EXPECT_EQ(Pixel(31, 31), (Rgba{0, 200, 0, 255}));
+    EXPECT_EQ(Pixel(31, 31), (CanvasGLRgba{0, 200, 0, 255}));
     canvas->EndDrawing(1);
 
     // The saved block had the old viewport's size.

@@ -91,7 +91,7 @@ struct CanvasObjListFixture : ::testing::Test
     CCanvasObjList list;
 };
 
-using Journal = std::vector<std::string>;
+using CanvasObjListJournal = std::vector<std::string>;
 
 } // namespace
 
@@ -100,13 +100,13 @@ TEST_F(CanvasObjListFixture, AFrameDrawsTheLayersInOrderIntoTheListsCanvas)
     CanvasObjListLayer* a = Add("a");
     Add("b");
     list.Draw(ops);
-    EXPECT_EQ(journal, (Journal{"Begin(1)", "a", "b", "End"}));
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Begin(1)", "a", "b", "End"}));
     EXPECT_EQ(a->sawCanvas, &canvas);
     EXPECT_EQ(ops.GetCanvas(), &canvas) << "the canvas stays installed";
 
     journal.clear();
     list.Draw(ops, 1);
-    EXPECT_EQ(journal, (Journal{"Begin(0)", "b", "End"})) << "a later first layer does not clear";
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Begin(0)", "b", "End"})) << "a later first layer does not clear";
 }
 
 TEST_F(CanvasObjListFixture, ARefusedFrameDrawsNothingAndIsNotEnded)
@@ -116,7 +116,7 @@ TEST_F(CanvasObjListFixture, ARefusedFrameDrawsNothingAndIsNotEnded)
     list.Draw(ops);
     CanvasObjListLayer extra("extra", journal);
     list.DrawWithExtra(ops, &extra);
-    EXPECT_EQ(journal, (Journal{"Begin(1)", "Begin(1)"}));
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Begin(1)", "Begin(1)"}));
 }
 
 TEST_F(CanvasObjListFixture, InsertRemoveAndOwnership)
@@ -133,7 +133,7 @@ TEST_F(CanvasObjListFixture, InsertRemoveAndOwnership)
     EXPECT_EQ(list.At(3), d) << "inserted before a layer not in the list: appended";
     list.Remove(b);
     list.Remove(&stranger);
-    EXPECT_EQ(journal, (Journal{"~b"}));
+    EXPECT_EQ(journal, (CanvasObjListJournal{"~b"}));
     EXPECT_EQ(list.At(0), a);
     EXPECT_EQ(list.At(1), c);
 }
@@ -147,11 +147,11 @@ TEST_F(CanvasObjListFixture, OverlayOnACanvasThatRestoresItsBackground)
     EXPECT_EQ(list.BeginOverlay(), 1);
     CGraphicOps toolOps;
     list.DrawOverlayRestoring(ops, toolOps, &tool, 0);
-    EXPECT_EQ(journal, (Journal{"Save", "Restore", "Begin(0)", "tool", "End"}));
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Save", "Restore", "Begin(0)", "tool", "End"}));
     EXPECT_EQ(toolOps.GetCanvas(), nullptr) << "the overlay's view state gets its canvas back";
     journal.clear();
     EXPECT_EQ(list.EndOverlay(), 1);
-    EXPECT_EQ(journal, (Journal{"Discard"}));
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Discard"}));
 }
 
 TEST_F(CanvasObjListFixture, OverlayWithoutBackgroundSavingRedrawsWholeFrames)
@@ -163,7 +163,7 @@ TEST_F(CanvasObjListFixture, OverlayWithoutBackgroundSavingRedrawsWholeFrames)
     EXPECT_EQ(list.BeginOverlay(), 1);
     CGraphicOps toolOps;
     list.DrawOverlayRestoring(ops, toolOps, tool, 1);
-    EXPECT_EQ(journal, (Journal{"Begin(1)", "a", "tool", "End"})) << "the overlay is a layer: drawn once";
+    EXPECT_EQ(journal, (CanvasObjListJournal{"Begin(1)", "a", "tool", "End"})) << "the overlay is a layer: drawn once";
     EXPECT_EQ(list.EndOverlay(), 1);
     EXPECT_EQ(TestViewGraphics_NeedsDisplayCount(view()), 1);
 }
