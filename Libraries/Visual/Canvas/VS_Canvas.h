@@ -13,6 +13,7 @@ struct VS_PixelRecord
     uint8_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    int32_t bitsPerPixel = 0;
     int32_t bytesPerRow = 0;
 };
 

@@ -4,11 +4,10 @@
 
 VS_CanvasTextureObjGL::~VS_CanvasTextureObjGL()
 {
-    const GLuint name = m_name;
-    glDeleteTextures(1, &name);
+    if (m_name != 0) {
+        const GLuint name = m_name;
+        glDeleteTextures(1, &name);
+    }
 }
 
-void VS_CanvasTextureObjGL::Bind() const
-{
-    glBindTexture(GL_TEXTURE_2D, m_name);
-}
+void VS_CanvasTextureObjGL::Bind() const { glBindTexture(GL_TEXTURE_2D, m_name); }

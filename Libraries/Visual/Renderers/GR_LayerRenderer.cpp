@@ -1,5 +1,9 @@
 #include "Renderers/GR_LayerRenderer.h"
 
+#include "Renderers/GR_LayerRendererGL.h"
+#include "Quartz/GR_LayerRendererCG.h"
+#include "Vector/GR_VectorStroke.h"
+
 #include "Cache/VS_CanvasObjManager.h"
 #include "Canvas/VS_Canvas.h"
 #include "Color/GR_GraphicOpsColorTransform.h"
@@ -56,4 +60,21 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
         cache.Store(ownerId, canvas, recorded, scale);
         ReplayThroughTransform(*recorded.Get());
     }
+}
+
+int32_t GR_LayerRenderer::DrawVectorStroke(const GR_VectorStroke& stroke)
+{
+    return DrawStroke(stroke.GetPath(), stroke.data.lineStyle, 1.0);
+}
+
+GR_LayerRenderer* GR_LayerRenderer::Create(CGraphicOps& ops)
+{
+    VS_Canvas* canvas = ops.GetCanvas();
+    GR_LayerRenderer* renderer = nullptr;
+    if (canvas && canvas->GetCanvasKind() == VS_Canvas::kQuartz)
+        renderer = new GR_LayerRendererCG();
+    else
+        renderer = new GR_LayerRendererGL();
+    renderer->SetGraphicOps(&ops);
+    return renderer;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 class CGraphicOps;
 class GR_BezierPath2d;
@@ -12,6 +13,9 @@ class GR_Layer;
 class GR_LineStyle;
 class GR_VectorStroke;
 class VS_CanvasObj;
+
+// Contours to outline, in key order.
+using GR_ContourMap = std::map<int32_t, GR_Contour*>;
 
 // Draws the layers of vector drawings onto a canvas. Every canvas owns one
 // of its own kind; drawing code reaches it through the canvas's
@@ -33,10 +37,17 @@ public:
     virtual int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale) = 0;
     virtual int32_t DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline, double width,
                                         double scale) = 0;
-    virtual int32_t DrawVectorStroke(const GR_VectorStroke& stroke) = 0;
+    // The stroke's own path and pen at scale 1.
+    virtual int32_t DrawVectorStroke(const GR_VectorStroke& stroke);
+    // Outlines each contour; a renderer without outlines ignores the call.
+    virtual void DrawContours(const GR_ContourMap& contours) {}
     virtual void DrawContour(const GR_Contour& contour, int32_t highlight) = 0;
     virtual void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) = 0;
     virtual void FillContour(CGraphicOps& ops, const GR_Contour& contour) = 0;
+
+    // A new renderer for the kind of the view's target canvas, owned by the
+    // caller; null for a canvas kind without a renderer in this program.
+    static GR_LayerRenderer* Create(CGraphicOps& ops);
 
     GR_Layer* GetLayer() const { return m_layer; }
     CGraphicOps* GetGraphicOps() const { return m_ops; }

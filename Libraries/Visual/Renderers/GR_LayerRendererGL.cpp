@@ -1,0 +1,451 @@
+#include "Renderers/GR_LayerRendererGL.h"
+
+#include "Canvas/VS_Canvas.h"
+#include "Color/CM_Color.h"
+#include "Color/GR_PickingColorTransform.h"
+#include "Stroke/GR_LineStyle.h"
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_ManipulableObj.h"
+#include "Vector/GR_StrokeAccess.h"
+#include "Vector/GR_VectorStroke.h"
+#include "View/CGraphicOps.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kGR_LayerRendererGLPi = 3.14159265358979323846;
+
+VS_Color GR_LayerRendererGLColor(const CM_RGBA& c) { return VS_Color(c.r, c.g, c.b, c.a); }
+
+UT_Vector3 GR_LayerRendererGLVertex(const GR_Point2d& p) { return UT_Vector3(p.x, p.y, 0.0); }
+
+// The picking transform of a picking pass, with the pick colour to put back.
+struct GR_LayerRendererGLPick
+{
+    GR_PickingColorTransform* picking = nullptr;
+    CM_RGBA previous;
+
+    void Push(CGraphicOps& ops, GR_PickableObj* object)
+    {
+        picking = ops.GetPickingColorTransform();
+        if (picking)
+            previous = picking->PushPickable(object);
+        else
+            delete object;
+    }
+    void Restore()
+    {
+        if (picking)
+            picking->SetPickColor(previous);
+    }
+};
+
+} // namespace
+
+bool GR_LayerRendererGL::StrokeOrder::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const
+{
+    GR_VectorStrokeLess geometry;
+    if (geometry(a, b))
+        return true;
+    if (geometry(b, a))
+        return false;
+    const GR_LineStyle& sa = a->data.lineStyle;
+    const GR_LineStyle& sb = b->data.lineStyle;
+    if (sa.GetType() != sb.GetType())
+        return sa.GetType() < sb.GetType();
+    if (sa.GetColorId() != sb.GetColorId())
+        return sa.GetColorId() < sb.GetColorId();
+    if (sa.GetWidth() != sb.GetWidth())
+        return sa.GetWidth() < sb.GetWidth();
+    // Exact twins draw the same pixels whichever goes first.
+    return std::less<const GR_VectorStroke*>()(a, b);
+}
+
+GR_LayerRendererGL::GR_LayerRendererGL() : m_flattener(0.1) {}
+
+GR_LayerRendererGL::~GR_LayerRendererGL() = default;
+
+GR_LayerRendererGL::Range GR_LayerRendererGL::RangeOf(const GR_VectorStroke* stroke) const
+{
+    const auto it = m_strokeTable.find(stroke);
+    return it == m_strokeTable.end() ? Range() : it->second;
+}
+
+// ---- layers ----
+
+void GR_LayerRendererGL::DrawLayer(GR_Layer* layer)
+{
+    if (!m_ops || !layer)
+        return;
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    if (!canvas)
+        return;
+    UT_Matrix4 modelView;
+    UT_Matrix4 projection;
+    canvas->GetModelViewMatrix(modelView);
+    canvas->GetProjectionMatrix(projection);
+    const UT_Vector3 origin = (modelView * projection).TransformPoint(UT_Vector3(0.0, 0.0, 0.0));
+    if (origin.z < -1.0f || origin.z > 1.0f)
+        return;
+    m_layer = layer;
+    DrawCached(int32_t(layer->GetId()), [this, layer] { DrawLayerContent(layer); });
+}
+
+void GR_LayerRendererGL::BeginLayer(GR_Layer* layer)
+{
+    m_layer = layer;
+    m_tessellator.Reset();
+    m_points.clear();
+    m_strokeTable.clear();
+}
+
+void GR_LayerRendererGL::FlattenPath(double tolerance, const GR_BezierPath2d& path)
+{
+    m_flattener.scale = tolerance;
+    m_flattener.Flatten(path, m_points);
+}
+
+void GR_LayerRendererGL::CollectStrokes(GR_Layer* layer)
+{
+    const double s = m_ops->GetPixelSizeLimited();
+    for (auto it = layer->StrokesBegin(); it != layer->StrokesEnd(); ++it) {
+        const int32_t first = int32_t(m_points.size());
+        FlattenPath(s, (*it)->GetPath());
+        m_strokeTable.emplace(*it, Range{first, int32_t(m_points.size()) - first});
+    }
+}
+
+void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
+{
+    CGraphicOps& ops = *m_ops;
+    VS_Canvas* canvas = ops.GetCanvas();
+    const int32_t mode = ops.GetRenderMode();
+    BeginLayer(layer);
+    CollectStrokes(layer);
+    for (auto it = layer->ContoursBegin(); it != layer->ContoursEnd(); ++it)
+        FillContour(ops, **it);
+
+    m_blend = mode == 2 ? 0 : (canvas->GetBlending() != 0 ? 1 : 0);
+    m_strokeBounds = GR_Box2d();
+    bool maskStarted = false;
+    for (auto it = m_strokeTable.rbegin(); it != m_strokeTable.rend(); ++it) {
+        GR_VectorStroke* stroke = const_cast<GR_VectorStroke*>(it->first);
+        const Resolved style = ResolveStrokeStyle(ops, stroke->data.lineStyle);
+        if (!style.draw)
+            continue;
+        GR_LayerRendererGLPick pick;
+        if (mode == 2)
+            pick.Push(ops, new GR_StyledStrokeData(stroke, layer->GetId()));
+        // Inside the mask every pixel is covered once, so overlapping
+        // translucent strokes of one layer do not darken each other.
+        if (!maskStarted && mode != 2 && style.color.a != 255) {
+            canvas->BeginDepthMask();
+            maskStarted = true;
+        }
+        DrawPolyline(ops, it->second, style.color, style.hairline, style.width);
+        if (mode == 2)
+            pick.Restore();
+    }
+    if (maskStarted) {
+        canvas->UseDepthMask();
+        const GR_Box2d& b = m_strokeBounds;
+        canvas->EndDepthMask(UT_Vector3(b.minX, b.minY, 0.0), UT_Vector3(b.maxX, b.maxY, 0.0));
+    }
+    m_blend = 0;
+
+    if (mode != 2 && ops.GetShowStrokePaths()) {
+        const CM_RGBA blue = ops.ColorFromRGB(64 | 128 << 8 | 255 << 16);
+        for (auto it = m_strokeTable.rbegin(); it != m_strokeTable.rend(); ++it) {
+            canvas->Color(GR_LayerRendererGLColor(blue));
+            LineStrip(it->second);
+        }
+    }
+}
+
+// ---- strokes ----
+
+GR_LayerRendererGL::Resolved GR_LayerRendererGL::ResolveStrokeStyle(CGraphicOps& ops, const GR_LineStyle& style)
+{
+    Resolved r;
+    r.width = ops.DeviceLengthToWorld(UT_Point(0.0, 0.0), 1.0);
+    const bool picking = ops.GetRenderMode() == 2;
+    const int t = style.GetType();
+    bool decided = true;
+    bool colored = false;
+    switch (t) {
+    case 0:
+        if (picking)
+            r.draw = 0;
+        else
+            decided = false;
+        break;
+    case 1: decided = false; break;
+    case 2:
+        if (picking) {
+            r.draw = 1;
+            r.hairline = 1;
+            colored = true;
+        } else {
+            decided = false;
+        }
+        break;
+    case 3:
+        r.draw = 1;
+        r.hairline = 1;
+        colored = true;
+        break;
+    case 4:
+        r.draw = 1;
+        r.width = style.GetWidth();
+        colored = true;
+        break;
+    default: r.draw = 0; break;
+    }
+    if (!decided) {
+        if (ops.GetShowStrokePaths()) {
+            r.draw = 1;
+            r.hairline = 1;
+        } else {
+            r.draw = 0;
+        }
+    }
+    if (colored) {
+        const uint64_t id = style.GetColorId();
+        const CM_Color* palette = ops.FindColorObject(id);
+        if (!palette || palette->GetGradientType() == CM_Color::kSolid || picking) {
+            r.color = ops.GetColorRGBA(id);
+        } else {
+            const CM_RGBA first = palette->GetColorAt(0.0);
+            r.color = ops.ColorFromRGB(uint32_t(first.r) | uint32_t(first.g) << 8 | uint32_t(first.b) << 16);
+            r.color.a = first.a;
+        }
+    }
+    VS_Canvas* canvas = ops.GetCanvas();
+    if (canvas && !canvas->GetBlending())
+        r.color.a = 255;
+    return r;
+}
+
+void GR_LayerRendererGL::LineStrip(Range range)
+{
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    canvas->BeginLineStrip();
+    for (int32_t i = 0; i < range.count; ++i)
+        canvas->Vertex(GR_LayerRendererGLVertex(m_points[size_t(range.first + i)]));
+    canvas->End();
+}
+
+int32_t GR_LayerRendererGL::DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA color, int32_t hairline, double w)
+{
+    if (range.count <= 0)
+        return 0;
+    VS_Canvas* canvas = ops.GetCanvas();
+    const bool picking = ops.GetRenderMode() == 2;
+    if (picking)
+        color = ops.GetColorRGBA(0);
+    canvas->Color(GR_LayerRendererGLColor(color));
+    GR_Box2d box;
+    for (int32_t i = 0; i < range.count; ++i)
+        box.AddPoint(m_points[size_t(range.first + i)], 1);
+    if (hairline) {
+        LineStrip(range);
+        box.minX -= 1.0, box.minY -= 1.0, box.maxX += 1.0, box.maxY += 1.0;
+        m_strokeBounds.AddBox(box);
+        return 0;
+    }
+    auto segments = [&] {
+        canvas->BeginTriangles();
+        for (int32_t i = 1; i < range.count; ++i)
+            AddSegment(m_points[size_t(range.first + i - 1)], m_points[size_t(range.first + i)], w);
+        canvas->End();
+    };
+    if (m_blend && !picking) {
+        LineStrip(range);
+        box.minX -= 2.0 * w, box.minY -= 2.0 * w, box.maxX += 2.0 * w, box.maxY += 2.0 * w;
+        m_strokeBounds.AddBox(box);
+        segments();
+        return 1;
+    }
+    segments();
+    LineStrip(range);
+    return 0;
+}
+
+void GR_LayerRendererGL::AddSegment(const GR_Point2d& p0, const GR_Point2d& p1, double w)
+{
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    auto vertex = [canvas](double x, double y) { canvas->Vertex(UT_Vector3(x, y, 0.0)); };
+    auto cap = [&](const GR_Point2d& c, double nx, double ny) {
+        double dx = nx, dy = ny;
+        for (int k = 0; k <= 6; ++k) {
+            const double a = k * kGR_LayerRendererGLPi / 6.0;
+            const double ex = nx * std::cos(a) - ny * std::sin(a);
+            const double ey = nx * std::sin(a) + ny * std::cos(a);
+            vertex(c.x + w * dx, c.y + w * dy);
+            vertex(c.x, c.y);
+            vertex(c.x + w * ex, c.y + w * ey);
+            dx = ex;
+            dy = ey;
+        }
+    };
+    double nx = -(p1.y - p0.y), ny = p1.x - p0.x;
+    const double length = std::hypot(nx, ny);
+    if (length != 0.0)
+        nx /= length, ny /= length;
+    cap(p0, nx, ny);
+    vertex(p0.x + w * nx, p0.y + w * ny);
+    vertex(p0.x - w * nx, p0.y - w * ny);
+    vertex(p1.x + w * nx, p1.y + w * ny);
+    vertex(p1.x - w * nx, p1.y - w * ny);
+    vertex(p1.x + w * nx, p1.y + w * ny);
+    vertex(p0.x - w * nx, p0.y - w * ny);
+    cap(p1, -nx, -ny);
+}
+
+int32_t GR_LayerRendererGL::DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale)
+{
+    m_points.clear();
+    m_strokeTable.clear();
+    FlattenPath(m_ops->GetPixelSizeLimited() * scale, path);
+    Resolved r = ResolveStrokeStyle(*m_ops, style);
+    r.color.a = 255;
+    return DrawPolyline(*m_ops, Range{0, int32_t(m_points.size())}, r.color, r.hairline, r.width);
+}
+
+int32_t GR_LayerRendererGL::DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline,
+                                                double width, double scale)
+{
+    m_points.clear();
+    m_strokeTable.clear();
+    FlattenPath(m_ops->GetPixelSizeLimited() * scale, path);
+    return DrawPolyline(*m_ops, Range{0, int32_t(m_points.size())}, color, hairline, width);
+}
+
+void GR_LayerRendererGL::DrawStrokePath(const GR_VectorStroke& stroke, int32_t /*outline*/)
+{
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    canvas->Color(GR_LayerRendererGLColor(kHighlightBlue));
+    m_points.clear();
+    FlattenPath(m_ops->GetPixelSizeLimited(), stroke.GetPath());
+    LineStrip(Range{0, int32_t(m_points.size())});
+}
+
+// ---- contours ----
+
+void GR_LayerRendererGL::DrawContours(const GR_ContourMap& contours)
+{
+    for (const auto& [key, contour] : contours)
+        if (contour)
+            DrawContour(*contour, 0);
+}
+
+void GR_LayerRendererGL::DrawContour(const GR_Contour& contour, int32_t /*highlight*/)
+{
+    DrawContourOutline(contour);
+    for (const GR_Component* child : contour.nested)
+        if (child && child->outer)
+            DrawContourOutline(*child->outer);
+}
+
+void GR_LayerRendererGL::DrawContourOutline(const GR_Contour& contour)
+{
+    CGraphicOps& ops = *m_ops;
+    VS_Canvas* canvas = ops.GetCanvas();
+    const CM_RGBA color = ops.GetRenderMode() == 2 ? ops.GetColorRGBA(0) : ops.ColorFromRGB(64 | 128 << 8 | 255 << 16);
+    const double tolerance = ops.GetPixelSizeLimited();
+    contour.ForEach([&](const GR_StrokeAccess& access) {
+        m_points.clear();
+        FlattenPath(tolerance, access.stroke->GetPath());
+        canvas->Color(GR_LayerRendererGLColor(color));
+        LineStrip(Range{0, int32_t(m_points.size())});
+    });
+}
+
+void GR_LayerRendererGL::FillContour(CGraphicOps& ops, const GR_Contour& contour)
+{
+    if (contour.IsOuter() || !contour.GetFillColor())
+        return;
+    VS_Canvas* canvas = ops.GetCanvas();
+    const GR_Box2d& b = contour.bounds;
+    if (canvas->IsBoxVisible(UT_Vector3(b.minX, b.minY, 0.0), UT_Vector3(b.maxX, b.maxY, 0.0))) {
+        const bool picking = ops.GetRenderMode() == 2;
+        GR_LayerRendererGLPick pick;
+        if (picking)
+            pick.Push(ops, new GR_SolidContourData(const_cast<GR_Contour*>(&contour), m_layer ? m_layer->GetId() : 0));
+        m_tessellator.Reset();
+        AddContourToFill(contour);
+        if (m_tessellator.Vertices().size() > 2) {
+            // An island painted entirely opaquely covers this region anyway.
+            for (const GR_Component* child : contour.nested)
+                if (child && child->outer && !child->IsOpaqueFilled(ops))
+                    AddContourToFill(*child->outer);
+            m_tessellator.Tessellate();
+            DrawFillTriangles(ops, contour);
+        }
+        if (picking)
+            pick.Restore();
+    }
+    canvas->Marker();
+}
+
+void GR_LayerRendererGL::AddContourToFill(const GR_Contour& contour)
+{
+    int32_t total = 0;
+    bool enough = false;
+    contour.ForEach([&](const GR_StrokeAccess& access) {
+        if (enough)
+            return;
+        total += RangeOf(access.stroke).count - 1;
+        enough = total > 2;
+    });
+    if (!enough)
+        return;
+    m_fillScratch.clear();
+    contour.ForEach([&](const GR_StrokeAccess& access) {
+        const Range r = RangeOf(access.stroke);
+        if (r.count < 2)
+            return;
+        if (!access.reversed) {
+            for (int32_t i = 0; i <= r.count - 2; ++i)
+                m_fillScratch.push_back(m_points[size_t(r.first + i)]);
+        } else {
+            for (int32_t i = r.count - 1; i >= 1; --i)
+                m_fillScratch.push_back(m_points[size_t(r.first + i)]);
+        }
+    });
+    if (m_fillScratch.size() > 1 && m_fillScratch.back().x == m_fillScratch.front().x &&
+        m_fillScratch.back().y == m_fillScratch.front().y)
+        m_fillScratch.pop_back();
+    if (m_fillScratch.size() <= 2)
+        return;
+    m_tessellator.BeginContour();
+    for (auto it = m_fillScratch.rbegin(); it != m_fillScratch.rend(); ++it)
+        m_tessellator.AddVertex(it->x, it->y);
+    m_tessellator.EndContour();
+}
+
+void GR_LayerRendererGL::DrawFillTriangles(CGraphicOps& ops, const GR_Contour& contour)
+{
+    const GR_ColorRef fill = contour.GetFillColor();
+    const CM_Color* palette = ops.FindColorObject(fill->GetColorId());
+    const bool gradient = palette && palette->GetGradientType() != CM_Color::kSolid;
+    if (gradient && m_tessellator.Vertices().empty())
+        return;
+    if (gradient && ops.GetRenderMode() == 0) {
+        DrawGradientFill(ops, contour);
+        return;
+    }
+    VS_Canvas* canvas = ops.GetCanvas();
+    const std::vector<GR_FillVertex>& v = m_tessellator.Vertices();
+    canvas->BeginTriangles();
+    canvas->Color(GR_LayerRendererGLColor(ops.GetColor(fill)));
+    for (const GR_FillTriangle& t : m_tessellator.Triangles()) {
+        canvas->Vertex(UT_Vector3(v[size_t(t.a)].x, v[size_t(t.a)].y, 0.0));
+        canvas->Vertex(UT_Vector3(v[size_t(t.b)].x, v[size_t(t.b)].y, 0.0));
+        canvas->Vertex(UT_Vector3(v[size_t(t.c)].x, v[size_t(t.c)].y, 0.0));
+    }
+    canvas->End();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Color/CM_RGBA.h"
+#include "Color/GR_Color.h"
+#include "Geometry/GR_Box2d.h"
+#include "Geometry/GR_PathFlattener.h"
+#include "Geometry/GR_Point2d.h"
+#include "Renderers/GR_LayerRenderer.h"
+#include "Tessellation/GR_FillTessellator.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class GR_VectorStroke;
+
+// Draws layers for the OpenGL canvas, which knows only triangles, lines and
+// points: strokes become round-capped triangle bands over one flattened
+// polyline per stroke, regions go through the fill tessellator over the
+// same points (so edges and strokes meet exactly), gradients are drawn
+// through a depth mask. Not reentrant.
+class GR_LayerRendererGL : public GR_LayerRenderer
+{
+public:
+    struct Range
+    {
+        int32_t first = 0;
+        int32_t count = 0;
+    };
+    // Strokes in an order that does not depend on where they live in
+    // memory: by geometry, then pen, then (for exact twins) by address.
+    struct StrokeOrder
+    {
+        bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const;
+    };
+    using StrokeTable = std::map<const GR_VectorStroke*, Range, StrokeOrder>;
+
+    GR_LayerRendererGL();
+    ~GR_LayerRendererGL() override;
+
+    void DrawLayer(GR_Layer* layer) override;
+    int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale) override;
+    int32_t DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline, double width,
+                                double scale) override;
+    void DrawContours(const GR_ContourMap& contours) override;
+    void DrawContour(const GR_Contour& contour, int32_t highlight) override;
+    void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) override;
+    void FillContour(CGraphicOps& ops, const GR_Contour& contour) override;
+
+    // What a stroke style resolves to for drawing.
+    struct Resolved
+    {
+        int32_t draw = 0;
+        CM_RGBA color = kHighlightBlue;
+        int32_t hairline = 0;
+        float width = 0.0f;
+    };
+    Resolved ResolveStrokeStyle(CGraphicOps& ops, const GR_LineStyle& style);
+    // Sixteen triangles: a band 2 w wide with a round cap at either end.
+    void AddSegment(const GR_Point2d& p0, const GR_Point2d& p1, double w);
+
+    const std::vector<GR_Point2d>& Points() const { return m_points; }
+    const StrokeTable& Strokes() const { return m_strokeTable; }
+    const GR_Box2d& StrokeBounds() const { return m_strokeBounds; }
+
+private:
+    void DrawLayerContent(GR_Layer* layer);
+    void BeginLayer(GR_Layer* layer);
+    void CollectStrokes(GR_Layer* layer);
+    void FlattenPath(double tolerance, const GR_BezierPath2d& path);
+    int32_t DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA color, int32_t hairline, double width);
+    void LineStrip(Range range);
+    void AddContourToFill(const GR_Contour& contour);
+    void DrawFillTriangles(CGraphicOps& ops, const GR_Contour& contour);
+    void DrawContourOutline(const GR_Contour& contour);
+    void DrawGradientFill(CGraphicOps& ops, const GR_Contour& contour);
+    void DrawGradient(CGraphicOps& ops, const GR_ColorRef& fill, const GR_Box2d& bounds, int32_t blending);
+    void DrawLinearGradient(CGraphicOps& ops, const GR_ColorRef& fill, const GR_Box2d& bounds, int32_t blending);
+    void DrawRadialGradient(CGraphicOps& ops, const GR_ColorRef& fill, const GR_Box2d& bounds, int32_t blending);
+    Range RangeOf(const GR_VectorStroke* stroke) const;
+
+    std::vector<GR_Point2d> m_points;
+    GR_FillTessellator m_tessellator;
+    StrokeTable m_strokeTable;
+    GR_PathFlattener m_flattener;
+    int32_t m_blend = 0;
+    GR_Box2d m_strokeBounds;
+    std::vector<GR_Point2d> m_fillScratch;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Color/CM_Color.h"
+#include "Color/CM_Palette.h"
+#include "Color/CM_PaletteList.h"
+#include "OpenGL/VS_CanvasGL.h"
+#include "Renderers/GR_LayerRenderer.h"
+#include "Vector/GR_Layer.h"
+#include "View/CGraphicOps.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+// An off-screen OpenGL canvas of size x size pixels with a view state whose
+// world units are the canvas's pixels (origin at the bottom left), and a
+// palette to paint layers with.
+struct GLLayerScene
+{
+    explicit GLLayerScene(int32_t pixels) : size(pixels)
+    {
+        palette = palettes.AddPalette("P", "A");
+        canvas = std::make_unique<VS_CanvasGL>();
+        attached = canvas->AttachToBitmap(size, size, 32);
+        ops.SetPaletteList(&palettes);
+        ops.SetFieldSize(size);
+        ops.SetCenter(size / 2.0, size / 2.0);
+        ops.SetViewRect(RECT{0, 0, size, size});
+        ops.UpdateViewMatrices();
+        ops.SetCanvas(canvas.get());
+        const uint8_t background[4] = {255, 255, 255, 255};
+        canvas->SetBackgroundColor(background);
+        canvas->SetBlending(1);
+    }
+
+    // A palette colour: solid with one marker, or a gradient through all.
+    uint64_t AddColor(int32_t type, std::initializer_list<CM_GradientData> markers)
+    {
+        auto* c = new CM_Color("c", type, -1, 0);
+        for (const CM_GradientData& m : markers)
+            c->AddMarker(m);
+        palette->AddColor(c);
+        return uint64_t(c->GetId());
+    }
+    uint64_t AddSolid(CM_RGBA rgba) { return AddColor(CM_Color::kSolid, {CM_GradientData(0.0, rgba)}); }
+
+    bool Begin() { return canvas->BeginDrawing(nullptr, 1); }
+    void Draw(GR_Layer& layer) { canvas->GetLayerRenderer(ops)->DrawLayer(&layer); }
+    void End() { canvas->EndDrawing(1); }
+
+    std::array<uint8_t, 4> Pixel(int x, int y)
+    {
+        const uint32_t word = canvas->ReadPixel(x, y);
+        std::array<uint8_t, 4> b;
+        std::memcpy(b.data(), &word, 4);
+        return b;
+    }
+
+    int32_t size;
+    CM_PaletteList palettes;
+    CM_Palette* palette = nullptr;
+    std::unique_ptr<VS_CanvasGL> canvas;
+    bool attached = false;
+    CGraphicOps ops;
+};
