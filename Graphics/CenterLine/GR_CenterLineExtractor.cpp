@@ -49,6 +49,14 @@ bool CenterLineInTriangle(const GR_Point2d& a, const GR_Point2d& b, const GR_Poi
     return count == 0 || count == 3;
 }
 
+bool CenterLineHasNaN(const std::vector<GR_Point2d>& points)
+{
+    for (const GR_Point2d& p : points)
+        if (std::isnan(p.x) || std::isnan(p.y))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int GR_CenterLineExtractor::Extract(GR_Layer& colors, GR_Layer& shapes, GR_Layer& result, GR_LineStyle& lineStyle,
@@ -69,6 +77,14 @@ int GR_CenterLineExtractor::Extract(GR_Layer& colors, GR_Layer& shapes, GR_Layer
         for (const GR_Component* island : contour->nested)
             if (island->outer)
                 AddContourOutline(in, *island->outer);
+        // A point that is not a number would break the order in which
+        // equal points are merged; the triangulation refuses infinite
+        // coordinates itself.
+        if (CenterLineHasNaN(in.points)) {
+            ++skipped;
+            in.Release();
+            continue;
+        }
         if (in.points.size() > 2) {
             in.MergeEqualPoints();
             if (in.points.size() > 2)
