@@ -265,10 +265,11 @@ TEST(CenterLine, HolePointsComeFromIslandsOnly)
         // An island's point lies in the island; a region's own lies outside
         // the region.
         const GR_Contour* at = layer.FindContourAt(data.holes[0]);
-        if (c.outer)
+        if (c.outer) {
             EXPECT_TRUE(at && !at->IsOuter()) << c.name;
-        else
+        } else {
             EXPECT_NE(at, contour) << c.name;
+        }
     }
 }
 

@@ -93,8 +93,9 @@ void TriangulateTestCheckNumbering(const TriangulateTestInput& in, const Triangu
         EXPECT_GT(TriangulateTestArea(in, r, t), 0.0) << "triangle " << t;
         EXPECT_LT(c[0], c[1]);
         EXPECT_LT(c[0], c[2]);
-        if (t > 0)
+        if (t > 0) {
             EXPECT_TRUE(std::lexicographical_compare(c - 3, c, c, c + 3));
+        }
         for (int k = 0; k < 3; ++k) {
             const int u = r.neighbours[size_t(3 * t + k)];
             if (u < 0)
