@@ -139,7 +139,7 @@ void GR_CenterLineExtractor::EmitRuns(const std::deque<int32_t>& chain, const st
         fitted.path.Clear();
         for (int32_t p = runs[r].start; p < runs[r + 1].start; ++p) {
             const GR_SkeletonNode& node = m_nodes[size_t(chain[size_t(p)])];
-            polyline.path.points.emplace_back(float(node.x), float(node.y));
+            polyline.path.points.push_back(UT_Point2f{float(node.x), float(node.y)});
             polyline.path.anchors.push_back(uint16_t(polyline.path.points.size() - 1));
         }
         lineStyle.SetColorId(runs[r].colorId);
