@@ -149,6 +149,10 @@ bool CCorvaneDoc::readFromFile(const std::string& path, const std::string& type)
                 MessagePanel_runInformationalAlert("OpeningProject", "ReadOnlyProject", "OKButton", nullptr, nullptr,
                                                    {folder});
             opened = CCorvaneDocImp_Load(m_docImp, folder.c_str());
+            // A damaged archive: said plainly; the folder is left as it is.
+            if (!opened && m_docImp && !m_docImp->LoadError().empty())
+                MessagePanel_runCriticalAlert("OpeningProject", "DamagedProject", "OKButton", nullptr, nullptr,
+                                              {folder, m_docImp->LoadError()});
         }
     }
     if (!opened) {

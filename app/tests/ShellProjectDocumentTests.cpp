@@ -5,6 +5,7 @@
 
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ProjectDocumentController.h"
+#include "Shell/TerminationSignals.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
@@ -24,7 +25,10 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QThread>
 #include <QWindow>
+
+#include <csignal>
 
 #include <deque>
 #include <filesystem>
@@ -235,6 +239,33 @@ TEST_F(ProjectDocuments, QuitReviewsTheOpenProject)
     EXPECT_EQ(rateOf(controller()->openDocument(a)), 24);
 }
 
+// SIGTERM asks as File > Quit does; Cancel keeps the program and the
+// project, and a signal that comes while a dialog runs waits for it.
+TEST_F(ProjectDocuments, TerminationSignalAsksAndCancelKeepsTheProject)
+{
+    const std::string a = makeProject("A", 10);
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    CCorvaneDocImp_SetProjectSettings(doc->docImp(), 640, 480, 24);
+    TerminationSignals termination;
+
+    ZVApplication::shared()->simulateEnteringModalMode();
+    answers = {-1};
+    alerts.clear();
+    ::raise(SIGTERM);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.empty());
+    ZVApplication::shared()->simulateExitingModalMode();
+    for (int i = 0; i < 40 && alerts.empty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(controller()->currentDocument(), doc);
+    EXPECT_TRUE(doc->isDocumentEdited());
+}
+
 TEST_F(ProjectDocuments, ClosingTheLastMainWindowAsksFirst)
 {
     const std::string a = makeProject("A", 10);
@@ -309,6 +340,32 @@ TEST_F(ProjectDocuments, OpenRules)
             EXPECT_EQ(gCurrentAnimationSet, nullptr) << c.path;
         }
     }
+}
+
+// A damaged archive is refused with one plain alert that names the project,
+// and the folder keeps every byte it had.
+TEST_F(ProjectDocuments, DamagedArchiveIsRefusedWithAnAlertAndLeftAsItWas)
+{
+    const std::string folder = makeProject("Broken", 12);
+    const std::string archive = folder + "/Broken.zvp";
+    const std::string whole = Bytes(archive);
+    ASSERT_GT(whole.size(), 64u);
+    const std::string damages[] = {whole.substr(0, whole.size() / 2), std::string(whole.size(), '\xff'),
+                                   whole.substr(0, 16) + std::string(200, '\x7f')};
+    for (const std::string& damaged : damages) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << damaged;
+        alerts.clear();
+        EXPECT_EQ(controller()->openDocument(folder), nullptr);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(folder), std::string::npos) << alerts[0];
+        EXPECT_EQ(Bytes(archive), damaged);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app->activeModeName(), "OffMode");
+        EXPECT_EQ(gCurrentAnimationSet, nullptr);
+    }
+    // Put back, it opens again.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << whole;
+    EXPECT_NE(controller()->openDocument(folder), nullptr);
 }
 
 TEST_F(ProjectDocuments, UndoRedoItemsAndAnnouncements)
