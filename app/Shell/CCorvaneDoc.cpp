@@ -95,7 +95,16 @@ std::unique_ptr<CCorvaneDoc> CCorvaneDoc::create()
     // Drawing mode starts once the current event is done.
     doc->m_drawingModeRequest = new QTimer();
     doc->m_drawingModeRequest->setSingleShot(true);
-    QObject::connect(doc->m_drawingModeRequest, &QTimer::timeout, [] {
+    CCorvaneDoc* requester = doc.get();
+    QObject::connect(doc->m_drawingModeRequest, &QTimer::timeout, [requester] {
+        // An alert while the project is read or written (a read-only
+        // warning, a damaged archive) runs the event loop before the
+        // document is the open one: the request waits for it, and a failed
+        // open cancels it.
+        if (CCorvaneApp_currentDocument() != requester) {
+            requester->m_drawingModeRequest->start(50);
+            return;
+        }
         if (CCorvaneApp* app = CCorvaneApp::theApp())
             app->activateModeNamed("DrawingMode");
     });

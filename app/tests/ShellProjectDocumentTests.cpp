@@ -83,6 +83,11 @@ protected:
         // Scripted answers in place of the panels.
         m_previousPresenter = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
             alerts.push_back(request.message);
+            // A real panel runs the event loop while it waits.
+            for (int i = 0; loopDuringAlerts && i < 5; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(20);
+            }
             if (answers.empty())
                 return 1;
             const int answer = answers.front();
@@ -131,6 +136,7 @@ protected:
 
     std::deque<int> answers;
     std::vector<std::string> alerts;
+    bool loopDuringAlerts = false;
     std::optional<std::string> newProjectPath;
     std::optional<std::string> savePanelPath;
     std::string announcements;
@@ -350,6 +356,9 @@ TEST_F(ProjectDocuments, DamagedArchiveIsRefusedWithAnAlertAndLeftAsItWas)
     const std::string archive = folder + "/Broken.zvp";
     const std::string whole = Bytes(archive);
     ASSERT_GT(whole.size(), 64u);
+    // The drawing-mode request of the document being opened must wait
+    // through the alert's event loop.
+    loopDuringAlerts = true;
     const std::string damages[] = {whole.substr(0, whole.size() / 2), std::string(whole.size(), '\xff'),
                                    whole.substr(0, 16) + std::string(200, '\x7f')};
     for (const std::string& damaged : damages) {
