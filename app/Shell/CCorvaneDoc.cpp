@@ -3,6 +3,7 @@
 #include "Shell/CCorvaneApp.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/ProjectDocumentController.h"
+#include "Shell/RecentDocuments.h"
 #include "Shell/ZVApplication.h"
 
 #include "Bundle/NSBundleRef.h"
@@ -237,7 +238,10 @@ bool CCorvaneDoc::runModalSavePanel()
         return false;
     // The extension is settled before writing, so the folder written is the
     // folder the document is named after.
-    return writeWithBackupToFile(ProjectPaths_withProjectExtension(*chosen), kProjectDocumentType, kProjectSaveAs);
+    if (!writeWithBackupToFile(ProjectPaths_withProjectExtension(*chosen), kProjectDocumentType, kProjectSaveAs))
+        return false;
+    RecentDocuments_note(m_fileName);
+    return true;
 }
 
 bool CCorvaneDoc::revertToSaved()

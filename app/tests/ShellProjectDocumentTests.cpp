@@ -5,6 +5,7 @@
 
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ProjectDocumentController.h"
+#include "Shell/RecentDocuments.h"
 #include "Shell/TerminationSignals.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
@@ -375,6 +376,26 @@ TEST_F(ProjectDocuments, DamagedArchiveIsRefusedWithAnAlertAndLeftAsItWas)
     // Put back, it opens again.
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << whole;
     EXPECT_NE(controller()->openDocument(folder), nullptr);
+}
+
+// Opened, created and saved-as projects are remembered newest first, once
+// each, for the open panel; vanished ones are not offered.
+TEST_F(ProjectDocuments, RecentProjectsNewestFirst)
+{
+    const std::string a = makeProject("A", 10);
+    const std::string b = makeProject("B", 10);
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{b, a}));
+    ASSERT_NE(controller()->openDocument(a + "/A.zvp"), nullptr);
+    savePanelPath = m_scratch / "C";
+    ASSERT_TRUE(controller()->currentDocument()->saveDocumentAs());
+    const std::string c = m_scratch / "C.zvpd";
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{c, a, b}));
+    EXPECT_TRUE(controller()->closeCurrentDocument());
+    fs::remove_all(b);
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{c, a}));
+    for (int i = 0; i < 12; ++i)
+        makeProject("P" + std::to_string(i), 10);
+    EXPECT_EQ(RecentDocuments_paths().size(), 10u);
 }
 
 TEST_F(ProjectDocuments, UndoRedoItemsAndAnnouncements)
