@@ -1,5 +1,7 @@
 #include "FileManager/NSFileManagerRef.h"
 
+#include "FileManager/FMHandler.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -77,51 +79,62 @@ bool CopyRegularFile(const std::string& source, const std::string& destination, 
     return true;
 }
 
-// Copies (or, with `link`, hard-links) a tree; stops at the first error.
-bool CopyTree(const std::string& source, const std::string& destination, bool link)
+// Asks the operation's handler whether to go on after `error` at `path`.
+bool FileManagerProceeds(const FMHandler& handler, const char* error, const std::string& path)
 {
+    const PlistValue::Dictionary info{{"Error", PlistValue(error)}, {"Path", PlistValue(path)}};
+    return handler.fileManagerShouldProceedAfterError(NSFileManagerRef_defaultManager(), info);
+}
+
+// Copies (or, with `link`, hard-links) a tree; an error ends it unless the
+// handler lets it go on (the item is then left out).
+bool CopyTree(const std::string& source, const std::string& destination, bool link, const FMHandler& handler)
+{
+    handler.fileManagerWillProcessPath(NSFileManagerRef_defaultManager(), source);
+    const char* error = link ? "Error linking" : "Error copying";
     struct stat st;
     if (!Lstat(source, st))
-        return false;
+        return FileManagerProceeds(handler, error, source);
     if (S_ISLNK(st.st_mode)) {
         std::error_code ec;
         const fs::path target = fs::read_symlink(source, ec);
-        return !ec && ::symlink(target.c_str(), destination.c_str()) == 0;
+        return (!ec && ::symlink(target.c_str(), destination.c_str()) == 0) ||
+               FileManagerProceeds(handler, error, source);
     }
     if (S_ISDIR(st.st_mode)) {
         std::vector<std::string> names;
         if (!ListFolder(source, names) || ::mkdir(destination.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0)
-            return false;
+            return FileManagerProceeds(handler, error, source);
         for (const auto& name : names)
-            if (!CopyTree(Join(source, name), Join(destination, name), link))
+            if (!CopyTree(Join(source, name), Join(destination, name), link, handler))
                 return false;
         ::chmod(destination.c_str(), st.st_mode & 07777);
         CopyTimes(destination, st);
         return true;
     }
-    if (!S_ISREG(st.st_mode))
-        return false;
-    if (link)
-        return ::link(source.c_str(), destination.c_str()) == 0;
-    return CopyRegularFile(source, destination, st);
+    if (S_ISREG(st.st_mode) && (link ? ::link(source.c_str(), destination.c_str()) == 0
+                                     : CopyRegularFile(source, destination, st)))
+        return true;
+    return FileManagerProceeds(handler, error, source);
 }
 
-// Depth-first removal; an item that failed to go but is gone anyway
-// (removed by someone else meanwhile) lets the walk go on.
-bool RemoveTree(const std::string& path)
+// Depth-first removal; a failed item stops it unless the handler lets the
+// walk go on (an item removed by someone else meanwhile).
+bool RemoveTree(const std::string& path, const FMHandler& handler)
 {
+    handler.fileManagerWillProcessPath(NSFileManagerRef_defaultManager(), path);
     struct stat st;
     if (!Lstat(path, st))
-        return errno == ENOENT;
+        return FileManagerProceeds(handler, "Error removing", path);
     if (S_ISDIR(st.st_mode)) {
         std::vector<std::string> names;
         ListFolder(path, names);
         for (const auto& name : names)
-            if (!RemoveTree(Join(path, name)))
+            if (!RemoveTree(Join(path, name), handler))
                 return false;
-        return ::rmdir(path.c_str()) == 0 || Gone(path);
+        return ::rmdir(path.c_str()) == 0 || FileManagerProceeds(handler, "Error removing", path);
     }
-    return ::unlink(path.c_str()) == 0 || Gone(path);
+    return ::unlink(path.c_str()) == 0 || FileManagerProceeds(handler, "Error removing", path);
 }
 
 bool SameFileBytes(const std::string& a, const std::string& b)
@@ -227,7 +240,7 @@ bool CopyToNewPath(std::string_view source, std::string_view destination, bool l
     const std::string from = Str(source), to = Str(destination);
     if (!Lstat(from, st) || to.empty() || !Gone(to))
         return false;
-    return CopyTree(from, to, link);
+    return CopyTree(from, to, link, *FMHandler::defaultHandler());
 }
 
 } // namespace
@@ -305,17 +318,18 @@ bool NSFileManagerRef_movePath(NSFileManagerRef, std::string_view source, std::s
     }
     if (error != EXDEV)
         return false;
-    if (!CopyTree(from, to, false)) {
+    const std::unique_ptr<FMHandler> handler = FMHandler::defaultHandler();
+    if (!CopyTree(from, to, false, *handler)) {
         // The half-made copy is ours alone: the destination was free.
-        RemoveTree(to);
+        RemoveTree(to, *handler);
         return false;
     }
-    return RemoveTree(from);
+    return RemoveTree(from, *handler);
 }
 
 bool NSFileManagerRef_removeFileAtPath(NSFileManagerRef, std::string_view path)
 {
-    return !path.empty() && RemoveTree(Str(path));
+    return !path.empty() && RemoveTree(Str(path), *FMHandler::defaultHandler());
 }
 
 bool NSFileManagerRef_createDirectoryAtPath(NSFileManagerRef fm, std::string_view path)

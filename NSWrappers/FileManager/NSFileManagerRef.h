@@ -12,9 +12,9 @@
 // Paths are UTF-8 texts. Failures are results (false, empty, -1), never
 // exceptions.
 //
-// Copy, move, link and remove follow the application's file-manager
-// handler: after an error they go on only when the error was a failed
-// removal of a path that no longer exists; any other error stops them.
+// Copy, move, link and remove ask a new FMHandler (FMHandler.h) after each
+// error: they go on only when the error was a failed removal of a path
+// that no longer exists; any other error stops them.
 
 struct NSFileManager;
 using NSFileManagerRef = NSFileManager*;

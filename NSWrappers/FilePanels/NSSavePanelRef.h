@@ -52,6 +52,10 @@ void NSSavePanel_setCanChooseDirectories(NSSavePanelRef panel, bool flag);
 // they are chosen like files.
 void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag);
 bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel);
+// Documents the panel offers for a quick choice (recently used ones, full
+// paths, newest first): shown beside the folders while the panel runs,
+// kept until set again.
+void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std::string>& paths);
 // Save panels: the extension the chosen name is given (none: any name).
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type);
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSortFilterProxyModel>
+#include <QUrl>
 
 namespace {
 
@@ -31,6 +32,7 @@ public:
     bool canChooseDirectories = false;
     bool packagesAsFolders = false;
     std::optional<std::string> requiredType;
+    std::vector<std::string> recentDocuments;
     std::vector<std::string> filenames;
     std::string directory;
     QPointer<QFileDialog> dialog;
@@ -127,6 +129,29 @@ NSSavePanelObject& SharedFilePanel(bool open)
     return panel;
 }
 
+// The recent documents as places in the side bar (a project there is
+// chosen with one click, as entering it chooses it) and their folders in
+// the history.
+void OfferRecentDocuments(QFileDialog& dialog, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    QList<QUrl> places = dialog.sidebarUrls();
+    QStringList folders;
+    for (const std::string& path : paths) {
+        const QFileInfo info(QString::fromStdString(path));
+        if (!info.exists())
+            continue;
+        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        if (!places.contains(url))
+            places.append(url);
+        if (!folders.contains(info.absolutePath()))
+            folders.append(info.absolutePath());
+    }
+    dialog.setSidebarUrls(places);
+    dialog.setHistory(folders);
+}
+
 QString PanelNameFilter(const std::vector<std::string>& types)
 {
     QStringList patterns;
@@ -155,6 +180,10 @@ void NSSavePanel_setCanChooseFiles(NSSavePanelRef panel, bool flag) { panel->can
 void NSSavePanel_setCanChooseDirectories(NSSavePanelRef panel, bool flag) { panel->canChooseDirectories = flag; }
 void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag) { panel->packagesAsFolders = flag; }
 bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel) { return panel->packagesAsFolders; }
+void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std::string>& paths)
+{
+    panel->recentDocuments = paths;
+}
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type)
 {
     panel->requiredType = type;
@@ -178,6 +207,7 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     if (!panel->openPanel && panel->requiredType && !panel->requiredType->empty())
         dialog.setDefaultSuffix(QString::fromStdString(*panel->requiredType));
     dialog.setDirectory(QString::fromStdString(folder));
+    OfferRecentDocuments(dialog, panel->recentDocuments);
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
     const bool confirmed = dialog.exec() == QDialog::Accepted;

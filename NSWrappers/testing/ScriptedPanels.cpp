@@ -11,6 +11,7 @@ public:
     bool multiple = false;
     bool packagesAsFolders = false;
     std::optional<std::string> requiredType;
+    std::vector<std::string> recentDocuments;
     std::vector<std::string> filenames;
     std::string directory;
 };
@@ -61,6 +62,10 @@ void NSSavePanel_setCanChooseFiles(NSSavePanelRef, bool) {}
 void NSSavePanel_setCanChooseDirectories(NSSavePanelRef, bool) {}
 void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag) { panel->packagesAsFolders = flag; }
 bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel) { return panel->packagesAsFolders; }
+void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std::string>& paths)
+{
+    panel->recentDocuments = paths;
+}
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type)
 {
     panel->requiredType = type;
@@ -71,7 +76,7 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
 {
     const ScriptedPanelScript& script = ScriptedPanels_script();
     g_lastRun = {folder, name, types, panel->multiple, panel->packagesAsFolders, panel->requiredType, panel->delegate,
-                 {}};
+                 {}, panel->recentDocuments};
     for (const std::string& item : script.candidates)
         if (panel->delegate && panel->delegate->panelShouldShowFilename(panel, item).value_or(true))
             g_lastRun.shown.push_back(item);

@@ -19,6 +19,7 @@ struct ScriptedPanelRun {
     std::optional<std::string> requiredFileType;
     NSFilePanelDelegate* delegateWhileRunning = nullptr;
     std::vector<std::string> shown;  // candidates the delegate let through
+    std::vector<std::string> recentDocuments;
 };
 
 struct ScriptedPanelScript {

@@ -2,6 +2,7 @@
 
 #include "CCorvaneDocImpOwner.h"
 
+#include "Archive/DB_Exception.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Controls/CAutoLightTableControl.h"
 #include "Controls/CGridControl.h"
@@ -99,13 +100,19 @@ bool CCorvaneDocImp::Load(const UT_String& folder)
     if (set)
         AdoptSet(set);
     bool loaded = false;
+    m_loadError.clear();
+    // A damaged archive raises its own exception kinds; whichever it is,
+    // the open fails with nothing attached and the reason kept.
     try {
         loaded = set && DB_LoadProject(folder, set) == 1;
+    } catch (const DB_Exception& error) {
+        m_loadError = error.GetMessage().str();
+    } catch (const std::exception& error) {
+        m_loadError = error.what();
     } catch (...) {
-        // A damaged archive raises its own exception kinds; whichever it is,
-        // the open fails with nothing attached.
-        loaded = false;
+        m_loadError = DB_Exception().GetMessage().str();
     }
+
     if (!loaded) {
         Close();
         return false;

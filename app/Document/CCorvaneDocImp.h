@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Geometry/UT_Matrix4.h"
 #include "String/UT_String.h"
 
@@ -28,8 +30,12 @@ public:
 
     // A new untitled project with the default palette and pens.
     bool New();
-    // Reads the project folder. On failure nothing stays attached.
+    // Reads the project folder. On failure nothing stays attached, and a
+    // project whose archive could not be read says why in LoadError().
     bool Load(const UT_String& folder);
+    // Why the last Load could not read the archive; empty after a success
+    // or a failure the storage reported itself.
+    const std::string& LoadError() const { return m_loadError; }
     // Writes the project into the folder through the journalled project
     // save; the archive takes the folder's name. With `saveAs` the folder
     // becomes the project's path first.
@@ -73,6 +79,7 @@ private:
     void AnnounceBorn();
 
     CCorvaneDocImpOwner* m_owner;
+    std::string m_loadError;
     CAnimationSetObj* m_animationSet = nullptr;
     SPO_SettingsMgr* m_settingsMgr = nullptr;
     CInteractivePlaybackControl* m_playbackControl = nullptr;

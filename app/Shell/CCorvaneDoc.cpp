@@ -3,6 +3,7 @@
 #include "Shell/CCorvaneApp.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/ProjectDocumentController.h"
+#include "Shell/RecentDocuments.h"
 #include "Shell/ZVApplication.h"
 
 #include "Bundle/NSBundleRef.h"
@@ -95,7 +96,16 @@ std::unique_ptr<CCorvaneDoc> CCorvaneDoc::create()
     // Drawing mode starts once the current event is done.
     doc->m_drawingModeRequest = new QTimer();
     doc->m_drawingModeRequest->setSingleShot(true);
-    QObject::connect(doc->m_drawingModeRequest, &QTimer::timeout, [] {
+    CCorvaneDoc* requester = doc.get();
+    QObject::connect(doc->m_drawingModeRequest, &QTimer::timeout, [requester] {
+        // An alert while the project is read or written (a read-only
+        // warning, a damaged archive) runs the event loop before the
+        // document is the open one: the request waits for it, and a failed
+        // open cancels it.
+        if (CCorvaneApp_currentDocument() != requester) {
+            requester->m_drawingModeRequest->start(50);
+            return;
+        }
         if (CCorvaneApp* app = CCorvaneApp::theApp())
             app->activateModeNamed("DrawingMode");
     });
@@ -149,6 +159,10 @@ bool CCorvaneDoc::readFromFile(const std::string& path, const std::string& type)
                 MessagePanel_runInformationalAlert("OpeningProject", "ReadOnlyProject", "OKButton", nullptr, nullptr,
                                                    {folder});
             opened = CCorvaneDocImp_Load(m_docImp, folder.c_str());
+            // A damaged archive: said plainly; the folder is left as it is.
+            if (!opened && m_docImp && !m_docImp->LoadError().empty())
+                MessagePanel_runCriticalAlert("OpeningProject", "DamagedProject", "OKButton", nullptr, nullptr,
+                                              {folder, m_docImp->LoadError()});
         }
     }
     if (!opened) {
@@ -224,7 +238,10 @@ bool CCorvaneDoc::runModalSavePanel()
         return false;
     // The extension is settled before writing, so the folder written is the
     // folder the document is named after.
-    return writeWithBackupToFile(ProjectPaths_withProjectExtension(*chosen), kProjectDocumentType, kProjectSaveAs);
+    if (!writeWithBackupToFile(ProjectPaths_withProjectExtension(*chosen), kProjectDocumentType, kProjectSaveAs))
+        return false;
+    RecentDocuments_note(m_fileName);
+    return true;
 }
 
 bool CCorvaneDoc::revertToSaved()

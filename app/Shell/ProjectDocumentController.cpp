@@ -2,6 +2,7 @@
 
 #include "Shell/CCorvaneApp.h"
 #include "Shell/CCorvaneDoc.h"
+#include "Shell/RecentDocuments.h"
 
 #include "Document/ProjectFolderWriter.h"
 #include "Document/ProjectPaths.h"
@@ -19,7 +20,13 @@ ProjectDocumentController::ProjectDocumentController(CCorvaneApp* app)
 {
     g_documentController = this;
     m_openPanel = [] {
-        return FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kProject, false);
+        NSSavePanelRef panel = NSSavePanel_sharedOpenPanel();
+        NSSavePanel_setRecentDocuments(panel, RecentDocuments_paths());
+        std::optional<std::string> path =
+            FileExchangeEnabler::pathFromOpenPanel(panel, FileExchangeEnabler::kProject, std::nullopt, false);
+        NSSavePanel_setRecentDocuments(panel, {});
+        NSSavePanel_release(panel);
+        return path;
     };
 }
 
@@ -72,6 +79,7 @@ CCorvaneDoc* ProjectDocumentController::openDocument(const std::string& path)
     if (!document->readFromFile(path, ProjectPaths_documentTypeForPath(path)))
         return nullptr;
     adopt(std::move(document));
+    RecentDocuments_note(m_document->fileName().toStdString());
     return m_document.get();
 }
 
@@ -94,6 +102,7 @@ CCorvaneDoc* ProjectDocumentController::newDocument()
         return nullptr;
     }
     adopt(std::move(document));
+    RecentDocuments_note(m_document->fileName().toStdString());
     return m_document.get();
 }
 

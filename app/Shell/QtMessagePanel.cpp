@@ -13,6 +13,7 @@
 int QtMessagePanel_run(const MessagePanelRequest& request)
 {
     QPointer<QWidget> previous = QApplication::activeWindow();
+    ZVApplication* application = ZVApplication::shared();
     // No parent: a window closed while the panel runs (the program ending)
     // must not take the panel with it.
     QMessageBox box;
@@ -41,12 +42,14 @@ int QtMessagePanel_run(const MessagePanelRequest& request)
         other->setObjectName("otherButton");
     }
     box.setDefaultButton(defaultButton);
-    ZVApplication* application = ZVApplication::shared();
     if (application)
         application->simulateEnteringModalMode();
     box.exec();
     // Keys go back to the window the panel came over (without a window
-    // manager nobody else gives it the focus back).
+    // manager nobody else gives it the focus back); when that one is gone
+    // (a file panel that closed before the alert), to the main window.
+    if (!previous && application && application->mainWindow() && application->mainWindow()->isVisible())
+        previous = application->mainWindow();
     if (previous)
         previous->activateWindow();
     if (application) {

@@ -2,18 +2,31 @@
 
 #include <QObject>
 
+class QSessionManager;
 class QSocketNotifier;
+class QTimer;
 
-// Turns SIGTERM and SIGINT into a clean quit of the Qt event loop. The
-// handler only writes to a pipe; the loop reads it and quits.
+// The end of the session, from outside the program: SIGTERM and SIGINT
+// (the handler only writes to a pipe; the loop reads it) and the session
+// manager's request to save before logging out. Both review the open
+// project as File > Quit does: the user is asked about unsaved changes, and
+// Cancel keeps the program and the project. While a dialog is up the quit
+// waits for it to end; a signal that comes while the question is on screen
+// is answered by that question.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // What a signal sets off (public for tests).
+    void requestQuit();
+
 private:
     void OnSignal();
+    void OnCommitData(QSessionManager& manager);
 
     QSocketNotifier* m_notifier = nullptr;
+    QTimer* m_waitForModal = nullptr;
+    bool m_reviewing = false;
 };

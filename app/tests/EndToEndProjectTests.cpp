@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // A project made, changed, saved and reopened through the built program's
 // menus and dialogs under a virtual X display, in two runs that share one
@@ -32,17 +33,23 @@ public:
 
 bool HaveTools()
 {
-    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && "
+                       "command -v xclip >/dev/null") == 0;
 }
 
-// Runs `actions` once the program's window is up (its id in $W), with the
-// given home and settings; the program's exit status becomes the answer
-// (90: no window, 91: still running at the end).
-int RunProgram(const std::string& home, const std::string& config, const std::string& actions)
+// Runs `actions` once the program's window is up (its id in $W, its process
+// in $P), with the given home and settings; the program's exit status
+// becomes the answer (90: no window, 91: still running at the end, 92: a
+// window waited for never came). With `unprivileged`, root runs the program
+// as "nobody", for whom permissions mean something.
+int RunProgram(const std::string& home, const std::string& config, const std::string& actions,
+               bool unprivileged = false)
 {
     const std::string script = home + "/session.sh";
+    const std::string program =
+        unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups \"$Q\"" : "\"$Q\"";
     std::ofstream(script)
-        << "$Q >>\"$HOME/program.log\" 2>&1 & P=$!\n"
+        << program << " >>\"$HOME/program.log\" 2>&1 & P=$!\n"
            "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
            "[ -n \"$W\" ] && break; sleep 0.1; done\n"
            "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
@@ -51,14 +58,28 @@ int RunProgram(const std::string& home, const std::string& config, const std::st
            "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 50); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
            "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
            "sleep 0.1; done; kill $P; exit 92; }\n"
+           // The text of the focused field, through the clipboard.
+           "fieldto() { xdotool key ctrl+a ctrl+c; sleep 0.3; xclip -o -selection clipboard > \"$HOME/$1\"; }\n"
         << actions
         << "\nfor i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
+    // Without access control the program may run as another account.
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
-                                "' Q='" QUENLO_EXECUTABLE "' xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script +
-                                "'";
+                                "' XDG_CACHE_HOME='" + home + "/cache' Q='" QUENLO_EXECUTABLE
+                                "' xvfb-run -a -s '-ac -screen 0 1280x1024x24' sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string out = text.str();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
 }
 
 struct Settings {
@@ -88,7 +109,7 @@ const char* const kOpenProject =
 TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
 {
     if (!HaveTools())
-        GTEST_SKIP() << "xvfb-run and xdotool come with scripts/setup";
+        GTEST_SKIP() << "xvfb-run, xdotool and xclip come with scripts/setup";
     ScratchFolder home;
     // On failure: the windows waited for, and what the program wrote.
     struct Trace {
@@ -119,14 +140,18 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     EXPECT_EQ(saved.width, 640);
     EXPECT_EQ(saved.height, 480);
 
-    // Run 2: File > Open of the folder names the project in the window title;
-    // Project Properties confirmed unchanged leaves nothing to save, so Quit
-    // asks nothing.
+    // Run 2: File > Open of the folder names the project in the window title,
+    // and the Project Properties dialog shows what was saved; confirmed
+    // unchanged it leaves nothing to save, so Quit asks nothing.
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   std::string(kOpenProject) +
-                      "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key Return; sleep 0.5; "
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; fieldto rate; xdotool key Tab; "
+                      "fieldto width; xdotool key Tab; fieldto height; xdotool key Return; sleep 0.5; "
                       "xdotool key ctrl+q\n"),
               0);
+    EXPECT_EQ(FileText(home / "rate"), "24");
+    EXPECT_EQ(FileText(home / "width"), "640");
+    EXPECT_EQ(FileText(home / "height"), "480");
     saved = SavedSettings(project);
     EXPECT_EQ(saved.rate, 24);
     EXPECT_EQ(saved.width, 640);
@@ -142,6 +167,65 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
                       "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Return\n"),
               0);
     EXPECT_EQ(SavedSettings(project).rate, 30);
+
+    // Run 4: the end of the session (SIGTERM) asks too; Don't Save quits and
+    // leaves the folder as last saved.
+    const std::string archive = FileText(project + "/Walk Cycle.zvp");
+    ASSERT_EQ(RunProgram(home.Path(), config.Path(),
+                  std::string(kOpenProject) +
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 12; "
+                      "xdotool key Return; sleep 0.5\n"
+                      "kill -TERM $P; waitfor \"Close Project\"; xdotool key Tab space\n"),
+              0);
+    EXPECT_EQ(FileText(project + "/Walk Cycle.zvp"), archive);
+    EXPECT_EQ(SavedSettings(project).rate, 30);
+}
+
+// A project the user may only read opens after its warning; one the user
+// may not read is refused and the program stays in its start window.
+TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
+{
+    if (!HaveTools())
+        GTEST_SKIP() << "xvfb-run, xdotool and xclip come with scripts/setup";
+    ScratchFolder home;
+    ScratchFolder config;
+    struct Trace {
+        std::string path;
+        ~Trace()
+        {
+            if (::testing::Test::HasFailure())
+                std::cerr << std::ifstream(path).rdbuf();
+        }
+    } trace{home / "trace"};
+    Trace log{home / "program.log"};
+    const std::string project = home / "Walk Cycle.zvpd";
+    ASSERT_EQ(RunProgram(home.Path(), config.Path(),
+                  "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"\n"
+                  "xdotool key ctrl+q\n"),
+              0);
+    ASSERT_TRUE(std::filesystem::exists(project + "/Walk Cycle.zvp"));
+    const std::string readOnly = "chmod -R a-w '" + project + "'";
+    const std::string writable = "chmod -R u+rwX,go+rX '" + project + "'";
+    ASSERT_EQ(std::system(readOnly.c_str()), 0);
+    EXPECT_EQ(RunProgram(home.Path(), config.Path(),
+                  "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; "
+                  "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; "
+                  "waitfor \"Walk Cycle.zvpd\"; xdotool key ctrl+q\n",
+                  true),
+              0);
+    // A scene folder nobody may enter.
+    std::filesystem::create_directories(project + "/Scene-1");
+    ASSERT_EQ(std::system(writable.c_str()), 0);
+    std::filesystem::permissions(project + "/Scene-1", std::filesystem::perms::none);
+    EXPECT_EQ(RunProgram(home.Path(), config.Path(),
+                  "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; "
+                  "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; sleep 1\n"
+                  "[ -z \"$(xdotool search --onlyvisible --name '^Walk Cycle.zvpd' 2>/dev/null)\" ] || exit 94\n"
+                  "waitfor Quenlo; xdotool key ctrl+q\n",
+                  true),
+              0);
+    std::filesystem::permissions(project + "/Scene-1", std::filesystem::perms::owner_all);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ProjectDocumentController.h"
+#include "Shell/RecentDocuments.h"
+#include "Shell/TerminationSignals.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
@@ -24,7 +26,10 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QThread>
 #include <QWindow>
+
+#include <csignal>
 
 #include <deque>
 #include <filesystem>
@@ -79,6 +84,11 @@ protected:
         // Scripted answers in place of the panels.
         m_previousPresenter = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
             alerts.push_back(request.message);
+            // A real panel runs the event loop while it waits.
+            for (int i = 0; loopDuringAlerts && i < 5; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(20);
+            }
             if (answers.empty())
                 return 1;
             const int answer = answers.front();
@@ -127,6 +137,7 @@ protected:
 
     std::deque<int> answers;
     std::vector<std::string> alerts;
+    bool loopDuringAlerts = false;
     std::optional<std::string> newProjectPath;
     std::optional<std::string> savePanelPath;
     std::string announcements;
@@ -235,6 +246,33 @@ TEST_F(ProjectDocuments, QuitReviewsTheOpenProject)
     EXPECT_EQ(rateOf(controller()->openDocument(a)), 24);
 }
 
+// SIGTERM asks as File > Quit does; Cancel keeps the program and the
+// project, and a signal that comes while a dialog runs waits for it.
+TEST_F(ProjectDocuments, TerminationSignalAsksAndCancelKeepsTheProject)
+{
+    const std::string a = makeProject("A", 10);
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    CCorvaneDocImp_SetProjectSettings(doc->docImp(), 640, 480, 24);
+    TerminationSignals termination;
+
+    ZVApplication::shared()->simulateEnteringModalMode();
+    answers = {-1};
+    alerts.clear();
+    ::raise(SIGTERM);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.empty());
+    ZVApplication::shared()->simulateExitingModalMode();
+    for (int i = 0; i < 40 && alerts.empty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(controller()->currentDocument(), doc);
+    EXPECT_TRUE(doc->isDocumentEdited());
+}
+
 TEST_F(ProjectDocuments, ClosingTheLastMainWindowAsksFirst)
 {
     const std::string a = makeProject("A", 10);
@@ -309,6 +347,55 @@ TEST_F(ProjectDocuments, OpenRules)
             EXPECT_EQ(gCurrentAnimationSet, nullptr) << c.path;
         }
     }
+}
+
+// A damaged archive is refused with one plain alert that names the project,
+// and the folder keeps every byte it had.
+TEST_F(ProjectDocuments, DamagedArchiveIsRefusedWithAnAlertAndLeftAsItWas)
+{
+    const std::string folder = makeProject("Broken", 12);
+    const std::string archive = folder + "/Broken.zvp";
+    const std::string whole = Bytes(archive);
+    ASSERT_GT(whole.size(), 64u);
+    // The drawing-mode request of the document being opened must wait
+    // through the alert's event loop.
+    loopDuringAlerts = true;
+    const std::string damages[] = {whole.substr(0, whole.size() / 2), std::string(whole.size(), '\xff'),
+                                   whole.substr(0, 16) + std::string(200, '\x7f')};
+    for (const std::string& damaged : damages) {
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << damaged;
+        alerts.clear();
+        EXPECT_EQ(controller()->openDocument(folder), nullptr);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(folder), std::string::npos) << alerts[0];
+        EXPECT_EQ(Bytes(archive), damaged);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app->activeModeName(), "OffMode");
+        EXPECT_EQ(gCurrentAnimationSet, nullptr);
+    }
+    // Put back, it opens again.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << whole;
+    EXPECT_NE(controller()->openDocument(folder), nullptr);
+}
+
+// Opened, created and saved-as projects are remembered newest first, once
+// each, for the open panel; vanished ones are not offered.
+TEST_F(ProjectDocuments, RecentProjectsNewestFirst)
+{
+    const std::string a = makeProject("A", 10);
+    const std::string b = makeProject("B", 10);
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{b, a}));
+    ASSERT_NE(controller()->openDocument(a + "/A.zvp"), nullptr);
+    savePanelPath = m_scratch / "C";
+    ASSERT_TRUE(controller()->currentDocument()->saveDocumentAs());
+    const std::string c = m_scratch / "C.zvpd";
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{c, a, b}));
+    EXPECT_TRUE(controller()->closeCurrentDocument());
+    fs::remove_all(b);
+    EXPECT_EQ(RecentDocuments_paths(), (std::vector<std::string>{c, a}));
+    for (int i = 0; i < 12; ++i)
+        makeProject("P" + std::to_string(i), 10);
+    EXPECT_EQ(RecentDocuments_paths().size(), 10u);
 }
 
 TEST_F(ProjectDocuments, UndoRedoItemsAndAnnouncements)

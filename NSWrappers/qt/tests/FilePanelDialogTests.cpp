@@ -100,3 +100,25 @@ TEST_F(FilePanelDialogs, SavePanelPresetsTheNameAndForcesTheType)
 }
 
 } // namespace
+
+// Recent projects are places of the open panel's side bar (a vanished one is
+// left out) and entering one chooses it.
+TEST_F(FilePanelDialogs, RecentProjectsAreOfferedAndChosenByEnteringThem)
+{
+    const std::string recent = (m_folder / "Short.zvpd").string();
+    NSSavePanelRef panel = NSSavePanel_sharedOpenPanel();
+    NSSavePanel_setRecentDocuments(panel, {recent, (m_folder / "Gone.zvpd").string()});
+    WhenShown(true, [&](QFileDialog* dialog) {
+        const QList<QUrl> places = dialog->sidebarUrls();
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(QString::fromStdString(recent))));
+        EXPECT_FALSE(places.contains(QUrl::fromLocalFile(QString::fromStdString((m_folder / "Gone.zvpd").string()))));
+        EXPECT_TRUE(dialog->history().contains(QString::fromStdString(m_folder.string())));
+        dialog->setDirectory(QString::fromStdString(recent));
+        emit dialog->directoryEntered(QString::fromStdString(recent));
+    });
+    const auto chosen = FileExchangeEnabler::pathFromOpenPanel(panel, FileExchangeEnabler::kProject, std::nullopt, false);
+    NSSavePanel_setRecentDocuments(panel, {});
+    NSSavePanel_release(panel);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, recent);
+}
