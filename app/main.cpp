@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    TerminationSignals::holdUntilInstalled();
     // Static libraries drop unreferenced registrations: every library's
     // stored classes are registered here, before the first archive is read.
     Foundation_RegisterPersistentTypes();

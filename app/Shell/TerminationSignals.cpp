@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,18 @@ void TerminationSignalsHandle(int)
     [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[0], &byte, 1);
 }
 
+void TerminationSignalsMask(int how)
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    ::pthread_sigmask(how, &signals, nullptr);
+}
+
 } // namespace
+
+void TerminationSignals::holdUntilInstalled() { TerminationSignalsMask(SIG_BLOCK); }
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
@@ -37,8 +49,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
                 Qt::DirectConnection);
 #endif
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0) {
+        TerminationSignalsMask(SIG_UNBLOCK);
         return;
+    }
     m_notifier = new QSocketNotifier(g_terminationPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnSignal);
 
@@ -48,6 +62,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // A signal held during start-up is delivered now, into the pipe.
+    TerminationSignalsMask(SIG_UNBLOCK);
 }
 
 TerminationSignals::~TerminationSignals()

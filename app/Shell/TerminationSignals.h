@@ -19,6 +19,11 @@ public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // Called first in main: a SIGTERM or SIGINT that comes while the program
+    // is still starting waits until the handler is in place, instead of
+    // killing the program half launched. The constructor lets them through.
+    static void holdUntilInstalled();
+
     // What a signal sets off (public for tests).
     void requestQuit();
 
