@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -120,9 +121,17 @@ TEST_F(CommandBinding, AnAppliedShortcutShowsOnTheMenuBarAndSurvivesARestart)
     UICommand* undo = app->binder()->categoryWithName("Edit")->commandWithName("undo");
     ASSERT_NE(undo, nullptr);
     undo->setShortcut("u", UIBinder::kCommandKeyMask | UIBinder::kAlternateKeyMask);
+    app->binder()->categoryWithName("File")->commandWithName("saveDocument")->setShortcut(
+        "S", UIBinder::kCommandKeyMask | UIBinder::kShiftKeyMask | UIBinder::kAlternateKeyMask);
     app->binder()->apply();
+    // The menu bars are rebuilt on the next pass of the event loop.
+    QPointer<QMenuBar> before = window->menuBar();
     QCoreApplication::processEvents();
     window = offModeWindow();
+    // A new bar (the old one is deleted later).
+    EXPECT_NE(window->menuBar(), before.data());
+    EXPECT_EQ(barItem(window, "File", "Save")->shortcut(), QKeySequence("Ctrl+Alt+Shift+S"));
+    EXPECT_EQ(barItem(window, "File", "Save As…")->shortcut(), QKeySequence("Ctrl+Shift+S"));
     EXPECT_EQ(barItem(window, "Edit", "Undo")->shortcut(), QKeySequence("Ctrl+Alt+U"));
     QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(counter->undos, 0);
