@@ -11,6 +11,13 @@
 ZVApplication::ZVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &ZVApplication::noteTermination);
+    // The program leaving the front: the first click that brings it back
+    // only activates (the delegate's click-through answer).
+    connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationWillResignActiveNotification",
+                                                                          this);
+    });
 }
 
 ZVApplication::~ZVApplication() = default;

@@ -353,3 +353,13 @@ TEST_F(CommandBinding, FullScreenMovesContentHidesTheRestAndPutsEverythingBack)
     EXPECT_TRUE(staying->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(app->goNormal());
 }
+
+TEST_F(CommandBinding, AfterTheProgramLeftTheFrontTheFirstClickOnlyActivates)
+{
+    launch();
+    EXPECT_TRUE(app->wantsClickThrough());
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationWillResignActiveNotification",
+                                                                  ZVApplication::shared());
+    EXPECT_FALSE(app->wantsClickThrough());
+    EXPECT_TRUE(app->wantsClickThrough());
+}
