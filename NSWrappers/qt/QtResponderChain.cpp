@@ -113,7 +113,9 @@ std::vector<NSResponder*> QtResponderChain_build()
     if (modal)
         return chain;
     AppendResponderIfAny(chain, ChainGlobals().document);
-    AppendResponderIfAny(chain, ChainGlobals().delegate);
+    // The delegate, then the responders linked in behind it.
+    for (NSResponder* r = ChainGlobals().delegate; r; r = r->nextResponder())
+        chain.push_back(r);
     chain.insert(chain.end(), ChainGlobals().engine.begin(), ChainGlobals().engine.end());
     return chain;
 }

@@ -2,6 +2,7 @@
 
 #include "Shell/BundleLists.h"
 #include "Shell/CursorList.h"
+#include "Shell/FullScreenRecord.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/MenuFromDictionary.h"
 #include "Shell/MenuSeparatorItem.h"
@@ -23,6 +24,8 @@
 #include "Document/CCorvaneDocImp.h"
 #include "Document/NewProjectRules.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
+#include "UIBinder.h"
+#include "UIlessTarget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +97,7 @@ QAction* CopyWindowMenuItem(QAction* master, QObject* parent)
     if (master->isSeparator())
         return copy;
     copy->setShortcut(master->shortcut());
+    copy->setShortcutContext(master->shortcutContext());
     copy->setCheckable(master->isCheckable());
     copy->setChecked(master->isChecked());
     QtAction_setSelector(copy, QtAction_selector(master), QtAction_tag(master));
@@ -330,7 +334,8 @@ void CCorvaneApp::addObservers()
     };
     for (const char* name : launchOrder) {
         const void* sender = std::string_view(name).starts_with("NSApplication") ? m_application : nullptr;
-        center.addObserver(this, [](const NSNotification&) {}, name, sender);
+        center.addObserver(this, [this](const NSNotification& notification) { handleObservedNotification(notification); },
+                           name, sender);
     }
 }
 
@@ -362,9 +367,11 @@ void CCorvaneApp::applicationWillFinishLaunching()
     registerDefaultsForKey("RegistrationDefaults", report);
     registerDefaultsForKey("UIDefaultBindings", report);
 
-    // The command binder (and its revert after the windows) joins here once
-    // it exists; until then there is no shared binder.
+    makeBinder();
     preloadWindows();
+    // The windows' commands are in: every server gets its shortcut.
+    if (m_binder)
+        m_binder->revert();
 
     openWelcomePageOnFirstRun();
 }
@@ -407,6 +414,7 @@ void CCorvaneApp::applicationWillTerminate()
     unloadWindows();
     step("remove observers");
     removeObservers();
+    m_binder.reset();
     m_menuRepository.reset();
 }
 
@@ -516,7 +524,7 @@ void CCorvaneApp::activateModeNamed(const std::string& name)
     const auto found = std::find(names.begin(), names.end(), name);
     ShellAssertParameter(found != names.end(), "newModeIndex != NSNotFound");
     const int newModeIndex = static_cast<int>(found - names.begin());
-    // Full screen is left here first once the program has one.
+    goNormal();
 
     NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
     NSNotification willSet{"KivoModeWillSetNotification", this, {{kModeKey, PlistValue(names[newModeIndex])}}};
@@ -614,14 +622,16 @@ void CCorvaneApp::registerWindowController(SortableItem* item)
         modeNames();
         for (const std::string& mode : controller->modeNames())
             m_modeNames.push_back(mode);
-        // Bindable controllers become commands once the command binder exists.
     }
-    processMenu(m_canvasWindowMenu, kWindowMenu, item, kDrawingMode);
-    processMenu(m_sceneWindowMenu, kWindowMenu, item, kScenePlanningMode);
+    QAction* canvasItem = processMenu(m_canvasWindowMenu, kWindowMenu, item, kDrawingMode);
+    QAction* sceneItem = processMenu(m_sceneWindowMenu, kWindowMenu, item, kScenePlanningMode);
+    if (auto* controller = dynamic_cast<KivoWindowController*>(item))
+        addWindowCommand(controller, {canvasItem, sceneItem});
 }
 
 void CCorvaneApp::unregisterWindowController(KivoWindowController* controller)
 {
+    removeWindowCommand(controller);
     removeMenuItemForController(controller, m_canvasWindowMenu);
     removeMenuItemForController(controller, m_sceneWindowMenu);
     m_windowControllers.erase(std::remove(m_windowControllers.begin(), m_windowControllers.end(), controller),
@@ -790,6 +800,8 @@ bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
 
 bool CCorvaneApp::preprocessEvent(QObject* receiver, QEvent* event)
 {
+    if (predispatchEvent(receiver, event))
+        return true;
     if (event->type() != QEvent::Close || !m_documents || !m_documents->currentDocument())
         return false;
     // The window system's close request arrives at the window's handle.

@@ -11,6 +11,8 @@
 
 #include "Shell/UT_ShellHooks.h"
 
+#include "UIResolverProtocol.h"
+
 #include <QObject>
 
 #include <functional>
@@ -25,6 +27,9 @@ class ProjectDocumentController;
 class QAction;
 class QMenu;
 class SortableItem;
+class EventPredispatcherProtocol;
+class UIBinder;
+class UIlessTarget;
 class ZVApplication;
 
 // The application delegate: starts and stops the program from the lists of
@@ -39,7 +44,8 @@ class CCorvaneApp : public QObject,
                     public NSResponder,
                     public ZVApplicationDelegate,
                     public MenuRepositoryDispatcher,
-                    public KivoWindowControllerOwner {
+                    public KivoWindowControllerOwner,
+                    public UIResolverProtocol {
     Q_OBJECT
 public:
     explicit CCorvaneApp(ZVApplication* application);
@@ -74,7 +80,7 @@ public:
     std::string activeModeName() const override;
     static int currentMode();
     void activateModeNamed(const std::string& name) override;
-    bool inFullScreen() const override { return false; }
+    bool inFullScreen() const override { return m_fullScreen != nullptr; }
 
     // Per-mode window settings in the user defaults.
     PlistValue::Dictionary settings() const override;
@@ -148,8 +154,33 @@ public:
     void setNeedsUpdate(bool flag) override;
     bool needsUpdate() const { return m_needsUpdate; }
 
+    // Command targets: the binder's resolver, the head of the chain of
+    // target servers, the event predispatcher and the chain's key dispatch.
+    std::shared_ptr<UIlessTarget> serverForTargetDescription(const PlistValue::Dictionary& description) override;
+    NSResponder* actionTargetWithName(const std::string* name);
+    UIlessTarget* firstServer();
+    UIBinder* binder() const { return m_binder.get(); }
+    // Builds the binder (null without a usable definitions list).
+    void makeBinder();
+    EventPredispatcherProtocol* predispatcher() const { return m_predispatcher; }
+    // The predispatcher, then the chain of target servers; true when consumed.
+    bool predispatchEvent(QObject* receiver, QEvent* event);
+    // Posts one "ToolbarUpdateNotification" per update cycle when an update
+    // is pending (at once while modal).
+    void applicationDidUpdateNotification();
+    // Whether a click that activates a window may also act.
+    bool wantsClickThrough();
+
+    // Full screen.
+    bool goFullScreen();
+    bool goNormal();
+
 private:
+    struct FullScreenRecord;
     void step(std::string_view name);
+    void handleObservedNotification(const NSNotification& notification);
+    void addWindowCommand(KivoWindowController* controller, const std::vector<QAction*>& items);
+    void removeWindowCommand(KivoWindowController* controller);
     void modeWillSetNotification(const NSNotification& notification);
     void modeDidSetNotification(const NSNotification& notification);
     void addObservers();
@@ -184,6 +215,12 @@ private:
     ShellDocument* m_currentDocument = nullptr;
     UT_ShellHooks m_previousHooks;
     std::function<void(std::string_view)> m_stepObserver;
+
+    std::shared_ptr<UIlessTarget> m_firstServer;
+    std::unique_ptr<UIBinder> m_binder;
+    EventPredispatcherProtocol* m_predispatcher = nullptr;
+    bool m_applicationWasInactive = false;
+    std::unique_ptr<FullScreenRecord> m_fullScreen;
 };
 
 // The engine's view of the modes: 0 off, 1 drawing, 3 scene planning.
@@ -192,3 +229,10 @@ int CCorvaneApp_currentMode();
 // line; anything else is ignored.
 void CCorvaneApp_activateMode(int mode);
 CCorvaneApp* CCorvaneApp_theApp();
+// Suspend and resume the application's modal-mode bookkeeping around a
+// foreign dialog's own modal loop (the movie export).
+void CCorvaneApp_stopModalHandling();
+void CCorvaneApp_resumeModalHandling();
+bool CCorvaneApp_inFullScreen();
+bool CCorvaneApp_goFullScreen();
+bool CCorvaneApp_goNormal();

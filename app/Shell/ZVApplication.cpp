@@ -2,6 +2,7 @@
 
 #include "Responder/NSApplicationRef.h"
 #include "Responder/NSResponder.h"
+#include "Notifications/NSNotificationCenterRef.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -10,6 +11,13 @@
 ZVApplication::ZVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &ZVApplication::noteTermination);
+    // The program leaving the front: the first click that brings it back
+    // only activates (the delegate's click-through answer).
+    connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationWillResignActiveNotification",
+                                                                          this);
+    });
 }
 
 ZVApplication::~ZVApplication() = default;
@@ -23,6 +31,13 @@ void ZVApplication::requestUpdate()
 {
     if (m_delegate)
         m_delegate->setNeedsUpdate(true);
+}
+
+void ZVApplication::noteDidUpdate()
+{
+    // The windows are up to date with this event: observers refresh what
+    // depends on it (the delegate's toolbar update, once per cycle).
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidUpdateNotification", this);
 }
 
 void ZVApplication::enterModalMode()
@@ -199,6 +214,8 @@ bool ZVApplication::sendEvent(QObject* receiver, QEvent* event)
         requestUpdate();
     if (consumed)
         updateWindows();
+    if (IsUpdateEvent(event->type()))
+        noteDidUpdate();
     return handled;
 }
 
@@ -221,6 +238,7 @@ bool ZVApplication::sendAction(const std::string& action, NSResponder* target, N
     else
         performed = NSApplicationRef_sendAction(action, nullptr, sender);
     requestUpdate();
+    noteDidUpdate();
     return performed;
 }
 

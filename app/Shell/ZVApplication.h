@@ -111,6 +111,7 @@ private:
     };
 
     void requestUpdate();
+    void noteDidUpdate();
     void noteActivation(QWidget* window);
 
     int m_modalMode = 0;
