@@ -26,11 +26,11 @@ void TerminationSignalsHandle(int)
 
 void TerminationSignalsMask(int how)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    ::pthread_sigmask(how, &signals, nullptr);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    ::pthread_sigmask(how, &held, nullptr);
 }
 
 } // namespace
