@@ -73,6 +73,20 @@ function(quenlo_engine_library name)
   endif()
 endfunction()
 
+# quenlo_test_program(<target>): marks <target> as a test program. In an
+# optimised build it is compiled at QUENLO_TEST_OPTIMIZATION rather than the
+# build type's level: most of a test file's compile time went to -O3's
+# optimisation of code that runs once, while the libraries under test keep
+# the build type's level. Test programs also share one precompiled header
+# (see quenlo_precompile_common_headers).
+function(quenlo_test_program target)
+  set_property(TARGET ${target} PROPERTY QUENLO_TEST_PROGRAM ON)
+  if(QUENLO_TEST_OPTIMIZATION AND NOT QUENLO_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${QUENLO_TEST_OPTIMIZATION}>")
+  endif()
+endfunction()
+
 function(quenlo_add_tests library)
   if(NOT QUENLO_BUILD_TESTS)
     return()
@@ -102,6 +116,7 @@ function(quenlo_add_tests library)
   # still runs alone in its own process (gtest_discover_tests), so tests of
   # different files cannot see each other's state.
   add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
+  quenlo_test_program(${exe})
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
@@ -186,14 +201,16 @@ function(quenlo_links_to out target pattern)
   set(queue "${target}")
   while(queue)
     list(POP_FRONT queue t)
-    if(t IN_LIST seen OR NOT TARGET "${t}")
-      continue()
-    endif()
-    list(APPEND seen "${t}")
+    # Checked by name first: a package's imported targets (Qt's) are seen
+    # only in the folder that found the package, not here at the top.
     if(t MATCHES "${pattern}")
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
+    if(t IN_LIST seen OR NOT TARGET "${t}")
+      continue()
+    endif()
+    list(APPEND seen "${t}")
     get_target_property(type "${t}" TYPE)
     get_target_property(imported "${t}" IMPORTED)
     if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -214,7 +231,16 @@ function(quenlo_precompile_common_headers)
   if(NOT QUENLO_PRECOMPILED_HEADERS)
     return()
   endif()
+  # g++ checks a precompiled header against the macros it actually used and
+  # silently parses the headers again when one differs (-Winvalid-pch says
+  # so), so targets compiled alike can share one. Clang refuses a header made
+  # with other command-line macros; there each target keeps its own.
+  set(share FALSE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(share TRUE)
+  endif()
   quenlo_targets_below(targets "${PROJECT_SOURCE_DIR}")
+  set(groups "")
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -240,9 +266,6 @@ function(quenlo_precompile_common_headers)
         set(count 1)
       endif()
     endif()
-    if(count LESS 2)
-      continue()
-    endif()
     set(headers ${QUENLO_PCH_STD})
     quenlo_links_to(uses_gtest ${t} "^GTest::")
     if(uses_gtest)
@@ -254,6 +277,42 @@ function(quenlo_precompile_common_headers)
     endif()
     list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
     list(TRANSFORM headers APPEND ">")
-    target_precompile_headers(${t} PRIVATE ${headers})
+    if(NOT share)
+      if(count GREATER 1)
+        target_precompile_headers(${t} PRIVATE ${headers})
+      endif()
+      continue()
+    endif()
+    # Targets of one group are compiled with the same flags: libraries
+    # (position-independent code) or programs (position-independent
+    # executables), test programs at their own optimisation level, and the
+    # same precompiled headers.
+    set(kind lib)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind exe)
+    endif()
+    get_target_property(test ${t} QUENLO_TEST_PROGRAM)
+    set(key "${kind}_${test}_${uses_gtest}_${uses_qt}")
+    if(NOT key IN_LIST groups)
+      list(APPEND groups "${key}")
+      set(members_${key} "")
+      set(count_${key} 0)
+      set(headers_${key} "${headers}")
+    endif()
+    list(APPEND members_${key} ${t})
+    math(EXPR count_${key} "${count_${key}} + ${count}")
+  endforeach()
+  # The first target of a group (the lowest in the dependency order)
+  # compiles the header; the others reuse it, even those of a single
+  # translation unit.
+  foreach(key IN LISTS groups)
+    if(count_${key} LESS 2)
+      continue()
+    endif()
+    list(POP_FRONT members_${key} donor)
+    target_precompile_headers(${donor} PRIVATE ${headers_${key}})
+    foreach(t IN LISTS members_${key})
+      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+    endforeach()
   endforeach()
 endfunction()
