@@ -27,12 +27,20 @@
 #   One Google Benchmark program per bench/*.cpp (only with QUENLO_BUILD_BENCH).
 #
 # quenlo_precompile_common_headers()
-#   Called once, at the end of the top CMakeLists.txt. Every C++ target of the
-#   tree that compiles more than one translation unit gets a precompiled
-#   header of the common standard headers, plus GoogleTest for programs
-#   linking it and the Qt headers for targets using Qt. A target that has
-#   precompiled headers of its own, or sets the property QUENLO_NO_PCH, is
-#   left alone.
+#   Called once, at the end of the top CMakeLists.txt. C++ targets get a
+#   precompiled header of the common standard headers, plus GoogleTest for
+#   programs linking it and the Qt headers for targets using Qt. Under g++
+#   the targets compiled alike (libraries, programs, test programs, each with
+#   or without Qt, with the same macros of their own) share one header,
+#   compiled by the first of them; under clang
+#   (the sanitizer tree) each target of more than one translation unit has
+#   its own. A target that has precompiled headers of its own, or sets the
+#   property QUENLO_NO_PCH, is left alone.
+#
+# quenlo_test_program(<target>)
+#   Marks a test program made outside quenlo_add_tests: it is compiled at
+#   QUENLO_TEST_OPTIMIZATION (-O1) in optimised builds and shares the test
+#   programs' precompiled header.
 #
 # Unity builds (CMAKE_UNITY_BUILD, set in the top CMakeLists.txt) compile the
 # sources of every library and program in batches, test programs included
@@ -231,10 +239,10 @@ function(quenlo_precompile_common_headers)
   if(NOT QUENLO_PRECOMPILED_HEADERS)
     return()
   endif()
-  # g++ checks a precompiled header against the macros it actually used and
-  # silently parses the headers again when one differs (-Winvalid-pch says
-  # so), so targets compiled alike can share one. Clang refuses a header made
-  # with other command-line macros; there each target keeps its own.
+  # A precompiled header serves only files compiled with the same flags and
+  # the same command-line macros (g++ otherwise parses the headers again, and
+  # -Winvalid-pch says so). Under g++ the targets compiled alike share one;
+  # under clang each target keeps its own.
   set(share FALSE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(share TRUE)
@@ -285,14 +293,16 @@ function(quenlo_precompile_common_headers)
     endif()
     # Targets of one group are compiled with the same flags: libraries
     # (position-independent code) or programs (position-independent
-    # executables), test programs at their own optimisation level, and the
-    # same precompiled headers.
+    # executables), test programs at their own optimisation level, the same
+    # macros of their own (a test program's data folder is one) and the same
+    # precompiled headers.
     set(kind lib)
     if(type STREQUAL "EXECUTABLE")
       set(kind exe)
     endif()
     get_target_property(test ${t} QUENLO_TEST_PROGRAM)
-    set(key "${kind}_${test}_${uses_gtest}_${uses_qt}")
+    get_target_property(defs ${t} COMPILE_DEFINITIONS)
+    string(MD5 key "${kind} ${test} ${uses_gtest} ${uses_qt} ${defs}")
     if(NOT key IN_LIST groups)
       list(APPEND groups "${key}")
       set(members_${key} "")
