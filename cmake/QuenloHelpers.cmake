@@ -29,10 +29,9 @@
 # quenlo_precompile_common_headers()
 #   Called once, at the end of the top CMakeLists.txt. C++ targets get a
 #   precompiled header of the common standard headers, plus GoogleTest for
-#   programs linking it and the Qt headers for targets using Qt. Under g++
-#   the targets compiled alike (libraries, programs, test programs, each with
-#   or without Qt, with the same macros of their own) share one header,
-#   compiled by the first of them; under clang
+#   programs linking it. Under g++ the targets compiled alike (libraries,
+#   programs, test programs, each with the same macros of their own) share
+#   one header, compiled by the first of them; under clang
 #   (the sanitizer tree) each target of more than one translation unit has
 #   its own. A target that has precompiled headers of its own, or sets the
 #   property QUENLO_NO_PCH, is left alone.
@@ -190,7 +189,9 @@ set(QUENLO_PCH_STD
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <set>
   <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
 set(QUENLO_PCH_GTEST <gtest/gtest.h>)
-set(QUENLO_PCH_QT <QtCore/QObject> <QtCore/QString> <QtGui/QPainter> <QtWidgets/QWidget>)
+# Qt's headers are not among them: measured on the Qt side of the tree, a
+# header with QtWidgets took twice as long to build as the standard one and
+# saved its files nothing (their time goes to code generation, not parsing).
 
 function(quenlo_targets_below out dir)
   get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -279,10 +280,6 @@ function(quenlo_precompile_common_headers)
     if(uses_gtest)
       list(APPEND headers ${QUENLO_PCH_GTEST})
     endif()
-    quenlo_links_to(uses_qt ${t} "^Qt6::(Widgets|Gui|Core)$")
-    if(uses_qt)
-      list(APPEND headers ${QUENLO_PCH_QT})
-    endif()
     list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
     list(TRANSFORM headers APPEND ">")
     if(NOT share)
@@ -302,7 +299,7 @@ function(quenlo_precompile_common_headers)
     endif()
     get_target_property(test ${t} QUENLO_TEST_PROGRAM)
     get_target_property(defs ${t} COMPILE_DEFINITIONS)
-    string(MD5 key "${kind} ${test} ${uses_gtest} ${uses_qt} ${defs}")
+    string(MD5 key "${kind} ${test} ${uses_gtest} ${defs}")
     if(NOT key IN_LIST groups)
       list(APPEND groups "${key}")
       set(members_${key} "")
