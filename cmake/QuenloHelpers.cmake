@@ -27,12 +27,19 @@
 #   One Google Benchmark program per bench/*.cpp (only with QUENLO_BUILD_BENCH).
 #
 # quenlo_precompile_common_headers()
-#   Called once, at the end of the top CMakeLists.txt. Every C++ target of the
-#   tree that compiles more than one translation unit gets a precompiled
-#   header of the common standard headers, plus GoogleTest for programs
-#   linking it and the Qt headers for targets using Qt. A target that has
-#   precompiled headers of its own, or sets the property QUENLO_NO_PCH, is
-#   left alone.
+#   Called once, at the end of the top CMakeLists.txt. C++ targets get a
+#   precompiled header of the common standard headers, plus GoogleTest for
+#   programs linking it. Under g++ the targets compiled alike (libraries,
+#   programs, test programs, each with the same macros of their own) share
+#   one header, compiled by the first of them; under clang
+#   (the sanitizer tree) each target of more than one translation unit has
+#   its own. A target that has precompiled headers of its own, or sets the
+#   property QUENLO_NO_PCH, is left alone.
+#
+# quenlo_test_program(<target>)
+#   Marks a test program made outside quenlo_add_tests: it is compiled at
+#   QUENLO_TEST_OPTIMIZATION (-O1) in optimised builds and shares the test
+#   programs' precompiled header.
 #
 # Unity builds (CMAKE_UNITY_BUILD, set in the top CMakeLists.txt) compile the
 # sources of every library and program in batches, test programs included
@@ -73,6 +80,20 @@ function(quenlo_engine_library name)
   endif()
 endfunction()
 
+# quenlo_test_program(<target>): marks <target> as a test program. In an
+# optimised build it is compiled at QUENLO_TEST_OPTIMIZATION rather than the
+# build type's level: most of a test file's compile time went to -O3's
+# optimisation of code that runs once, while the libraries under test keep
+# the build type's level. Test programs also share one precompiled header
+# (see quenlo_precompile_common_headers).
+function(quenlo_test_program target)
+  set_property(TARGET ${target} PROPERTY QUENLO_TEST_PROGRAM ON)
+  if(QUENLO_TEST_OPTIMIZATION AND NOT QUENLO_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${QUENLO_TEST_OPTIMIZATION}>")
+  endif()
+endfunction()
+
 function(quenlo_add_tests library)
   if(NOT QUENLO_BUILD_TESTS)
     return()
@@ -102,6 +123,7 @@ function(quenlo_add_tests library)
   # still runs alone in its own process (gtest_discover_tests), so tests of
   # different files cannot see each other's state.
   add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
+  quenlo_test_program(${exe})
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
   target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
@@ -167,7 +189,9 @@ set(QUENLO_PCH_STD
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <set>
   <stdexcept> <string> <string_view> <unordered_map> <utility> <vector>)
 set(QUENLO_PCH_GTEST <gtest/gtest.h>)
-set(QUENLO_PCH_QT <QtCore/QObject> <QtCore/QString> <QtGui/QPainter> <QtWidgets/QWidget>)
+# Qt's headers are not among them: measured on the Qt side of the tree, a
+# header with QtWidgets took twice as long to build as the standard one and
+# saved its files nothing (their time goes to code generation, not parsing).
 
 function(quenlo_targets_below out dir)
   get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -186,14 +210,16 @@ function(quenlo_links_to out target pattern)
   set(queue "${target}")
   while(queue)
     list(POP_FRONT queue t)
-    if(t IN_LIST seen OR NOT TARGET "${t}")
-      continue()
-    endif()
-    list(APPEND seen "${t}")
+    # Checked by name first: a package's imported targets (Qt's) are seen
+    # only in the folder that found the package, not here at the top.
     if(t MATCHES "${pattern}")
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
+    if(t IN_LIST seen OR NOT TARGET "${t}")
+      continue()
+    endif()
+    list(APPEND seen "${t}")
     get_target_property(type "${t}" TYPE)
     get_target_property(imported "${t}" IMPORTED)
     if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -214,7 +240,16 @@ function(quenlo_precompile_common_headers)
   if(NOT QUENLO_PRECOMPILED_HEADERS)
     return()
   endif()
+  # A precompiled header serves only files compiled with the same flags and
+  # the same command-line macros (g++ otherwise parses the headers again, and
+  # -Winvalid-pch says so). Under g++ the targets compiled alike share one;
+  # under clang each target keeps its own.
+  set(share FALSE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(share TRUE)
+  endif()
   quenlo_targets_below(targets "${PROJECT_SOURCE_DIR}")
+  set(groups "")
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -240,20 +275,51 @@ function(quenlo_precompile_common_headers)
         set(count 1)
       endif()
     endif()
-    if(count LESS 2)
-      continue()
-    endif()
     set(headers ${QUENLO_PCH_STD})
     quenlo_links_to(uses_gtest ${t} "^GTest::")
     if(uses_gtest)
       list(APPEND headers ${QUENLO_PCH_GTEST})
     endif()
-    quenlo_links_to(uses_qt ${t} "^Qt6::(Widgets|Gui|Core)$")
-    if(uses_qt)
-      list(APPEND headers ${QUENLO_PCH_QT})
-    endif()
     list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
     list(TRANSFORM headers APPEND ">")
-    target_precompile_headers(${t} PRIVATE ${headers})
+    if(NOT share)
+      if(count GREATER 1)
+        target_precompile_headers(${t} PRIVATE ${headers})
+      endif()
+      continue()
+    endif()
+    # Targets of one group are compiled with the same flags: libraries
+    # (position-independent code) or programs (position-independent
+    # executables), test programs at their own optimisation level, the same
+    # macros of their own (a test program's data folder is one) and the same
+    # precompiled headers.
+    set(kind lib)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind exe)
+    endif()
+    get_target_property(test ${t} QUENLO_TEST_PROGRAM)
+    get_target_property(defs ${t} COMPILE_DEFINITIONS)
+    string(MD5 key "${kind} ${test} ${uses_gtest} ${defs}")
+    if(NOT key IN_LIST groups)
+      list(APPEND groups "${key}")
+      set(members_${key} "")
+      set(count_${key} 0)
+      set(headers_${key} "${headers}")
+    endif()
+    list(APPEND members_${key} ${t})
+    math(EXPR count_${key} "${count_${key}} + ${count}")
+  endforeach()
+  # The first target of a group (the lowest in the dependency order)
+  # compiles the header; the others reuse it, even those of a single
+  # translation unit.
+  foreach(key IN LISTS groups)
+    if(count_${key} LESS 2)
+      continue()
+    endif()
+    list(POP_FRONT members_${key} donor)
+    target_precompile_headers(${donor} PRIVATE ${headers_${key}})
+    foreach(t IN LISTS members_${key})
+      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+    endforeach()
   endforeach()
 endfunction()
