@@ -160,6 +160,8 @@ std::unique_ptr<CMemFile> DC_WriteCellRange(const AS_DopeSheetCellIterator& cell
         for (AS_DopeSheetLevelObj* level : levels)
             archive.WriteObject(DC_CellRangeIOColumn(*level, first, shape.frames).get());
     }
+    // The file grows in steps; what goes on from here is only what was written.
+    file->SetLength(file->GetPosition());
     file->SeekToBegin();
     return file;
 }
@@ -190,6 +192,8 @@ std::unique_ptr<CMemFile> DC_WriteCellSnapshot(const AS_DopeSheetCellIterator& c
             archive.WriteObject(DC_CellRangeIOColumn(*level, start.frame, frames).get());
         }
     }
+    // The file grows in steps; what goes on from here is only what was written.
+    file->SetLength(file->GetPosition());
     file->SeekToBegin();
     return file;
 }
