@@ -48,22 +48,24 @@ void DC_PasteCommand::ActivateContext()
     RebindCellIterator(m_result);
 }
 
-bool DC_PasteCommand::AddMissingLevel(int32_t kind, UT_ComplexCommand& done)
+int32_t DC_PasteCommand::AddMissingLevel(int32_t kind, UT_ComplexCommand& done)
 {
     CDopeSheetObj* scene = m_target.GetScene();
     const char* key = DC_PasteCommandBaseNameKey(kind);
     if (!scene || !key)
-        return false;
+        return -1;
     const UT_String name = scene->MakeUniqueLevelName(UT_String::Localized(key));
     if (name.IsEmpty())
-        return false;
+        return -1;
     const int32_t end = scene->GetDSCompositionOrder() ? scene->GetDSCompositionOrder()->GetCount() : 0;
     DC_CreateLevelCommand create(GetAnimationSet(), 1, 1, name, kind, end, 0, IsScenePlanning(), GetSceneId());
     std::unique_ptr<UT_Command> inverse = create.Execute();
     if (!inverse)
-        return false;
+        return -1;
     done.Add(std::move(inverse));
-    return true;
+    std::vector<int32_t> ids;
+    create.AppendCreatedLevelIds(ids);
+    return ids.empty() ? -1 : ids.front();
 }
 
 bool DC_PasteCommand::MatchTargetLevels(const std::vector<int32_t>& kinds, UT_ComplexCommand& done)
@@ -76,7 +78,11 @@ bool DC_PasteCommand::MatchTargetLevels(const std::vector<int32_t>& kinds, UT_Co
         if (i > 0 && !beyond)
             beyond = !walk.NextLevelUnbounded();
         if (beyond) {
-            if (!AddMissingLevel(kinds[i], done))
+            // A level the target's order does not show (a peg or a camera in
+            // the exposure sheet) could not take the column's cells.
+            const int32_t levelId = AddMissingLevel(kinds[i], done);
+            if (levelId < 0 || !walk.NextLevelUnbounded() || !walk.GetLevel() ||
+                walk.GetLevel()->GetLevelId() != levelId)
                 return false;
             continue;
         }

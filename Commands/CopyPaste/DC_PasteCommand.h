@@ -32,7 +32,8 @@ public:
 
 private:
     bool MatchTargetLevels(const std::vector<int32_t>& kinds, UT_ComplexCommand& done);
-    bool AddMissingLevel(int32_t kind, UT_ComplexCommand& done);
+    // The id of the level made, -1 when none could be.
+    int32_t AddMissingLevel(int32_t kind, UT_ComplexCommand& done);
 
     AS_DopeSheetCellIterator m_target;
     AS_DopeSheetCellIterator m_result;

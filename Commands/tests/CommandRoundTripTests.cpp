@@ -1,0 +1,185 @@
+#include "support/CommandTestSupport.h"
+
+#include "CellCommands/DC_AddFramesCommand.h"
+#include "CellCommands/DC_ChangeTimingCommand.h"
+#include "CellCommands/DC_ClearCellCommand.h"
+#include "CellCommands/DC_CreateCellsCommand.h"
+#include "CellCommands/DC_ReLabelCellCommand.h"
+#include "CellCommands/DC_RemoveCellsCommand.h"
+#include "CopyPaste/DC_CutCommand.h"
+#include "LevelCommands/DC_CreateLevelCommand.h"
+#include "LevelCommands/DC_RemoveLevelCommand.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+size_t FirstDifference(const Bytes& x, const Bytes& y)
+{
+    size_t i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i])
+        ++i;
+    return i;
+}
+
+// The stored project `bytes` with each scene's level-id counter advanced to
+// that of the same scene in `set`.
+Bytes WithLevelIdCountersOf(const CAnimationSetObj& set, const Bytes& bytes)
+{
+    std::unique_ptr<CAnimationSetObj> copy = LoadedSet(bytes);
+    for (int32_t i = 0; i < copy->GetSceneCount(); ++i) {
+        CDopeSheetObj* scene = copy->GetSceneAt(i);
+        const CDopeSheetObj* now = set.GetSceneById(scene->GetSceneId());
+        while (now && scene->GetLevelIdCounter() < now->GetLevelIdCounter())
+            scene->NewLevelId();
+    }
+    return SavedBytes(*copy);
+}
+
+using MakeCommand = std::function<std::unique_ptr<UT_Command>(CommandFixture&)>;
+
+struct RoundTripCase {
+    const char* name;
+    MakeCommand make;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandRoundTrip : public CommandFixture, public ::testing::WithParamInterface<RoundTripCase> {
+public:
+    // Reached from the case table, which cannot see the protected members.
+    CAnimationSetObj& Set() { return set; }
+    CDopeSheetObj& Scene() { return *scene; }
+    AS_DopeSheetCellIterator CellAt(int32_t frame, int32_t level) const { return Cell(frame, level); }
+    AS_DopeSheetCellIterator RangeOf(AS_CellPos start, AS_CellPos end) const { return Range(start, end); }
+    int32_t SceneId() const { return scene->GetSceneId(); }
+    int32_t LevelId(int32_t position) const { return scene->GetDSCompositionOrder()->GetKeyAt(position); }
+};
+
+// Every edit, made through the history, undone, redone and undone again,
+// leaves the stored document exactly as it was before or after the edit.
+TEST_P(CommandRoundTrip, UndoAndRedoRestoreTheStoredDocumentExactly)
+{
+    // Building a command may set the document up (a clone to remove).
+    std::unique_ptr<UT_Command> command = GetParam().make(*this);
+    const Bytes before = Saved();
+    ASSERT_TRUE(History().Execute(*command, "Edit"));
+    command.reset();
+    const Bytes after = Saved();
+    ASSERT_NE(after, before) << "the edit changed nothing";
+    // Level ids are never given twice, so a scene keeps its id counter where
+    // creating levels left it; everything else is as before.
+    const Bytes undone = WithLevelIdCountersOf(set, before);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Saved(), undone) << "undo, round " << round << ", first difference at "
+                                   << FirstDifference(Saved(), undone);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(Saved(), after) << "redo, round " << round;
+    }
+}
+
+std::unique_ptr<UT_Command> RemoveCells(CommandRoundTrip& f, const AS_DopeSheetCellIterator& cells, int32_t removal)
+{
+    return std::make_unique<DC_RemoveCellsCommand>(&f.Set(), 1, cells, CommandFixture::Options(1, removal), 0,
+                                                   f.SceneId());
+}
+
+const RoundTripCase kRoundTripCases[] = {
+    {"RemoveOneCellClosingTheGap", [](auto& f) { return RemoveCells(static_cast<CommandRoundTrip&>(f), static_cast<CommandRoundTrip&>(f).CellAt(2, 0), 0); }},
+    {"EmptyOneCellInPlace", [](auto& f) { return RemoveCells(static_cast<CommandRoundTrip&>(f), static_cast<CommandRoundTrip&>(f).CellAt(2, 0), 1); }},
+    {"RemoveTwoByThreeClosingTheGap",
+     [](auto& f) { auto& t = static_cast<CommandRoundTrip&>(f); return RemoveCells(t, t.RangeOf({1, 0}, {3, 1}), 0); }},
+    {"EmptyTwoByThreeInPlace",
+     [](auto& f) { auto& t = static_cast<CommandRoundTrip&>(f); return RemoveCells(t, t.RangeOf({1, 0}, {3, 1}), 1); }},
+    {"RemoveARangeRunningPastTheCells",
+     [](auto& f) { auto& t = static_cast<CommandRoundTrip&>(f); return RemoveCells(t, t.RangeOf({4, 0}, {9, 1}), 0); }},
+    {"CreateFourEmptyCells",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CreateCellsCommand>(&t.Set(), 1, 4, 0, t.CellAt(1, 0), DS_CellRange(), 0,
+                                                        t.SceneId());
+     }},
+    {"CreateCellsOverTwoLevels",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CreateCellsCommand>(&t.Set(), 1, 2, 0, t.RangeOf({3, 0}, {3, 1}),
+                                                        DS_CellRange(), 0, t.SceneId());
+     }},
+    {"AddTwoEmptyFramesToTwoLevels",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_AddFramesCommand>(&t.Set(), 1, 2, 1, t.RangeOf({1, 0}, {2, 1}), 0,
+                                                      CommandFixture::Options(1, 1), 0, t.SceneId());
+     }},
+    {"EmptyACell",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ClearCellCommand>(&t.Set(), 1, t.CellAt(0, 0), 0, t.SceneId());
+     }},
+    {"EmptyARange",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ClearCellCommand>(&t.Set(), 1, t.RangeOf({0, 0}, {8, 1}), 0, t.SceneId());
+     }},
+    {"RelabelACell",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ReLabelCellCommand>(&t.Set(), 1, t.CellAt(0, 0), "1", "3",
+                                                        CommandFixture::Options(1, 1), 0, t.SceneId());
+     }},
+    {"HoldARunOfTwoForFour",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ChangeTimingCommand>(&t.Set(), 1, 4, 1, t.CellAt(1, 0), 0, t.SceneId());
+     }},
+    {"HoldEveryRunOfARangeForThree",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ChangeTimingCommand>(&t.Set(), 1, 3, 6, t.RangeOf({0, 0}, {5, 0}), 0,
+                                                         t.SceneId());
+     }},
+    {"CutARange",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CutCommand>(&t.Set(), 1, t.RangeOf({1, 0}, {4, 1}), DS_CellRange(), 1, 0,
+                                                t.SceneId());
+     }},
+    {"ClearARangeInPlace",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         DS_CellRange clear(1, 0, 0);
+         return std::make_unique<DC_CutCommand>(&t.Set(), 1, t.RangeOf({1, 0}, {4, 1}), clear, 0, 0, t.SceneId());
+     }},
+    {"CreateThreeVectorLevels",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CreateLevelCommand>(&t.Set(), 1, 3, "Pencil", kAS_VectorKind, 1, 0, 0,
+                                                        t.SceneId());
+     }},
+    {"CreateAPegAndACamera",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CreateLevelCommand>(&t.Set(), 1, 1, "Peg", kAS_PegKind, 0, 24, 0, t.SceneId());
+     }},
+    {"RemoveALevel",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_RemoveLevelCommand>(&t.Set(), 1, t.SceneId(), std::vector<int32_t>{t.LevelId(0)},
+                                                        0);
+     }},
+    {"RemoveALevelAndItsCloneTogether",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         const int32_t clone = t.Scene().CloneLevel(t.LevelId(0), -1, true);
+         return std::make_unique<DC_RemoveLevelCommand>(&t.Set(), 1, t.SceneId(),
+                                                        std::vector<int32_t>{clone, t.LevelId(0)}, 0);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandRoundTrip, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
