@@ -9,34 +9,17 @@
 #include "CopyPaste/DC_CutCommand.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "SceneCommands/DC_AddScene.h"
+#include "SceneCommands/DC_DeleteScene.h"
+#include "SceneCommands/DC_RenameScene.h"
+#include "SceneCommands/DC_ReorderScene.h"
+#include "SceneCommands/DC_ToggleSceneVisibility.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
-
-size_t FirstDifference(const Bytes& x, const Bytes& y)
-{
-    size_t i = 0;
-    while (i < x.size() && i < y.size() && x[i] == y[i])
-        ++i;
-    return i;
-}
-
-// The stored project `bytes` with each scene's level-id counter advanced to
-// that of the same scene in `set`.
-Bytes WithLevelIdCountersOf(const CAnimationSetObj& set, const Bytes& bytes)
-{
-    std::unique_ptr<CAnimationSetObj> copy = LoadedSet(bytes);
-    for (int32_t i = 0; i < copy->GetSceneCount(); ++i) {
-        CDopeSheetObj* scene = copy->GetSceneAt(i);
-        const CDopeSheetObj* now = set.GetSceneById(scene->GetSceneId());
-        while (now && scene->GetLevelIdCounter() < now->GetLevelIdCounter())
-            scene->NewLevelId();
-    }
-    return SavedBytes(*copy);
-}
 
 using MakeCommand = std::function<std::unique_ptr<UT_Command>(CommandFixture&)>;
 
@@ -176,6 +159,28 @@ const RoundTripCase kRoundTripCases[] = {
          const int32_t clone = t.Scene().CloneLevel(t.LevelId(0), -1, true);
          return std::make_unique<DC_RemoveLevelCommand>(&t.Set(), 1, t.SceneId(),
                                                         std::vector<int32_t>{clone, t.LevelId(0)}, 0);
+     }},
+    {"DeleteTheFirstScene",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_DeleteScene>(&f.set, f.scene->GetSceneId(), 1, nullptr);
+     }},
+    {"AddAScene",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto made = NewScene(f.set.NewSceneId(), "Three");
+         made->AddLevel(MakeLevel("1 1", "Pen", made->NewLevelId()).release());
+         return std::make_unique<DC_AddScene>(&f.set, 1, *made, nullptr);
+     }},
+    {"RenameAScene",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_RenameScene>(&f.set, f.scene->GetSceneId(), "Opening");
+     }},
+    {"MoveTheFirstSceneToTheEnd",
+     [](auto& f) -> std::unique_ptr<UT_Command> { return std::make_unique<DC_ReorderScene>(&f.set, 0, 2, nullptr); }},
+    {"MoveTheLastSceneToTheStart",
+     [](auto& f) -> std::unique_ptr<UT_Command> { return std::make_unique<DC_ReorderScene>(&f.set, 1, 0, nullptr); }},
+    {"HideAScene",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_ToggleSceneVisibility>(&f.set, f.scene->GetSceneId());
      }},
 };
 

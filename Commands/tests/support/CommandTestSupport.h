@@ -12,6 +12,29 @@
 
 #include <gtest/gtest.h>
 
+// The stored project `bytes` with each scene's level-id counter advanced to
+// that of the same scene in `set`: level ids are never given twice, so undoing
+// the creation of levels leaves the counter where it was.
+inline Bytes WithLevelIdCountersOf(const CAnimationSetObj& set, const Bytes& bytes)
+{
+    std::unique_ptr<CAnimationSetObj> copy = LoadedSet(bytes);
+    for (int32_t i = 0; i < copy->GetSceneCount(); ++i) {
+        CDopeSheetObj* scene = copy->GetSceneAt(i);
+        const CDopeSheetObj* now = set.GetSceneById(scene->GetSceneId());
+        while (now && scene->GetLevelIdCounter() < now->GetLevelIdCounter())
+            scene->NewLevelId();
+    }
+    return SavedBytes(*copy);
+}
+
+inline size_t FirstDifference(const Bytes& x, const Bytes& y)
+{
+    size_t i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i])
+        ++i;
+    return i;
+}
+
 class CommandFixture : public ::testing::Test {
 public:
     void SetUp() override
@@ -26,6 +49,9 @@ public:
         b = AddDrawingLevel("5 5 5 6 . 7", "Ink");
         a->GetDrawingAt(2)->SetDrawing(new FxVectorDrawing(42));
         a->SetCellNote(0, "first");
+        auto second = NewScene(set.NewSceneId(), "Two");
+        second->AddLevel(MakeLevel("1 2", "Chalk", second->NewLevelId()).release());
+        set.AddScene(second.release(), -1);
         set.SetCurrentScene(scene);
     }
 
