@@ -8,7 +8,11 @@
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "CopyPaste/DC_CutCommand.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
+#include "LevelCommands/DC_CloneLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "LevelCommands/DC_RenameLevelCommand.h"
+#include "LevelCommands/DC_ShowLevelCommand.h"
+#include "LevelCommands/DC_SwitchLevelCommand.h"
 #include "SceneCommands/DC_AddScene.h"
 #include "SceneCommands/DC_DeleteScene.h"
 #include "SceneCommands/DC_RenameScene.h"
@@ -160,6 +164,29 @@ const RoundTripCase kRoundTripCases[] = {
          return std::make_unique<DC_RemoveLevelCommand>(&t.Set(), 1, t.SceneId(),
                                                         std::vector<int32_t>{clone, t.LevelId(0)}, 0);
      }},
+    // One of the two is hidden already: undoing shows only the other again.
+    {"HideTwoLevelsOneHiddenAlready",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         AS_CompositionOrder* order = f.scene->GetDSCompositionOrder();
+         order->SetNodeShown(order->FindNode(f.b->GetLevelId()), 0);
+         return std::make_unique<DC_ShowLevelCommand>(&f.set, 1, std::vector<int32_t>{f.a->GetLevelId(), f.b->GetLevelId()},
+                                                      0, 0, f.scene->GetSceneId());
+     }},
+    {"HideOneLevel",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_ShowLevelCommand>(&f.set, 1, std::vector<int32_t>{f.a->GetLevelId()}, 0, 0,
+                                                      f.scene->GetSceneId());
+     }},
+    {"RenameALevel",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_RenameLevelCommand>(&f.set, 1, f.b->GetLevelId(), "Charcoal", 0,
+                                                        f.scene->GetSceneId());
+     }},
+    {"MoveTheFirstLevelAfterTheSecond",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_SwitchLevelCommand>(&f.set, 1, f.Cell(0, 0), std::vector<int32_t>{f.a->GetLevelId()},
+                                                        0, 1, nullptr, 0, f.scene->GetSceneId());
+     }},
     {"DeleteTheFirstScene",
      [](auto& f) -> std::unique_ptr<UT_Command> {
          return std::make_unique<DC_DeleteScene>(&f.set, f.scene->GetSceneId(), 1, nullptr);
@@ -183,6 +210,28 @@ const RoundTripCase kRoundTripCases[] = {
          return std::make_unique<DC_ToggleSceneVisibility>(&f.set, f.scene->GetSceneId());
      }},
 };
+
+// A removed level keeps its share of the data until the project is saved, so
+// the stored names of a clone's source differ until then; the levels are
+// compared instead of the bytes.
+TEST_F(CommandFixture, UndoingACloneRemovesItAndRedoingSharesTheDataAgain)
+{
+    DC_CloneLevelCommand clone(&set, 1, Cell(0, 0), scene->GetSceneId(), a->GetLevelId(), 0);
+    ASSERT_TRUE(History().Execute(clone, "Clone Element"));
+    ASSERT_EQ(clone.GetCopyIds().size(), 1u);
+    const int32_t copyId = clone.GetCopyIds()[0];
+    auto* copy = dynamic_cast<AS_DrawingLevelObj*>(scene->FindLevel(copyId));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->SharesDataWith(a));
+    EXPECT_EQ(Picture(*copy), Picture(*a));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(scene->GetDSCompositionOrder()->FindNode(copyId), -1);
+    ASSERT_TRUE(History().Redo());
+    copy = dynamic_cast<AS_DrawingLevelObj*>(scene->FindLevel(copyId));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->SharesDataWith(a));
+    EXPECT_GE(scene->GetDSCompositionOrder()->FindNode(copyId), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandRoundTrip, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return std::string(info.param.name); });
