@@ -8,6 +8,9 @@
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "CopyPaste/DC_CutCommand.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
+#include "DrawingCommands/DC_LockDrawingCommand.h"
+#include "DrawingCommands/DC_ModifyCellNoteCommand.h"
+#include "DrawingCommands/DC_ModifyElementNoteCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
 #include "LevelCommands/DC_RenameLevelCommand.h"
@@ -186,6 +189,27 @@ const RoundTripCase kRoundTripCases[] = {
      [](auto& f) -> std::unique_ptr<UT_Command> {
          return std::make_unique<DC_SwitchLevelCommand>(&f.set, 1, f.Cell(0, 0), std::vector<int32_t>{f.a->GetLevelId()},
                                                         0, 1, nullptr, 0, f.scene->GetSceneId());
+     }},
+    // Drawing "3" is locked already: undoing unlocks only the others.
+    {"LockARangeOneDrawingLockedAlready",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         f.a->SetDrawingLocked(4, true);
+         return std::make_unique<DC_LockDrawingCommand>(&f.set, 1, 1, f.Range({0, 0}, {5, 1}), 0,
+                                                        f.scene->GetSceneId());
+     }},
+    {"UnlockADrawing",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         f.b->SetDrawingLocked(0, true);
+         return std::make_unique<DC_LockDrawingCommand>(&f.set, 1, 0, f.Cell(1, 1), 0, f.scene->GetSceneId());
+     }},
+    {"ChangeACellNote",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_ModifyCellNoteCommand>(&f.set, "blink", f.Cell(0, 0), 0, f.scene->GetSceneId());
+     }},
+    {"ChangeAnElementNote",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_ModifyElementNoteCommand>(&f.set, "hero", f.b->GetLevelId(), 0,
+                                                              f.scene->GetSceneId());
      }},
     {"DeleteTheFirstScene",
      [](auto& f) -> std::unique_ptr<UT_Command> {
