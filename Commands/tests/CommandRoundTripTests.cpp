@@ -8,6 +8,7 @@
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "CopyPaste/DC_CutCommand.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
+#include "DrawingCommands/DC_ClearDrawingCommand.h"
 #include "DrawingCommands/DC_LockDrawingCommand.h"
 #include "DrawingCommands/DC_ModifyCellNoteCommand.h"
 #include "DrawingCommands/DC_ModifyElementNoteCommand.h"
@@ -210,6 +211,17 @@ const RoundTripCase kRoundTripCases[] = {
      [](auto& f) -> std::unique_ptr<UT_Command> {
          return std::make_unique<DC_ModifyElementNoteCommand>(&f.set, "hero", f.b->GetLevelId(), 0,
                                                               f.scene->GetSceneId());
+     }},
+    {"EmptyTheDrawingOfACell",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_ClearDrawingCommand>(&f.set, 1, f.Cell(2, 0), 0, f.scene->GetSceneId());
+     }},
+    {"EmptyTheDrawingsOfARange",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         f.b->GetDrawingAt(0)->SetDrawing(new FxVectorDrawing(5));
+         f.b->GetDrawingAt(3)->SetDrawing(new FxVectorDrawing(6));
+         return std::make_unique<DC_ClearDrawingCommand>(&f.set, 1, f.Range({0, 0}, {5, 1}), 0,
+                                                         f.scene->GetSceneId());
      }},
     {"DeleteTheFirstScene",
      [](auto& f) -> std::unique_ptr<UT_Command> {
