@@ -10,6 +10,7 @@
 #include "LevelCommands/DC_CreateLevelCommand.h"
 #include "DrawingCommands/DC_ClearDrawingCommand.h"
 #include "DrawingCommands/DC_LockDrawingCommand.h"
+#include "DrawingCommands/DC_RemoveDrawingCommand.h"
 #include "DrawingCommands/DC_ModifyCellNoteCommand.h"
 #include "DrawingCommands/DC_ModifyElementNoteCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
@@ -222,6 +223,16 @@ const RoundTripCase kRoundTripCases[] = {
          f.b->GetDrawingAt(3)->SetDrawing(new FxVectorDrawing(6));
          return std::make_unique<DC_ClearDrawingCommand>(&f.set, 1, f.Range({0, 0}, {5, 1}), 0,
                                                          f.scene->GetSceneId());
+     }},
+    // Drawing "1" has no content read yet and shows in two cells.
+    {"EraseADrawingNotReadYet",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_RemoveDrawingCommand>(&f.set, 1, f.Cell(0, 0), 0, f.scene->GetSceneId());
+     }},
+    {"EraseALockedDrawingWithContent",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         f.a->SetDrawingLocked(2, true);
+         return std::make_unique<DC_RemoveDrawingCommand>(&f.set, 1, f.Cell(2, 0), 0, f.scene->GetSceneId());
      }},
     {"DeleteTheFirstScene",
      [](auto& f) -> std::unique_ptr<UT_Command> {
