@@ -1,7 +1,7 @@
 #include "LevelCommands/DC_RemoveLevelCommand.h"
 
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
-#include "LevelCommands/DC_RemovedLevels.h"
+#include "LevelCommands/DC_AddLevelCommand.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsLiveLevel(const CDopeSheetObj& scene, int32_t levelId)
+bool DC_RemoveLevelCommandIsLive(const CDopeSheetObj& scene, int32_t levelId)
 {
     for (int32_t i = 0; i < scene.GetLevelCount(); ++i) {
         if (scene.GetLevelAtEntry(i)->GetLevelId() == levelId)
@@ -20,11 +20,11 @@ bool IsLiveLevel(const CDopeSheetObj& scene, int32_t levelId)
 }
 
 // Ids of levels already gone, or named twice, would be put back twice.
-std::vector<int32_t> LiveLevelIds(const CDopeSheetObj& scene, const std::vector<int32_t>& levelIds)
+std::vector<int32_t> DC_RemoveLevelCommandLiveIds(const CDopeSheetObj& scene, const std::vector<int32_t>& levelIds)
 {
     std::vector<int32_t> live;
     for (int32_t levelId : levelIds) {
-        if (IsLiveLevel(scene, levelId) && std::find(live.begin(), live.end(), levelId) == live.end())
+        if (DC_RemoveLevelCommandIsLive(scene, levelId) && std::find(live.begin(), live.end(), levelId) == live.end())
             live.push_back(levelId);
     }
     return live;
@@ -34,8 +34,7 @@ std::vector<int32_t> LiveLevelIds(const CDopeSheetObj& scene, const std::vector<
 
 DC_RemoveLevelCommand::DC_RemoveLevelCommand(CAnimationSetObj* animationSet, int32_t notify, int32_t sceneId,
                                              std::vector<int32_t> levelIds, int32_t scenePlanning)
-    : m_animationSet(animationSet), m_notify(notify), m_context(scenePlanning, sceneId), m_sceneId(sceneId),
-      m_levelIds(std::move(levelIds))
+    : DC_Command(animationSet, notify, scenePlanning, sceneId), m_sceneId(sceneId), m_levelIds(std::move(levelIds))
 {
 }
 
@@ -43,18 +42,17 @@ DC_RemoveLevelCommand::~DC_RemoveLevelCommand() = default;
 
 std::unique_ptr<UT_Command> DC_RemoveLevelCommand::Execute()
 {
-    m_context.Activate();
-    CDopeSheetObj* scene = m_animationSet ? m_animationSet->GetSceneById(m_sceneId) : nullptr;
+    CDopeSheetObj* scene = GetContextScene();
     if (!scene)
         return nullptr;
-    std::vector<int32_t> levelIds = LiveLevelIds(*scene, m_levelIds);
+    std::vector<int32_t> levelIds = DC_RemoveLevelCommandLiveIds(*scene, m_levelIds);
     if (levelIds.empty())
         return nullptr;
 
     // The snapshot must see the levels before they go.
-    auto inverse = std::make_unique<DC_RemovedLevels>(m_animationSet, m_notify, *scene, levelIds,
-                                                      m_context.IsScenePlanning());
-    AS_DopeSheetNotifProxy* proxy = m_animationSet->GetDopeSheetNotifProxy();
+    auto inverse = std::make_unique<DC_AddLevelCommand>(GetAnimationSet(), GetNotify(), m_sceneId, levelIds,
+                                                        IsScenePlanning());
+    AS_DopeSheetNotifProxy* proxy = NotifierAlways();
     const int32_t single = levelIds.size() == 1 ? 1 : 0;
     for (int32_t levelId : levelIds) {
         // Views drop what they show of the level while it is still there.
@@ -63,7 +61,7 @@ std::unique_ptr<UT_Command> DC_RemoveLevelCommand::Execute()
                                        scene->FindLevel(levelId), single);
         scene->RemoveLevel(levelId, 1);
     }
-    if (m_notify && proxy)
-        proxy->NotifyLevelsChanged(nullptr, AS_DopeSheetUpdateData::kLevelsRemoved, nullptr, single);
+    if (AS_DopeSheetNotifProxy* notifier = Notifier())
+        notifier->NotifyLevelsChanged(nullptr, AS_DopeSheetUpdateData::kLevelsRemoved, nullptr, single);
     return inverse;
 }

@@ -2,8 +2,8 @@
 
 #include "SceneTestSupport.h"
 
-#include "Commands/UT_StreamCommand.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "LevelCommands/DC_AddLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
 #include "Shell/UT_ShellHooks.h"
 
@@ -279,7 +279,7 @@ TEST_F(RemoveLevelCommandTests, MemoryCosts)
     EXPECT_EQ(command.GetMemoryCost(), 500u);
 
     // The inverse keeps a marker, the tagged level, then both orders, each
-    // after a presence byte; the snapshot grows in steps of 1024 bytes.
+    // after a presence byte; the snapshot grows in steps of 150 bytes.
     auto archive = NewArchive();
     archive->WriteObject(scene->FindLevel(ids[2]));
     scene->GetDSCompositionOrder()->Save(*archive);
@@ -287,12 +287,13 @@ TEST_F(RemoveLevelCommandTests, MemoryCosts)
     const size_t stored = 2 + WrittenBytes(*archive).size() + 2;
 
     std::unique_ptr<UT_Command> undo = command.Execute();
-    ASSERT_NE(dynamic_cast<UT_StreamCommand*>(undo.get()), nullptr);
-    EXPECT_GE(undo->GetMemoryCost(), stored + 32);
-    EXPECT_LT(undo->GetMemoryCost(), stored + 32 + 1024);
+    ASSERT_NE(dynamic_cast<DC_AddLevelCommand*>(undo.get()), nullptr);
+    EXPECT_GE(undo->GetMemoryCost(), stored + 44);
+    EXPECT_LT(undo->GetMemoryCost(), stored + 44 + 150);
 }
 
-TEST_F(RemoveLevelCommandTests, ExecutingRestoresTheModeAndTheScene)
+// What the history does before it runs a recorded command.
+TEST_F(RemoveLevelCommandTests, ActivatingRestoresTheModeAndTheScene)
 {
     auto other = NewScene(set.NewSceneId(), "Two");
     CDopeSheetObj* second = other.get();
@@ -307,6 +308,7 @@ TEST_F(RemoveLevelCommandTests, ExecutingRestoresTheModeAndTheScene)
     CAnimationSetObj::SetCurrent(&set);
 
     DC_RemoveLevelCommand command(&set, 1, scene->GetSceneId(), {ids[0]}, 1);
+    command.ActivateContext();
     EXPECT_NE(command.Execute(), nullptr);
 
     CAnimationSetObj::SetCurrent(nullptr);

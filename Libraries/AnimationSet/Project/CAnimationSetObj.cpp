@@ -11,6 +11,9 @@
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Manager/TB_TemplateMgr.h"
+#include "Pasteboard/DD_GeneralPasteboard.h"
+#include "Pasteboard/DD_Pasteboard.h"
+#include "Pasteboard/DD_PasteboardTypes.h"
 #include "Pen/CPenStyleList.h"
 #include "Project/AS_MediaManager.h"
 #include "Project/AS_Settings.h"
@@ -218,6 +221,14 @@ void CAnimationSetObj::SetProjectPath(const UT_String& path)
 }
 
 int32_t CAnimationSetObj::GetFrameRate() const { return m_settings ? m_settings->m_frameRate : 0; }
+
+const std::string& CAnimationSetObj::GetCellsClipboardType() { return GetZarvonixCellsObjectFormat(); }
+
+bool CAnimationSetObj::ClipboardHasCells()
+{
+    const std::vector<std::string> types = DD_GetGeneralPasteboard().Types();
+    return std::find(types.begin(), types.end(), GetCellsClipboardType()) != types.end();
+}
 
 void CAnimationSetObj::CreateDefaultPalette() { m_paletteList->CreateDefaultPalette(); }
 

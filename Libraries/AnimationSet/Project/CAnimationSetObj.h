@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AS_DopeSheetNotifProxy;
@@ -78,6 +79,10 @@ public:
     AS_Settings* GetSettings() const { return m_settings.get(); }
     AS_MediaManager* GetMediaManager() const { return m_mediaManager.get(); }
     int32_t GetFrameRate() const;
+    // The pasteboard type of copied cells, and whether the general pasteboard
+    // offers it.
+    static const std::string& GetCellsClipboardType();
+    static bool ClipboardHasCells();
     void CreateDefaultPalette();
     void CreateDefaultPenStyles();
 

@@ -11,3 +11,21 @@ const std::string& GetZarvonixDropObjectFormat()
     static const std::string type("Zarvonix Technologies Drop Objects");
     return type;
 }
+
+const std::string& GetZarvonixDopeObjectFormat()
+{
+    static const std::string type("Zarvonix Technologies Dope Object");
+    return type;
+}
+
+const std::string& GetZarvonixCellsObjectFormat()
+{
+    static const std::string type("Zarvonix Technologies Cells Object");
+    return type;
+}
+
+const std::string& GetQuenloVectorFormat()
+{
+    static const std::string type("Quenlo Vector");
+    return type;
+}

@@ -7,3 +7,10 @@
 // receiver asks for it. Each holds one tagged object of the object archive.
 const std::string& GetZarvonixDropObjectDescriptorFormat();
 const std::string& GetZarvonixDropObjectFormat();
+
+// The program's own types on the general pasteboard: copied exposure-sheet
+// cells, the cells type that is only ever tested for, and copied vector
+// drawing objects.
+const std::string& GetZarvonixDopeObjectFormat();
+const std::string& GetZarvonixCellsObjectFormat();
+const std::string& GetQuenloVectorFormat();

@@ -1,0 +1,51 @@
+#include "DrawingCommands/DC_DrawingSnapshot.h"
+
+#include "Archive/DB_Archive.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Files/CMemFile.h"
+
+std::vector<std::pair<AS_DrawingLevelObj*, int32_t>> DC_DrawingCellsOf(const AS_DopeSheetCellIterator& cells)
+{
+    std::vector<std::pair<AS_DrawingLevelObj*, int32_t>> visited;
+    AS_DopeSheetCellIterator walk = cells;
+    if (walk.IsDefaultRange()) {
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(walk.GetLevel()))
+            visited.emplace_back(level, walk.GetFrame());
+        return visited;
+    }
+    walk.GoToRangeStart();
+    const int32_t first = walk.GetRangeStart().frame;
+    const int32_t last = walk.GetRangeEnd().frame;
+    do {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(walk.GetLevel());
+        int32_t shown = -2;
+        for (int32_t frame = first; level && frame <= last; ++frame) {
+            const int32_t key = level->GetCellKey(frame);
+            if (key != shown)
+                visited.emplace_back(level, frame);
+            shown = key;
+        }
+    } while (walk.NextColumn());
+    return visited;
+}
+
+void DC_DrawingSnapshotPass(CMemFile& file, CM_PaletteList* palettes, bool writing,
+                            const std::function<void(DB_Archive&)>& body)
+{
+    file.SeekToBegin();
+    DB_Archive archive(&file, DB_Archive::kModeTransfer);
+    struct Detach {
+        DB_Archive& archive;
+        CMemFile& file;
+        ~Detach()
+        {
+            archive.DetachFile();
+            file.SeekToBegin();
+        }
+    } detach{archive, file};
+    archive.SetContext(palettes);
+    body(archive);
+    if (writing)
+        file.SetLength(file.GetPosition());
+}

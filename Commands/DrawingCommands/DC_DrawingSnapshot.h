@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class AS_DopeSheetCellIterator;
+class AS_DrawingLevelObj;
+class CM_PaletteList;
+class CMemFile;
+class DB_Archive;
+
+// The cells whose drawings a content edit touches, in walk order: the current
+// cell, or in each drawing level of a range the first cell of every run of
+// one drawing. Other level kinds are skipped.
+std::vector<std::pair<AS_DrawingLevelObj*, int32_t>> DC_DrawingCellsOf(const AS_DopeSheetCellIterator& cells);
+
+// One pass of a transfer archive over a snapshot, with the palettes as the
+// context so that drawings find their colours; the file stays the caller's.
+// A writing pass trims the file to what was written.
+void DC_DrawingSnapshotPass(CMemFile& file, CM_PaletteList* palettes, bool writing,
+                            const std::function<void(DB_Archive&)>& body);
