@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+#include "Commands/UT_UndoRedoManager.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Drop/DD_CellItrDragAdapter.h"
+#include "Drop/DS_CellRange.h"
+#include "Files/DD_DragFileDescriptorKinds.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/DD_DragLevelDescriptorKinds.h"
+#include "Levels/DD_DragLevelDescriptorList.h"
+#include "Payload/DD_DragLevel.h"
+#include "Payload/DD_DragLevelList.h"
+#include "Store/DD_DragDataStore.h"
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using CellDropRun = std::tuple<uint32_t, uint32_t, uint32_t>; // first, end, offset
+
+class CellDropMedia : public AS_MediaObj {
+public:
+    explicit CellDropMedia(const char* path) : AS_MediaObj(UT_String(path))
+    {
+        SetDescriptor(new DD_DragMovieFileDescriptor);
+    }
+    int32_t GetLength() const override { return 100; }
+};
+
+std::vector<CellDropRun> CellDropRuns(const AS_DopeSheetLevelObj* level)
+{
+    std::vector<CellDropRun> runs;
+    if (const auto* link = dynamic_cast<const AS_MediaLinkLevelObj*>(level))
+        for (const DD_MediaLinkSegment& run : link->GetRuns())
+            runs.emplace_back(run.first, run.end, run.offset);
+    return runs;
+}
+
+// A removal command that only notes what it was asked.
+struct CellDropCall {
+    AS_CellPos start, end;
+    DS_CellRange result;
+};
+class CellDropRemoval : public UT_Command {
+public:
+    std::unique_ptr<UT_Command> Execute() override { return std::make_unique<CellDropRemoval>(); }
+};
+
+class CellDropTests : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        DragDrop_RegisterPersistentTypes();
+        auto owned = NewScene(set.NewSceneId(), "One");
+        scene = owned.get();
+        set.AddScene(owned.release(), -1);
+        set.SetCurrentScene(scene);
+        set.GetDopeSheetNotifProxy()->AddObserver(&observer);
+        source.reset(AS_CreateMediaLinkLevel(UT_String("Walk"), 900));
+    }
+    void TearDown() override
+    {
+        set.GetDopeSheetNotifProxy()->RemoveObserver(&observer);
+        DD_SetRemoveCellsCommandMaker({});
+    }
+
+    // A dragged level of `level` over runs (first, length), as a drag out of
+    // the exposure sheet makes it.
+    void AddDragged(AS_MediaLinkLevelObj& level, const std::vector<std::pair<int32_t, int32_t>>& runs,
+                    int32_t depth = 1)
+    {
+        auto* descriptor = new DD_DragMediaLinkLevelDescriptor(depth);
+        auto* dragged = new DD_DragLevel();
+        dragged->SetHead(level.CreateDragData(), true);
+        int32_t previousEnd = 0;
+        for (const auto& [first, length] : runs) {
+            descriptor->AddRun(first - previousEnd, length);
+            previousEnd = first + length;
+            dragged->Add(level.CopyCells(first, length), true);
+        }
+        descriptors->Add(descriptor, true);
+        levels->Add(dragged, true);
+    }
+
+    bool Drop(bool newColumns, int column, int frame, int32_t mode = 1, CAnimationSetObj* project = nullptr,
+              AS_CompositionOrder* order = nullptr)
+    {
+        DD_CellItrDragAdapter adapter(levels.release(), descriptors.release(), DD_OperationAll);
+        DS_CellRange result(1, 0, 0);
+        result.mode = mode;
+        const bool done = adapter.Drop(project ? project : &set, scene, order ? order : scene->GetDSCompositionOrder(),
+                                       nullptr, &result, newColumns, column, frame, false);
+        levels.reset(static_cast<DD_DragLevelList*>(adapter.DetachData()));
+        descriptors.reset(static_cast<DD_DragLevelDescriptorList*>(adapter.DetachDescriptor()));
+        return done;
+    }
+
+    std::vector<AS_DopeSheetLevelObj*> Live() const
+    {
+        std::vector<AS_DopeSheetLevelObj*> live;
+        for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
+            if (!scene->IsLevelRemoved(i))
+                live.push_back(scene->GetLevelAtEntry(i));
+        return live;
+    }
+
+    FixtureLevelServices services;
+    CAnimationSetObj set;
+    CDopeSheetObj* scene = nullptr;
+    RecordingObserver observer{"view", nullptr};
+    std::unique_ptr<AS_MediaLinkLevelObj> source;
+    std::unique_ptr<DD_DragLevelList> levels = std::make_unique<DD_DragLevelList>();
+    std::unique_ptr<DD_DragLevelDescriptorList> descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+};
+
+TEST_F(CellDropTests, NewColumnsKeepTheGapsBetweenRunsAndUndoAsOneEntry)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 40), 40);
+    AddDragged(*source, {{4, 2}, {9, 2}});
+    ASSERT_TRUE(Drop(true, 0, 20));
+    const auto live = Live();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_STREQ(live[0]->GetName().c_str(), "Walk");
+    EXPECT_EQ(CellDropRuns(live[0]), (std::vector<CellDropRun>{{20, 22, 4}, {25, 27, 9}}));
+    EXPECT_STREQ(set.GetCommandHistory()->GetUndoTitle().c_str(), "Drop Elements");
+    ASSERT_FALSE(observer.records.empty());
+    EXPECT_EQ(observer.records.back().reason, AS_DopeSheetUpdateData::kLevelSwitched);
+
+    ASSERT_TRUE(set.GetCommandHistory()->Undo());
+    EXPECT_TRUE(Live().empty());
+    ASSERT_TRUE(set.GetCommandHistory()->Redo());
+    EXPECT_EQ(Live().size(), 1u);
+}
+
+TEST_F(CellDropTests, ClonesOfOneLevelComeBackAsALevelAndItsClone)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 10), 10);
+    std::unique_ptr<AS_MediaLinkLevelObj> clone(static_cast<AS_MediaLinkLevelObj*>(source->Clone(901, true)));
+    // A level of the same name already in the scene: the new one is renamed,
+    // the clone still finds it by the name it came with.
+    scene->AddLevel(AS_CreateMediaLinkLevel(UT_String("Walk"), scene->NewLevelId()));
+    AddDragged(*source, {{0, 3}});
+    AddDragged(*clone, {{5, 2}});
+    ASSERT_TRUE(Drop(true, 0, 0));
+    const auto live = Live();
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_STREQ(live[1]->GetName().c_str(), live[2]->GetName().c_str());
+    EXPECT_STRNE(live[1]->GetName().c_str(), "Walk");
+    EXPECT_EQ(scene->FindCloneSibling(live[2]->GetLevelId()), live[1]->GetLevelId());
+}
+
+TEST_F(CellDropTests, ALevelFailingMidDropLeavesWhatWasPlacedUndoable)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 10), 10);
+    AddDragged(*source, {{0, 3}});
+    AddDragged(*source, {{0, 3}});
+    // The second head does not read as a level.
+    auto* broken = new DD_DragDataStore();
+    broken->GetArchive() << int32_t(5) << uint32_t(0x7FFFFFFF);
+    levels->GetAt(1)->SetHead(broken, true);
+    EXPECT_FALSE(Drop(true, 0, 0));
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_STREQ(set.GetCommandHistory()->GetUndoTitle().c_str(), "Drop Elements");
+    ASSERT_FALSE(observer.records.empty());
+    ASSERT_TRUE(set.GetCommandHistory()->Undo());
+    EXPECT_TRUE(Live().empty());
+}
+
+TEST_F(CellDropTests, PayloadsThatDoNotHoldTogetherChangeNothing)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 10), 10);
+    struct Case {
+        const char* what;
+        std::function<void(CellDropTests&)> spoil;
+        bool scenePlanning;
+    } cases[] = {
+        {"fewer payloads than runs",
+         [](CellDropTests& t) { static_cast<DD_DragLevelDescriptor*>(t.descriptors->GetAt(0))->AddRun(1, 1); }, false},
+        {"no head", [](CellDropTests& t) { t.levels->GetAt(0)->SetHead(nullptr, false); }, false},
+        {"a head that is no store", [](CellDropTests& t) { t.levels->GetAt(0)->SetHead(new DD_DragLevel(), true); },
+         false},
+        {"fewer levels than descriptors",
+         [](CellDropTests& t) { t.descriptors->Add(new DD_DragMediaLinkLevelDescriptor(1), true); }, false},
+        {"depth 0",
+         [](CellDropTests& t) {
+             t.descriptors->Add(new DD_DragMediaLinkLevelDescriptor(0), true);
+             t.levels->Add(new DD_DragLevel(), true);
+             t.levels->GetAt(1)->SetHead(new DD_DragDataStore(), true);
+         },
+         true},
+        {"a depth past its parents",
+         [](CellDropTests& t) {
+             t.descriptors->Add(new DD_DragMediaLinkLevelDescriptor(3), true);
+             t.levels->Add(new DD_DragLevel(), true);
+             t.levels->GetAt(1)->SetHead(new DD_DragDataStore(), true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        levels = std::make_unique<DD_DragLevelList>();
+        descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+        AddDragged(*source, {{0, 3}});
+        c.spoil(*this);
+        AS_CompositionOrder* order =
+            c.scenePlanning ? static_cast<AS_CompositionOrder*>(scene->GetSPCompositionOrder()) : nullptr;
+        EXPECT_FALSE(Drop(true, 0, 0, 1, nullptr, order)) << c.what;
+        EXPECT_TRUE(Live().empty()) << c.what;
+        EXPECT_TRUE(set.GetCommandHistory()->IsUndoEmpty()) << c.what;
+    }
+}
+
+TEST_F(CellDropTests, ExistingColumnsBlankBeforeOverwritingAndRecordTheDroppedCells)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 40), 40);
+    std::vector<CellDropCall> calls;
+    DD_SetRemoveCellsCommandMaker([&calls](CAnimationSetObj*, int32_t, const AS_CellIterator& cells,
+                                           const DS_CellRange& result, int32_t, int32_t) {
+        calls.push_back({cells.GetRangeStart(), cells.GetRangeEnd(), result});
+        return std::make_unique<CellDropRemoval>();
+    });
+    struct Case {
+        int32_t mode;
+        size_t calls;
+        int32_t recordedRemoval;
+    } cases[] = {{2, 3, 1}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        calls.clear();
+        auto* target = AS_CreateMediaLinkLevel(UT_String("Target"), scene->NewLevelId());
+        scene->AddLevel(target);
+        const int32_t column = scene->GetDSCompositionOrder()->FindPosition(target->GetLevelId());
+        levels = std::make_unique<DD_DragLevelList>();
+        descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+        AddDragged(*source, {{4, 2}, {9, 2}});
+        ASSERT_TRUE(Drop(false, column, 20, c.mode)) << c.mode;
+        EXPECT_EQ(CellDropRuns(target), (std::vector<CellDropRun>{{20, 22, 4}, {25, 27, 9}})) << c.mode;
+        ASSERT_EQ(calls.size(), c.calls) << c.mode;
+        if (c.mode == 2) {
+            EXPECT_EQ(calls[0].start, (AS_CellPos{20, column}));
+            EXPECT_EQ(calls[0].end, (AS_CellPos{21, column}));
+            EXPECT_EQ(calls[1].start, (AS_CellPos{25, column}));
+        }
+        EXPECT_EQ(calls.back().start, (AS_CellPos{20, column})) << c.mode;
+        EXPECT_EQ(calls.back().end, (AS_CellPos{26, column})) << c.mode;
+        EXPECT_EQ(calls.back().result.removal, c.recordedRemoval) << c.mode;
+        EXPECT_STREQ(set.GetCommandHistory()->GetUndoTitle().c_str(), "Drop Elements");
+    }
+}
+
+TEST_F(CellDropTests, WithoutAProjectNothingIsRecordedOrTold)
+{
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 10), 10);
+    AddDragged(*source, {{0, 3}});
+    DD_CellItrDragAdapter adapter(levels.release(), descriptors.release(), DD_OperationAll);
+    DS_CellRange result;
+    ASSERT_TRUE(adapter.Drop(nullptr, scene, scene->GetDSCompositionOrder(), nullptr, &result, true, 0, 0, false));
+    EXPECT_EQ(Live().size(), 1u);
+    EXPECT_TRUE(set.GetCommandHistory()->IsUndoEmpty());
+    EXPECT_TRUE(observer.records.empty());
+}
+
+} // namespace
