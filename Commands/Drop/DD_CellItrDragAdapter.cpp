@@ -42,6 +42,11 @@ struct CellItrDragAdapterFailure {};
 
 } // namespace
 
+const DD_RemoveCellsCommandMaker& DD_GetRemoveCellsCommandMaker()
+{
+    return CellItrDragAdapterCellsMaker();
+}
+
 void DD_SetRemoveCellsCommandMaker(DD_RemoveCellsCommandMaker maker)
 {
     CellItrDragAdapterCellsMaker() = std::move(maker);

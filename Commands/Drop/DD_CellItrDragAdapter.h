@@ -67,3 +67,6 @@ private:
 
 // Grows the box of pasted cells by `length` frames from `frame` at `position`.
 void DD_ExtendCellBox(AS_CellPos& start, AS_CellPos& end, int32_t position, int32_t frame, int32_t length);
+
+// The maker installed, empty when none.
+const DD_RemoveCellsCommandMaker& DD_GetRemoveCellsCommandMaker();
