@@ -26,6 +26,7 @@
 #include "Store/DD_DragDataStore.h"
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <vector>
 
@@ -81,6 +82,119 @@ DD_CellItrDragAdapter::DD_CellItrDragAdapter(CPersistentObjBase* data, DD_DragOb
 }
 
 DD_CellItrDragAdapter::~DD_CellItrDragAdapter() = default;
+
+namespace {
+
+DD_DragLevelDescriptor* CellItrDragAdapterDescriptorFor(const AS_DopeSheetLevelObj& level, int32_t depth)
+{
+    if (dynamic_cast<const AS_VectorGraphicLevelObj*>(&level))
+        return new DD_DragVectorLevelDescriptor(depth);
+    if (dynamic_cast<const AS_BitmapLevelObj*>(&level))
+        return new DD_DragBitmapLevelDescriptor(depth);
+    if (dynamic_cast<const AS_MediaLinkLevelObj*>(&level))
+        return new DD_DragMediaLinkLevelDescriptor(depth);
+    if (dynamic_cast<const AS_SoundLevel*>(&level))
+        return new DD_DragSoundLevelDescriptor(depth);
+    if (dynamic_cast<const AS_CameraLevelObj*>(&level))
+        return new DD_DragCameraLevelDescriptor(depth);
+    if (dynamic_cast<const AS_PegLevelObj*>(&level))
+        return new DD_DragPegLevelDescriptor(depth);
+    return new DD_DragLevelDescriptor(depth);
+}
+
+} // namespace
+
+DD_CellItrDragAdapter::DD_CellItrDragAdapter(const AS_CellIterator& selection)
+{
+    m_operationMask = DD_OperationAll;
+    AS_CellIterator iterator(selection);
+    AS_CompositionOrder* order = iterator.GetOrder();
+    const bool backward = dynamic_cast<AS_DSCompositionOrder*>(order) != nullptr;
+    const bool single = iterator.IsDefaultRange() != 0;
+    if (!single) {
+        if (backward)
+            iterator.GoToLastLevel();
+        else
+            iterator.GoToFirstLevel();
+    }
+    auto descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+    auto levels = std::make_unique<DD_DragLevelList>();
+    std::map<int32_t, int32_t> depths;
+    bool inGap = true;
+    int32_t gaps = 0, runs = 0;
+    do {
+        AS_DopeSheetLevelObj* level = iterator.GetLevel();
+        if (!level)
+            break;
+        int32_t depth = 1;
+        if (order) {
+            const int32_t parentNode = order->GetParentNodeOfKey(level->GetLevelId());
+            if (parentNode >= 0) {
+                const auto parent = depths.find(order->GetNodeKey(parentNode));
+                if (parent != depths.end())
+                    depth = parent->second + 1;
+            }
+        }
+        depths[level->GetLevelId()] = depth;
+        std::unique_ptr<DD_DragLevelDescriptor> descriptor(CellItrDragAdapterDescriptorFor(*level, depth));
+        auto dragged = std::make_unique<DD_DragLevel>();
+        CollectRuns(iterator, *descriptor, *dragged);
+        if (descriptor->GetRunCount() > 0) {
+            inGap = false;
+            ++runs;
+        } else {
+            if (!inGap) {
+                descriptors->AddLevelRun(gaps, runs);
+                gaps = runs = 0;
+            }
+            inGap = true;
+            ++gaps;
+        }
+        descriptors->Add(descriptor.release(), true);
+        levels->Add(dragged.release(), true);
+    } while (!single && (backward ? iterator.PrevColumn() : iterator.NextColumn()));
+    if (!inGap)
+        descriptors->AddLevelRun(gaps, runs);
+    m_descriptor = descriptors.release();
+    m_data = levels.release();
+}
+
+void DD_CellItrDragAdapter::CollectRuns(AS_CellIterator& iterator, DD_DragLevelDescriptor& descriptor,
+                                        DD_DragLevel& dragged)
+{
+    AS_DopeSheetLevelObj& level = *iterator.GetLevel();
+    if (iterator.IsDefaultRange()) {
+        const int32_t frame = iterator.GetFrame();
+        descriptor.AddRun(frame, 1);
+        dragged.SetHead(level.CreateDragData(), true);
+        dragged.Add(level.CopyCells(frame, 1), true);
+        return;
+    }
+    iterator.SetCell(0, iterator.GetLevelPosition());
+    dragged.SetHead(level.CreateDragData(), true);
+    int32_t skip = 0, length = 0, first = 0;
+    bool outside = true;
+    auto closeRun = [&] {
+        descriptor.AddRun(skip, length);
+        dragged.Add(level.CopyCells(first, length), true);
+        skip = length = 0;
+    };
+    do {
+        if (iterator.IsInRange()) {
+            if (outside)
+                first = iterator.GetFrame();
+            ++length;
+            outside = false;
+        } else {
+            if (!outside)
+                closeRun();
+            ++skip;
+            outside = true;
+        }
+    } while (iterator.NextFrame());
+    if (!outside)
+        closeRun();
+}
 
 void DD_ExtendCellBox(AS_CellPos& start, AS_CellPos& end, int32_t position, int32_t frame, int32_t length)
 {

@@ -38,6 +38,11 @@ class DD_CellItrDragAdapter : public DD_DragObject {
 public:
     // Wraps what arrived (takes both).
     DD_CellItrDragAdapter(CPersistentObjBase* data, DD_DragObjectDescriptor* descriptor, uint32_t operationMask);
+    // What a drag of the selected cells carries: per level of the selection
+    // (backward in the exposure-sheet order) its descriptor, with its depth
+    // among the dragged levels and its runs of selected frames, and its drag
+    // header with one cell payload per run. Every operation allowed.
+    explicit DD_CellItrDragAdapter(const AS_CellIterator& selection);
     ~DD_CellItrDragAdapter() override;
 
     // False when a dragged level cannot be made or placed, or the payload
@@ -51,6 +56,10 @@ public:
     // head; null for a kind of no level or a head that does not read.
     static AS_DopeSheetLevelObj* CreateLevel(const DD_DragLevelDescriptor& descriptor, DD_DragDataStore& head,
                                              int32_t levelId, double frameRate);
+
+    // Adds the runs of selected frames of the iterator's level to the
+    // descriptor and the level's payload for each to `dragged`.
+    static void CollectRuns(AS_CellIterator& iterator, DD_DragLevelDescriptor& descriptor, DD_DragLevel& dragged);
 
 private:
     struct DropState;

@@ -14,12 +14,22 @@
 #include "Payload/DD_DragLevelList.h"
 #include "Store/DD_DragDataStore.h"
 
+#include "Archive/DB_Archive.h"
+#include "Cells/AS_CellIterator.h"
+#include "Composition/AS_CompositionOrder.h"
+#include "Files/CMemFile.h"
+
 #include <tuple>
 #include <vector>
 
 namespace {
 
 using CellDropRun = std::tuple<uint32_t, uint32_t, uint32_t>; // first, end, offset
+
+std::string CellDropFileName(const char* path)
+{
+    return std::string(path).substr(3);
+}
 
 class CellDropMedia : public AS_MediaObj {
 public:
@@ -259,6 +269,60 @@ TEST_F(CellDropTests, WithoutAProjectNothingIsRecordedOrTold)
     EXPECT_EQ(Live().size(), 1u);
     EXPECT_TRUE(set.GetCommandHistory()->IsUndoEmpty());
     EXPECT_TRUE(observer.records.empty());
+}
+
+TEST_F(CellDropTests, ASelectionTravelsAsBytesAndLandsInTheSameOrder)
+{
+    // Three levels side by side, each showing its own media.
+    const char* paths[] = {"/m/a.mov", "/m/b.mov", "/m/c.mov"};
+    std::vector<int32_t> sources;
+    for (const char* path : paths) {
+        auto* level = AS_CreateMediaLinkLevel(UT_String(CellDropFileName(path)), scene->NewLevelId());
+        scene->AddLevel(level);
+        ASSERT_EQ(level->LinkMediaObject(new CellDropMedia(path), 0, 10), 10);
+        sources.push_back(level->GetLevelId());
+    }
+    AS_DSCompositionOrder* sheet = scene->GetDSCompositionOrder();
+    const int32_t left = sheet->FindPosition(sources[0]);
+    ASSERT_EQ(sheet->FindPosition(sources[2]), left + 2);
+    AS_CellIterator selection(scene, sheet, {2, left}, {4, left + 2});
+    selection.SetCell(2, left);
+    DD_CellItrDragAdapter drag(selection);
+    EXPECT_EQ(drag.GetOperationMask(), DD_OperationAll);
+    auto* dragDescriptors = dynamic_cast<DD_DragLevelDescriptorList*>(drag.GetDescriptor());
+    ASSERT_TRUE(dragDescriptors);
+    ASSERT_EQ(dragDescriptors->GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* descriptor = static_cast<DD_DragLevelDescriptor*>(dragDescriptors->GetAt(i));
+        ASSERT_EQ(descriptor->GetRunCount(), 1);
+        int32_t first = 0, length = 0;
+        descriptor->GetRun(0, first, length);
+        EXPECT_EQ(std::make_pair(first, length), std::make_pair(2, 3));
+    }
+
+    // Through the bytes the pasteboard carries.
+    auto archive = std::make_unique<DB_Archive>(new CMemFile(), DB_Archive::kModeTransfer);
+    archive->WriteObject(drag.GetDescriptor());
+    archive->WriteObject(drag.GetData());
+    archive->Rewind();
+    descriptors.reset(dynamic_cast<DD_DragLevelDescriptorList*>(archive->ReadNewObject()));
+    levels.reset(dynamic_cast<DD_DragLevelList*>(archive->ReadNewObject()));
+    ASSERT_TRUE(descriptors && levels);
+
+    // Three target columns to the right; the first descriptor (the last
+    // column of the selection) lands in the last of them.
+    std::vector<AS_MediaLinkLevelObj*> targets;
+    for (const char* name : {"T1", "T2", "T3"}) {
+        targets.push_back(AS_CreateMediaLinkLevel(UT_String(name), scene->NewLevelId()));
+        scene->AddLevel(targets.back());
+    }
+    const int32_t column = sheet->FindPosition(targets[0]->GetLevelId());
+    ASSERT_EQ(sheet->FindPosition(targets[2]->GetLevelId()), column + 2);
+    ASSERT_TRUE(Drop(false, column, 20, 2));
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(CellDropRuns(targets[i]), (std::vector<CellDropRun>{{20, 23, 2}})) << i;
+        EXPECT_STREQ(targets[i]->GetRuns()[0].media->GetFileName().c_str(), CellDropFileName(paths[i]).c_str()) << i;
+    }
 }
 
 } // namespace
