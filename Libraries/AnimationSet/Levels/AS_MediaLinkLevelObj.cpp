@@ -2,6 +2,8 @@
 
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
+#include "Geometry/UT_Box3.h"
+#include "MMX_PlaybackRecord.h"
 #include "Project/AS_MediaManager.h"
 #include "Store/DD_DragDataStore.h"
 
@@ -340,11 +342,41 @@ void AS_MediaLinkLevelObj::CopyRunsTo(AS_MediaLinkLevelObj& clone) const
     clone.m_mediaManager = m_mediaManager;
 }
 
-RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t)
+RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t frame)
 {
     RECT bounds;
     SetRectEmpty(&bounds);
+    const DD_MediaLinkSegment* run = FindRunAt(frame, 1);
+    if (!run || !run->media || frame < 0)
+        return bounds;
+    UT_Box3 box;
+    run->media->GetFrameBox(static_cast<int32_t>(run->MapFrame(frame)), box);
+    if (box.isEmpty)
+        return bounds;
+    bounds.left = static_cast<int32_t>(box.min.x);
+    bounds.top = static_cast<int32_t>(box.min.y);
+    bounds.right = static_cast<int32_t>(box.max.x);
+    bounds.bottom = static_cast<int32_t>(box.max.y);
     return bounds;
+}
+
+void AS_MediaLinkLevelObj::CollectSounds(std::vector<MMX_PlaybackRecord>& records) const
+{
+    for (const DD_MediaLinkSegment& run : m_runs) {
+        if (!run.media)
+            continue;
+        std::vector<int32_t> ids;
+        run.media->CollectSoundIds(ids);
+        for (int32_t id : ids)
+            records.emplace_back(id, run.offset, run.first, run.end);
+    }
+}
+
+void AS_MediaLinkLevelObj::SetFrameRate(int32_t framesPerSecond)
+{
+    for (DD_MediaLinkSegment& run : m_runs)
+        if (run.media)
+            run.media->SetFrameRate(framesPerSecond);
 }
 
 void AS_MediaLinkLevelObj::LoadDragData(DD_DragDataStore& store)
