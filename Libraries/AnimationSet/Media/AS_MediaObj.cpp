@@ -247,6 +247,7 @@ void AS_MediaObj::GetFrameBox(int32_t frame, UT_Box3& box) const
 
 void AS_MediaObj::CollectSoundIds(std::vector<int32_t>& ids) const
 {
+    EnsureLoaded();
     if (!m_scene)
         return;
     for (int32_t i = 0; i < m_scene->GetLevelCount(); ++i) {
