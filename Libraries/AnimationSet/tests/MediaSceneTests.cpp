@@ -4,6 +4,9 @@
 
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Files/DD_DragFile.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Project/AS_MediaManager.h"
 #include "FileUtils/UT_FileUtils.h"
 #include "Media/AS_MediaObj.h"
 #include "Scene/CDopeSheetObj.h"
@@ -15,6 +18,13 @@
 #include <fstream>
 
 namespace {
+
+class MediaSceneSized : public AS_MediaObj {
+public:
+    MediaSceneSized(const UT_String& path, int32_t frames) : AS_MediaObj(path), frames(frames) {}
+    int32_t GetLength() const override { return frames; }
+    int32_t frames;
+};
 
 class MediaSceneTests : public testing::Test {
 protected:
@@ -96,6 +106,29 @@ TEST_F(MediaSceneTests, ALoadedSceneGivesLengthAndItemsPerFrame)
     media.GetFrameBox(length, box);
     EXPECT_TRUE(box.isEmpty);
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaLevelServicesTests, ScenesGiveTheirRateAndMediaManagerToSoundAndMediaLevels)
+{
+    RegisterFixtures();
+    // The manager outlives the scene, as the project's does.
+    AS_MediaManager manager;
+    CDopeSheetObj scene;
+    scene.Init(1, UT_String("S"), nullptr);
+    scene.SetMediaManager(&manager);
+    auto* sounds = AS_CreateSoundLevel(UT_String("Voice"), scene.NewLevelId(), 24);
+    auto* link = AS_CreateMediaLinkLevel(UT_String("Link"), scene.NewLevelId());
+    scene.AddLevel(sounds);
+    scene.AddLevel(link);
+    scene.SetFrameRate(12);
+    EXPECT_DOUBLE_EQ(sounds->GetFrameRate(), 12);
+    // The level files its media with the scene's manager.
+    ASSERT_EQ(link->LinkMediaObject(new MediaSceneSized(UT_String("/m/a.mov"), 10), 0, -1), 10);
+    EXPECT_EQ(manager.GetMedia().size(), 1u);
 }
 
 } // namespace
