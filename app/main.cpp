@@ -12,6 +12,7 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "DragDrop_RegisterPersistentTypes.h"
+#include "Drop/DD_MediaSceneLoader.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     Graphics_RegisterPersistentTypes();
     DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
+    // Linked media load their files through the file drop.
+    DD_InstallMediaSceneLoader();
     // The classes that the window list and the menus name.
     ShellClasses_register();
 

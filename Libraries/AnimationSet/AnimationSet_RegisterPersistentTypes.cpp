@@ -10,6 +10,7 @@
 #include "Curves/CVelocityBased.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_BitmapLevelObj.h"
+#include "Levels/AS_MediaLevelServices.h"
 #include "Drawings/AS_DrawingLevelServices.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Pegs/AS_CommonPegLevel.h"
@@ -50,9 +51,11 @@ void AnimationSet_RegisterPersistentTypes()
     static const CPersistentType<CVelocityBased> velocityBased("VelocityBasedFunction");
 
     // The library's one start-up call also lets scenes make and equip the
-    // drawing and camera levels of this library.
+    // drawing, camera, sound and media-link levels of this library.
     static const bool drawingServices = (AS_InstallDrawingLevelServices(), true);
     (void)drawingServices;
     static const bool cameraServices = (AS_InstallCameraLevelServices(), true);
     (void)cameraServices;
+    static const bool mediaServices = (AS_InstallMediaLevelServices(), true);
+    (void)mediaServices;
 }

@@ -2,6 +2,8 @@
 
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
+#include "Geometry/UT_Box3.h"
+#include "MMX_PlaybackRecord.h"
 #include "Project/AS_MediaManager.h"
 #include "Store/DD_DragDataStore.h"
 
@@ -226,8 +228,8 @@ void AS_MediaLinkLevelObj::MergeRuns()
     for (std::size_t i = 0; i + 1 < m_runs.size();) {
         DD_MediaLinkSegment& a = m_runs[i];
         const DD_MediaLinkSegment& b = m_runs[i + 1];
-        if (a.media == b.media && a.end == b.first && a.offset + a.Length() == b.offset) {
-            a.end = b.end;
+        if (a.IsContinuedBy(b)) {
+            a.MergeWith(b);
             m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         } else {
             ++i;
@@ -340,11 +342,41 @@ void AS_MediaLinkLevelObj::CopyRunsTo(AS_MediaLinkLevelObj& clone) const
     clone.m_mediaManager = m_mediaManager;
 }
 
-RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t)
+RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t frame)
 {
     RECT bounds;
     SetRectEmpty(&bounds);
+    const DD_MediaLinkSegment* run = FindRunAt(frame, 1);
+    if (!run || !run->media || frame < 0)
+        return bounds;
+    UT_Box3 box;
+    run->media->GetFrameBox(static_cast<int32_t>(run->MapFrame(frame)), box);
+    if (box.isEmpty)
+        return bounds;
+    bounds.left = static_cast<int32_t>(box.min.x);
+    bounds.top = static_cast<int32_t>(box.min.y);
+    bounds.right = static_cast<int32_t>(box.max.x);
+    bounds.bottom = static_cast<int32_t>(box.max.y);
     return bounds;
+}
+
+void AS_MediaLinkLevelObj::CollectSounds(std::vector<MMX_PlaybackRecord>& records) const
+{
+    for (const DD_MediaLinkSegment& run : m_runs) {
+        if (!run.media)
+            continue;
+        std::vector<int32_t> ids;
+        run.media->CollectSoundIds(ids);
+        for (int32_t id : ids)
+            records.emplace_back(id, run.offset, run.first, run.end);
+    }
+}
+
+void AS_MediaLinkLevelObj::SetFrameRate(int32_t framesPerSecond)
+{
+    for (DD_MediaLinkSegment& run : m_runs)
+        if (run.media)
+            run.media->SetFrameRate(framesPerSecond);
 }
 
 void AS_MediaLinkLevelObj::LoadDragData(DD_DragDataStore& store)
@@ -395,20 +427,17 @@ CPersistentObjBase* AS_MediaLinkLevelObj::CopyCells(int32_t frame, int32_t count
 {
     auto store = std::make_unique<DD_DragDataStore>();
     DB_Archive& archive = store->GetArchive();
-    const int64_t r = frame;
-    const int64_t stop = r + count;
+    const auto windowStart = static_cast<uint32_t>(std::max(frame, 0));
+    const auto windowCount = static_cast<uint32_t>(std::max(count, 0));
+    // A run that ends where the window starts is carried too, empty.
     std::vector<const DD_MediaLinkSegment*> touched;
     for (const DD_MediaLinkSegment& run : m_runs)
-        if (stop > run.first && r <= run.end && run.media)
+        if (run.media && (run.Overlaps(windowStart, windowCount) || run.end == windowStart))
             touched.push_back(&run);
     archive << static_cast<uint32_t>(touched.size());
     for (const DD_MediaLinkSegment* run : touched) {
         run->media->Save(archive);
-        const int64_t first = std::max<int64_t>(run->first, r) - r;
-        const int64_t end = std::min<int64_t>(stop, run->end) - r;
-        const int64_t offset = run->offset + (run->first < r ? r - run->first : 0);
-        archive << static_cast<uint32_t>(first) << static_cast<uint32_t>(std::max<int64_t>(end, first))
-                << static_cast<uint32_t>(offset);
+        run->SaveRelative(archive, windowStart, windowCount);
     }
     return store.release();
 }
@@ -436,12 +465,7 @@ bool AS_MediaLinkLevelObj::PasteCells(int32_t frame, int32_t count, CPersistentO
                 m_mediaManager->Add(media.Get());
         }
         DD_MediaLinkSegment run;
-        archive >> run.first >> run.end >> run.offset;
-        if (run.end < run.first || run.end > INT32_MAX - uint32_t(frame))
-            archive.ThrowUnexpectedData();
-        run.first += static_cast<uint32_t>(frame);
-        run.end += static_cast<uint32_t>(frame);
-        run.media = media;
+        run.LoadRelative(media, static_cast<uint32_t>(frame), archive);
         InsertRun(run);
     }
     MergeRuns();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class AS_MediaManager;
+struct MMX_PlaybackRecord;
 class DD_DragDataStore;
 
 // A scene element that shows frames of media linked into the project: runs
@@ -46,9 +47,13 @@ public:
     void DeleteCells(int32_t frame, int32_t count, bool keepGap);
     AS_ClonableBase* Clone(int32_t newLevelId, bool withCells) override;
     void SetStartFrame(double frame) override;
-    // The bounds of media frames come with the loading of media scenes;
-    // until then a run has none.
+    // The bounds of the media frame shown there, truncated toward zero;
+    // empty where no run with media is.
     RECT GetBoundsAt(int32_t frame) override;
+    // Where each sound of each run's media plays on this level.
+    void CollectSounds(std::vector<MMX_PlaybackRecord>& records) const;
+    // The scene's rate, passed on to the media of every run.
+    void SetFrameRate(int32_t framesPerSecond);
 
     static AS_MediaLinkLevelObj* CreateFromDragData(DD_DragDataStore& store, int32_t levelId);
 

@@ -5,7 +5,17 @@
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_ClassIds.h"
 #include "Archive/DB_Exception.h"
+#include "Cells/AS_CellIterator.h"
+#include "Color/CM_PaletteList.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Files/DD_DragFile.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_SoundLevel.h"
 #include "Manager/TB_TemplateMgr.h"
+#include "Render/AS_DopeSheetRenderData.h"
+#include "Scene/CDopeSheetObj.h"
+
+#include <cmath>
 
 #include <filesystem>
 
@@ -97,7 +107,164 @@ UT_String AS_MediaObj::GetFileName() const { return GetAbsolutePath().GetLastPat
 
 void AS_MediaObj::SetDescriptor(CPersistentObjBase* descriptor) { m_descriptor.reset(descriptor); }
 
-int32_t AS_MediaObj::GetLength() const { return 0; }
+static AS_MediaSceneLoader& MediaObjSceneLoader()
+{
+    static AS_MediaSceneLoader loader;
+    return loader;
+}
+
+void AS_MediaObj::SetSceneLoader(AS_MediaSceneLoader loader) { MediaObjSceneLoader() = std::move(loader); }
+
+void AS_MediaObj::LoadMediaScene(DD_DragFile& file, const CPersistentObjBase* descriptor) const
+{
+    if (m_loadFailed)
+        return;
+    m_scene.reset();
+    m_palettes = std::make_unique<CM_PaletteList>();
+    m_scene = std::make_unique<CDopeSheetObj>();
+    m_scene->Init(1, UT_String("Media"), m_palettes.get());
+    file.SetPath(GetAbsolutePath().c_str());
+    m_carriedContents = file.HasContents();
+    const AS_MediaSceneLoader& loader = MediaObjSceneLoader();
+    bool placed = false;
+    if (loader && (m_carriedContents || UT_FileExists(file.GetPath()))) {
+        try {
+            placed = loader(*m_scene, file, descriptor);
+        } catch (...) {
+            placed = false;
+        }
+    }
+    if (!placed) {
+        m_scene.reset();
+        m_palettes.reset();
+        m_loadFailed = true;
+    }
+    m_length = -1;
+}
+
+void AS_MediaObj::EnsureLoaded() const
+{
+    if (m_scene || m_loadFailed)
+        return;
+    // A file given by its path alone: no bytes travel.
+    DD_DragFile byPath;
+    byPath.SetPath(GetAbsolutePath().c_str());
+    LoadMediaScene(byPath, m_descriptor.get());
+}
+
+bool AS_MediaObj::GetScene(AS_CellIterator& iterator) const
+{
+    EnsureLoaded();
+    if (!m_scene)
+        return false;
+    iterator.Reset(m_scene.get(), m_scene->GetSPCompositionOrder());
+    return true;
+}
+
+CM_PaletteList* AS_MediaObj::GetPaletteList() const
+{
+    EnsureLoaded();
+    return m_palettes.get();
+}
+
+int32_t AS_MediaObj::GetLength() const
+{
+    if (m_length != -1)
+        return m_length;
+    uint32_t longest = 0;
+    AS_CellIterator iterator;
+    if (GetScene(iterator)) {
+        for (int32_t i = 0; i < m_scene->GetLevelCount(); ++i) {
+            if (!m_scene->IsLevelRemoved(i))
+                longest = std::max(longest, static_cast<uint32_t>(m_scene->GetLevelAtEntry(i)->GetLength()));
+        }
+    }
+    m_length = static_cast<int32_t>(std::min<uint32_t>(longest, INT32_MAX));
+    return m_length;
+}
+
+void AS_MediaObj::PrepareItems() const
+{
+    // The depth of an item becomes a scale, as a camera 2500 units from the
+    // picture with a 30-degree view would show it.
+    static const double kFocal = 2500.0 / std::tan(15.0 * M_PI / 180.0);
+    if (m_itemsPrepared)
+        return;
+    EnsureLoaded();
+    if (!m_scene)
+        return;
+    m_itemsPrepared = true;
+    const int32_t length = GetLength();
+    AS_CellIterator iterator;
+    GetScene(iterator);
+    m_items.assign(static_cast<size_t>(length), {});
+    m_frameBoxes.assign(static_cast<size_t>(length), UT_Box3());
+    for (int32_t frame = 0; frame < length; ++frame) {
+        AS_DopeSheetRenderData data;
+        data.Build(iterator, frame, -1, nullptr, false, false, 0);
+        m_frameBoxes[static_cast<size_t>(frame)] = data.GetBounds();
+        // Each frame keeps what it shows, however many items that is.
+        std::vector<AS_MediaItem>& items = m_items[static_cast<size_t>(frame)];
+        items.reserve(data.GetElements().size());
+        for (const AS_RenderElement& element : data.GetElements()) {
+            AS_MediaItem item{element.matrix, element.level};
+            const double z = item.matrix.m[14];
+            item.matrix.m[14] = 0;
+            item.matrix.m[15] = static_cast<float>((kFocal - z) / kFocal);
+            items.push_back(item);
+        }
+    }
+}
+
+int32_t AS_MediaObj::GetItemCount(int32_t frame) const
+{
+    if (frame < 0 || frame >= GetLength())
+        return 0;
+    PrepareItems();
+    return static_cast<size_t>(frame) < m_items.size() ? static_cast<int32_t>(m_items[size_t(frame)].size()) : 0;
+}
+
+bool AS_MediaObj::GetItem(int32_t frame, int32_t k, UT_Matrix4& matrix, AS_DopeSheetLevelObj*& drawable) const
+{
+    if (frame < 0 || k < 0 || frame >= GetLength() || static_cast<size_t>(frame) >= m_items.size())
+        return false;
+    const std::vector<AS_MediaItem>& items = m_items[static_cast<size_t>(frame)];
+    if (static_cast<size_t>(k) >= items.size())
+        return false;
+    matrix = items[static_cast<size_t>(k)].matrix;
+    drawable = items[static_cast<size_t>(k)].drawable;
+    return true;
+}
+
+void AS_MediaObj::GetFrameBox(int32_t frame, UT_Box3& box) const
+{
+    PrepareItems();
+    if (frame >= 0 && frame < GetLength() && static_cast<size_t>(frame) < m_frameBoxes.size())
+        box = m_frameBoxes[static_cast<size_t>(frame)];
+    else
+        box.SetEmpty();
+}
+
+void AS_MediaObj::CollectSoundIds(std::vector<int32_t>& ids) const
+{
+    EnsureLoaded();
+    if (!m_scene)
+        return;
+    for (int32_t i = 0; i < m_scene->GetLevelCount(); ++i) {
+        const auto* sounds = dynamic_cast<const AS_SoundLevel*>(m_scene->GetLevelAtEntry(i));
+        if (sounds && !m_scene->IsLevelRemoved(i)) {
+            std::vector<int32_t> own;
+            sounds->GetSoundIds(own);
+            ids.insert(ids.end(), own.begin(), own.end());
+        }
+    }
+}
+
+void AS_MediaObj::SetFrameRate(int32_t framesPerSecond)
+{
+    if (m_scene)
+        m_scene->SetFrameRate(framesPerSecond);
+}
 
 void AS_MediaObj::Save(DB_Archive& archive) const
 {

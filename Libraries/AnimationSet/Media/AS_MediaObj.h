@@ -3,11 +3,34 @@
 #include "Memory/UT_ShareBase.h"
 #include "String/UT_String.h"
 
+#include "Geometry/UT_Box3.h"
+#include "Geometry/UT_Matrix4.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class AS_CellIterator;
+class AS_DopeSheetLevelObj;
+class CDopeSheetObj;
+class CM_PaletteList;
 class CPersistentObjBase;
+class DD_DragFile;
+
+// Drops a media file into the empty scene given (through the file drop of
+// drag and drop, with no project); true when something was placed. The
+// program installs it.
+using AS_MediaSceneLoader =
+    std::function<bool(CDopeSheetObj& scene, DD_DragFile& file, const CPersistentObjBase* descriptor)>;
+
+// One thing a media frame shows: its placement with the depth taken out, and
+// the level that draws it.
+struct AS_MediaItem {
+    UT_Matrix4 matrix;
+    AS_DopeSheetLevelObj* drawable = nullptr;
+};
 
 // A file of the template library linked into the project, held through
 // UT_SharePtr by the project's media manager and by the media-link levels.
@@ -15,9 +38,9 @@ class CPersistentObjBase;
 // project keeps working when the library moves; a file below neither root is
 // kept by its absolute path.
 //
-// Loading the file as a scene of its own (through the file drop of drag and
-// drop) and the items drawn per frame come with the file-drop adapter; until
-// then a media object has no scene and a length of 0.
+// On first use the file is loaded as a scene of its own, by dropping it into
+// an empty scene; the media then answers its length, the items of each frame
+// and its sounds. A file that cannot be loaded is tried once.
 class AS_MediaObj : public UT_ShareBase {
 public:
     enum Root : int32_t { kGlobalRoot = 0, kLocalRoot = 1, kAbsolute = 2 };
@@ -48,9 +71,28 @@ public:
     void SetDescriptor(CPersistentObjBase* descriptor);
     const CPersistentObjBase* GetDescriptor() const { return m_descriptor.get(); }
 
-    // Length in frames; 0 while no scene is loaded.
+    // Length in frames: the longest level of the loaded scene, 0 without one.
     virtual int32_t GetLength() const;
-    bool IsLoaded() const { return false; }
+    bool IsLoaded() const { return m_scene != nullptr; }
+
+    static void SetSceneLoader(AS_MediaSceneLoader loader);
+    // Drops the file (with its bytes, when they travel) into a new scene;
+    // a failure is kept and not retried.
+    void LoadMediaScene(DD_DragFile& file, const CPersistentObjBase* descriptor) const;
+    void EnsureLoaded() const;
+    // The whole scene in its scene-planning order; false without a scene.
+    bool GetScene(AS_CellIterator& iterator) const;
+    CM_PaletteList* GetPaletteList() const;
+    // The items of each frame, built once; each frame holds as many items as
+    // it shows.
+    void PrepareItems() const;
+    int32_t GetItemCount(int32_t frame) const;
+    bool GetItem(int32_t frame, int32_t k, UT_Matrix4& matrix, AS_DopeSheetLevelObj*& drawable) const;
+    // Empty past the media's end.
+    void GetFrameBox(int32_t frame, UT_Box3& box) const;
+    // The sound ids of every sound level of the scene, appended.
+    void CollectSoundIds(std::vector<int32_t>& ids) const;
+    void SetFrameRate(int32_t framesPerSecond);
 
     // The place of `path` below a template root: local first, then global;
     // false when below neither.
@@ -71,4 +113,14 @@ private:
     mutable std::string m_key;
     mutable bool m_hasKey = false;
     int32_t m_marker = 0;
+
+    // Loaded on demand: a cache of what the file shows.
+    mutable std::unique_ptr<CM_PaletteList> m_palettes;
+    mutable std::unique_ptr<CDopeSheetObj> m_scene;
+    mutable int32_t m_length = -1;
+    mutable bool m_loadFailed = false;
+    mutable bool m_carriedContents = false;
+    mutable bool m_itemsPrepared = false;
+    mutable std::vector<std::vector<AS_MediaItem>> m_items;
+    mutable std::vector<UT_Box3> m_frameBoxes;
 };

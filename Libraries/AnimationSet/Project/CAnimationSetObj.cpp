@@ -1,5 +1,9 @@
 #include "Project/CAnimationSetObj.h"
 
+#include "Media/MMX_SoundFileSpec.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Archive/DB_Exception.h"
+
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
 #include "Archive/DB_ReadNewObjectOf.h"
@@ -341,6 +345,12 @@ void CAnimationSetObj::Save(DB_Archive& archive) const
     const AS_Settings& settings = m_settings ? *m_settings : defaults;
     archive << static_cast<uint32_t>(settings.m_frameRate) << static_cast<uint32_t>(settings.m_cameraHeight)
             << static_cast<uint32_t>(settings.m_cameraWidth);
+    // The sounds in use are in the project's Sound folder by now; those no
+    // longer used leave it (into the save's journal), so that an undo can
+    // bring them back. A sound that cannot be moved fails the save.
+    if (archive.GetMode() == DB_Archive::kModeFile && !m_projectPath.IsEmpty() &&
+        MMX_SoundFileSpec::SyncAllToFolder(UT_AddTrailingSlash(m_projectPath) + "Sound/") != 0)
+        throw DB_Exception();
 }
 
 void CAnimationSetObj::Load(DB_Archive& archive)

@@ -1,6 +1,11 @@
 #include "Media/MMX_SoundFileSpec.h"
 #include "Storage/DB_SaveLog.h"
 
+#include "Archive/DB_Archive.h"
+#include "Archive/DB_Exception.h"
+#include "Files/CMemFile.h"
+#include "Project/CAnimationSetObj.h"
+
 #include "FileUtils/UT_FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +136,22 @@ TEST_F(SoundFileSpecTests, AUsedSoundWithoutAnyCopyFails)
     spec->AddUse();
     EXPECT_EQ(spec->SyncToFolder(m_project), -1);
     EXPECT_EQ(MMX_SoundFileSpec::SyncAllToFolder(m_project), -1);
+}
+
+TEST_F(SoundFileSpecTests, AProjectSaveFailsWhenAUsedSoundCannotReachItsFolder)
+{
+    auto spec = MMX_SoundFileSpec::NewSpecWithName(UT_String("lost.wav"));
+    spec->AddUse();
+    const UT_String projectFolder(m_project.str().substr(0, m_project.str().size() - std::string("Sound/").size()));
+    CAnimationSetObj set;
+    set.SetProjectPath(projectFolder);
+    DB_Archive failing(new CMemFile(), DB_Archive::kModeFile);
+    EXPECT_THROW(set.Save(failing), DB_Exception);
+    // No longer used and not in the folder: nothing to move.
+    spec->RemoveUse();
+    DB_Archive saving(new CMemFile(), DB_Archive::kModeFile);
+    EXPECT_NO_THROW(set.Save(saving));
+    EXPECT_EQ(spec->GetFolder(), m_project);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "FileUtils/UT_DragFileUtils.h"
 
+#include "Descriptors/DD_DragObject.h"
+#include "Descriptors/DD_DragObjectDescriptorList.h"
+#include "Files/DD_DragFile.h"
 #include "Files/DD_DragFileDescriptorKinds.h"
 #include "Files/DD_FileDescriptorFactory.h"
 #include "Levels/DD_DragLevelDescriptorKinds.h"
+#include "Payload/DD_DragObjectDataList.h"
 #include "String/UT_String.h"
 
 #include <algorithm>
@@ -61,4 +65,22 @@ int UT_GetFileKind(const UT_String& path)
     if (descriptor->IsA(DD_DragSoundFileDescriptor::GetClassType()))
         return 4;
     return 0;
+}
+
+DD_DragObject* UT_MakeFileDragObject(const UT_String& path, const DD_DragFile& source,
+                                     DD_DragFileDescriptor* descriptor)
+{
+    std::unique_ptr<DD_DragFileDescriptor> ownedDescriptor(descriptor);
+    if (source.GetSize() == 0)
+        return nullptr;
+    std::unique_ptr<DD_DragFile> file;
+    if (source.HasContents())
+        file = std::make_unique<DD_DragFile>(path, source.CopyContents(), source.GetSize(), true);
+    else
+        file = std::make_unique<DD_DragFile>(source.GetPath(), true);
+    auto descriptors = std::make_unique<DD_DragObjectDescriptorList>();
+    descriptors->Add(ownedDescriptor.release(), true);
+    auto data = std::make_unique<DD_DragObjectDataList>();
+    data->Add(file.release(), true);
+    return new DD_DragObject(data.release(), descriptors.release(), DD_OperationAll);
 }

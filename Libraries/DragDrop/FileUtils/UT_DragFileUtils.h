@@ -13,3 +13,14 @@ UT_String UT_GetLevelDescriptorName(const DD_DragLevelDescriptor& descriptor);
 // 1 template, 2 image, 3 movie, 4 sound, 0 anything else, by the descriptor
 // that a file drop would make for the path.
 int UT_GetFileKind(const UT_String& path);
+
+class DD_DragFile;
+class DD_DragFileDescriptor;
+class DD_DragObject;
+
+// A drag object carrying one file under `path` (every operation allowed):
+// a copy of the source's bytes when it holds them, else the file at the
+// source's path read whole. Null for an empty source (the descriptor is then
+// deleted). Takes the descriptor; the caller owns the result.
+DD_DragObject* UT_MakeFileDragObject(const UT_String& path, const DD_DragFile& source,
+                                     DD_DragFileDescriptor* descriptor);
