@@ -22,6 +22,7 @@
 #include "Payload/DD_DragLevelList.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Project/CAnimationSetObj.h"
+#include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Store/DD_DragDataStore.h"
 
@@ -32,9 +33,18 @@
 
 namespace {
 
+// The document's own cell command, unless a test put another in its place.
+std::unique_ptr<UT_Command> CellItrDragAdapterRemoveCells(CAnimationSetObj* animationSet, int32_t notify,
+                                                          const AS_CellIterator& cells, const DS_CellRange& result,
+                                                          int32_t scenePlanning, int32_t sceneId)
+{
+    return std::make_unique<DC_RemoveCellsCommand>(animationSet, notify, AS_DopeSheetCellIterator(cells), result,
+                                                   scenePlanning, sceneId);
+}
+
 DD_RemoveCellsCommandMaker& CellItrDragAdapterCellsMaker()
 {
-    static DD_RemoveCellsCommandMaker maker;
+    static DD_RemoveCellsCommandMaker maker = CellItrDragAdapterRemoveCells;
     return maker;
 }
 
@@ -50,7 +60,7 @@ const DD_RemoveCellsCommandMaker& DD_GetRemoveCellsCommandMaker()
 
 void DD_SetRemoveCellsCommandMaker(DD_RemoveCellsCommandMaker maker)
 {
-    CellItrDragAdapterCellsMaker() = std::move(maker);
+    CellItrDragAdapterCellsMaker() = maker ? std::move(maker) : DD_RemoveCellsCommandMaker(CellItrDragAdapterRemoveCells);
 }
 
 struct DD_CellItrDragAdapter::DropState {

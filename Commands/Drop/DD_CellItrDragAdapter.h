@@ -22,9 +22,9 @@ struct DS_CellRange;
 
 // The command that removes (blanks or deletes, by the result's removal word)
 // the cells of a span; the drop executes one before each overwrite and
-// records one over the dropped cells. The program installs the document's
-// cell command; without one, drops onto existing columns are placed but
-// leave no undo entry.
+// records one over the dropped cells. It is the document's cell command
+// (DC_RemoveCellsCommand); tests may put a recording one in its place, and
+// an empty maker puts the document's back.
 using DD_RemoveCellsCommandMaker = std::function<std::unique_ptr<UT_Command>(
     CAnimationSetObj* animationSet, int32_t notify, const AS_CellIterator& cells, const DS_CellRange& result,
     int32_t scenePlanning, int32_t sceneId)>;

@@ -186,11 +186,3 @@ void NSImageRef_rotateGridImage(NSImageRef image, float degrees, float tx, float
     if (GridImage* grid = GridImage_from(image))
         grid->rotateByDegrees(degrees, tx, ty);
 }
-
-std::vector<std::string> NSImage_imageFileTypes()
-{
-    std::vector<std::string> types;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        types.push_back(format.toLower().toStdString());
-    return types;
-}

@@ -1,5 +1,8 @@
 #include "Shell/CCorvaneApp.h"
 
+#include "Framework/VS_Framework.h"
+#include "Quartz/VS_CoreCanvas.h"
+
 #include "Shell/BundleLists.h"
 #include "Shell/CursorList.h"
 #include "Shell/FullScreenRecord.h"
@@ -349,9 +352,11 @@ void CCorvaneApp::applicationWillFinishLaunching()
 {
     addObservers();
 
-    // The rendering framework's single start: VS_Framework::Initialize()
-    // belongs here, before any window is loaded, once the rendering library
-    // provides it.
+    // The rendering framework starts once, before any window is loaded; the
+    // Cairo canvases reach the window system's views through the functions
+    // only the program links.
+    VS_Framework::Initialize();
+    VS_CoreCanvas_UseWindowSystemViews();
 
     try {
         const PlistValue description = BundleList_read("MenuDescription");
