@@ -1,6 +1,7 @@
 #include "CellCommands/DC_AddCellsCommand.h"
 
 #include "Archive/DB_Archive.h"
+#include "Base/DC_SnapshotArchive.h"
 #include "Archive/DB_Exception.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "CellCommands/DC_CellOptions.h"
@@ -33,17 +34,8 @@ std::unique_ptr<UT_Command> DC_AddCellsCommand::Execute()
     auto inverse = std::make_unique<DC_RemoveCellsCommand>(GetAnimationSet(), GetNotify(), m_cells,
                                                            DC_RemovalOptionsUndoingInsert(m_options),
                                                            IsScenePlanning(), GetSceneId());
-    m_snapshot->SeekToBegin();
-    DB_Archive archive(m_snapshot.get(), DB_Archive::kModeTransfer);
-    struct Detach {
-        DB_Archive& archive;
-        CMemFile& file;
-        ~Detach()
-        {
-            archive.DetachFile();
-            file.SeekToBegin();
-        }
-    } detach{archive, *m_snapshot};
+    DC_SnapshotArchive pass(*m_snapshot);
+    DB_Archive& archive = pass.Get();
     try {
         AS_DopeSheetCellIterator cells = m_cells;
         DC_CellSnapshotHeader header;

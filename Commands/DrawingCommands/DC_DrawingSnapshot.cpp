@@ -1,6 +1,7 @@
 #include "DrawingCommands/DC_DrawingSnapshot.h"
 
 #include "Archive/DB_Archive.h"
+#include "Base/DC_SnapshotArchive.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Files/CMemFile.h"
@@ -33,17 +34,8 @@ std::vector<std::pair<AS_DrawingLevelObj*, int32_t>> DC_DrawingCellsOf(const AS_
 void DC_DrawingSnapshotPass(CMemFile& file, CM_PaletteList* palettes, bool writing,
                             const std::function<void(DB_Archive&)>& body)
 {
-    file.SeekToBegin();
-    DB_Archive archive(&file, DB_Archive::kModeTransfer);
-    struct Detach {
-        DB_Archive& archive;
-        CMemFile& file;
-        ~Detach()
-        {
-            archive.DetachFile();
-            file.SeekToBegin();
-        }
-    } detach{archive, file};
+    DC_SnapshotArchive pass(file);
+    DB_Archive& archive = pass.Get();
     archive.SetContext(palettes);
     body(archive);
     if (writing)

@@ -2,6 +2,7 @@
 
 #include "Archive/CPersistentType.h"
 #include "Archive/DB_Archive.h"
+#include "Base/DC_SnapshotArchive.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Composition/AS_SPCompositionOrder.h"
@@ -89,17 +90,8 @@ uint32_t DC_AddLevelCommand::GetMemoryCost() const { return m_snapshot->GetLengt
 // command's whatever happens.
 template <class Body> void DC_AddLevelCommand::Pass(CDopeSheetObj& scene, Body&& body)
 {
-    m_snapshot->SeekToBegin();
-    DB_Archive archive(m_snapshot.get(), DB_Archive::kModeTransfer);
-    struct Detach {
-        DB_Archive& archive;
-        CMemFile& file;
-        ~Detach()
-        {
-            archive.DetachFile();
-            file.SeekToBegin();
-        }
-    } detach{archive, *m_snapshot};
+    DC_SnapshotArchive pass(*m_snapshot);
+    DB_Archive& archive = pass.Get();
     archive.SetContext(scene.GetPaletteList());
     body(archive);
 }

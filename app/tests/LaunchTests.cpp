@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -22,6 +24,27 @@ bool WaitForExit(pid_t pid, int& status, std::chrono::milliseconds limit)
     return false;
 }
 
+// True once `pid` catches SIGTERM (its handler is in place), as the
+// kernel reports it in /proc; false if that has not happened by `limit`.
+bool WaitForTermHandler(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::string statusPath = "/proc/" + std::to_string(pid) + "/status";
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status(statusPath);
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) != 0)
+                continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (caught & (1ULL << (SIGTERM - 1)))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(Launch, ProgramStaysUpAndQuitsCleanlyOnSigterm)
@@ -33,6 +56,9 @@ TEST(Launch, ProgramStaysUpAndQuitsCleanlyOnSigterm)
     int status = 0;
     const bool endedEarly = WaitForExit(pid, status, std::chrono::seconds(2));
     ASSERT_FALSE(endedEarly) << "the program ended within two seconds of starting";
+    // A slow start (a loaded machine) may still be loading its libraries,
+    // where SIGTERM can only kill it: wait until the program takes it.
+    ASSERT_TRUE(WaitForTermHandler(pid, std::chrono::seconds(30))) << "the program never took SIGTERM";
 
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     if (!WaitForExit(pid, status, std::chrono::seconds(10))) {
