@@ -139,10 +139,14 @@ function(quenlo_add_tests library)
     PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
 endfunction()
 
+# quenlo_add_fuzzers(<library> [DEPS <target>...]): DEPS are what a fuzz
+# target needs besides its library, such as the platform layer's stand-ins
+# for a library that calls the window system.
 function(quenlo_add_fuzzers library)
   if(NOT QUENLO_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   get_filename_component(label "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp")
   foreach(f IN LISTS fuzzers)
@@ -151,7 +155,7 @@ function(quenlo_add_fuzzers library)
     add_executable(${exe} "${f}")
     target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${exe} PRIVATE ${library})
+    target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS})
     add_dependencies(fuzzers ${exe})
     # libFuzzer adds what it finds to the first corpus folder: keep that one
     # in the build tree so the seeds in the source tree stay untouched.
