@@ -4,8 +4,10 @@
 
 class CGraphicOps;
 class CM_Color;
+class CM_PaletteList;
 class GR_BitmapDrawingObj;
 class GR_VectorDrawingObj;
+class UT_Matrix4;
 
 // What the drawing model asks of the rendering library: to draw its drawings
 // into a view, the owner ids under which the display-list cache keeps what
@@ -28,6 +30,10 @@ public:
     virtual int32_t NewCacheOwnerId() = 0;
     virtual void DropCacheOwner(int32_t owner) = 0;
     virtual CM_Color* FindColorObject(CGraphicOps& ops, uint64_t colorId) = 0;
+    virtual void GetModelViewMatrix(CGraphicOps& ops, UT_Matrix4& matrix) = 0;
+    virtual void SetModelViewMatrix(CGraphicOps& ops, const UT_Matrix4& matrix) = 0;
+    // Answers the list the view resolved colours through until now.
+    virtual CM_PaletteList* SetPaletteList(CGraphicOps& ops, CM_PaletteList* list) = 0;
 
     // The installed implementation lives as long as the process; installing
     // another replaces it (tests only).

@@ -24,6 +24,9 @@ public:
     int32_t NewCacheOwnerId() override { return ++lastId; }
     void DropCacheOwner(int32_t owner) override { dropped.push_back(owner); }
     CM_Color* FindColorObject(CGraphicOps&, uint64_t id) override { return id == 5 ? &opaque : nullptr; }
+    void GetModelViewMatrix(CGraphicOps&, UT_Matrix4&) override {}
+    void SetModelViewMatrix(CGraphicOps&, const UT_Matrix4&) override {}
+    CM_PaletteList* SetPaletteList(CGraphicOps&, CM_PaletteList*) override { return nullptr; }
 
     std::vector<GR_DrawingObj*> drawn;
     std::vector<int32_t> dropped;

@@ -300,6 +300,13 @@ RECT AS_DrawingLevelObj::GetBoundsAt(int32_t frame)
     return rect;
 }
 
+void AS_DrawingLevelObj::DrawFrame(CGraphicOps& ops, int32_t frame)
+{
+    const AS_DopeSheetDrawingObj* drawing = GetDrawingAt(frame);
+    if (GR_DrawingObj* content = drawing ? drawing->GetDrawing() : nullptr)
+        content->Draw(ops);
+}
+
 bool AS_DrawingLevelObj::GetTransformedBoundsAt(CGraphicOps& ops, int32_t frame, UT_Rect& bounds)
 {
     const AS_DopeSheetDrawingObj* drawing = GetDrawingAt(frame);

@@ -58,6 +58,8 @@ public:
     // cell.
     CPersistentObjBase* CopyCells(int32_t frame, int32_t count) override;
     bool GetTransformedBoundsAt(CGraphicOps& ops, int32_t frame, UT_Rect& bounds) override;
+    // The drawing exposed at the frame; nothing on an empty cell.
+    void DrawFrame(CGraphicOps& ops, int32_t frame) override;
     // Only when no clone shares the drawings.
     void ReleaseDrawings() override;
     // Records the removal of every drawing file that exists.

@@ -76,6 +76,9 @@ public:
     // What the level shows at the frame, bounded in the view's space; false
     // when it shows nothing there.
     virtual bool GetTransformedBoundsAt(CGraphicOps& ops, int32_t frame, UT_Rect& bounds) { return false; }
+    // Draws what the level shows at the frame, placed by the view's current
+    // model-view matrix; kinds that show nothing of their own draw nothing.
+    virtual void DrawFrame(CGraphicOps& ops, int32_t frame) {}
     // When the level's scene is removed.
     virtual void ReleaseDrawings() {}
     // Before the scene folder is removed.

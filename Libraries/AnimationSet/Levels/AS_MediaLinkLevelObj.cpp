@@ -342,6 +342,12 @@ void AS_MediaLinkLevelObj::CopyRunsTo(AS_MediaLinkLevelObj& clone) const
     clone.m_mediaManager = m_mediaManager;
 }
 
+void AS_MediaLinkLevelObj::DrawFrame(CGraphicOps& ops, int32_t frame)
+{
+    if (DD_MediaLinkSegment* run = FindRunAt(frame, 1))
+        run->DrawFrame(ops, frame);
+}
+
 RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t frame)
 {
     RECT bounds;

@@ -50,6 +50,8 @@ public:
     // The bounds of the media frame shown there, truncated toward zero;
     // empty where no run with media is.
     RECT GetBoundsAt(int32_t frame) override;
+    // The media frame the run at the frame maps it to; nothing between runs.
+    void DrawFrame(CGraphicOps& ops, int32_t frame) override;
     // Where each sound of each run's media plays on this level.
     void CollectSounds(std::vector<MMX_PlaybackRecord>& records) const;
     // The scene's rate, passed on to the media of every run.

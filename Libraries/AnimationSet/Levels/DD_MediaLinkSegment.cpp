@@ -29,3 +29,10 @@ void DD_MediaLinkSegment::LoadRelative(const UT_SharePtr<AS_MediaObj>& withMedia
     offset = mediaFrame;
     media = withMedia;
 }
+
+void DD_MediaLinkSegment::DrawFrame(CGraphicOps& ops, int64_t levelFrame) const
+{
+    const int64_t mediaFrame = MapFrame(levelFrame);
+    if (media && mediaFrame >= 0 && mediaFrame <= INT32_MAX)
+        media->DrawFrame(ops, int32_t(mediaFrame));
+}

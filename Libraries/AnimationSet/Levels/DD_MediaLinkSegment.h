@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CGraphicOps;
 class DB_Archive;
 
 // One run of a media-link level: scene frames [first, end) show consecutive
@@ -24,6 +25,9 @@ struct DD_MediaLinkSegment {
 
     // The media frame shown at a level frame.
     int64_t MapFrame(int64_t levelFrame) const { return int64_t(offset) + (levelFrame - int64_t(first)); }
+    // Draws the media frame shown at the level frame; a run without media
+    // draws nothing.
+    void DrawFrame(CGraphicOps& ops, int64_t levelFrame) const;
     // The run meets the window [windowStart, windowStart + count).
     bool Overlaps(uint32_t windowStart, uint32_t count) const
     {

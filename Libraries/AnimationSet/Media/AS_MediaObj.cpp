@@ -8,8 +8,10 @@
 #include "Cells/AS_CellIterator.h"
 #include "Color/CM_PaletteList.h"
 #include "Composition/AS_SPCompositionOrder.h"
+#include "Drawing/GR_RenderingServices.h"
 #include "Files/DD_DragFile.h"
 #include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_DopeSheetLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
 #include "Manager/TB_TemplateMgr.h"
 #include "Render/AS_DopeSheetRenderData.h"
@@ -234,6 +236,29 @@ bool AS_MediaObj::GetItem(int32_t frame, int32_t k, UT_Matrix4& matrix, AS_DopeS
     matrix = items[static_cast<size_t>(k)].matrix;
     drawable = items[static_cast<size_t>(k)].drawable;
     return true;
+}
+
+void AS_MediaObj::DrawFrame(CGraphicOps& ops, int32_t frame) const
+{
+    PrepareItems();
+    GR_RenderingServices* services = GR_RenderingServices::Installed();
+    if (!services || frame < 0 || static_cast<size_t>(frame) >= m_items.size())
+        return;
+    const std::vector<AS_MediaItem>& items = m_items[static_cast<size_t>(frame)];
+    if (items.empty())
+        return;
+    // The media's colour ids name its own palettes, not the project's.
+    CM_PaletteList* const previousPalettes = services->SetPaletteList(ops, m_palettes.get());
+    UT_Matrix4 saved;
+    for (const AS_MediaItem& item : items) {
+        if (!item.drawable)
+            continue;
+        services->GetModelViewMatrix(ops, saved);
+        services->SetModelViewMatrix(ops, item.matrix * saved);
+        item.drawable->DrawFrame(ops, frame);
+        services->SetModelViewMatrix(ops, saved);
+    }
+    services->SetPaletteList(ops, previousPalettes);
 }
 
 void AS_MediaObj::GetFrameBox(int32_t frame, UT_Box3& box) const

@@ -14,6 +14,7 @@
 
 class AS_CellIterator;
 class AS_DopeSheetLevelObj;
+class CGraphicOps;
 class CDopeSheetObj;
 class CM_PaletteList;
 class CPersistentObjBase;
@@ -88,6 +89,11 @@ public:
     void PrepareItems() const;
     int32_t GetItemCount(int32_t frame) const;
     bool GetItem(int32_t frame, int32_t k, UT_Matrix4& matrix, AS_DopeSheetLevelObj*& drawable) const;
+    // Draws the frame's items, each placed by its matrix under the view's
+    // model-view and coloured through the media's own palettes. Needs the
+    // rendering services installed; draws nothing without them or past the
+    // media's end.
+    void DrawFrame(CGraphicOps& ops, int32_t frame) const;
     // Empty past the media's end.
     void GetFrameBox(int32_t frame, UT_Box3& box) const;
     // The sound ids of every sound level of the scene, appended.

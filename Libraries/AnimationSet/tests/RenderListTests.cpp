@@ -27,21 +27,21 @@ public:
     RECT GetBoundsAt(int32_t) override { return RECT{0, 0, 10, 20}; }
 };
 
-UT_Matrix4 T(double x, double y, double z)
+UT_Matrix4 RenderT(double x, double y, double z)
 {
     UT_Matrix4 m;
     m.SetTranslation(x, y, z);
     return m;
 }
 
-UT_Matrix4 Rz(double degrees)
+UT_Matrix4 RenderRz(double degrees)
 {
     UT_Matrix4 m;
     m.SetRotationZ(degrees * std::numbers::pi / 180.0);
     return m;
 }
 
-UT_Matrix4 S(double sx, double sy)
+UT_Matrix4 RenderS(double sx, double sy)
 {
     UT_Matrix4 m;
     m.SetScaling(sx, sy, 1.0);
@@ -132,13 +132,13 @@ TEST_F(RenderListTests, NestedPegsAtSeveralFrames)
         const AS_DopeSheetRenderData data = Build(c.frame);
         // Drawings by z, the camera by its distance, then the pegs.
         EXPECT_EQ(Ids(data), (std::vector<int32_t>{2003, 2004, 2005, 2002, 2001})) << at;
-        const UT_Matrix4 m1 = Rz(c.angle) * T(10, 0, 0);
-        const UT_Matrix4 m2 = S(1, 3) * T(0, -30, 0);
-        const UT_Matrix4 expectedA = T(1, 2, 3) * m1 * m2;
+        const UT_Matrix4 m1 = RenderRz(c.angle) * RenderT(10, 0, 0);
+        const UT_Matrix4 m2 = RenderS(1, 3) * RenderT(0, -30, 0);
+        const UT_Matrix4 expectedA = RenderT(1, 2, 3) * m1 * m2;
         ExpectNear(Find(data, 2003)->matrix, expectedA, at + " A");
-        ExpectNear(Find(data, 2004)->matrix, T(0, 0, 50), at + " B");
-        ExpectNear(Find(data, 2002)->matrix, T(10, 0, 0) * m2, at + " P1 offset under P2");
-        ExpectNear(Find(data, 2001)->matrix, T(0, -30, 0), at + " P2 offset");
+        ExpectNear(Find(data, 2004)->matrix, RenderT(0, 0, 50), at + " B");
+        ExpectNear(Find(data, 2002)->matrix, RenderT(10, 0, 0) * m2, at + " P1 offset under P2");
+        ExpectNear(Find(data, 2001)->matrix, RenderT(0, -30, 0), at + " P2 offset");
         ExpectNear(Find(data, 2005)->matrix, UT_Matrix4::Identity(), at + " camera");
 
         // Bounds: A's rectangle through its matrix, B's, and the two pegs'
@@ -148,7 +148,7 @@ TEST_F(RenderListTests, NestedPegsAtSeveralFrames)
             points.push_back(expectedA.TransformPoint(UT_Vector3(x, y, 0)));
             points.push_back(UT_Vector3(x, y, 50));
         }
-        points.push_back((T(10, 0, 0) * m2).TransformPoint(UT_Vector3(0, 0, 0)));
+        points.push_back((RenderT(10, 0, 0) * m2).TransformPoint(UT_Vector3(0, 0, 0)));
         points.push_back(UT_Vector3(0, -30, 0));
         UT_Vector3 lo = points[0], hi = points[0];
         for (const UT_Vector3& p : points) {

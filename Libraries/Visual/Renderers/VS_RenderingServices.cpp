@@ -28,6 +28,21 @@ CM_Color* VS_RenderingServices::FindColorObject(CGraphicOps& ops, uint64_t color
     return ops.FindColorObject(colorId);
 }
 
+void VS_RenderingServices::GetModelViewMatrix(CGraphicOps& ops, UT_Matrix4& matrix)
+{
+    matrix = ops.GetModelViewMatrix();
+}
+
+void VS_RenderingServices::SetModelViewMatrix(CGraphicOps& ops, const UT_Matrix4& matrix)
+{
+    ops.SetModelViewMatrix(matrix);
+}
+
+CM_PaletteList* VS_RenderingServices::SetPaletteList(CGraphicOps& ops, CM_PaletteList* list)
+{
+    return ops.SetPaletteList(list);
+}
+
 bool VS_RenderingServices::Install()
 {
     // Never destroyed: layers may drop their cached lists during exit.

@@ -15,6 +15,9 @@ public:
     int32_t NewCacheOwnerId() override;
     void DropCacheOwner(int32_t owner) override;
     CM_Color* FindColorObject(CGraphicOps& ops, uint64_t colorId) override;
+    void GetModelViewMatrix(CGraphicOps& ops, UT_Matrix4& matrix) override;
+    void SetModelViewMatrix(CGraphicOps& ops, const UT_Matrix4& matrix) override;
+    CM_PaletteList* SetPaletteList(CGraphicOps& ops, CM_PaletteList* list) override;
 
     static bool Install();
 };
