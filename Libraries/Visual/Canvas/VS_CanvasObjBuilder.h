@@ -160,6 +160,9 @@ protected:
 
     int32_t m_depthFunc = 1;
 
+    // The display list being recorded, if any.
+    VS_CanvasObj* OpenCanvasObj() const { return m_canvasObj; }
+
 private:
     void Record(uint16_t opcode, uint16_t length, const void* payload = nullptr, uint32_t payloadSize = 0);
     void RecordBox(uint16_t opcode, const UT_Vector3& a, const UT_Vector3& b);

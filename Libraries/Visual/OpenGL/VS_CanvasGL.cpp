@@ -2,6 +2,7 @@
 
 #include "Cache/VS_CanvasObjManager.h"
 #include "GraphicsContexts/NSViewGraphics.h"
+#include "OpenGL/VS_BitmapTextureDrawer.h"
 #include "OpenGL/VS_CanvasTextureObjGL.h"
 #include "Renderers/GR_LayerRendererGL.h"
 #include "Views/NSViewRef.h"
@@ -282,6 +283,26 @@ VS_CanvasTextureObj* VS_CanvasGL::EndTexture()
     auto* texture = new VS_CanvasTextureObjGL(m_textureName);
     m_textureName = 0;
     return texture;
+}
+
+bool VS_CanvasGL::DrawBitmapTexture(const BM_Bitmap& bitmap)
+{
+    VS_CanvasObj* list = OpenCanvasObj();
+    // Textures are made in this canvas's context: never in whichever one
+    // happens to be current.
+    if (!list || !MakeCurrent())
+        return false;
+    return VS_DrawBitmapTexture(
+        bitmap, VS_GetMaxTextureSizeGL(), [](const BM_Bitmap& map) { return VS_UploadTextureGL(map); },
+        [list](VS_CanvasTextureObj* texture, const VS_TextureTile& tile) {
+            VS_RecordTexturedQuad(*list, texture, tile);
+        });
+}
+
+void VS_CanvasGL::ExecuteCanvasObj(VS_CanvasObj* list)
+{
+    if (list)
+        list->Replay(this);
 }
 
 // ---- vertex arrays ----

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class BM_Bitmap;
+
 // The OpenGL canvas: draws into the context of an OpenGL view, or, after
 // AttachToBitmap, into an off-screen context whose pixels land in the
 // canvas's pixel buffer. Fixed-function pipeline with vertex arrays. Most
@@ -43,6 +45,10 @@ public:
     static void LoadMatrix(const UT_Matrix4& m);
     void ReadPixelsInto(int32_t x, int32_t y, int32_t width, int32_t height, int32_t withAlpha, void* buffer);
     void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t withAlpha, const void* buffer);
+    // Records the bitmap as textured quads into the open display list; false
+    // without a list, without a context, or for a pixel format that has no
+    // texture form (nothing recorded then).
+    bool DrawBitmapTexture(const BM_Bitmap& bitmap);
 
     // Builder operations.
     void SetDepthTest(int32_t enable, int32_t compare) override;
@@ -63,6 +69,8 @@ public:
     void DrawLineStrip(VS_VertexArray* v, VS_ColorArray* c) override;
     void DrawPoints(VS_VertexArray* v, VS_ColorArray* c) override;
     void DrawPath(VS_PathList*, const VS_GradientData&, int32_t) override {}
+    void DrawBitmap(BM_Bitmap& bitmap) override { DrawBitmapTexture(bitmap); }
+    void ExecuteCanvasObj(VS_CanvasObj* list) override;
     void SetProjectionMatrixNow(const UT_Matrix4& m) override;
     void SetModelViewMatrixNow(const UT_Matrix4& m) override;
     void SetDepthFuncNow(int32_t code) override;
