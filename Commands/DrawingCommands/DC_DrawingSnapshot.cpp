@@ -4,6 +4,7 @@
 #include "Base/DC_SnapshotArchive.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DrawingLevelObj.h"
+#include "Drawing/GR_DrawingObj.h"
 #include "Files/CMemFile.h"
 
 std::vector<std::pair<AS_DrawingLevelObj*, int32_t>> DC_DrawingCellsOf(const AS_DopeSheetCellIterator& cells)
@@ -40,4 +41,19 @@ void DC_DrawingSnapshotPass(CMemFile& file, CM_PaletteList* palettes, bool writi
     body(archive);
     if (writing)
         file.SetLength(file.GetPosition());
+}
+
+std::unique_ptr<GR_DrawingObj> DC_DuplicateDrawing(const GR_DrawingObj& content, CM_PaletteList* palettes)
+{
+    CMemFile file(150);
+    DC_DrawingSnapshotPass(file, palettes, true, [&](DB_Archive& archive) { archive.WriteObject(&content); });
+    std::unique_ptr<GR_DrawingObj> copy;
+    DC_DrawingSnapshotPass(file, palettes, false, [&](DB_Archive& archive) {
+        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
+        if (auto* drawing = dynamic_cast<GR_DrawingObj*>(object.get())) {
+            object.release();
+            copy.reset(drawing);
+        }
+    });
+    return copy;
 }

@@ -5,6 +5,8 @@
 #include "CellCommands/DC_ChangeTimingCommand.h"
 #include "CellCommands/DC_ClearCellCommand.h"
 #include "Clipboard/DC_ClipboardUtils.h"
+#include "DrawingCommands/DC_RenameDrawingCommand.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "CopyPaste/DC_CopyCommand.h"
 #include "CopyPaste/DC_PasteCommand.h"
 #include "Pasteboard/DD_GeneralPasteboard.h"
@@ -54,6 +56,28 @@ public:
 
 // Emptying a cell is an edit like any other: it used to leave no undo, which
 // made the history forget every earlier step.
+// Renaming over a taken name shows that drawing with the former content; undo
+// shows the first drawing again and the taken one holds its own content.
+TEST_F(CommandFaultTests, RenamingOverATakenNameIsUndoneWithBothContents)
+{
+    a->GetDrawingAt(4)->SetDrawing(new FxVectorDrawing(7));
+    DC_RenameDrawingCommand rename(&set, 1, Cell(2, 0), "3", 0, scene->GetSceneId());
+    ASSERT_TRUE(History().Execute(rename, "Rename"));
+    auto value = [&](int32_t frame) {
+        return static_cast<FxVectorDrawing*>(a->GetDrawingAt(frame)->GetDrawing())->value;
+    };
+    EXPECT_EQ(a->GetDrawingAt(2)->GetName(), UT_String("3"));
+    EXPECT_EQ(value(2), 42);
+    EXPECT_EQ(value(4), 42);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(a->GetDrawingAt(2)->GetName(), UT_String("2"));
+    EXPECT_EQ(value(2), 42);
+    EXPECT_EQ(value(4), 7);
+    // A range is refused.
+    DC_RenameDrawingCommand overRange(&set, 1, Range({0, 0}, {2, 0}), "8", 0, scene->GetSceneId());
+    EXPECT_EQ(overRange.Execute(), nullptr);
+}
+
 TEST_F(CommandFaultTests, EmptyingACellKeepsTheHistoryAndCanBeUndone)
 {
     RecordEarlierEdit();

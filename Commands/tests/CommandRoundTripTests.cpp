@@ -11,6 +11,7 @@
 #include "DrawingCommands/DC_ClearDrawingCommand.h"
 #include "DrawingCommands/DC_LockDrawingCommand.h"
 #include "DrawingCommands/DC_RemoveDrawingCommand.h"
+#include "DrawingCommands/DC_RenameDrawingCommand.h"
 #include "DrawingCommands/DC_ModifyCellNoteCommand.h"
 #include "DrawingCommands/DC_ModifyElementNoteCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
@@ -233,6 +234,19 @@ const RoundTripCase kRoundTripCases[] = {
      [](auto& f) -> std::unique_ptr<UT_Command> {
          f.a->SetDrawingLocked(2, true);
          return std::make_unique<DC_RemoveDrawingCommand>(&f.set, 1, f.Cell(2, 0), 0, f.scene->GetSceneId());
+     }},
+    // "3" exists with content of its own, which undo gives back; the cell's
+    // note stays through both ways.
+    {"RenameADrawingToATakenName",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         f.a->GetDrawingAt(4)->SetDrawing(new FxVectorDrawing(7));
+         f.a->SetCellNote(2, "keep");
+         return std::make_unique<DC_RenameDrawingCommand>(&f.set, 1, f.Cell(2, 0), "3", 0, f.scene->GetSceneId());
+     }},
+    // The rename makes "9": undo takes it away, key counter included.
+    {"RenameADrawingToANewName",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         return std::make_unique<DC_RenameDrawingCommand>(&f.set, 1, f.Cell(2, 0), "9", 0, f.scene->GetSceneId());
      }},
     {"DeleteTheFirstScene",
      [](auto& f) -> std::unique_ptr<UT_Command> {

@@ -126,6 +126,13 @@ AS_DopeSheetDrawingObj& AS_CommonDrawingLevel::AddDrawing(int32_t key)
 
 void AS_CommonDrawingLevel::RemoveDrawing(int32_t key) { m_drawings.erase(key); }
 
+void AS_CommonDrawingLevel::RetractNewDrawing(int32_t key)
+{
+    m_drawings.erase(key);
+    if (key > 0 && static_cast<uint32_t>(key) == m_keyCounter)
+        --m_keyCounter;
+}
+
 void AS_CommonDrawingLevel::AttachCreator()
 {
     for (auto& [key, drawing] : m_drawings)

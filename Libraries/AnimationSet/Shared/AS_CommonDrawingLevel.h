@@ -49,6 +49,10 @@ public:
     AS_DopeSheetDrawingObj& AddDrawing(int32_t key);
     // Destroys the entry and its loaded drawing; the key must be present.
     void RemoveDrawing(int32_t key);
+    // Undoes the NewDrawing that handed out the key: the entry goes and, when
+    // no key came after it, the next NewDrawing hands the same key out again,
+    // so that redoing an edit rebuilds the same document.
+    void RetractNewDrawing(int32_t key);
     void AttachCreator();
     void ClearModifiedFlags();
     // Once a project save has committed: the files are under the current
