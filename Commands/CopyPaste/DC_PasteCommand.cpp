@@ -1,5 +1,6 @@
 #include "CopyPaste/DC_PasteCommand.h"
 
+#include "Archive/DB_Exception.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Clipboard/DC_CellRangeIO.h"
@@ -113,14 +114,21 @@ std::unique_ptr<UT_Command> DC_PasteCommand::Execute()
     DC_CutCommand cut(GetAnimationSet(), 1, m_result, clear, 0, IsScenePlanning(), GetSceneId());
     done->Add(cut.Execute());
 
-    DC_PasteCellRange(m_target, payload, m_labels, m_options);
-    if (AS_DopeSheetNotifProxy* notifier = Notifier())
-        notifier->NotifyCellRangeChanged(nullptr, AS_DopeSheetUpdateData::kCellsPasted, -1, -1, -1, nullptr, m_result);
-
     DS_CellRange removal;
     removal.removal = m_options.mode == 2 ? 1 : m_options.mode == 1 ? 0 : removal.removal;
     done->Add(std::make_unique<DC_RemoveCellsCommand>(GetAnimationSet(), GetNotify(), m_result, removal,
                                                       IsScenePlanning(), GetSceneId()));
+    try {
+        DC_PasteCellRange(m_target, payload, m_labels, m_options);
+    } catch (const DB_Exception&) {
+        // Cell data that passed the payload's checks but does not read:
+        // what was pasted so far, the cleared cells and any new levels are
+        // taken back, and nothing is recorded.
+        DC_PasteCommandUndo(*done);
+        return nullptr;
+    }
+    if (AS_DopeSheetNotifProxy* notifier = Notifier())
+        notifier->NotifyCellRangeChanged(nullptr, AS_DopeSheetUpdateData::kCellsPasted, -1, -1, -1, nullptr, m_result);
     return done;
 }
 

@@ -9,6 +9,7 @@
 #include "Pasteboard/DD_GeneralPasteboard.h"
 #include "Pasteboard/DD_MemoryPasteboard.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -99,3 +100,37 @@ INSTANTIATE_TEST_SUITE_P(Payloads, CellPayloadHostileTests, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Cell data that passes the payload's checks but cannot be read into the
+// target (found by the fuzzer, whose bare scene has none of the drawing's
+// colours): the paste is refused and takes back the cells it had cleared,
+// so the document is as it was.
+TEST(CellPayloadHostile, CellDataThatDoesNotReadIsTakenBackWhole)
+{
+    const std::string seed =
+        std::string(QUENLO_SOURCE_DIR) + "/Commands/fuzz/corpus/CellPayloadFuzzer/one_cell_with_content";
+    std::FILE* in = std::fopen(seed.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    Bytes bytes;
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in))
+        bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(in);
+
+    CAnimationSetObj set;
+    auto owned = std::make_unique<CDopeSheetObj>();
+    const int32_t sceneId = set.NewSceneId();
+    owned->Init(sceneId, "Bare", set.GetPaletteList());
+    CDopeSheetObj* scene = owned.get();
+    set.AddScene(owned.release(), -1);
+    AS_VectorGraphicLevelObj* level = AS_CreateVectorLevel("Pencil", scene->NewLevelId());
+    scene->AddLevel(level);
+    level->SetCellDrawing("1", 0);
+
+    const Bytes before = SavedBytes(set);
+    DS_CellRange overwrite;
+    overwrite.mode = 2;
+    DC_PasteCommand paste(&set, 0, bytes, AS_DopeSheetCellIterator(scene, scene->GetDSCompositionOrder()), 0,
+                          overwrite, 0, sceneId);
+    EXPECT_EQ(paste.Execute(), nullptr);
+    EXPECT_EQ(SavedBytes(set), before);
+}
