@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Archive/CPersistentObjBase.h"
+#include "Payload/DD_OwnedEntries.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // The dragged cells of one run of frames, in frame order; a null entry
 // stands for an empty cell. Each entry is deleted with the sequence when it
@@ -12,7 +11,7 @@
 class DD_DragSequence : public CPersistentObjBase {
 public:
     DD_DragSequence() = default;
-    ~DD_DragSequence() override;
+    ~DD_DragSequence() override = default;
     DD_DragSequence(const DD_DragSequence&) = delete;
     DD_DragSequence& operator=(const DD_DragSequence&) = delete;
 
@@ -23,13 +22,12 @@ public:
 
     // Owned only when `owns` and the entry is not null.
     virtual void Add(CPersistentObjBase* entry, bool owns);
-    virtual int32_t GetCount() const { return static_cast<int32_t>(m_entries.size()); }
+    virtual int32_t GetCount() const { return m_entries.GetCount(); }
     // The index must be below GetCount.
-    virtual CPersistentObjBase* GetAt(int32_t index) const { return m_entries[static_cast<size_t>(index)]; }
+    virtual CPersistentObjBase* GetAt(int32_t index) const { return m_entries.GetAt(index); }
     // Returns the entry; clearing the flag hands it to the caller.
     virtual CPersistentObjBase* SetOwned(int32_t index, bool owns);
 
 private:
-    std::vector<CPersistentObjBase*> m_entries;
-    std::vector<bool> m_owned;
+    DD_OwnedEntries m_entries;
 };
