@@ -17,6 +17,8 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "PropertyList/PlistXml.h"
+#include "Pasteboard/DD_GeneralPasteboard.h"
+#include "QtClipboardPasteboard.h"
 #include "QtCommandRouting.h"
 #include "QtResponderChain.h"
 #include "Shell/CCorvaneDoc.h"
@@ -357,6 +359,10 @@ void CCorvaneApp::applicationWillFinishLaunching()
     // only the program links.
     VS_Framework::Initialize();
     VS_CoreCanvas_UseWindowSystemViews();
+    // Cut, copy and paste go through the system clipboard from here on, so
+    // cells copied in one window of the program paste in another copy of it.
+    static QtClipboardPasteboard clipboard;
+    DD_SetGeneralPasteboard(&clipboard);
 
     try {
         const PlistValue description = BundleList_read("MenuDescription");
