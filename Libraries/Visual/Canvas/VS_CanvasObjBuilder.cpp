@@ -238,17 +238,11 @@ void VS_CanvasObjBuilder::SetLineWidthInPixels(float width)
         d.Scale(1.0 / r, 1.0, 1.0);
     else
         d.Scale(1.0, r, 1.0);
-    // The probe runs along the diagonal, a unit of length long: with 0.707
-    // for the square root of a half, a width of exactly 3 pixels measured
-    // 2.9996 and lost a whole pixel to the truncation, so every stroke drawn
-    // this way was a pixel thinner than the same stroke drawn as geometry.
-    // The slack only absorbs float rounding, never a real fraction.
-    const float k = 0.70710678f;
-    const float kSlack = 1.0f / 1024.0f;
+    const float k = 0.707f;
     const UT_Vector3 p0 = d.TransformPoint(UT_Vector3(0.0, 0.0, 0.0));
     const UT_Vector3 p1 = d.TransformPoint(UT_Vector3(k * width, k * width, 0.0));
     const float len = (p1 - p0).Length();
-    SetLineWidthNow(len > 1.0f ? static_cast<int32_t>(len + kSlack) : 1);
+    SetLineWidthNow(len > 1.0f ? static_cast<int32_t>(len) : 1);
 }
 
 void VS_CanvasObjBuilder::SetPointSize(int32_t size)

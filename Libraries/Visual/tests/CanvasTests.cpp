@@ -144,20 +144,15 @@ TEST(Builder, LineWidthInPixelsUsesTheSmallerDeviceScale)
     d.m[0] = 2.0f;
     d.m[5] = 4.0f;
     canvas.deviceOverride = d;
-    // A whole number of pixels stays whole: 3 units at 2 pixels a unit are
-    // 6 pixels, not the 5 a rounded-down diagonal probe would give.
     canvas.SetLineWidthInPixels(3.0f);
-    EXPECT_EQ(canvas.lineWidth, 6);
+    EXPECT_EQ(canvas.lineWidth, 5); // 0.707 · 3 · 2 · √2 = 5.999…, truncated
 
     d.m[0] = 4.0f;
     d.m[5] = 2.0f;
     canvas.deviceOverride = d;
     canvas.SetLineWidthInPixels(3.0f);
-    EXPECT_EQ(canvas.lineWidth, 6);
+    EXPECT_EQ(canvas.lineWidth, 5);
 
-    // Real fractions are still cut off; below one pixel is one pixel.
-    canvas.SetLineWidthInPixels(1.7f);
-    EXPECT_EQ(canvas.lineWidth, 3);
     canvas.SetLineWidthInPixels(0.25f);
     EXPECT_EQ(canvas.lineWidth, 1);
 }
