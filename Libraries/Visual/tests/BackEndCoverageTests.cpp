@@ -107,9 +107,9 @@ TEST(BackEndCoverage, OpenGLAndCairoInkTheSamePixels)
     // draws the stroke's full band of 2 x its width, while the Cairo side
     // takes its width through the builder's pixel-width conversion, whose
     // diagonal probe with 0.707 measures 3 pixels as 2.9996 and truncates it
-    // to 2. That conversion is kept as it is (the stored pixel widths of
-    // canvas objects rely on it), so a stroke here is a column thinner on one
-    // side in Cairo (about 8% of this drawing); fills and holes agree inside.
+    // to 2. That conversion is the builder's deliberate behaviour and stays,
+    // so a stroke here is a column thinner on one side in Cairo (about 8% of
+    // this drawing); fills and holes agree inside.
     int inked = 0, differing = 0;
     for (int32_t y = 0; y < kCoverageSize; ++y)
         for (int32_t x = 0; x < kCoverageSize; ++x) {
