@@ -9,7 +9,9 @@
 
 ZVStepper::ZVStepper(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    // A click must not move the focus on its own: the stepper takes it
+    // only to end the field's editing, and hands it back.
+    setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
 }
 
