@@ -86,18 +86,36 @@ TEST_F(PaletteFixture, PopupButtonClickHoldAndChoice)
     QPoint menuAt;
     qint64 poppedAfter = 0;
     QElapsedTimer pressed;
+    bool choose = false;
     QObject::connect(button, &ToolbarPopupButton::menuWillPopUp, [&](QMenu* menu) {
         ++popped;
         poppedAfter = pressed.elapsed();
         QTimer::singleShot(50, menu, [&, menu] {
             menuAt = menu->pos();
             QAction* curve = menu->actions().at(1);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(curve).center());
+            if (choose)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(curve).center());
+            else
+                menu->close();
         });
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(tools.performed["onLine:"], 1);
     EXPECT_EQ(popped, 0);
+    // Released outside the button: nothing.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(tools.performed["onLine:"], 1);
+
+    // Held, and the menu closed without a choice: nothing sent or changed.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(800);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    ASSERT_EQ(popped, 1);
+    EXPECT_EQ(tools.performed["onLine:"], 1);
+    EXPECT_EQ(tools.performed["onCurve:"], 0);
+    EXPECT_EQ(button->action(), "onLine:");
+    choose = true;
 
     // Held: the menu opens at the button's corner after half a second; the
     // entry chosen is sent once and becomes the button's tool.
@@ -105,7 +123,7 @@ TEST_F(PaletteFixture, PopupButtonClickHoldAndChoice)
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(900);
     QTest::mouseRelease(button, Qt::LeftButton);
-    ASSERT_EQ(popped, 1);
+    ASSERT_EQ(popped, 2);
     EXPECT_GE(poppedAfter, 450);
     EXPECT_EQ(menuAt, button->mapToGlobal(QPoint(0, 0)));
     EXPECT_EQ(tools.performed["onCurve:"], 1);

@@ -123,6 +123,11 @@ const ToolbarMenuItemData* ToolbarPopupButton::itemData(const QAction* item)
     return holder ? &holder->data() : nullptr;
 }
 
+NSResponder* ToolbarPopupButton::menuItemReceiver(const QAction* item)
+{
+    return item ? static_cast<NSResponder*>(item->property(kToolbarPopupReceiverProperty).value<void*>()) : nullptr;
+}
+
 void ToolbarPopupButton::setPopupMenu(QMenu* menu)
 {
     if (menu == m_menu)

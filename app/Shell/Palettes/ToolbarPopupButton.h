@@ -39,6 +39,8 @@ public:
                                          QWidget* parent = nullptr);
     // The data of a menu item made by constructMenuFromArray (null otherwise).
     static const ToolbarMenuItemData* itemData(const QAction* item);
+    // The receiver the menu was made for (null for palettes).
+    static NSResponder* menuItemReceiver(const QAction* item);
 
     QMenu* popupMenu() const { return m_menu; }
     // The button owns the menu from then on.

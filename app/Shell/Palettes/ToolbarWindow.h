@@ -3,7 +3,9 @@
 #include <QWidget>
 
 // The floating panel of a tool palette. It never shows a title, whatever
-// its controller sets, and shows without taking the keyboard focus.
+// its controller sets, shows without taking the keyboard focus, and hides
+// while the application is inactive (it comes back when the application
+// does).
 class ToolbarWindow : public QWidget {
     Q_OBJECT
 public:
@@ -14,4 +16,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    bool m_hiddenWhileInactive = false;
 };
