@@ -236,8 +236,9 @@ TEST(PaletteControls, CoordinateFieldsReadWhatIsTyped)
         field->selectAll();
         QTest::keyClicks(field, c.typed);
         // While edited, the field answers the typed value.
-        if (c.actions && c.value != 0)
+        if (c.actions && c.value != 0) {
             EXPECT_NEAR(field->doubleValueWithUnit(c.inputUnit), c.value, 1e-9) << c.typed;
+        }
         other->setFocus();
         EXPECT_EQ(field->text().toStdString(), c.shown) << c.typed;
         EXPECT_NEAR(field->doubleValueWithUnit(c.inputUnit), c.value, 1e-9) << c.typed;
