@@ -35,7 +35,10 @@ double SceneSlider::doubleValue() const
 
 void SceneSlider::setDoubleValue(double v)
 {
+    // Set from code: no action, the companion is not told.
+    m_settingValue = true;
     setValue(static_cast<int>(std::lround(v * kSceneSliderSteps)));
+    m_settingValue = false;
 }
 
 void SceneSlider::setControl(QObject* control)
@@ -67,6 +70,8 @@ void SceneSlider::mouseReleaseEvent(QMouseEvent* event)
 
 void SceneSlider::sendAction()
 {
+    if (m_settingValue)
+        return;
     emit actionSent(doubleValue());
     if (!m_control)
         return;

@@ -14,6 +14,7 @@ public:
     explicit SceneSlider(QWidget* parent = nullptr);
 
     double doubleValue() const;
+    // Sends no action.
     void setDoubleValue(double value);
 
     // The control that shows the value (one with a `setDoubleValue(double)`
@@ -42,4 +43,5 @@ private:
     bool m_autoupdate = false;
     bool m_tracking = false;
     bool m_shiftPressedAtFinish = false;
+    bool m_settingValue = false;
 };
