@@ -21,6 +21,24 @@ int64_t SoundBufferPasses(double time, double region, int64_t limit)
     return passes > double(limit) ? limit + 1 : static_cast<int64_t>(passes);
 }
 
+// The mixer frame at a time; times from stored descriptions can be anything,
+// and a frame past any file is as good as infinity.
+int64_t SoundBufferFrameAt(double seconds)
+{
+    const double frame = seconds * MMX_Mixer::kRate;
+    if (!(frame > 0))
+        return 0;
+    return frame < 9e15 ? static_cast<int64_t>(frame) : int64_t(9e15);
+}
+
+// An overview position, clamped to [low, high] before it becomes an integer.
+int64_t SoundBufferClampedIndex(double position, int64_t low, int64_t high)
+{
+    if (!(position >= double(low)))
+        return low;
+    return position >= double(high) ? high : static_cast<int64_t>(position);
+}
+
 } // namespace
 
 MMX_SoundBuffer::MMX_SoundBuffer(int32_t id, const UT_CountedPtr<MMX_SoundSource>& source, double fileSeconds)
@@ -87,8 +105,7 @@ int MMX_SoundBuffer::Play(double time, double duration)
     const double region = d.endTime - d.startTime;
     if (IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration) || !LoadFrames())
         return 0;
-    const double rate = MMX_Mixer::kRate;
-    const int64_t loops = std::max<uint32_t>(d.repeatCount, 1);
+    const int64_t loops = std::clamp<int64_t>(d.repeatCount, 1, INT32_MAX);
 
     // Where the playing starts: the pass and the time within the file.
     int64_t loopIndex = 0;
@@ -98,7 +115,7 @@ int MMX_SoundBuffer::Play(double time, double duration)
         double t = std::max(time, 0.0);
         loopIndex = SoundBufferPasses(t, region, loops);
         t -= double(loopIndex) * region;
-        current = static_cast<int64_t>((t + d.startTime) * rate);
+        current = SoundBufferFrameAt(t + d.startTime);
     }
 
     // Where it ends: the pass and the time within the file.
@@ -116,10 +133,9 @@ int MMX_SoundBuffer::Play(double time, double duration)
         }
         end = std::min(t, d.endTime);
     }
-    auto voice = std::make_shared<MMX_Voice>(m_frames, static_cast<int64_t>(d.startTime * rate),
-                                             static_cast<int64_t>(d.endTime * rate), static_cast<int32_t>(passes),
-                                             static_cast<int32_t>(loopIndex), current,
-                                             static_cast<int64_t>(end * rate));
+    auto voice = std::make_shared<MMX_Voice>(m_frames, SoundBufferFrameAt(d.startTime), SoundBufferFrameAt(d.endTime),
+                                             static_cast<int32_t>(passes), static_cast<int32_t>(loopIndex), current,
+                                             SoundBufferFrameAt(end));
     if (MMX_Mixer::GetInstance().Play(voice))
         m_voice = std::move(voice);
     return 0;
@@ -165,12 +181,10 @@ void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint
     const double perSecond = double(frames) / m_fileSeconds;
     int64_t first = 0;
     if (from != -1.0)
-        first = std::clamp<int64_t>(static_cast<int64_t>(from * perSecond + 0.5), 0, frames);
+        first = SoundBufferClampedIndex(from * perSecond + 0.5, 0, frames);
     int64_t last = frames - 1;
-    if (to != -1.0) {
-        last = static_cast<int64_t>(std::clamp(to * perSecond + 0.5, -1.0, double(frames))) - 1;
-        last = std::min(last, frames - 1);
-    }
+    if (to != -1.0)
+        last = std::min(SoundBufferClampedIndex(to * perSecond + 0.5, 0, frames) - 1, frames - 1);
     if (last < first)
         return;
     const int64_t begin = first * channels;
