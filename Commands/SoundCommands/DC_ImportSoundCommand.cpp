@@ -5,29 +5,11 @@
 #include "Media/MMX_SoundFileSpec.h"
 #include "SoundCommands/DC_RemoveSoundCommand.h"
 
-#include <cstring>
-
-namespace {
-
-MMX_SoundDescription ImportSoundZeroDescription()
-{
-    MMX_SoundDescription description;
-    std::memset(&description, 0, sizeof description);
-    return description;
-}
-
-bool ImportSoundIsZero(const MMX_SoundDescription& description)
-{
-    return description == ImportSoundZeroDescription();
-}
-
-} // namespace
-
 DC_ImportSoundCommand::DC_ImportSoundCommand(CAnimationSetObj* animationSet, int32_t notify,
                                              const AS_DopeSheetCellIterator& cells, int32_t frame,
                                              const UT_String& path, int32_t scenePlanning, const int32_t& sceneId)
     : DC_Command(animationSet, notify, scenePlanning, sceneId), m_cells(cells), m_frame(frame), m_path(path),
-      m_description(ImportSoundZeroDescription())
+      m_description(MMX_SoundDescription::Zeroed())
 {
 }
 
@@ -37,7 +19,7 @@ DC_ImportSoundCommand::DC_ImportSoundCommand(CAnimationSetObj* animationSet, int
                                              const MMX_SoundDescription* description, int32_t scenePlanning,
                                              const int32_t& sceneId)
     : DC_Command(animationSet, notify, scenePlanning, sceneId), m_cells(cells), m_frame(frame), m_sound(sound),
-      m_description(description ? *description : ImportSoundZeroDescription())
+      m_description(description ? *description : MMX_SoundDescription::Zeroed())
 {
 }
 
@@ -65,7 +47,7 @@ std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute()
         return std::make_unique<DC_ImportSoundCommand>(GetAnimationSet(), GetNotify(), m_cells, m_frame, UT_String(),
                                                        IsScenePlanning(), GetSceneId());
     int32_t first = m_frame;
-    if (ImportSoundIsZero(m_description)) {
+    if (m_description.IsZeroed()) {
         if (level->ImportSound(path, m_frame) <= 0)
             return nullptr;
     } else {

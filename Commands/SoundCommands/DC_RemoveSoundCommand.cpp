@@ -5,7 +5,6 @@
 #include "Media/MMX_SoundFileSpec.h"
 #include "SoundCommands/DC_ImportSoundCommand.h"
 
-#include <cstring>
 
 DC_RemoveSoundCommand::DC_RemoveSoundCommand(CAnimationSetObj* animationSet, int32_t notify,
                                              const AS_DopeSheetCellIterator& cells, int32_t frame,
@@ -25,8 +24,7 @@ std::unique_ptr<UT_Command> DC_RemoveSoundCommand::Execute()
     auto* level = dynamic_cast<AS_SoundLevel*>(m_cells.GetLevel());
     if (!level)
         return nullptr;
-    MMX_SoundDescription description;
-    std::memset(&description, 0, sizeof description);
+    MMX_SoundDescription description = MMX_SoundDescription::Zeroed();
     level->GetSoundDescriptionAt(m_frame, description);
     const int32_t first = level->GetElementStartAt(m_frame);
     auto inverse = std::make_unique<DC_ImportSoundCommand>(GetAnimationSet(), GetNotify(), m_cells, first,

@@ -58,8 +58,9 @@ TEST(SoundFileHostileTests, DamagedFilesDecodeToNothingOrToWhatTheyHold)
         const UT_String path = SoundFileHostileWrite(c.bytes);
         if (std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(path)) {
             std::vector<int16_t> samples;
-            if (file->ReadAll(MMX_Mixer::kRate, 2, samples))
+            if (file->ReadAll(MMX_Mixer::kRate, 2, samples)) {
                 EXPECT_LE(samples.size(), good.size() * 16) << c.what << ": more sound than the file holds";
+            }
             EXPECT_LE(file->GetWaveData().size(), good.size()) << c.what;
         }
         // The sound engine would give such a file a duration from its
