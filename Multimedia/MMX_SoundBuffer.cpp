@@ -1,7 +1,7 @@
 #include "MMX_SoundBuffer.h"
 
 #include "MMX_Mixer.h"
-#include "MMX_SoundFile.h"
+#include "MMX_SoundData.h"
 #include "MMX_SoundSource.h"
 #include "MMX_Voice.h"
 
@@ -87,23 +87,21 @@ void MMX_SoundBuffer::SetPlayRange(double in, double out)
     m_out = out;
 }
 
-bool MMX_SoundBuffer::LoadFrames()
+MMX_SoundData& MMX_SoundBuffer::Data()
 {
-    if (m_frames)
-        return true;
-    std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(GetFilePath());
-    auto frames = std::make_shared<std::vector<int16_t>>();
-    if (!file || !file->ReadAll(MMX_Mixer::kRate, MMX_Mixer::kChannels, *frames))
-        return false;
-    m_frames = std::move(frames);
-    return true;
+    if (!m_data)
+        m_data = MMX_SoundData::ForFile(GetFilePath());
+    return *m_data;
 }
 
 int MMX_SoundBuffer::Play(double time, double duration)
 {
     const MMX_SoundDescription& d = m_description;
     const double region = d.endTime - d.startTime;
-    if (IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration) || !LoadFrames())
+    if (IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
+        return 0;
+    const std::shared_ptr<const std::vector<int16_t>>& frames = Data().GetFrames();
+    if (!frames)
         return 0;
     const int64_t loops = std::clamp<int64_t>(d.repeatCount, 1, INT32_MAX);
 
@@ -133,7 +131,7 @@ int MMX_SoundBuffer::Play(double time, double duration)
         }
         end = std::min(t, d.endTime);
     }
-    auto voice = std::make_shared<MMX_Voice>(m_frames, SoundBufferFrameAt(d.startTime), SoundBufferFrameAt(d.endTime),
+    auto voice = std::make_shared<MMX_Voice>(frames, SoundBufferFrameAt(d.startTime), SoundBufferFrameAt(d.endTime),
                                              static_cast<int32_t>(passes), static_cast<int32_t>(loopIndex), current,
                                              SoundBufferFrameAt(end));
     if (MMX_Mixer::GetInstance().Play(voice))
@@ -153,31 +151,19 @@ bool MMX_SoundBuffer::IsPlaying() const { return m_voice && MMX_Mixer::GetInstan
 
 void MMX_SoundBuffer::ReleaseData()
 {
-    m_frames.reset();
-    m_overview.clear();
-    m_overview.shrink_to_fit();
-    m_overviewChannels = 0;
-    m_overviewLoaded = false;
-}
-
-bool MMX_SoundBuffer::LoadOverview()
-{
-    if (!m_overviewLoaded) {
-        m_overviewLoaded = true;
-        if (std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(GetFilePath())) {
-            m_overview = file->GetWaveData();
-            m_overviewChannels = file->GetChannelCount();
-        }
-    }
-    return !m_overview.empty() && m_overviewChannels > 0;
+    if (m_data)
+        m_data->Reset();
 }
 
 void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint8_t* out)
 {
-    if (columns <= 0 || !out || !(m_fileSeconds > 0) || !LoadOverview())
+    if (columns <= 0 || !out || !(m_fileSeconds > 0))
         return;
-    const int64_t channels = m_overviewChannels;
-    const int64_t frames = static_cast<int64_t>(m_overview.size()) / channels;
+    const std::vector<int8_t>& overview = Data().GetOverview();
+    const int64_t channels = Data().GetOverviewChannels();
+    if (overview.empty() || channels <= 0)
+        return;
+    const int64_t frames = static_cast<int64_t>(overview.size()) / channels;
     const double perSecond = double(frames) / m_fileSeconds;
     int64_t first = 0;
     if (from != -1.0)
@@ -188,7 +174,7 @@ void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint
     if (last < first)
         return;
     const int64_t begin = first * channels;
-    const int64_t endByte = std::min<int64_t>((last + 1) * channels, static_cast<int64_t>(m_overview.size()));
+    const int64_t endByte = std::min<int64_t>((last + 1) * channels, static_cast<int64_t>(overview.size()));
     const double perColumn = double(last - first + 1) / columns * double(channels);
     // At least one frame a column: zoomed in closer than the overview's own
     // resolution, a column shows the frame it starts on instead of nothing.
@@ -198,7 +184,7 @@ void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint
         const int64_t stop = std::min(start + scanned, endByte);
         uint8_t peak = out[column];
         for (int64_t i = start; i < stop; ++i)
-            peak = std::max<uint8_t>(peak, static_cast<uint8_t>(std::abs(int(m_overview[std::size_t(i)]))));
+            peak = std::max<uint8_t>(peak, static_cast<uint8_t>(std::abs(int(overview[std::size_t(i)]))));
         out[column] = peak;
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class MMX_SoundData;
 class MMX_SoundSource;
 class MMX_Voice;
 
@@ -52,7 +53,7 @@ public:
     bool IsPlaying() const;
     bool IsActive() const { return IsPlaying(); }
     // Drops the decoded samples and the overview; the next use decodes the
-    // file again (after it changed on disk).
+    // file again (after it changed on disk), for every sound of the file.
     void ReleaseData();
 
     // Raises each of `columns` bytes of `out` to the largest absolute level
@@ -61,8 +62,7 @@ public:
     void GetWavePeaks(double from, double to, int32_t columns, uint8_t* out);
 
 private:
-    bool LoadFrames();
-    bool LoadOverview();
+    MMX_SoundData& Data();
 
     int32_t m_id;
     UT_CountedPtr<MMX_SoundSource> m_source;
@@ -70,10 +70,7 @@ private:
     MMX_SoundDescription m_description;
     double m_in = -1;
     double m_out = -1;
-    // Stereo frames at the mixer's rate; shared with the playing voice.
-    std::shared_ptr<const std::vector<int16_t>> m_frames;
+    // Decoded on first use, shared with the other sounds of the file.
+    std::shared_ptr<MMX_SoundData> m_data;
     std::shared_ptr<MMX_Voice> m_voice;
-    std::vector<int8_t> m_overview;
-    int32_t m_overviewChannels = 0;
-    bool m_overviewLoaded = false;
 };

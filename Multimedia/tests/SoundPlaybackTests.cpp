@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -192,6 +193,34 @@ TEST(SoundWaveTests, PeaksFollowTheLevelsOfTheFile)
     EXPECT_EQ(peaks, (std::vector<uint8_t>{100, 100}));
     engine.RemoveSound(id);
     UT_DeleteFile(path);
+}
+
+// Sounds of one file share what decoding it gave, until one of them lets it
+// go after the file changed.
+TEST(SoundWaveTests, SoundsOfOneFileDecodeItOnceUntilReleased)
+{
+    const UT_String path = FxWriteWave(FxLoudThenQuiet(5600, 11200), 11025, 1);
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
+    const int32_t copy = engine.DuplicateSound(id);
+    ASSERT_GT(copy, 0);
+    auto peakOf = [&engine](int32_t sound) {
+        uint8_t peak = 0;
+        engine.FindSound(sound)->GetWavePeaks(-1, -1, 1, &peak);
+        return peak;
+    };
+    EXPECT_EQ(peakOf(id), 64);
+    const std::vector<int16_t> quiet = FxLoudThenQuiet(0, 11200);
+    const UT_String rewritten = FxWriteWave(quiet, 11025, 1);
+    std::filesystem::copy_file(rewritten.str(), path.str(), std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(peakOf(copy), 64) << "decoded once for both";
+    engine.FindSound(id)->ReleaseData();
+    EXPECT_EQ(peakOf(copy), 16);
+    EXPECT_EQ(peakOf(id), 16);
+    engine.RemoveSound(id);
+    engine.RemoveSound(copy);
+    UT_DeleteFile(path);
+    UT_DeleteFile(rewritten);
 }
 
 TEST(SoundWaveTests, OverviewKeepsEveryEighthFrameAt11025HzPerChannel)
