@@ -1,5 +1,7 @@
 #include "MMX_SoundFile.h"
 
+#include "MMX_LocalMedia.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -36,7 +38,7 @@ struct SoundFileDecoder {
 
     bool Open(const char* path)
     {
-        if (avformat_open_input(&format, path, nullptr, nullptr) < 0)
+        if (!MMX_OpenLocalMedia(&format, path))
             return false;
         if (avformat_find_stream_info(format, nullptr) < 0)
             return false;

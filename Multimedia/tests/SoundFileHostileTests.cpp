@@ -82,6 +82,17 @@ TEST(SoundFileHostileTests, DamagedFilesDecodeToNothingOrToWhatTheyHold)
     }
 }
 
+// A name is a file name: a protocol spelled in it opens nothing, whatever
+// file the rest of it names.
+TEST(SoundFileHostileTests, NamesAreNeverTakenForProtocols)
+{
+    const UT_String path = FxWriteWave(FxLoudThenQuiet(10, 100), 11025, 1);
+    ASSERT_NE(MMX_SoundFile::Open(path), nullptr);
+    EXPECT_EQ(MMX_SoundFile::Open(UT_String("concat:") + path), nullptr);
+    EXPECT_EQ(MMX_SoundFile::Open(UT_String("subfile,,start,0,end,0,,:") + path), nullptr);
+    UT_DeleteFile(path);
+}
+
 // Descriptions are stored in projects and pasted from outside: absurd times
 // and counts play what the file holds, or nothing.
 TEST(SoundFileHostileTests, AbsurdDescriptionsPlayNoFurtherThanTheFile)
