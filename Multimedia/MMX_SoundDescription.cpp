@@ -8,3 +8,9 @@ bool operator==(const MMX_SoundDescription& a, const MMX_SoundDescription& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+bool MMX_SoundDescription::IsZeroed() const
+{
+    static const MMX_SoundDescription zero = Zeroed();
+    return *this == zero;
+}

@@ -23,6 +23,16 @@ struct MMX_SoundDescription {
     Entry entries[8];
     uint32_t tail[4] = {0, 0, 0, 0}; // tail[0]: frames per second
 
+    // Every field 0, the repeat count too: the "no description" of callers
+    // that pass one or none.
+    static MMX_SoundDescription Zeroed()
+    {
+        MMX_SoundDescription description;
+        description.repeatCount = 0;
+        return description;
+    }
+    bool IsZeroed() const;
+
     uint32_t GetFrameRate() const { return tail[0]; }
     void SetFrameRate(uint32_t rate) { tail[0] = rate; }
     // A repeating looped sound: the engine plays it as one piece, so it is

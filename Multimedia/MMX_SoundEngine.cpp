@@ -1,5 +1,6 @@
 #include "MMX_SoundEngine.h"
 
+#include "MMX_Mixer.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundProbe.h"
 #include "MMX_SoundSource.h"
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-MMX_SoundEngine::MMX_SoundEngine() = default;
+// The mixer is made first so that it outlives the engine: sounds still
+// playing at exit leave it when the engine deletes them.
+MMX_SoundEngine::MMX_SoundEngine() { MMX_Mixer::GetInstance(); }
 // The sounds go first: each releases its file, which unregisters itself
 // from the list while the list still exists.
 MMX_SoundEngine::~MMX_SoundEngine() { m_sounds.clear(); }

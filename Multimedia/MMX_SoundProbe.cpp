@@ -1,5 +1,7 @@
 #include "MMX_SoundProbe.h"
 
+#include "MMX_LocalMedia.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -11,7 +13,7 @@ public:
     std::optional<double> GetDuration(const UT_String& path) override
     {
         AVFormatContext* context = nullptr;
-        if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        if (!MMX_OpenLocalMedia(&context, path.c_str()))
             return std::nullopt;
         std::optional<double> seconds;
         if (avformat_find_stream_info(context, nullptr) >= 0) {

@@ -4,7 +4,15 @@
 
 #include "FileUtils/UT_FileUtils.h"
 #include "Levels/AS_SoundLevel.h"
+#include "Media/MMX_SoundFileSpec.h"
+#include "SoundCommands/DC_ImportSoundCommand.h"
+#include "SoundCommands/DC_RemoveSoundCommand.h"
+#include "SoundCommands/DC_SetLipSyncNameCommand.h"
 #include "SoundCommands/DC_ShiftSoundCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -31,10 +39,137 @@ public:
         ASSERT_GT(sound->ImportSound(FxWriteSound(folder, "c.wav", 5 / 12.0), 40), 0);
     }
 
+    AS_DopeSheetCellIterator SoundCell(int32_t frame) const
+    {
+        return Cell(frame, scene->GetDSCompositionOrder()->FindPosition(sound->GetLevelId()));
+    }
+
+    // Executes through the history, then undoes and redoes twice: each undo
+    // gives back the stored document of before, each redo that of after.
+    void ExpectRoundTrip(UT_Command& command, const char* what)
+    {
+        const Bytes before = Saved();
+        ASSERT_TRUE(History().Execute(command, what)) << what;
+        const Bytes after = Saved();
+        EXPECT_NE(after, before) << what << " changed nothing";
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(History().Undo()) << what;
+            EXPECT_EQ(Saved(), before) << what << ", undo " << round << ", first difference at "
+                                       << FirstDifference(Saved(), before);
+            ASSERT_TRUE(History().Redo()) << what;
+            EXPECT_EQ(Saved(), after) << what << ", redo " << round;
+        }
+    }
+
     FxSoundProbe probe;
     UT_String folder;
     AS_SoundLevel* sound = nullptr;
 };
+
+struct SoundCommandCase {
+    const char* name;
+    std::function<std::unique_ptr<UT_Command>(SoundCommandTests&)> make;
+    std::vector<Span> runsAfter;
+};
+
+TEST_F(SoundCommandTests, EverySoundCommandUndoesAndRedoesExactly)
+{
+    // The element [20, 25) carries a lip-sync result, names on two frames.
+    sound->SetMouthShapeAt(20, 3);
+    sound->SetMouthNameAt(20, "m");
+    sound->SetMouthNameAt(22, "ee");
+    sound->SetLipSyncOn(20, true);
+    const SoundCommandCase cases[] = {
+        {"import a file",
+         [](SoundCommandTests& t) {
+             return std::make_unique<DC_ImportSoundCommand>(&t.set, 1, t.SoundCell(30), 30,
+                                                            FxWriteSound(t.folder, "d.wav", 20 / 12.0), 0,
+                                                            t.scene->GetSceneId());
+         },
+         {{10, 15}, {20, 25}, {30, 40}, {40, 45}}},
+        {"remove an element with its lip-sync result",
+         [](SoundCommandTests& t) {
+             return std::make_unique<DC_RemoveSoundCommand>(&t.set, 1, t.SoundCell(23), 23, 0, t.scene->GetSceneId());
+         },
+         {{10, 15}, {40, 45}}},
+        {"name a frame past the named ones",
+         [](SoundCommandTests& t) {
+             return std::make_unique<DC_SetLipSyncNameCommand>(&t.set, 1, t.SoundCell(24), "", "oh", 0,
+                                                               t.scene->GetSceneId());
+         },
+         {{10, 15}, {20, 25}, {40, 45}}},
+        {"rename a named frame",
+         [](SoundCommandTests& t) {
+             return std::make_unique<DC_SetLipSyncNameCommand>(&t.set, 1, t.SoundCell(20), "m", "ah", 0,
+                                                               t.scene->GetSceneId());
+         },
+         {{10, 15}, {20, 25}, {40, 45}}},
+    };
+    for (const SoundCommandCase& c : cases) {
+        std::unique_ptr<UT_Command> command = c.make(*this);
+        ExpectRoundTrip(*command, c.name);
+        EXPECT_EQ(SoundRuns(*sound), c.runsAfter) << c.name;
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+TEST_F(SoundCommandTests, UndoingARemovalPutsTheSameSoundBackAtItsFirstFrame)
+{
+    const UT_String name = sound->GetSoundName(20);
+    MMX_SoundDescription description;
+    ASSERT_TRUE(sound->GetSoundDescriptionAt(20, description));
+    DC_RemoveSoundCommand remove(&set, 1, SoundCell(23), 23, 0, scene->GetSceneId());
+    ASSERT_TRUE(History().Execute(remove, "DS_REMOVE_SOUND"));
+    EXPECT_EQ(sound->GetSoundName(20), "");
+    ASSERT_TRUE(History().Undo());
+    MMX_SoundDescription back;
+    ASSERT_TRUE(sound->GetSoundDescriptionAt(20, back));
+    EXPECT_EQ(back, description);
+    EXPECT_EQ(sound->GetSoundName(20), name) << "the same file, not a renamed copy";
+    EXPECT_EQ(sound->GetSoundAt(20)->GetUseCount(), 1);
+}
+
+TEST_F(SoundCommandTests, ImportedFilesTakeNamesFreeInTheProjectsSoundFolder)
+{
+    // A file left in the sound folder must not stand in for the new sound
+    // when the project is saved.
+    const UT_String project = UT_AddTrailingSlash(UT_MakeTempFolder());
+    ASSERT_TRUE(std::filesystem::create_directory((project + "Sound").str()));
+    std::ofstream((project + "Sound/a-1.wav").str()) << "stale";
+    sound->SetFolderPath(project);
+    const UT_String outside = UT_AddTrailingSlash(UT_MakeTempFolder());
+    DC_ImportSoundCommand import(&set, 1, SoundCell(30), 30, FxWriteSound(outside, "a.wav", 5 / 12.0), 0,
+                                 scene->GetSceneId());
+    ASSERT_TRUE(History().Execute(import, "DS_IMPORT_SOUND"));
+    EXPECT_EQ(sound->GetSoundName(30), "a-2.wav");
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(sound->GetSoundName(30), "a-2.wav");
+}
+
+TEST_F(SoundCommandTests, ImportsThatCannotHappenChangeNothing)
+{
+    const Bytes before = Saved();
+    // Onto an element: refused, and nothing recorded.
+    DC_ImportSoundCommand onto(&set, 1, SoundCell(12), 12, FxWriteSound(folder, "e.wav", 1), 0, scene->GetSceneId());
+    EXPECT_EQ(onto.Execute(), nullptr);
+    DC_ImportSoundCommand missing(&set, 1, SoundCell(60), 60, folder + "none.wav", 0, scene->GetSceneId());
+    EXPECT_EQ(missing.Execute(), nullptr);
+    // Nothing to import onto an element: recorded, and its undo leaves the
+    // element where it is.
+    DC_ImportSoundCommand empty(&set, 1, SoundCell(12), 12, UT_String(), 0, scene->GetSceneId());
+    ASSERT_TRUE(History().Execute(empty, "DS_IMPORT_SOUND"));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Saved(), before);
+    // Off a sound level every sound command refuses.
+    EXPECT_EQ(DC_ImportSoundCommand(&set, 1, Cell(0, 0), 30, FxWriteSound(folder, "f.wav", 1), 0,
+                                    scene->GetSceneId())
+                  .Execute(),
+              nullptr);
+    EXPECT_EQ(DC_RemoveSoundCommand(&set, 1, Cell(12, 0), 12, 0, scene->GetSceneId()).Execute(), nullptr);
+    EXPECT_EQ(DC_SetLipSyncNameCommand(&set, 1, Cell(12, 0), "", "a", 0, scene->GetSceneId()).Execute(), nullptr);
+    EXPECT_EQ(Saved(), before);
+}
 
 TEST_F(SoundCommandTests, ShiftingElementsAndUndoingRestoresTheLevelExactly)
 {

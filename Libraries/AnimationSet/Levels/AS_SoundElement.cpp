@@ -113,6 +113,14 @@ void AS_SoundElement::ResetLipSync(bool current)
     m_texts.clear();
 }
 
+void AS_SoundElement::CopyLipSyncFrom(const AS_SoundElement& other)
+{
+    m_shapes = other.m_shapes;
+    m_texts = other.m_texts;
+    m_lipSyncCurrent = other.m_lipSyncCurrent;
+    m_secondFlag = other.m_secondFlag;
+}
+
 bool AS_SoundElement::IsLipSyncComplete() const
 {
     return m_lipSyncCurrent && static_cast<int64_t>(m_shapes.size()) >= FrameRange();

@@ -49,6 +49,9 @@ public:
     void ExtendShapes(bool invalidate);
     const std::vector<int8_t>& GetShapes() const { return m_shapes; }
     const std::vector<std::string>& GetTexts() const { return m_texts; }
+    // Takes the other element's lip-sync result and flags whole: the two
+    // cover the same frames of the same sound (an element put back).
+    void CopyLipSyncFrom(const AS_SoundElement& other);
 
     bool PlaysOnce() const;
     bool GetSecondFlag() const { return m_secondFlag; }

@@ -223,6 +223,18 @@ int32_t AS_SoundLevel::GetElementStartAt(int32_t frame)
     return element ? element->GetFirstFrame() : -1;
 }
 
+UT_CountedPtr<MMX_SoundFileSpec> AS_SoundLevel::GetSoundAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    return element ? element->GetSoundShared() : UT_CountedPtr<MMX_SoundFileSpec>();
+}
+
+MMX_SoundBuffer* AS_SoundLevel::GetSoundObjectAt(int32_t frame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    return element ? element->GetSound() : nullptr;
+}
+
 UT_String AS_SoundLevel::GetSoundName(int32_t frame)
 {
     AS_SoundElement* element = FindElementAt(frame);
@@ -380,6 +392,37 @@ void AS_SoundLevel::ReleaseSounds()
     for (AS_SoundElement& element : m_elements)
         if (MMX_SoundBuffer* sound = element.GetSound())
             sound->Stop();
+}
+
+void AS_SoundLevel::PlayElementAt(int32_t frame, int32_t lastFrame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    MMX_SoundBuffer* sound = element ? element->GetSound() : nullptr;
+    if (!sound || !(m_frameRate > 0))
+        return;
+    const double from = (frame - element->GetFirstFrame()) / m_frameRate;
+    const double duration = lastFrame < 0 ? 0 : (int64_t(lastFrame) - frame + 1) / m_frameRate;
+    if (lastFrame >= 0 && duration <= 0)
+        return;
+    sound->Play(from, duration);
+}
+
+void AS_SoundLevel::GetWaveformPeaks(int32_t firstFrame, int32_t lastFrame, int32_t columns, uint8_t* out)
+{
+    if (!out || columns <= 0 || lastFrame < firstFrame)
+        return;
+    const int64_t frames = int64_t(lastFrame) - firstFrame + 1;
+    for (int64_t k = 0; k < frames; ++k) {
+        const auto column = static_cast<int32_t>(k * columns / frames);
+        const auto nextColumn = static_cast<int32_t>((k + 1) * columns / frames);
+        int32_t soundId = -1;
+        double start = 0, end = 0, clippedEnd = 0;
+        if (nextColumn <= column ||
+            !GetFrameTimeRange(static_cast<int32_t>(firstFrame + k), soundId, start, end, clippedEnd))
+            continue;
+        if (MMX_SoundBuffer* sound = MMX_SoundEngine::GetInstance().FindSound(soundId))
+            sound->GetWavePeaks(start, clippedEnd, nextColumn - column, out + column);
+    }
 }
 
 void AS_SoundLevel::SplitElementAt(AS_SoundElement& element, int32_t frame)

@@ -9,6 +9,8 @@
 #include <vector>
 
 class DD_DragDataStore;
+class MMX_SoundBuffer;
+class MMX_SoundFileSpec;
 
 // A sound column of a scene: sound elements sorted by first frame, none
 // overlapping, each placing (a part of) one sound file on a run of frames.
@@ -55,6 +57,10 @@ public:
     bool IsFrameFree(int32_t frame) { return !FindElementAt(frame); }
     bool GetElementFrames(int32_t frame, int32_t& first, int32_t& last);
     int32_t GetElementStartAt(int32_t frame);
+    // The element's sound file, a null reference where no element is.
+    UT_CountedPtr<MMX_SoundFileSpec> GetSoundAt(int32_t frame);
+    // The element's sound object, null where no element is.
+    MMX_SoundBuffer* GetSoundObjectAt(int32_t frame);
     UT_String GetSoundName(int32_t frame);
     bool GetSoundDescriptionAt(int32_t frame, MMX_SoundDescription& description);
     bool SetSoundDescriptionAt(int32_t frame, const MMX_SoundDescription& description);
@@ -72,6 +78,13 @@ public:
     void ShiftElements(int32_t from, int32_t to, int32_t delta);
     void TrimElementAt(int32_t inFrame, int32_t outFrame, double baseTime);
     void ReleaseSounds();
+    // Plays the element at `frame` from that frame through `lastFrame`, or
+    // to the element's end when `lastFrame` is below 0.
+    void PlayElementAt(int32_t frame, int32_t lastFrame);
+    // Raises the `columns` bytes of `out` to the waveform's peaks over the
+    // frames [firstFrame, lastFrame], each frame taking an equal share of the
+    // columns; frames without a sound stay as they are. The caller clears it.
+    void GetWaveformPeaks(int32_t firstFrame, int32_t lastFrame, int32_t columns, uint8_t* out);
     void SplitElementAt(AS_SoundElement& element, int32_t frame);
     void MergeAdjacentElements();
     void DeleteRange(int32_t frame, int32_t count);
