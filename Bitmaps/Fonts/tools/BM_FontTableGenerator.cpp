@@ -185,6 +185,8 @@ std::vector<GenCommand> GenFill(const std::vector<GenIntContour>& contours)
         std::vector<std::pair<double, double>> pts; // left, right at each height
         std::vector<double> heights;
         double endL, endR;
+        const Edge* lastL = nullptr;
+        const Edge* lastR = nullptr;
     };
     std::vector<Strip> done, open;
     for (size_t b = 0; b + 1 < ys.size(); ++b) {
@@ -224,8 +226,17 @@ std::vector<GenCommand> GenFill(const std::vector<GenIntContour>& contours)
                 st.pts.push_back({l0, r0});
                 st.heights.push_back(y0);
             }
-            st.pts.push_back({l1, r1});
-            st.heights.push_back(y1);
+            // Where both sides run on along the same edges the band only
+            // lengthens the last trapezoid: its top moves up.
+            if (matches == 1 && st.lastL == s.l && st.lastR == s.r) {
+                st.pts.back() = {l1, r1};
+                st.heights.back() = y1;
+            } else {
+                st.pts.push_back({l1, r1});
+                st.heights.push_back(y1);
+            }
+            st.lastL = s.l;
+            st.lastR = s.r;
             st.endL = l1;
             st.endR = r1;
             next.push_back(st);

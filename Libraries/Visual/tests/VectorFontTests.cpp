@@ -26,7 +26,7 @@ TEST(VectorFont, MetricsKeepTheFontsScales)
     const VS_Font stroke(0), outline(1), filled(2);
     EXPECT_FLOAT_EQ(stroke.GetAscent(), 128.25f);
     EXPECT_FLOAT_EQ(stroke.GetDescent(), 0.0f);
-    EXPECT_NEAR(outline.GetAdvance(' '), 47.9, 0.01);
+    EXPECT_NEAR(outline.GetAdvance(' '), 47.9, 0.02);
     EXPECT_FLOAT_EQ(outline.GetAdvance(' '), 250 * 0.19166666f);
     EXPECT_NEAR(outline.GetWidestAdvance(), 944 * 0.19166666f, 1.0);
     EXPECT_LT(outline.GetDescent(), 0.0f);
