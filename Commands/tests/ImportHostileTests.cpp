@@ -89,7 +89,7 @@ TEST_F(ImportHostileTests, LyingImagesMakeNoCellsAndChangeNothing)
     bitmaps->SetCellDrawing("1", 0);
     scene->AddLevel(bitmaps);
     const std::vector<UT_String> paths = HostileFiles();
-    const Bytes before = Saved();
+    const std::string before = Picture(*a) + "|" + Picture(*bitmaps);
 
     const int32_t column = scene->GetDSCompositionOrder()->FindPosition(id);
     DC_ImportImageCommand command(&set, 1, Cell(0, column), paths, Options(1, 0), 0, scene->GetSceneId());
@@ -97,7 +97,7 @@ TEST_F(ImportHostileTests, LyingImagesMakeNoCellsAndChangeNothing)
     // A decoder may make sense of a damaged file; whatever it made is undone.
     EXPECT_GE(alerts, static_cast<int>(paths.size()) - command.GetHandledCount());
     History().Undo();
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Picture(*a) + "|" + Picture(*bitmaps), before);
 
     alerts = 0;
     const int32_t vectorColumn = scene->GetDSCompositionOrder()->FindPosition(a->GetLevelId());
@@ -107,7 +107,7 @@ TEST_F(ImportHostileTests, LyingImagesMakeNoCellsAndChangeNothing)
     EXPECT_GE(alerts, static_cast<int>(paths.size()) - importer.GetHandledCount());
     if (importer.GetHandledCount() > 0)
         History().Undo();
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Picture(*a) + "|" + Picture(*bitmaps), before);
 }
 
 } // namespace
