@@ -31,6 +31,21 @@ std::unique_ptr<UT_Command> DC_MediaCommand::Execute()
     return inverse;
 }
 
+namespace {
+
+bool DC_MediaCommandSameRuns(const std::vector<DD_MediaLinkSegment>& a, const std::vector<DD_MediaLinkSegment>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k].first != b[k].first || a[k].end != b[k].end || a[k].offset != b[k].offset ||
+            a[k].media != b[k].media)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool DC_MediaCommand_ResetMedia(CAnimationSetObj* animationSet, const AS_DopeSheetCellIterator& cells,
                                 int32_t scenePlanning, const int32_t& sceneId)
 {
@@ -43,7 +58,9 @@ bool DC_MediaCommand_ResetMedia(CAnimationSetObj* animationSet, const AS_DopeShe
         first = cells.GetRangeStart().frame;
         count = cells.GetRangeEnd().frame - first + 1;
     }
-    if (!level->ResetRuns(first, count))
+    // The level may answer that it reset runs that were reset already: only
+    // a real change becomes an undo step.
+    if (!level->ResetRuns(first, count) || DC_MediaCommandSameRuns(level->GetRuns(), command->GetSegments()))
         return false;
     if (UT_UndoRedoManager* history = animationSet->GetCommandHistory())
         history->AddUndo(std::move(command), "Reset Media");
