@@ -25,14 +25,14 @@ CM_Color* IM_ColorPalette::AddColor(const CM_RGBA& color)
 {
     if (!m_palette)
         return nullptr;
-    for (size_t k = 0; k < m_palette->GetColorCount(); ++k) {
-        CM_Color* c = m_palette->GetColorAt(k);
-        if (c && c->GetMarkers().size() == 1 && c->GetMarkers()[0].color == color)
-            return c;
-    }
+    const uint32_t key = (uint32_t(color.r) << 24) | (uint32_t(color.g) << 16) | (uint32_t(color.b) << 8) | color.a;
+    const auto known = m_colors.find(key);
+    if (known != m_colors.end())
+        return known->second;
     auto* c = new CM_Color("Color", CM_Color::kSolid, -1, 0);
     c->AddMarker(CM_GradientData(0.0, color));
     m_palette->AddColor(c);
+    m_colors[key] = c;
     return c;
 }
 

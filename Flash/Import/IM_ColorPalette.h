@@ -4,6 +4,7 @@
 #include "String/UT_String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class CM_Color;
@@ -37,5 +38,7 @@ private:
     UT_UndoRedoManager* m_history;
     int32_t m_sceneId;
     CM_Palette* m_palette = nullptr;
+    // Colours by packed RGBA.
+    std::map<uint32_t, CM_Color*> m_colors;
     bool m_added = false;
 };
