@@ -249,3 +249,20 @@ int32_t DC_BitmapVectorizationImport::Run(int32_t threshold, int32_t filterBits,
     m_history->EndGroup(m_undoTitle.c_str());
     return 1;
 }
+
+int32_t DC_BitmapVectorizationImport_ImportBitmaps(const AS_DopeSheetCellIterator& target,
+                                                   const std::vector<UT_String>& paths, CAnimationSetObj* project,
+                                                   int32_t threshold, int32_t filterBits)
+{
+    std::vector<UT_String> bitmaps;
+    for (const UT_String& path : paths)
+        if (path.str().find(".bmp") != std::string::npos)
+            bitmaps.push_back(path);
+    if (bitmaps.empty())
+        return 0;
+    DC_BitmapVectorizationImport importer(target, &bitmaps, project);
+    if (!importer.IsReady())
+        return 0;
+    importer.Run(threshold, filterBits, 0);
+    return importer.GetHandledCount();
+}

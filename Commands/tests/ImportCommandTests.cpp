@@ -20,6 +20,7 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -263,6 +264,46 @@ TEST_F(VectorizationImportTests, AFileThatFailsIsNotTracedFromThePreviousImage)
     EXPECT_EQ(History().GetUndoCount(), steps);
     EXPECT_EQ(Sheet(), before);
     EXPECT_EQ(set.GetPaletteList()->GetPaletteCount(), palettes);
+}
+
+// A 24-bit BMP of w x h, white with the left half black: the plainest file
+// an image reader knows, written byte by byte.
+std::string ImportCommandTests_Bmp(int w, int h)
+{
+    const int rowBytes = (w * 3 + 3) & ~3;
+    std::string b(54 + size_t(rowBytes) * h, '\0');
+    auto put32 = [&b](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x)
+            std::memset(&b[54 + size_t(y) * rowBytes + size_t(x) * 3], 255, 3);
+    return b;
+}
+
+TEST_F(VectorizationImportTests, TheSheetsActionTakesOnlyBitmapFiles)
+{
+    const std::string before = Sheet();
+    const std::vector<UT_String> pngOnly{UT_String(Png("only.png").c_str())};
+    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), pngOnly, &set, 127, 0), 0);
+    EXPECT_EQ(Sheet(), before);
+    EXPECT_TRUE(alerts.empty());
+
+    const std::vector<UT_String> mixed{UT_String(Png("skipped.png").c_str()),
+                                       UT_String(Garbage("half.bmp", ImportCommandTests_Bmp(40, 20)).c_str())};
+    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), mixed, &set, 127, 2 | 1), 1);
+    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(a->GetDrawingAt(1)->GetDrawing());
+    ASSERT_TRUE(drawing);
+    EXPECT_GE(drawing->GetLayer(0)->GetStrokeCount(), 1u);
+    History().Undo();
+    EXPECT_EQ(Sheet(), before);
 }
 
 } // namespace
