@@ -9,6 +9,7 @@
 #include "ImportCommands/DC_BitmapVectorizationImport.h"
 #include "ImportCommands/DC_ImportImageCommand.h"
 #include "Interface/MessagePanel.h"
+#include "TestProgressPanel.h"
 
 #include <cstring>
 #include <filesystem>
@@ -39,6 +40,8 @@ public:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // The import's progress panel: no window, never cancelled.
+        TestProgressPanel_reset();
         folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
         previous = MessagePanel_SetPresenter([this](const MessagePanelRequest&) {
             ++alerts;
