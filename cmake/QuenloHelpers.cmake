@@ -2,7 +2,8 @@
 #
 # quenlo_engine_library(<name> [DEPS ...])
 #   A static library made of every .cpp below the current folder, except the
-#   folders tests/, bench/, fuzz/, ui/, qt/ and testing/. Headers sit beside
+#   folders tests/, bench/, fuzz/, ui/, qt/, testing/ and tools/ (build-time
+#   programs). Headers sit beside
 #   their sources; the library's folder (and the tree root) are on its include
 #   path so that users write #include "Sub/Header.h".
 #
@@ -63,7 +64,7 @@ function(quenlo_collect_sources out dir)
   set(kept "")
   foreach(f IN LISTS all)
     file(RELATIVE_PATH rel "${dir}" "${f}")
-    if(NOT rel MATCHES "(^|/)(tests|bench|fuzz|ui|qt|testing)/")
+    if(NOT rel MATCHES "(^|/)(tests|bench|fuzz|ui|qt|testing|tools)/")
       list(APPEND kept "${f}")
     endif()
   endforeach()

@@ -71,6 +71,8 @@ public:
     void MoveRunsTo(int32_t frame);
     void MergeRuns();
     bool ResetRuns(int32_t frame, int32_t count);
+    // Puts back runs kept earlier (undo of a media reset).
+    void SetRuns(const std::vector<DD_MediaLinkSegment>& runs) { m_runs = runs; }
     bool GetRunLabelAt(int32_t frame, UT_String& label);
     UT_String GetCellInfoAt(int32_t frame);
     void CopyRunsTo(AS_MediaLinkLevelObj& clone) const;

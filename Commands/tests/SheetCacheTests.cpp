@@ -1,0 +1,154 @@
+// The exposure sheet's cell queue and its drawing thumbnails.
+
+#include "SheetCaches/DS_CellQueue.h"
+#include "SheetCaches/DS_ThumbnailCache.h"
+
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Images/NSObjectHolder.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, int>> SheetCacheTests_Queue(const DS_CellQueue& q)
+{
+    std::vector<std::pair<int, int>> out;
+    for (const DS_QueuedCell& c : q.GetQueue())
+        out.push_back({c.levelId, c.frame});
+    return out;
+}
+
+TEST(CellQueue, KnownAndUnknownCellsQueueDifferently)
+{
+    DS_CellQueue q;
+    // Unknown cells are appended but stay unknown; with only-if-clear they
+    // are not queued at all.
+    q.Queue(7, 1, 0, 1);
+    q.Queue(7, 2, 1, 0);
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{7, 1}}));
+    EXPECT_EQ(q.GetFlag(7, 1), -1);
+
+    q.SetFlag(3, 4, 0);
+    q.Queue(3, 4, 0, 0);
+    q.Queue(3, 4, 0, 1);
+    q.Queue(3, 4, 1, 1); // flagged: only-if-clear refuses
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{3, 4}, {7, 1}, {3, 4}}));
+    EXPECT_EQ(q.GetFlag(3, 4), 1);
+
+    q.Done(3, 4);
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{7, 1}}));
+    EXPECT_EQ(q.GetFlag(3, 4), 1);
+
+    DS_QueuedCell out{99, 99};
+    q.Clear();
+    EXPECT_EQ(q.Front(out), 0);
+    EXPECT_EQ(out.frame, 99);
+    EXPECT_EQ(out.levelId, 99);
+}
+
+TEST(CellQueue, FlagsFollowQueueingAndUnqueueing)
+{
+    DS_CellQueue q;
+    // Known cells come back in level, then frame order.
+    q.SetFlag(2, 9, 0);
+    q.SetFlag(1, 5, 0);
+    q.SetFlag(2, 3, 1);
+    q.SetFlag(1, 8, 0);
+    q.QueueUnflagged();
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{1, 5}, {1, 8}, {2, 9}}));
+    EXPECT_EQ(q.GetFlag(1, 5), 1);
+
+    q.Queue(1, 5, 0, 0);
+    q.Unqueue(DS_QueuedCell{5, 1});
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{1, 8}, {2, 9}, {1, 5}}));
+    EXPECT_EQ(q.GetFlag(1, 5), 0);
+
+    q.UnqueueLevel(1);
+    EXPECT_EQ(SheetCacheTests_Queue(q), (std::vector<std::pair<int, int>>{{2, 9}}));
+    EXPECT_EQ(q.GetFlag(1, 8), 1);
+
+    q.Queue(6, 6, 0, 0); // unknown: queued, not known
+    q.ClearQueue();
+    EXPECT_TRUE(q.GetQueue().empty());
+    EXPECT_EQ(q.GetFlag(2, 9), 0);
+    EXPECT_EQ(q.GetFlag(6, 6), 0);
+    DS_QueuedCell out;
+    EXPECT_EQ(q.Front(out), 0);
+    q.Queue(6, 6, 0, 0);
+    EXPECT_EQ(q.Front(out), 1);
+    EXPECT_EQ(out.levelId, 6);
+}
+
+struct SheetCacheTests_Drawer
+{
+    int calls = 0;
+    std::vector<int> sizes;
+};
+
+TEST(ThumbnailCache, DrawsAgainOnlyAfterAnEdit)
+{
+    SheetCacheTests_Drawer log;
+    DS_ThumbnailCache cache([&log](NSObjectHolder&, AS_DopeSheetDrawingObj*, int32_t colour, int32_t w, int32_t h,
+                                   CM_PaletteList*) {
+        ++log.calls;
+        log.sizes = {colour, w, h};
+    });
+    AS_DopeSheetDrawingObj drawing;
+    drawing.SetKey(4);
+    drawing.SetDrawing(new GR_VectorDrawingObj);
+    drawing.GetDrawing()->SetModified();
+
+    NSObjectHolder* first = cache.GetThumbnail(1, 2, &drawing, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(log.sizes, (std::vector<int>{-1, 50, 50}));
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &drawing), 1);
+    EXPECT_EQ(cache.GetThumbnail(1, 2, &drawing, nullptr), first);
+    EXPECT_EQ(log.calls, 1);
+
+    drawing.GetDrawing()->SetModified();
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &drawing), 0);
+    cache.GetThumbnail(1, 2, &drawing, nullptr);
+    EXPECT_EQ(log.calls, 2);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &drawing), 1);
+
+    cache.Invalidate(1, 2, &drawing);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &drawing), 0);
+    cache.GetThumbnail(1, 2, &drawing, nullptr);
+    EXPECT_EQ(log.calls, 3);
+
+    // Without content every request draws; without a drawing nothing does.
+    AS_DopeSheetDrawingObj empty;
+    empty.SetKey(5);
+    cache.GetThumbnail(1, 2, &empty, nullptr);
+    cache.GetThumbnail(1, 2, &empty, nullptr);
+    EXPECT_EQ(log.calls, 5);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &empty), 1);
+    EXPECT_EQ(cache.GetThumbnail(1, 2, nullptr, nullptr), nullptr);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, nullptr), 1);
+    EXPECT_EQ(cache.IsUpToDate(9, 9, &drawing), 1);
+}
+
+TEST(ThumbnailCache, RemovingALevelKeepsOtherScenes)
+{
+    DS_ThumbnailCache cache([](NSObjectHolder&, AS_DopeSheetDrawingObj*, int32_t, int32_t, int32_t,
+                               CM_PaletteList*) {});
+    AS_DopeSheetDrawingObj drawing;
+    drawing.SetKey(4);
+    for (int scene : {1, 2})
+        for (int level : {7, 8})
+            cache.GetThumbnail(scene, level, &drawing, nullptr);
+    cache.RemoveLevel(1, 7);
+    EXPECT_EQ(cache.Find(1, 7, 4), nullptr);
+    EXPECT_NE(cache.Find(2, 7, 4), nullptr);
+    EXPECT_NE(cache.Find(1, 8, 4), nullptr);
+    EXPECT_EQ(cache.GetCount(), 3u);
+    cache.Clear();
+    EXPECT_EQ(cache.GetCount(), 0u);
+}
+
+} // namespace
