@@ -28,6 +28,8 @@
 #include "Document/NewProjectRules.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "UIBinder.h"
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_TemplatePref.h"
 #include "UIlessTarget.h"
 
 #include <QAction>
@@ -158,6 +160,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     addAction("closeCurrentDocument:", [this](NSValidatedUserInterfaceItem*) { m_documents->closeCurrentDocument(); });
     addAction("onShowAnimProperties:", [this](NSValidatedUserInterfaceItem*) { showAnimProperties(); });
     QtMessagePanel_install();
+    addCommandHandlingActions();
     // The application object's own window commands of the Window menu.
     addAction("performMiniaturize:", [](NSValidatedUserInterfaceItem*) {
         if (QWidget* window = QApplication::activeWindow())
@@ -182,6 +185,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
 
 CCorvaneApp::~CCorvaneApp()
 {
+    PR_SetShowPreferencesWindowHandler({});
     m_documents.reset();
     QtResponderChain_setApplicationDelegate(nullptr);
     UT_InstallShellHooks(std::move(m_previousHooks));
@@ -371,6 +375,9 @@ void CCorvaneApp::applicationWillFinishLaunching()
     const auto report = [](const std::exception& failure) { ShellLog(failure.what()); };
     registerDefaultsForKey("RegistrationDefaults", report);
     registerDefaultsForKey("UIDefaultBindings", report);
+    // Templates go to a folder that outlives the session unless the user
+    // chose another.
+    PR_TemplatePref_RegisterDefaults();
 
     makeBinder();
     preloadWindows();
@@ -402,6 +409,8 @@ void CCorvaneApp::applicationDidFinishLaunching()
     m_dontStoreCurrentStateSettings = true;
     activateModeNamed(kOffMode);
     m_dontStoreCurrentStateSettings = false;
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidFinishLaunchingNotification",
+                                                                  m_application);
 }
 
 void CCorvaneApp::applicationWillTerminate()
@@ -798,9 +807,7 @@ bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
         return false;
     if (item->action() == "processMenuItemAction:")
         return validateMenuItemAction(item);
-    if (item->action() == "closeCurrentDocument:" || item->action() == "onShowAnimProperties:")
-        return m_documents && m_documents->currentDocument();
-    return true;
+    return categoryValidateUserInterfaceItem(item);
 }
 
 bool CCorvaneApp::preprocessEvent(QObject* receiver, QEvent* event)
