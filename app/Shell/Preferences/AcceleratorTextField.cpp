@@ -112,6 +112,10 @@ bool AcceleratorTextField::preprocessEvent(QObject*, QEvent* event)
 
 void AcceleratorTextField::modifiersChanged(std::uint32_t flags)
 {
+    // Only a change counts: a repeated press or a second report of the
+    // same release must not start a new capture.
+    if (flags == m_oldModifiers)
+        return;
     if (m_oldModifiers == 0 || !m_shortcutString) {
         clearShortcut();
         setShortcutString(std::nullopt, flags);
