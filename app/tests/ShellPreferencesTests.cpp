@@ -167,6 +167,35 @@ TEST_F(Preferences, OkStoresExactlyEachPagesKeysThenReloadsTheEngineAndAnnounces
               PlistValue("1.000000:0.500000:0.000000:1.000000"));
 }
 
+TEST_F(Preferences, TheColourDialogFeedsOnlyTheActiveWellAndNotWhileAnotherPartOwnsIt)
+{
+    prefs->showWindow();
+    InterfacePrefTabView* page = prefs->interfaceTabView();
+    PrefColorWell* pegs = page->wellForKey("PegsColor");
+    PrefColorWell* media = page->wellForKey("MediaColor");
+    QColorDialog* panel = SharedColorPanel_dialog();
+    pegs->click();
+    EXPECT_FALSE(pegs->sendsActions());
+    media->click();
+    EXPECT_EQ(page->activeWell(), media);
+    EXPECT_TRUE(pegs->sendsActions());
+    const std::string pegsBefore = PreferencesConverter_StringFromColor(pegs->color());
+    emit panel->currentColorChanged(QColor::fromRgbF(0.0f, 0.25f, 0.75f, 1.0f));
+    EXPECT_EQ(PreferencesConverter_StringFromColor(media->color()), "0.000000:0.250000:0.750000:1.000000");
+    EXPECT_EQ(PreferencesConverter_StringFromColor(pegs->color()), pegsBefore);
+    // Another part of the program has taken the shared colour dialog.
+    QObject owner;
+    SharedColorPanel_setOwner(&owner);
+    emit panel->currentColorChanged(QColor(Qt::red));
+    EXPECT_EQ(PreferencesConverter_StringFromColor(media->color()), "0.000000:0.250000:0.750000:1.000000");
+    SharedColorPanel_setOwner(nullptr);
+    panel->reject();
+    EXPECT_EQ(page->activeWell(), nullptr);
+    EXPECT_TRUE(media->sendsActions());
+    // Nothing reached the user defaults.
+    EXPECT_FALSE(defaults().dictionaryForKey("Interface").has_value());
+}
+
 TEST_F(Preferences, CancelStoresNothingAndGivesTheBinderItsShortcutsBack)
 {
     prefs->showWindow();
