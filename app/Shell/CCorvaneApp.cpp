@@ -67,6 +67,23 @@ const char* const kObservedNotifications[] = {
     "NSWindowDidDeminiaturizeNotification",
 };
 
+// Groups the user never stored get the engine's own values, so the
+// preferences window shows what the engine uses and an OK without changes
+// changes nothing.
+void StoreMissingPreferenceGroups()
+{
+    const std::pair<const char*, const char*> groups[] = {
+        {"PR_Color", "Interface"}, {"PR_Renderer", "Renderer"}, {"PR_PlaybackPref", "Playback"},
+        {"PR_Scene", "Scene"},     {"PR_Units", "Units"}};
+    NSUserDefaultsRef& defaults = NSUserDefaultsRef::standardUserDefaults();
+    for (const auto& [key, dictionary] : groups) {
+        if (defaults.dictionaryForKey(dictionary))
+            continue;
+        if (PR_Base* group = PR_Preferences::Instance().Find(key))
+            group->Store();
+    }
+}
+
 QString LocalizedTitle(const char* key)
 {
     const std::string text = NSBundle_localizedString(key);
@@ -378,6 +395,7 @@ void CCorvaneApp::applicationWillFinishLaunching()
     // Templates go to a folder that outlives the session unless the user
     // chose another.
     PR_TemplatePref_RegisterDefaults();
+    StoreMissingPreferenceGroups();
 
     makeBinder();
     preloadWindows();

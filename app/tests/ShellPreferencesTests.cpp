@@ -15,6 +15,7 @@
 #include "Notifications/NSNotificationCenterRef.h"
 #include "Preferences/FileURLText.h"
 #include "Preferences/PR_Color.h"
+#include "Preferences/PR_PlaybackPref.h"
 #include "Preferences/PR_Preferences.h"
 #include "Preferences/PR_Scene.h"
 #include "Preferences/PR_TemplatePref.h"
@@ -51,6 +52,22 @@ std::set<std::string> PrefsKeys(const PrefsDict& dict)
     for (const auto& [key, value] : dict)
         keys.insert(key);
     return keys;
+}
+
+// What a group says, whatever number form each value has (the engine writes
+// check boxes as booleans, the pages as 0 and 1).
+std::map<std::string, std::string> PrefsMeaning(const PrefsDict& dict)
+{
+    std::map<std::string, std::string> meaning;
+    for (const auto& [key, value] : dict) {
+        if (const std::optional<double> number = value.Number())
+            meaning[key] = std::to_string(*number);
+        else if (const std::string* text = value.AsString())
+            meaning[key] = *text;
+        else
+            meaning[key] = "?";
+    }
+    return meaning;
 }
 
 // Counts "revertDocumentToSaved:" from where the open document stands.
@@ -170,6 +187,7 @@ TEST_F(Preferences, OkStoresExactlyEachPagesKeysThenReloadsTheEngineAndAnnounces
 TEST_F(Preferences, TheColourDialogFeedsOnlyTheActiveWellAndNotWhileAnotherPartOwnsIt)
 {
     prefs->showWindow();
+    const PrefsDict stored = group("Interface");
     InterfacePrefTabView* page = prefs->interfaceTabView();
     PrefColorWell* pegs = page->wellForKey("PegsColor");
     PrefColorWell* media = page->wellForKey("MediaColor");
@@ -193,7 +211,7 @@ TEST_F(Preferences, TheColourDialogFeedsOnlyTheActiveWellAndNotWhileAnotherPartO
     EXPECT_EQ(page->activeWell(), nullptr);
     EXPECT_TRUE(media->sendsActions());
     // Nothing reached the user defaults.
-    EXPECT_FALSE(defaults().dictionaryForKey("Interface").has_value());
+    EXPECT_EQ(group("Interface"), stored);
 }
 
 TEST_F(Preferences, CancelStoresNothingAndGivesTheBinderItsShortcutsBack)
@@ -210,6 +228,28 @@ TEST_F(Preferences, CancelStoresNothingAndGivesTheBinderItsShortcutsBack)
     EXPECT_EQ(defaults().dictionaryRepresentation(), before);
     EXPECT_EQ(undo->shortcut(), "z");
     EXPECT_EQ(undo->modifierFlags(), UIBinder::kCommandKeyMask);
+}
+
+TEST_F(Preferences, AnOkWithoutChangesOnAFreshConfigurationChangesNothing)
+{
+    const char* const groups[] = {"Interface", "Renderer", "Playback", "Scene", "Template"};
+    std::vector<std::map<std::string, std::string>> before;
+    for (const char* name : groups) {
+        before.push_back(PrefsMeaning(group(name)));
+        EXPECT_FALSE(before.back().empty()) << name;
+    }
+    PR_PlaybackSettings playbackBefore;
+    dynamic_cast<PR_PlaybackPref*>(PR_Preferences::Instance().Find("PR_PlaybackPref"))->GetSettings(&playbackBefore);
+    prefs->showWindow();
+    prefs->okButton()->click();
+    for (std::size_t i = 0; i < std::size(groups); ++i)
+        EXPECT_EQ(PrefsMeaning(group(groups[i])), before[i]) << groups[i];
+    PR_PlaybackSettings playback;
+    dynamic_cast<PR_PlaybackPref*>(PR_Preferences::Instance().Find("PR_PlaybackPref"))->GetSettings(&playback);
+    EXPECT_EQ(playback.width, playbackBefore.width);
+    EXPECT_EQ(playback.height, playbackBefore.height);
+    EXPECT_EQ(playback.colourDepth, playbackBefore.colourDepth);
+    EXPECT_EQ(dynamic_cast<PR_Scene*>(PR_Preferences::Instance().Find("PR_Scene"))->GetCoordinateUnit(), 3);
 }
 
 TEST_F(Preferences, ShowingTheWindowReloadsEveryPage)
