@@ -3,6 +3,8 @@
 #include "Bundle/NSBundleRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -52,6 +54,8 @@ SplashScreen* SplashScreen::showDuringLaunch()
         return nullptr;
     auto* splash = new SplashScreen;
     splash->showSplashImage(image);
+    // Painted now: the event loop starts only once launching is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return splash;
 }
 

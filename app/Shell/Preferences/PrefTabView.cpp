@@ -2,7 +2,8 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 #include <limits>
 
 std::optional<int> PrefTabView_integerValue(const PlistValue* value)
@@ -21,8 +22,16 @@ std::optional<double> PrefTabView_doubleValue(const PlistValue* value)
         return number;
     if (const std::string* text = value->AsString()) {
         // A text gives its leading number, 0 without one, as a number
-        // field's text does.
-        const double parsed = std::strtod(text->c_str(), nullptr);
+        // field's text does; always with a "." whatever the user's locale.
+        const char* begin = text->data();
+        const char* end = begin + text->size();
+        while (begin != end && (*begin == ' ' || *begin == '\t'))
+            ++begin;
+        if (begin != end && *begin == '+')
+            ++begin;
+        double parsed = 0.0;
+        if (std::from_chars(begin, end, parsed).ec != std::errc())
+            return 0.0;
         return parsed;
     }
     return std::nullopt;
