@@ -1,6 +1,8 @@
 #include "Shell/CCorvaneApp.h"
 #include "Shell/ShellAssertion.h"
+#include "Shell/KivoHelpManager.h"
 #include "Shell/ShellClasses.h"
+#include "Shell/SplashScreen.h"
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv)
     QtMainLoop mainLoop;
     MainLoop_install(&mainLoop);
 
+    // Every context-help request of the process goes to the program's own
+    // help pages.
+    KivoHelpManager::install();
+
     // SIGTERM and SIGINT end the program as a closed window does.
     TerminationSignals terminationSignals(&app);
 
@@ -53,6 +59,8 @@ int main(int argc, char** argv)
         CCorvaneApp delegate(&app);
         delegate.awakeFromNib(CCorvaneApp::mainMenuResource());
         app.setDelegate(&delegate);
+        // Closes itself once launching has finished.
+        SplashScreen::showDuringLaunch();
         try {
             delegate.applicationWillFinishLaunching();
         } catch (const ShellAssertion& failure) {

@@ -7,6 +7,7 @@
 #include "Account/NSUserAccount.h"
 #include "Bundle/NSBundleRef.h"
 #include "Defaults/NSUserDefaultsRef.h"
+#include "FileManager/NSUserDataDirectory.h"
 
 namespace {
 
@@ -19,6 +20,21 @@ std::string PR_DefaultUserName()
 {
     std::string name = NSFullUserName();
     return name.empty() ? NSBundle_localizedString("No Name") : name;
+}
+
+std::string PR_DefaultGlobalTemplateFolder()
+{
+    const std::string folder = NSUserTemplatesDirectory();
+    return folder.empty() ? std::string("/") : folder;
+}
+
+void PR_TemplatePref_RegisterDefaults()
+{
+    const std::optional<std::string> url = FileURLText_FromPath(PR_DefaultGlobalTemplateFolder());
+    if (!url)
+        return;
+    NSUserDefaultsRef::standardUserDefaults().registerDefaults(
+        {{kTemplatePrefDictionary, PlistValue(PlistValue::Dictionary{{kFolderKey, *url}})}});
 }
 
 bool PR_TemplateBridge_Load(PR_TemplateRecord* record)
@@ -50,7 +66,7 @@ bool PR_TemplateBridge_Store(const PR_TemplateRecord& record)
 }
 
 PR_TemplatePref::PR_TemplatePref()
-    : m_defaults{PR_DefaultUserName(), NSBundle_localizedString("No Copyright"), "/"}, m_current(m_defaults)
+    : m_defaults{PR_DefaultUserName(), NSBundle_localizedString("No Copyright"), PR_DefaultGlobalTemplateFolder()}, m_current(m_defaults)
 {
 }
 

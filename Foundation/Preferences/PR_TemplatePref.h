@@ -22,6 +22,15 @@ bool PR_TemplateBridge_Store(const PR_TemplateRecord& record);
 // The account's full name, else its login name, else the text of "No Name".
 std::string PR_DefaultUserName();
 
+// The global template folder of a fresh configuration: the user's
+// persistent template folder ("/" only when none can be made), so templates
+// saved there are still found after a restart.
+std::string PR_DefaultGlobalTemplateFolder();
+// Registers that folder as the default of "GlobalTemplateFolder" in
+// "Template", so everything reading the user defaults sees it until the
+// user stores another. Done at start-up.
+void PR_TemplatePref_RegisterDefaults();
+
 class PR_TemplatePref : public PR_Base {
 public:
     PR_TemplatePref();

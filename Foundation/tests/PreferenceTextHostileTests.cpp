@@ -118,7 +118,8 @@ TEST_F(PreferenceFileHostileTest, WrongKindsEverywhereKeepTheDefaults)
         EXPECT_EQ(playback.width, 320);
         EXPECT_EQ(playback.temporaryFolder, NSTemporaryDirectory());
         EXPECT_EQ(dynamic_cast<PR_Scene&>(*registry.Find("PR_Scene")).GetCoordinateUnit(), 3);
-        EXPECT_EQ(dynamic_cast<PR_TemplatePref&>(*registry.Find("PR_TemplatePref")).GetGlobalTemplateFolder(), "/");
+        EXPECT_EQ(dynamic_cast<PR_TemplatePref&>(*registry.Find("PR_TemplatePref")).GetGlobalTemplateFolder().str(),
+                  PR_DefaultGlobalTemplateFolder());
         EXPECT_TRUE(registry.StoreAll());
         EXPECT_TRUE(Defaults().synchronize());
     }

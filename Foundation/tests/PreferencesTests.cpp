@@ -263,7 +263,7 @@ TEST_F(PreferencesTest, TemplateDefaultsAndFolderUrls)
     const std::string fullName = NSFullUserName();
     EXPECT_EQ(std::string(templates.GetUserName().c_str()), fullName.empty() ? "No Name" : fullName);
     EXPECT_EQ(std::string(templates.GetCopyright().c_str()), "No Copyright");
-    EXPECT_EQ(std::string(templates.GetGlobalTemplateFolder().c_str()), "/");
+    EXPECT_EQ(std::string(templates.GetGlobalTemplateFolder().c_str()), PR_DefaultGlobalTemplateFolder());
 
     struct Case {
         const char* url;

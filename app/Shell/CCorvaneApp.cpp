@@ -30,6 +30,8 @@
 #include "Document/NewProjectRules.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "UIBinder.h"
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_TemplatePref.h"
 #include "UIlessTarget.h"
 
 #include <QAction>
@@ -66,6 +68,23 @@ const char* const kObservedNotifications[] = {
     "NSWindowDidMiniaturizeNotification",
     "NSWindowDidDeminiaturizeNotification",
 };
+
+// Groups the user never stored get the engine's own values, so the
+// preferences window shows what the engine uses and an OK without changes
+// changes nothing.
+void StoreMissingPreferenceGroups()
+{
+    const std::pair<const char*, const char*> groups[] = {
+        {"PR_Color", "Interface"}, {"PR_Renderer", "Renderer"}, {"PR_PlaybackPref", "Playback"},
+        {"PR_Scene", "Scene"},     {"PR_Units", "Units"}};
+    NSUserDefaultsRef& defaults = NSUserDefaultsRef::standardUserDefaults();
+    for (const auto& [key, dictionary] : groups) {
+        if (defaults.dictionaryForKey(dictionary))
+            continue;
+        if (PR_Base* group = PR_Preferences::Instance().Find(key))
+            group->Store();
+    }
+}
 
 QString LocalizedTitle(const char* key)
 {
@@ -160,6 +179,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     addAction("closeCurrentDocument:", [this](NSValidatedUserInterfaceItem*) { m_documents->closeCurrentDocument(); });
     addAction("onShowAnimProperties:", [this](NSValidatedUserInterfaceItem*) { showAnimProperties(); });
     QtMessagePanel_install();
+    addCommandHandlingActions();
     // The application object's own window commands of the Window menu.
     addAction("performMiniaturize:", [](NSValidatedUserInterfaceItem*) {
         if (QWidget* window = QApplication::activeWindow())
@@ -184,6 +204,7 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
 
 CCorvaneApp::~CCorvaneApp()
 {
+    PR_SetShowPreferencesWindowHandler({});
     m_documents.reset();
     QtResponderChain_setApplicationDelegate(nullptr);
     UT_InstallShellHooks(std::move(m_previousHooks));
@@ -377,6 +398,10 @@ void CCorvaneApp::applicationWillFinishLaunching()
     const auto report = [](const std::exception& failure) { ShellLog(failure.what()); };
     registerDefaultsForKey("RegistrationDefaults", report);
     registerDefaultsForKey("UIDefaultBindings", report);
+    // Templates go to a folder that outlives the session unless the user
+    // chose another.
+    PR_TemplatePref_RegisterDefaults();
+    StoreMissingPreferenceGroups();
 
     makeBinder();
     preloadWindows();
@@ -408,6 +433,8 @@ void CCorvaneApp::applicationDidFinishLaunching()
     m_dontStoreCurrentStateSettings = true;
     activateModeNamed(kOffMode);
     m_dontStoreCurrentStateSettings = false;
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidFinishLaunchingNotification",
+                                                                  m_application);
 }
 
 void CCorvaneApp::applicationWillTerminate()
@@ -804,9 +831,7 @@ bool CCorvaneApp::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
         return false;
     if (item->action() == "processMenuItemAction:")
         return validateMenuItemAction(item);
-    if (item->action() == "closeCurrentDocument:" || item->action() == "onShowAnimProperties:")
-        return m_documents && m_documents->currentDocument();
-    return true;
+    return categoryValidateUserInterfaceItem(item);
 }
 
 bool CCorvaneApp::preprocessEvent(QObject* receiver, QEvent* event)

@@ -175,6 +175,13 @@ public:
     bool goFullScreen();
     bool goNormal();
 
+    // The application's own menu commands: their enabling (after the modal
+    // and window-menu rules of validateUserInterfaceItem), the preferences
+    // window (in-view playback stopped first) and the help page.
+    bool categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem* item);
+    void showPreferences();
+    static bool showHelp();
+
 private:
     struct FullScreenRecord;
     void step(std::string_view name);
@@ -189,6 +196,9 @@ private:
     void rebuildMenuBars();
     QMenu* copyMenu(QMenu* menu, QWidget* parent);
     QAction** menuItemField(std::string_view outlet);
+    void addCommandHandlingActions();
+    NSResponder* documentResponder() const;
+    void forwardToDocument(const std::string& action, NSValidatedUserInterfaceItem* sender);
 
     ZVApplication* m_application;
     QMenu* m_mainMenu = nullptr;

@@ -1,5 +1,7 @@
 #include "Shell/DialogController.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Shell/ZVApplication.h"
 
 #include "Defaults/NSUserDefaultsRef.h"
@@ -91,4 +93,9 @@ void DialogController::saveFrame() const
     std::ostringstream out;
     out << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height();
     NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(out.str()), FrameKey(m_name));
+}
+
+void DialogController::onHelp()
+{
+    KivoHelpManager::shared().activateContextHelpMode();
 }

@@ -25,6 +25,8 @@ public slots:
     // Ends with 1000 when every field accepts its text; else beeps.
     virtual void onOK();
     void onCancel();
+    // A dialog's Help button: the next click shows the help of what it hits.
+    void onHelp();
 
 protected:
     // Whether the fields accept their texts (editing can end).

@@ -24,8 +24,9 @@
 
 namespace {
 
-// Answers "undo:" (no document is open, so nothing before it does) and
-// counts.
+// Stands where the open document stands in the responder chain, ahead of
+// the application (which forwards undo to a document it has), answers
+// "undo:" and counts.
 class BindingUndoCounter : public NSResponder {
 public:
     BindingUndoCounter()
@@ -41,13 +42,13 @@ protected:
     {
         ShellFixture::SetUp();
         counter = new BindingUndoCounter;
-        QtResponderChain_addEngineResponder(counter);
+        QtResponderChain_setDocument(counter);
         ZVApplication::shared()->setDelegate(app.get());
     }
     void TearDown() override
     {
         ZVApplication::shared()->setDelegate(nullptr);
-        QtResponderChain_removeEngineResponder(counter);
+        QtResponderChain_setDocument(nullptr);
         counter->release();
         ShellFixture::TearDown();
     }

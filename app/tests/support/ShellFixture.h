@@ -5,6 +5,7 @@
 #include "Shell/KivoWindowController.h"
 #include "Shell/ShellClasses.h"
 #include "Shell/ShellDocument.h"
+#include "Shell/Workspace.h"
 #include "Shell/ZVApplication.h"
 
 #include "Defaults/NSUserDefaultsRef.h"
@@ -34,6 +35,15 @@ protected:
     void SetUp() override
     {
         ShellClasses_register();
+        // No test opens a browser: pages and addresses only get recorded.
+        Workspace_setOpener([this](const std::filesystem::path& path) {
+            openedFiles.push_back(path);
+            return true;
+        });
+        Workspace_setURLOpener([this](const std::string& url) {
+            openedURLs.push_back(url);
+            return true;
+        });
         NSUserDefaultsRef::setStandardUserDefaultsFile(defaultsFile());
         makeApp();
     }
@@ -41,6 +51,8 @@ protected:
     void TearDown() override
     {
         app.reset();
+        Workspace_setOpener([](const std::filesystem::path&) { return true; });
+        Workspace_setURLOpener([](const std::string&) { return true; });
         NSUserDefaultsRef::setStandardUserDefaultsFile(m_scratch / "unused.plist");
     }
 
@@ -70,4 +82,6 @@ protected:
 
     ScratchFolder m_scratch;
     std::unique_ptr<CCorvaneApp> app;
+    std::vector<std::filesystem::path> openedFiles;
+    std::vector<std::string> openedURLs;
 };

@@ -1,0 +1,142 @@
+// The application-wide menu commands the delegate answers at the end of
+// the responder chain (modes, full screen, about box, preferences, web
+// links, help, context help, undo and redo forwarding) and their enabling.
+#include "Shell/CCorvaneApp.h"
+
+#include "Shell/AboutController.h"
+#include "Shell/KivoHelpManager.h"
+#include "Shell/Preferences/PreferencesController.h"
+#include "Shell/Workspace.h"
+
+#include "Bundle/NSBundleRef.h"
+#include "Preferences/PR_Preferences.h"
+#include "Responder/NSApplicationRef.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+
+#include <filesystem>
+
+namespace {
+
+const char* const kCommandHandlingDrawingMode = "DrawingMode";
+const char* const kCommandHandlingScenePlanningMode = "ScenePlanningMode";
+
+// The web-link actions and their keys in the string table "Web".
+const std::pair<const char*, const char*> kCommandHandlingWebLinks[] = {
+    {"onZVXHomePage:", "WebZVXHome"},     {"onZVQHomePage:", "WebZVQHome"},
+    {"onZVQSupport:", "WebZVQSupport"},   {"onZVQStore:", "WebZVQStore"},
+    {"onZVQTheater:", "WebZVQTheater"},   {"onZVQMembers:", "WebZVQMembers"},
+};
+
+void CommandHandlingSetState(NSValidatedUserInterfaceItem* item, bool on)
+{
+    item->setState(on ? NSOnState : NSOffState);
+}
+
+} // namespace
+
+void CCorvaneApp::addCommandHandlingActions()
+{
+    addAction("onDrawingMode:", [this](NSValidatedUserInterfaceItem*) {
+        if (activeModeName() != kCommandHandlingDrawingMode)
+            activateModeNamed(kCommandHandlingDrawingMode);
+    });
+    addAction("onSceneMode:", [this](NSValidatedUserInterfaceItem*) {
+        if (activeModeName() != kCommandHandlingScenePlanningMode)
+            activateModeNamed(kCommandHandlingScenePlanningMode);
+    });
+    addAction("onViewFullscreen:", [this](NSValidatedUserInterfaceItem*) {
+        if (inFullScreen())
+            goNormal();
+        else
+            goFullScreen();
+    });
+    addAction("onExitFullscreen:", [this](NSValidatedUserInterfaceItem*) {
+        if (inFullScreen())
+            goNormal();
+    });
+    addAction("orderFrontAboutPanel:", [](NSValidatedUserInterfaceItem*) {
+        if (AboutController* about = AboutController::sharedAboutBox())
+            about->showWindow(true);
+    });
+    addAction("onShowPreferences:", [this](NSValidatedUserInterfaceItem*) { showPreferences(); });
+    for (const auto& [action, key] : kCommandHandlingWebLinks) {
+        const std::string table = key;
+        addAction(action, [table](NSValidatedUserInterfaceItem*) {
+            Workspace_openURL(NSBundle_lookUpLocalizedString(table, "Web").value_or(std::string()));
+        });
+    }
+    addAction("undo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("undo:", sender); });
+    addAction("redo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("redo:", sender); });
+    addAction("showHelp:", [](NSValidatedUserInterfaceItem*) { CCorvaneApp::showHelp(); });
+    addAction("activateContextHelpMode:",
+              [](NSValidatedUserInterfaceItem*) { KivoHelpManager::shared().activateContextHelpMode(); });
+    PR_SetShowPreferencesWindowHandler([] {
+        if (PreferencesController* preferences = PreferencesController::sharedPreferencesController())
+            preferences->showWindow();
+    });
+}
+
+void CCorvaneApp::showPreferences()
+{
+    // In-view playback stops first, so the settings change under no
+    // running playback.
+    NSResponder* player = NSApplicationRef_targetForAction("onStop:", nullptr, nullptr);
+    PreferencesController* preferences = PreferencesController::sharedPreferencesController();
+    if (player)
+        player->performAction("onStop:", nullptr);
+    if (preferences)
+        preferences->showWindow();
+}
+
+bool CCorvaneApp::showHelp()
+{
+    const std::filesystem::path resources = NSBundle_resourcesPath();
+    if (resources.empty())
+        return false;
+    const std::filesystem::path page = resources / "Quenlo Help" / "kivohelp.htm";
+    std::error_code ec;
+    // A page that cannot be shown is silently not shown.
+    return std::filesystem::is_regular_file(page, ec) && Workspace_openFile(page);
+}
+
+NSResponder* CCorvaneApp::documentResponder() const
+{
+    return dynamic_cast<NSResponder*>(m_currentDocument);
+}
+
+void CCorvaneApp::forwardToDocument(const std::string& action, NSValidatedUserInterfaceItem* sender)
+{
+    if (NSResponder* document = documentResponder())
+        document->performAction(action, sender);
+}
+
+bool CCorvaneApp::categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem* item)
+{
+    const std::string action = item->action();
+    const bool document = m_currentDocument != nullptr;
+    const std::string mode = activeModeName();
+    if (action == "onDrawingMode:" || action == "onSceneMode:") {
+        CommandHandlingSetState(item, mode == (action == "onDrawingMode:" ? kCommandHandlingDrawingMode
+                                                                          : kCommandHandlingScenePlanningMode));
+        return document && !inFullScreen();
+    }
+    if (action == "onFlashImport:" || action == "onPlayScene:" || action == "onPlayMovie:" ||
+        action == "closeCurrentDocument:" || action == "onShowAnimProperties:" || action == "onExport:" ||
+        action == "appendMovie:" || action == "onFlashExport:" || action == "onQTMovieExport:")
+        return document && respondsToAction(action);
+    if (action == "undo:" || action == "redo:") {
+        NSResponder* responder = documentResponder();
+        if (!responder || !responder->respondsToAction(action))
+            return false;
+        return !responder->respondsToValidation() || responder->validateUserInterfaceItem(item);
+    }
+    if (action == "onViewFullscreen:") {
+        if (mode != kCommandHandlingDrawingMode || !document)
+            return false;
+        CommandHandlingSetState(item, inFullScreen());
+        return true;
+    }
+    if (action == "onExitFullscreen:")
+        return mode == kCommandHandlingDrawingMode && document && inFullScreen();
+    return respondsToAction(action);
+}
