@@ -76,15 +76,23 @@ bool DC_InteractiveRotateCommand::AngleToHandle(const UT_Vector3& pivot, const U
     return true;
 }
 
-UT_Vector3 DC_InteractiveRotateCommand::PivotForDrag(const UT_Matrix4& transform, const UT_Vector3& savedPivot,
+UT_Matrix4 DC_InteractiveRotateCommand::Turn(double degrees)
+{
+    UT_Matrix4 turn;
+    turn.SetRotationZ(DC_InteractiveRotateRadians(degrees));
+    return turn;
+}
+
+UT_Vector3 DC_InteractiveRotateCommand::PivotForDrag(const UT_Matrix4& turn, const UT_Vector3& savedPivot,
                                                      const UT_Vector3& drag)
 {
-    UT_Matrix4 r = transform;
+    UT_Matrix4 r = turn;
     r.m[12] = r.m[13] = r.m[14] = 0.0f;
     UT_Matrix4 a = r;
-    for (int i = 0; i < 4; ++i)
-        a(i, i) -= 1.0f;
-    a(3, 3) = 1.0f;
+    // The turn is about the depth axis: R - I is singular there, and the
+    // pivot moves in the plane alone.
+    a(0, 0) -= 1.0f;
+    a(1, 1) -= 1.0f;
     UT_Matrix4 inverse;
     inverse.SetInverse(a);
     return inverse.TransformPoint(r.TransformPoint(savedPivot) - drag - savedPivot);

@@ -57,8 +57,11 @@ public:
     static bool AngleToHandle(const UT_Vector3& pivot, const UT_Vector3& handle, const UT_Vector3& mouse,
                               double& degrees, UT_Vector3& newHandle);
     // The pivot that shifts a turned body by `drag`: (R s - d - s) (R - I)^-1,
-    // with R the body's transform without its translation.
-    static UT_Vector3 PivotForDrag(const UT_Matrix4& transform, const UT_Vector3& savedPivot, const UT_Vector3& drag);
+    // with R the body's turn alone. (Its scale acts before the pivot, so a
+    // turn taken with the scale would move a scaled body off the mouse.)
+    static UT_Vector3 PivotForDrag(const UT_Matrix4& turn, const UT_Vector3& savedPivot, const UT_Vector3& drag);
+    // The turn by `degrees` as the levels' placements build it.
+    static UT_Matrix4 Turn(double degrees);
     // Where the mouse-down was, taken at the depth of the world point.
     UT_Vector3 MouseDownAtDepthOf(CGraphicOps& viewState, const UT_Vector3& world) const;
 

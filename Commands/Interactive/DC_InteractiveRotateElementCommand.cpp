@@ -102,7 +102,7 @@ UT_Vector3 DC_InteractiveRotateElementCommand::Track(CGraphicOps& viewState, con
         const UT_Vector3 s(m_savedPivot.GetX(), m_savedPivot.GetY(), 0);
         const UT_Vector3 down = MouseDownAtDepthOf(viewState, w.TransformPoint(s));
         const UT_Vector3 d = inverse.TransformPoint(m) - inverse.TransformPoint(down);
-        const UT_Vector3 p = PivotForDrag(m_element->GetTransform(), s, d);
+        const UT_Vector3 p = PivotForDrag(Turn(m_element->GetAngle()), s, d);
         m_element->SetRotationPivotEW(p.x);
         m_element->SetRotationPivotNS(p.y);
         BroadcastChange(m_element, AS_DopeSheetUpdateData::kElementChanged);

@@ -289,7 +289,7 @@ UT_Vector3 DC_InteractiveRotatePegCommand::TrackTarget(CGraphicOps& viewState, c
     AS_PegLevelObj::GetLevelPosition(m_target, child);
     const UT_Vector3 down = MouseDownAtDepthOf(viewState, w.TransformPoint(UT_Vector3(saved.x, saved.y, child.GetZ())));
     const UT_Vector3 d = inverse.TransformPoint(m) - inverse.TransformPoint(down);
-    const UT_Vector3 p = PivotForDrag(m_peg->GetMatrixAt(frame), saved, d);
+    const UT_Vector3 p = PivotForDrag(Turn(s->GetBaseAngle() + m_peg->GetRotationAt(frame)), saved, d);
     DC_InteractiveScaleCommand::KeyPath(*s->GetPivotPath(), r, C3DPoint(p.x, p.y, p.z));
     BroadcastChange(m_peg, AS_DopeSheetUpdateData::kPegChanged);
     return m;

@@ -21,6 +21,8 @@ void DC_InteractiveSelectCameraCommand::BeginTracking(CAnimationSetObj* document
     SetMoved(0);
     if (m_camera) {
         SetStart(C3DPoint(m_camera->GetPositionEW(), m_camera->GetPositionNS(), m_camera->GetPositionFB()));
+        m_startEW = m_camera->GetPositionEW();
+        m_startNS = m_camera->GetPositionNS();
         m_savedDepth = m_camera->GetPositionFB();
         m_savedZoomCurve.reset(m_camera->GetFieldOfViewCurve() ? m_camera->GetFieldOfViewCurve()->Clone(1) : nullptr);
         // The stored value, which undo puts back; an animated camera does not
@@ -73,10 +75,9 @@ void DC_InteractiveSelectCameraCommand::EndTracking(const SP_ToolContext& contex
             d.x = m_camera->GetPositionEW();
             d.y = m_camera->GetPositionNS();
             d.z = m_camera->GetPositionFB();
-            const C3DPoint& start = GetStartPosition();
-            m_camera->positionEW = start.GetX();
-            m_camera->positionNS = start.GetY();
-            m_camera->positionFB = start.GetZ();
+            m_camera->positionEW = m_startEW;
+            m_camera->positionNS = m_startNS;
+            m_camera->positionFB = m_savedDepth;
             DC_UpdateCameraCommand move(DocumentOf(context), m_camera->GetLevelId(), DC_UpdateCameraCommand::kPosition,
                                         d, CurrentSceneId(context));
             history->Execute(move, move.GetTitle().c_str());

@@ -29,6 +29,10 @@ private:
 
     AS_CameraLevelObj* m_camera = nullptr;
     double m_savedDepth = 0.0;
+    // The start position as the camera holds it: the float start position
+    // would not put it back exactly.
+    double m_startEW = 0.0;
+    double m_startNS = 0.0;
     int32_t m_zoomPart = 0;
     std::unique_ptr<CFunctionBase> m_savedZoomCurve;
     double m_savedFieldOfView = 30.0;

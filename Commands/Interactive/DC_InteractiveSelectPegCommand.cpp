@@ -26,7 +26,10 @@ void DC_InteractiveSelectPegCommand::BeginTracking(CAnimationSetObj* document, A
     SetDocument(document);
     SetMoved(0);
     if (m_peg && !m_child) {
-        SetStart(C3DPoint(m_peg->GetOffsetEW(), m_peg->GetOffsetNS(), m_peg->GetOffsetFB()));
+        m_startEW = m_peg->GetOffsetEW();
+        m_startNS = m_peg->GetOffsetNS();
+        m_startFB = m_peg->GetOffsetFB();
+        SetStart(C3DPoint(m_startEW, m_startNS, m_startFB));
     } else if (m_peg) {
         m_savedGhost = m_child->GetAuxiliaryPoint();
         m_savedChildPosition = DC_InteractiveSelectPegCommandPositionOf(*m_child);
@@ -81,10 +84,9 @@ void DC_InteractiveSelectPegCommand::RecordPeg(const SP_ToolContext& context)
     d.x = m_peg->GetOffsetEW();
     d.y = m_peg->GetOffsetNS();
     d.z = m_peg->GetOffsetFB();
-    const C3DPoint& start = GetStartPosition();
-    m_peg->SetOffsetEW(start.GetX());
-    m_peg->SetOffsetNS(start.GetY());
-    m_peg->SetOffsetFB(start.GetZ());
+    m_peg->SetOffsetEW(m_startEW);
+    m_peg->SetOffsetNS(m_startNS);
+    m_peg->SetOffsetFB(m_startFB);
     DC_UpdatePegCommand move(DocumentOf(context), m_peg->GetLevelId(), DC_UpdatePegCommand::kPosition, d,
                              CurrentSceneId(context));
     HistoryOf(context)->Execute(move, move.GetTitle().c_str());

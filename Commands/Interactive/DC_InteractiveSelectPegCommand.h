@@ -29,4 +29,8 @@ private:
     C3DPoint m_childOffset;
     C3DPoint m_savedGhost;
     C3DPoint m_savedChildPosition;
+    // The peg's position as it holds it (doubles), to put back exactly.
+    double m_startEW = 0.0;
+    double m_startNS = 0.0;
+    double m_startFB = 0.0;
 };
