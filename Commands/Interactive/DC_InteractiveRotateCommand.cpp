@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kDC_RotatePullOut = 50.0;
+constexpr double kDC_InteractiveRotateCommandPullOut = 50.0;
 
 double DC_InteractiveRotateRadians(double degrees) { return std::fmod(degrees, 360.0) * std::numbers::pi / 180.0; }
 
@@ -138,10 +138,10 @@ UT_Vector3 DC_InteractiveRotateCommand::DrawGadget(CGraphicOps& viewState, VS_Ca
     const UT_Vector3 d = viewState.TransformToDevice(handle);
     const double length = (d - c).Length();
     bool pulledOut = false;
-    if (length < kDC_RotatePullOut) {
+    if (length < kDC_InteractiveRotateCommandPullOut) {
         const UT_Vector3 u = length < 1.0 ? DC_InteractiveRotateTurn(UT_Vector3(1, 0, 0), angle) : (d - c) / length;
         h = viewState.TransformToWorld(
-            UT_Vector3(c.x + kDC_RotatePullOut * u.x, c.y + kDC_RotatePullOut * u.y, c.z));
+            UT_Vector3(c.x + kDC_InteractiveRotateCommandPullOut * u.x, c.y + kDC_InteractiveRotateCommandPullOut * u.y, c.z));
         h.z = handle.z;
         pulledOut = true;
     }
