@@ -115,6 +115,29 @@ std::unique_ptr<DC_InteractiveCommand> RotateElement(InteractiveFixture& f, int3
     return Own(command);
 }
 
+// Dragging the turned body shifts the pivot so that the body follows the
+// mouse: the element's placement moves by the drag.
+std::unique_ptr<DC_InteractiveCommand> DragBody(InteractiveFixture& f)
+{
+    f.selected = f.b;
+    auto* command = new DC_InteractiveRotateElementCommand(&f.settings);
+    command->SetLevel(f.b);
+    command->Draw(f.ops);
+    command->SetPickedPart(-1);
+    EXPECT_TRUE(command->SetTarget(f.b));
+    EXPECT_FALSE(command->SetTarget(f.a));
+    command->SetMouseDown(100, 100);
+    command->BeginTracking(&f.set, f.b);
+    const UT_Vector3 down = f.ops.TransformToWorld(UT_Vector3(100, 100, f.ops.TransformToDevice(UT_Vector3()).z));
+    const UT_Vector3 origin = f.b->GetTransform().TransformPoint(UT_Vector3(1, 1, 0));
+    const UT_Vector3 drag(6, -4, 0);
+    command->Track(f.ops, down + drag, false);
+    const UT_Vector3 moved = f.b->GetTransform().TransformPoint(UT_Vector3(1, 1, 0));
+    EXPECT_NEAR(moved.x - origin.x, drag.x, 1e-3);
+    EXPECT_NEAR(moved.y - origin.y, drag.y, 1e-3);
+    return Own(command);
+}
+
 std::unique_ptr<DC_InteractiveCommand> RotatePeg(InteractiveFixture& f, int32_t handle)
 {
     f.selected = f.peg;
@@ -161,6 +184,8 @@ const DragCase kDragCases[] = {
     {"PegScalingPivot", "DrawingMoveScalingPivot", 27, [](auto& f) { return ScalePeg(f, 3); }},
     {"ElementRotation", "Rotate Drawing", 26, [](auto& f) { return RotateElement(f, 1); }},
     {"ElementRotationPivot", "Move Rotation Pivot", 26, [](auto& f) { return RotateElement(f, 0); }},
+    {"ElementBodyDrag", "Move Rotation Pivot", 26, [](auto& f) { return DragBody(f); },
+     [](auto& f) { f.b->SetAngle(40); }},
     {"PegRotation", "Rotate Peg", 27, [](auto& f) { return RotatePeg(f, 1); }},
     {"PegPivot", "Move Pivot Point", 27, [](auto& f) { return RotatePeg(f, 0); }},
     {"MoveElement", "DrawingMove", 26,
