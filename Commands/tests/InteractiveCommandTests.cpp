@@ -17,13 +17,13 @@
 namespace {
 
 // Starts a drag and moves it; the test ends it.
-using StartDrag = std::function<std::unique_ptr<DC_InteractiveCommand>(InteractiveFixture&)>;
+using IDStartDrag = std::function<std::unique_ptr<DC_InteractiveCommand>(InteractiveFixture&)>;
 
 struct DragCase {
     const char* name;
     const char* title;
     int32_t code;
-    StartDrag start;
+    IDStartDrag start;
     // The document as it is before the drag, when the fixture's is not.
     std::function<void(InteractiveFixture&)> prepare;
 };
@@ -65,12 +65,12 @@ TEST_P(InteractiveDrag, BecomesOneUndoableStep)
     }
 }
 
-template <class Command> std::unique_ptr<DC_InteractiveCommand> Own(Command* command)
+template <class Command> std::unique_ptr<DC_InteractiveCommand> IDOwn(Command* command)
 {
     return std::unique_ptr<DC_InteractiveCommand>(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> ScaleElement(InteractiveFixture& f, int32_t handle)
+std::unique_ptr<DC_InteractiveCommand> IDScaleElement(InteractiveFixture& f, int32_t handle)
 {
     auto* command = new DC_InteractiveScaleElementCommand(&f.settings, f.b);
     command->SetPickedPart(handle);
@@ -83,10 +83,10 @@ std::unique_ptr<DC_InteractiveCommand> ScaleElement(InteractiveFixture& f, int32
         else
             command->SetScale(handle == 1 ? f.b->GetScaleNS() : s, handle == 0 ? f.b->GetScaleEW() : -s, 0);
     }
-    return Own(command);
+    return IDOwn(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> ScalePeg(InteractiveFixture& f, int32_t handle)
+std::unique_ptr<DC_InteractiveCommand> IDScalePeg(InteractiveFixture& f, int32_t handle)
 {
     auto* command = new DC_InteractiveScalePegCommand(&f.settings, f.peg);
     command->SetHandleIndex(handle);
@@ -96,10 +96,10 @@ std::unique_ptr<DC_InteractiveCommand> ScalePeg(InteractiveFixture& f, int32_t h
         command->MovePivotTo(pivot, 2);
     else
         command->ScaleTo(2.5, 0.5, 2);
-    return Own(command);
+    return IDOwn(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> RotateElement(InteractiveFixture& f, int32_t handle)
+std::unique_ptr<DC_InteractiveCommand> IDRotateElement(InteractiveFixture& f, int32_t handle)
 {
     f.selected = f.b;
     auto* command = new DC_InteractiveRotateElementCommand(&f.settings);
@@ -112,12 +112,12 @@ std::unique_ptr<DC_InteractiveCommand> RotateElement(InteractiveFixture& f, int3
     command->Track(f.ops, pivot + UT_Vector3(0, 40, 0), false);
     command->Draw(f.ops);
     command->Track(f.ops, pivot + UT_Vector3(-30, 30, 0), false);
-    return Own(command);
+    return IDOwn(command);
 }
 
 // Dragging the turned body shifts the pivot so that the body follows the
 // mouse: the element's placement moves by the drag.
-std::unique_ptr<DC_InteractiveCommand> DragBody(InteractiveFixture& f)
+std::unique_ptr<DC_InteractiveCommand> IDDragBody(InteractiveFixture& f)
 {
     f.selected = f.b;
     auto* command = new DC_InteractiveRotateElementCommand(&f.settings);
@@ -135,10 +135,10 @@ std::unique_ptr<DC_InteractiveCommand> DragBody(InteractiveFixture& f)
     const UT_Vector3 moved = f.b->GetTransform().TransformPoint(UT_Vector3(1, 1, 0));
     EXPECT_NEAR(moved.x - origin.x, drag.x, 1e-3);
     EXPECT_NEAR(moved.y - origin.y, drag.y, 1e-3);
-    return Own(command);
+    return IDOwn(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> RotatePeg(InteractiveFixture& f, int32_t handle)
+std::unique_ptr<DC_InteractiveCommand> IDRotatePeg(InteractiveFixture& f, int32_t handle)
 {
     f.selected = f.peg;
     auto* command = new DC_InteractiveRotatePegCommand(&f.settings);
@@ -152,77 +152,77 @@ std::unique_ptr<DC_InteractiveCommand> RotatePeg(InteractiveFixture& f, int32_t 
     command->RotateTo(f.ops, pivot + UT_Vector3(0, 40, 0), false);
     command->Draw(f.ops);
     command->RotateTo(f.ops, pivot + UT_Vector3(-30, 30, 0), false);
-    return Own(command);
+    return IDOwn(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> Select(InteractiveFixture& f, DC_InteractiveSelectCommand* command,
+std::unique_ptr<DC_InteractiveCommand> IDSelect(InteractiveFixture& f, DC_InteractiveSelectCommand* command,
                                               AS_DopeSheetLevelObj* level)
 {
     command->BeginTracking(&f.set, level);
     const C3DPoint start = command->GetStartPosition();
     command->MoveTo(C3DPoint(start.GetX() + 5, start.GetY() - 3, start.GetZ()));
     command->TrackTo(C3DPoint(start.GetX() + 12, start.GetY() - 7, start.GetZ() + 1));
-    return Own(command);
+    return IDOwn(command);
 }
 
-std::unique_ptr<DC_InteractiveCommand> Zoom(InteractiveFixture& f)
+std::unique_ptr<DC_InteractiveCommand> IDZoom(InteractiveFixture& f)
 {
     auto* command = new DC_InteractiveSelectCameraCommand(&f.settings);
     command->SetHandleIndex(0);
     command->BeginTracking(&f.set, f.camera);
     command->SetZoom(45);
     command->SetFieldOfView(60);
-    return Own(command);
+    return IDOwn(command);
 }
 
-const DragCase kDragCases[] = {
-    {"ElementVerticalScale", "DrawingScale", 26, [](auto& f) { return ScaleElement(f, 0); }},
-    {"ElementHorizontalScale", "DrawingScale", 26, [](auto& f) { return ScaleElement(f, 1); }},
-    {"ElementBothScales", "DrawingScale", 26, [](auto& f) { return ScaleElement(f, 2); }},
-    {"ElementScalingPivot", "DrawingMoveScalingPivot", 26, [](auto& f) { return ScaleElement(f, 3); }},
-    {"PegScale", "Scale Peg", 27, [](auto& f) { return ScalePeg(f, 2); }},
-    {"PegScalingPivot", "DrawingMoveScalingPivot", 27, [](auto& f) { return ScalePeg(f, 3); }},
-    {"ElementRotation", "Rotate Drawing", 26, [](auto& f) { return RotateElement(f, 1); }},
-    {"ElementRotationPivot", "Move Rotation Pivot", 26, [](auto& f) { return RotateElement(f, 0); }},
-    {"ElementBodyDrag", "Move Rotation Pivot", 26, [](auto& f) { return DragBody(f); },
+const DragCase IDkDragCases[] = {
+    {"ElementVerticalScale", "DrawingScale", 26, [](auto& f) { return IDScaleElement(f, 0); }},
+    {"ElementHorizontalScale", "DrawingScale", 26, [](auto& f) { return IDScaleElement(f, 1); }},
+    {"ElementBothScales", "DrawingScale", 26, [](auto& f) { return IDScaleElement(f, 2); }},
+    {"ElementScalingPivot", "DrawingMoveScalingPivot", 26, [](auto& f) { return IDScaleElement(f, 3); }},
+    {"PegScale", "Scale Peg", 27, [](auto& f) { return IDScalePeg(f, 2); }},
+    {"PegScalingPivot", "DrawingMoveScalingPivot", 27, [](auto& f) { return IDScalePeg(f, 3); }},
+    {"ElementRotation", "Rotate Drawing", 26, [](auto& f) { return IDRotateElement(f, 1); }},
+    {"ElementRotationPivot", "Move Rotation Pivot", 26, [](auto& f) { return IDRotateElement(f, 0); }},
+    {"ElementBodyDrag", "Move Rotation Pivot", 26, [](auto& f) { return IDDragBody(f); },
      [](auto& f) { f.b->SetAngle(40); }},
-    {"PegRotation", "Rotate Peg", 27, [](auto& f) { return RotatePeg(f, 1); }},
-    {"PegPivot", "Move Pivot Point", 27, [](auto& f) { return RotatePeg(f, 0); }},
+    {"PegRotation", "Rotate Peg", 27, [](auto& f) { return IDRotatePeg(f, 1); }},
+    {"PegPivot", "Move Pivot Point", 27, [](auto& f) { return IDRotatePeg(f, 0); }},
     {"MoveElement", "DrawingMove", 26,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectElementCommand(&f.settings), f.b); }},
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectElementCommand(&f.settings), f.b); }},
     {"MovePeg", "Move Peg", 27,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, nullptr), f.peg); }},
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, nullptr), f.peg); }},
     // The ghost is kept within the child's bounds.
     {"MovePegGhostOfAChild", "Move Peg Ghost", 27,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, f.a), f.peg); },
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, f.a), f.peg); },
      [](auto& f) { f.a->SetAuxiliaryPoint(C3DPoint(1e4, 2e4, 3)); }},
     // With Alt the child itself moves, and the step gives its position back.
     {"MoveAChildWithAlt", "Move Drawing", 27,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectPegCommand(&f.settings, 1, f.a), f.peg); }},
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectPegCommand(&f.settings, 1, f.a), f.peg); }},
     // A position no float holds is put back exactly.
     {"MoveCamera", "Move Camera", 28,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectCameraCommand(&f.settings), f.camera); },
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectCameraCommand(&f.settings), f.camera); },
      [](auto& f) { f.camera->positionFB = 0.1; }},
     {"MovePegFromAPositionNoFloatHolds", "Move Peg", 27,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, nullptr), f.peg); },
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectPegCommand(&f.settings, 0, nullptr), f.peg); },
      [](auto& f) { f.peg->SetOffsetNS(0.1); }},
-    {"ZoomStatic", "Zoom", 28, [](auto& f) { return Zoom(f); }},
-    {"ZoomAnimated", "Zoom", 28, [](auto& f) { return Zoom(f); },
+    {"ZoomStatic", "Zoom", 28, [](auto& f) { return IDZoom(f); }},
+    {"ZoomAnimated", "Zoom", 28, [](auto& f) { return IDZoom(f); },
      [](auto& f) { f.camera->SetFixedFieldOfView(0); }},
     {"MovePathPoint", "Move Point", 29,
      [](auto& f) {
-         return Select(f, new DC_InteractiveSelectSplinePointCommand(&f.settings, f.Shared().GetPath()->GetPoint(1)),
+         return IDSelect(f, new DC_InteractiveSelectSplinePointCommand(&f.settings, f.Shared().GetPath()->GetPoint(1)),
                        f.peg);
      }},
     {"MoveAChildWherePathHasNoPoint", "Add Point", 27,
-     [](auto& f) { return Select(f, new DC_InteractiveSelectSplinePointByChildCommand(&f.settings), f.a); }},
+     [](auto& f) { return IDSelect(f, new DC_InteractiveSelectSplinePointByChildCommand(&f.settings), f.a); }},
     {"MoveAChildWherePathHasAPoint", "Move Point", 27,
      [](auto& f) {
          f.settings.SetCurrentFrame(6);
-         return Select(f, new DC_InteractiveSelectSplinePointByChildCommand(&f.settings), f.a);
+         return IDSelect(f, new DC_InteractiveSelectSplinePointByChildCommand(&f.settings), f.a);
      }},
 };
-INSTANTIATE_TEST_SUITE_P(Drag, InteractiveDrag, ::testing::ValuesIn(kDragCases),
+INSTANTIATE_TEST_SUITE_P(Drag, InteractiveDrag, ::testing::ValuesIn(IDkDragCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class InteractiveRules : public InteractiveFixture {};
@@ -390,7 +390,7 @@ TEST_F(InteractiveRules, CameraZoomPartCannotMoveInDepth)
 TEST_F(InteractiveRules, ZoomDragUndoBringsBackTheFieldOfViewOrTheCurve)
 {
     camera->SetFieldOfView(35);
-    auto zoom = Zoom(*this);
+    auto zoom = IDZoom(*this);
     zoom->EndTracking(context);
     EXPECT_EQ(camera->GetFieldOfView(), 60);
     ASSERT_TRUE(History().Undo());
@@ -399,7 +399,7 @@ TEST_F(InteractiveRules, ZoomDragUndoBringsBackTheFieldOfViewOrTheCurve)
     settings.SetCurrentFrame(4);
     const double keyed = camera->GetFieldOfViewCurve()->Evaluate(4);
     camera->SetFixedFieldOfView(0);
-    auto animated = Zoom(*this);
+    auto animated = IDZoom(*this);
     animated->EndTracking(context);
     EXPECT_EQ(camera->GetFieldOfViewCurve()->Evaluate(4), 60);
     ASSERT_TRUE(History().Undo());
@@ -424,7 +424,7 @@ TEST_F(InteractiveRules, ChildDragOutsideThePegsFramesDoesNothing)
 {
     settings.SetCurrentFrame(25);
     const Bytes before = Saved();
-    auto command = Select(*this, new DC_InteractiveSelectSplinePointByChildCommand(&settings), a);
+    auto command = IDSelect(*this, new DC_InteractiveSelectSplinePointByChildCommand(&settings), a);
     command->EndTracking(context);
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(History().GetUndoCount(), 0u);
