@@ -14,6 +14,11 @@ public:
     // the edit leaves nothing to undo. Executing does not consume the command.
     virtual std::unique_ptr<UT_Command> Execute() = 0;
 
+    // Asked by the history before Execute. A command that declines (a rename
+    // to a name already taken, say) has told the user why; the history then
+    // runs nothing and keeps every step it holds.
+    virtual bool CanExecute() { return true; }
+
     // Bytes the command keeps alive while it sits in the history; the history
     // bounds its total.
     virtual uint32_t GetMemoryCost() const;

@@ -26,6 +26,8 @@ UT_UndoRedoManager::~UT_UndoRedoManager()
 
 bool UT_UndoRedoManager::Execute(UT_Command& command, const char* title)
 {
+    if (!command.CanExecute())
+        return false;
     std::unique_ptr<UT_Command> inverse = command.Execute();
     if (!inverse) {
         ClearUndo();

@@ -29,7 +29,8 @@ public:
 
     // Executes the command (the caller keeps it) and records its inverse.
     // A command that leaves no inverse cannot be undone: the history then
-    // forgets everything and answers false.
+    // forgets everything and answers false. A command that declines to run
+    // (CanExecute) leaves the history as it was; the answer is false too.
     bool Execute(UT_Command& command, const char* title);
     // Records an inverse the caller obtained itself: into the open group, or
     // as a new step.

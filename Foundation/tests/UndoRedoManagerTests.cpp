@@ -364,6 +364,27 @@ TEST_F(UndoRedoManagerTest, EditWithoutInverseForgetsEverything)
     EXPECT_THAT(Executed(), ElementsAre("execute D'"));
 }
 
+// A command that declines to run (a rename to a taken name) is not run and
+// leaves both lists and the save state as they were.
+TEST_F(UndoRedoManagerTest, DeclinedEditKeepsTheHistory)
+{
+    struct Declining : ScriptedCommand {
+        using ScriptedCommand::ScriptedCommand;
+        bool CanExecute() override { return false; }
+    };
+    Edit("A");
+    Edit("B");
+    history.Undo();
+    history.MarkSaved();
+    log.clear();
+    Declining command(&log, "Declined", 500, true);
+    EXPECT_FALSE(history.Execute(command, "Declined"));
+    EXPECT_THAT(Executed(), IsEmpty());
+    EXPECT_EQ(history.GetUndoCount(), 1u);
+    EXPECT_EQ(history.GetRedoCount(), 1u);
+    EXPECT_FALSE(history.IsModified());
+}
+
 TEST_F(UndoRedoManagerTest, UndoWithoutInverseClearsRedo)
 {
     history.Record(std::make_unique<ScriptedCommand>(&log, "A", 300), "A");

@@ -80,6 +80,8 @@ public:
     int32_t GetStartFrame() const { return m_startFrame; }
     void SetStartFrame(int32_t frame) { m_startFrame = frame; }
     int32_t GetCameraLength() const { return m_length; }
+    // The length alone; the curve is the caller's to stretch.
+    void SetCameraLength(int32_t length) { m_length = length; }
     SP_CameraDrawingObj* GetDrawingObject() { return &m_drawingObject; }
 
     // The camera command writes the position directly; the scene gives every

@@ -117,6 +117,9 @@ public:
     double GetOffsetNS() const { return m_offsetNS; }
     double GetOffsetEW() const { return m_offsetEW; }
     double GetOffsetFB() const { return m_offsetFB; }
+    double GetExtraNS() const { return m_extraNS; }
+    double GetExtraEW() const { return m_extraEW; }
+    double GetExtraFB() const { return m_extraFB; }
     int32_t GetRepeat() const { return m_repeat; }
     void SetRepeat(int32_t on) { m_repeat = on; }
     int32_t GetRepeatMode() const { return m_repeatMode; }
