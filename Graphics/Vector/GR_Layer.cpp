@@ -31,7 +31,7 @@ void GR_LoadReport::Add(const GR_LoadReport& other)
     notes.insert(notes.end(), other.notes.begin(), other.notes.end());
 }
 
-GR_Layer::GR_Layer() = default;
+GR_Layer::GR_Layer() : serial(GR_NextCreationSerial()) {}
 
 GR_Layer::~GR_Layer()
 {

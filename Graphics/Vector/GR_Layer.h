@@ -13,6 +13,7 @@
 
 class CGraphicOps;
 class GR_Component;
+uint64_t GR_NextCreationSerial();
 class GR_Contour;
 class GR_VectorStroke;
 
@@ -27,6 +28,8 @@ public:
     using ContourList = std::vector<GR_Contour*>;
 
     uint32_t index = 0;
+    // Creation order (GR_NextCreationSerial).
+    const uint64_t serial;
 
     GR_Layer();
     GR_Layer(const GR_Layer&) = delete;
