@@ -475,7 +475,7 @@ bool DT_DrawingToolManager::OnKeyDown(uint16_t keyCode, int32_t repeatCount, uin
         return false;
     }
     if (moved) {
-        cell.SetWholeScene(0);
+        cell.ClearRange();
         cell.Broadcast(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kCellMoved, -1}, nullptr);
     }
     return true;
