@@ -29,20 +29,25 @@ using MergeBenchTraits = CGAL::Arr_segment_traits_2<MergeBenchKernel>;
 using MergeBenchArrangement = CGAL::Arrangement_2<MergeBenchTraits>;
 
 constexpr int kMergeBenchSide = 100; // 100 x 100 short strokes
+// Drawing units between neighbouring strokes: the strokes cover 6000 x 6000
+// units, the area of the drawing's grid index (cells of 100 units).
+constexpr double kMergeBenchStep = 60.0;
 
-// Row i, column j: a short horizontal stroke from (j, i) to (j + 0.6, i);
-// no two touch.
+// Row i, column j: a short horizontal stroke from (j, i) to (j + 0.6, i),
+// in steps; no two touch.
 std::vector<std::pair<GR_Point2d, GR_Point2d>> MergeBenchLayerSegments()
 {
     std::vector<std::pair<GR_Point2d, GR_Point2d>> segments;
     for (int i = 0; i < kMergeBenchSide; ++i) {
         for (int j = 0; j < kMergeBenchSide; ++j)
-            segments.emplace_back(GR_Point2d(j, i), GR_Point2d(j + 0.6, i));
+            segments.emplace_back(GR_Point2d(j * kMergeBenchStep, i * kMergeBenchStep),
+                                  GR_Point2d((j + 0.6) * kMergeBenchStep, i * kMergeBenchStep));
     }
     return segments;
 }
 
-// 200 points zigzagging inside column 50 from below row 0 to above row 49:
+// 200 points zigzagging inside column 50 from below row 0 to above row 49
+// (in steps):
 // it crosses the 50 strokes of rows 0 to 49 of that column once each.
 std::vector<GR_Point2d> MergeBenchPolyline()
 {
@@ -50,7 +55,7 @@ std::vector<GR_Point2d> MergeBenchPolyline()
     for (int k = 0; k < 200; ++k) {
         const double y = -0.5 + 50.0 * k / 199.0;
         const double x = 50.2 + (k % 2 ? 0.25 : 0.0);
-        points.emplace_back(x, y);
+        points.emplace_back(x * kMergeBenchStep, y * kMergeBenchStep);
     }
     return points;
 }
@@ -148,7 +153,7 @@ int main(int argc, char** argv)
     const double merge = reporter.seconds["EndEdit/10000+1x200"];
     const double arrangement = reporter.seconds["Arrangement_2/10000+199"];
     std::printf("\nEndEdit %.3f ms (layer holds %zu strokes after it); Arrangement_2 insertion %.3f ms (%zu edges); "
-                "EndEdit / Arrangement_2 = %.2f\n",
+                "EndEdit / Arrangement_2 = %.4f\n",
                 merge, g_MergeBenchPieces, arrangement, g_MergeBenchEdges, arrangement > 0 ? merge / arrangement : 0.0);
     benchmark::Shutdown();
     return 0;
