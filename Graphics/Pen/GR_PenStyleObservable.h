@@ -9,6 +9,12 @@
 // panels that send and read them.
 struct OB_PenStyleUpdateData {
     int32_t kind = 0;
+    // The receiver applies the pen to its selection.
+    int32_t applyToSelection = 0;
+    // One step of a continuing series of changes, and its last step.
+    int32_t inSeries = 0;
+    int32_t seriesEnd = 0;
+    int32_t extra = 0;
 };
 
 class GR_PenStyleObserverInterface {

@@ -7,7 +7,7 @@
 // width; the renderers tell the other types apart.
 class GR_LineStyle {
 public:
-    enum Type : uint8_t { kColorOnly = 3, kColorAndWidth = 4 };
+    enum Type : uint8_t { kNoLine = 0, kCutter = 1, kBoundary = 2, kColorOnly = 3, kColorAndWidth = 4 };
 
     GR_LineStyle() = default;
     GR_LineStyle(uint8_t type, uint64_t colorId, double width)

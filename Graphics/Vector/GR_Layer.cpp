@@ -31,7 +31,12 @@ void GR_LoadReport::Add(const GR_LoadReport& other)
     notes.insert(notes.end(), other.notes.begin(), other.notes.end());
 }
 
-GR_Layer::GR_Layer() = default;
+bool GR_LayerStrokeOrder::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const
+{
+    return a->serial < b->serial;
+}
+
+GR_Layer::GR_Layer() : serial(GR_NextCreationSerial()) {}
 
 GR_Layer::~GR_Layer()
 {

@@ -13,6 +13,13 @@
 
 class CGraphicOps;
 class GR_Component;
+uint64_t GR_NextCreationSerial();
+
+// Strokes by creation serial: a layer is saved, drawn and walked in an order
+// that repeats from run to run, and a loaded layer saves its bytes again.
+struct GR_LayerStrokeOrder {
+    bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const;
+};
 class GR_Contour;
 class GR_VectorStroke;
 
@@ -21,12 +28,14 @@ class GR_VectorStroke;
 // change. The layer owns its strokes, components and contours.
 class GR_Layer : public CPersistentObjBase {
 public:
-    using StrokeSet = std::set<GR_VectorStroke*>;
+    using StrokeSet = std::set<GR_VectorStroke*, GR_LayerStrokeOrder>;
     using JointSet = std::set<GR_Joint, GR_JointLess>;
     using ComponentList = std::vector<GR_Component*>;
     using ContourList = std::vector<GR_Contour*>;
 
     uint32_t index = 0;
+    // Creation order (GR_NextCreationSerial).
+    const uint64_t serial;
 
     GR_Layer();
     GR_Layer(const GR_Layer&) = delete;

@@ -2,7 +2,14 @@
 
 #include "Geometry/GR_Bezier2d.h"
 
+#include <atomic>
 #include <cmath>
+
+uint64_t GR_NextCreationSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
     : homeLayer(other.homeLayer), layer(other.layer), startTangent(other.startTangent),

@@ -10,6 +10,11 @@
 
 class GR_Layer;
 
+// A number that only grows, for ordering strokes and layers by creation
+// rather than by address, so that work done in that order repeats from run
+// to run.
+uint64_t GR_NextCreationSerial();
+
 // A stroke living in a layer: its record plus the ring links of its two ends
 // and its end tangents. Geometry set through the constructors that take a
 // path or stroke data, or SetGeometry, is snapped to the 1/1024 grid so that
@@ -25,6 +30,11 @@ public:
     UT_Point2f startTangent;
     UT_Point2f endTangent;
     GR_StrokeData data;
+    // Set by every constructor and by a new path; the drawing's merge clears
+    // it once the stroke has been intersected with its layer.
+    uint32_t geometryChanged = 1;
+    // Creation order; copies get their own.
+    const uint64_t serial = GR_NextCreationSerial();
 
     GR_VectorStroke() = default;
     // Copies everything but the ring links; the tangents are not recomputed.
@@ -52,6 +62,11 @@ public:
 private:
     // Snap, straighten, tangents.
     void SettleGeometry();
+};
+
+// Creation order.
+struct GR_StrokeSerialLess {
+    bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const { return a->serial < b->serial; }
 };
 
 // Order by geometry alone, so that strokes of identical geometry meet.

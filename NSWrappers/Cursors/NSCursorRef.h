@@ -17,6 +17,12 @@ using NSCursorRef = NSCursor*;
 enum : unsigned {
     kNSCursorArrowID = 32512,
     kNSCursorIBeamID = 32513,
+    // The resize cursors: diagonal (top left to bottom right), anti-diagonal,
+    // horizontal and vertical.
+    kNSCursorResizeDiagonalID = 32642,
+    kNSCursorResizeAntiDiagonalID = 32643,
+    kNSCursorResizeHorizontalID = 32644,
+    kNSCursorResizeVerticalID = 32645,
 };
 
 // The cursor last made current through NSCursorRef_set (the arrow before).
@@ -24,6 +30,9 @@ NSCursorRef NSCursorRef_currentCursor();
 // The window system's arrow and text cursors, made on first use and kept.
 NSCursorRef NSCursorRef_arrowCursor();
 NSCursorRef NSCursorRef_IBeamCursor();
+// The window system's resize cursor of one of the four resize ids, made on
+// first use and kept; null for any other id.
+NSCursorRef NSCursorRef_resizeCursor(unsigned cursorID);
 // An invisible 16 x 16 cursor with its hot spot at (8, 8), made on first use
 // and kept for the run.
 NSCursorRef NSCursorRef_blankCursor();

@@ -129,6 +129,26 @@ NSCursorRef NSCursorRef_IBeamCursor()
     return ibeam;
 }
 
+NSCursorRef NSCursorRef_resizeCursor(unsigned cursorID)
+{
+    static NSCursorRef diagonal = MakeKeptCursor(QCursor(Qt::SizeFDiagCursor));
+    static NSCursorRef antiDiagonal = MakeKeptCursor(QCursor(Qt::SizeBDiagCursor));
+    static NSCursorRef horizontal = MakeKeptCursor(QCursor(Qt::SizeHorCursor));
+    static NSCursorRef vertical = MakeKeptCursor(QCursor(Qt::SizeVerCursor));
+    switch (cursorID) {
+    case kNSCursorResizeDiagonalID:
+        return diagonal;
+    case kNSCursorResizeAntiDiagonalID:
+        return antiDiagonal;
+    case kNSCursorResizeHorizontalID:
+        return horizontal;
+    case kNSCursorResizeVerticalID:
+        return vertical;
+    default:
+        return nullptr;
+    }
+}
+
 NSCursorRef NSCursorRef_blankCursor()
 {
     static NSCursorRef blank = [] {

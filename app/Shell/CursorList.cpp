@@ -51,6 +51,8 @@ int nextCursorFromList(NSCursor** cursor, std::uint32_t* id, void* context)
         *cursor = static_cast<NSCursorRef>(NSObjectRef_retain(NSCursorRef_arrowCursor()));
     else if (cursorID == kNSCursorIBeamID)
         *cursor = static_cast<NSCursorRef>(NSObjectRef_retain(NSCursorRef_IBeamCursor()));
+    else if (NSCursorRef resize = NSCursorRef_resizeCursor(cursorID))
+        *cursor = static_cast<NSCursorRef>(NSObjectRef_retain(resize));
     else
         *cursor = CursorFromImage(entry);
     return 1;

@@ -8,7 +8,8 @@ class NSCursor;
 
 // The bundle's cursor list in the cursor registry. An entry is a dictionary
 // with "name" (an image resource), "x" and "y" (the hot spot) and "id";
-// ids 32512 and 32513 are the window system's arrow and I-beam cursors.
+// ids 32512 and 32513 are the window system's arrow and I-beam cursors,
+// 32642 to 32645 its resize cursors.
 
 // The registry's provider: hands out the next cursor of the list (the
 // context, a PlistValue::Array) and answers 1, or answers 0 and starts over

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "Color/GR_Color.h"
+#include "Vector/GR_DrawingEditAccess.h"
+#include "Vector/GR_VectorStroke.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CGraphicOps;
+class DT_DrawingToolManager;
+class DT_UndoListener;
+class GR_BezierPath2d;
+class GR_Contour;
+class GR_DrawingObj;
+class GR_GeometricHashTable;
+class GR_Layer;
+class GR_LineStyle;
+class GR_StrokeAccess;
+class GR_StrokeData;
+class GR_VectorDrawingObj;
+class UT_UndoRedoManager;
+
+// Layers in creation order, so that announcements and rebuilding repeat from
+// run to run.
+struct DT_LayerSerialLess {
+    bool operator()(const GR_Layer* a, const GR_Layer* b) const;
+};
+
+// The one gateway through which tools and importers edit a vector drawing.
+// Changes stated between BeginEdit and EndEdit are kept as a state per stroke
+// and applied together at EndEdit, which then merges new and changed strokes
+// into each layer's planar map. Every change of a layer is announced to the
+// listeners first, once per layer and edit; BeginCommand/EndCommand turn the
+// announcements of a named edit into one undo step.
+class DT_CurrentDrawingAccess : public GR_DrawingEditAccess {
+public:
+    enum StrokeState : int { kUntouched = 0, kNew = 1, kChanged = 2, kRemoved = 3, kNewRemoved = 4 };
+    enum ChangeKind : int { kLayerAdded = 0, kLayerRemoved = 1, kLayerChanged = 2 };
+    // A pen-up merge that has not settled after this many passes is stopped
+    // with every pending stroke placed uncut.
+    static constexpr int kMaxMergePasses = 64;
+
+    class DT_Listener {
+    public:
+        virtual ~DT_Listener() = default;
+        virtual void OnChange(GR_VectorDrawingObj* drawing, GR_Layer* layer, int kind) = 0;
+    };
+
+    // Remembers the last kind announced for one layer.
+    class DT_LayerListener : public DT_Listener {
+    public:
+        explicit DT_LayerListener(GR_Layer* watched) : layer(watched) {}
+        void OnChange(GR_VectorDrawingObj*, GR_Layer* changed, int kind) override
+        {
+            if (changed == layer)
+                lastKind = kind;
+        }
+        int lastKind = 0;
+        GR_Layer* layer;
+    };
+
+    using StrokeStateMap = std::map<GR_VectorStroke*, int, GR_StrokeSerialLess>;
+    using LayerSet = std::set<GR_Layer*, DT_LayerSerialLess>;
+
+    explicit DT_CurrentDrawingAccess(CGraphicOps* owner = nullptr);
+    DT_CurrentDrawingAccess(const DT_CurrentDrawingAccess&) = delete;
+    DT_CurrentDrawingAccess& operator=(const DT_CurrentDrawingAccess&) = delete;
+    ~DT_CurrentDrawingAccess() override;
+
+    GR_VectorDrawingObj* GetDrawing() const { return m_drawing; }
+    // Keeps the object when it is a vector drawing, else null.
+    void SetDrawing(GR_DrawingObj* drawing);
+    CGraphicOps* GetOwner() const { return m_owner; }
+    void SetOwner(CGraphicOps* owner) { m_owner = owner; }
+
+    // Edits; callers make none while GetDrawing() is null.
+    void BeginEdit(int mode);
+    void EndEdit();
+    int GetEditMode() const { return m_editMode; }
+    void UpdateSpatialIndex();
+    GR_GeometricHashTable* GetSpatialIndex() const { return m_spatialIndex.get(); }
+
+    GR_Layer* InsertLayer(GR_Layer* after);
+    GR_Layer* InsertLayerBefore(GR_Layer* before);
+    GR_VectorStroke* AddStroke(const GR_StrokeData& data, GR_Layer* layer) override;
+    GR_VectorStroke* CopyStroke(GR_VectorStroke* stroke, GR_Layer* layer);
+    void MoveStroke(GR_VectorStroke* stroke, GR_Layer* layer);
+    void RemoveStroke(GR_VectorStroke* stroke);
+    void SetStrokePath(GR_VectorStroke* stroke, const GR_BezierPath2d& path);
+    void ReplaceStrokePath(const GR_BezierPath2d& oldPath, const GR_BezierPath2d& newPath);
+    void SetStrokeLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style) override;
+    void SetStrokeColor(GR_VectorStroke* stroke, const GR_ColorRef& color, int side);
+    void SetLeftColor(const GR_StrokeAccess& directed, const GR_ColorRef& color);
+    void SetRightColor(const GR_StrokeAccess& directed, const GR_ColorRef& color);
+    void SetContourFill(GR_Contour* contour, const GR_ColorRef& color);
+    void SetContourFillWithNested(GR_Contour* contour, const GR_ColorRef& color);
+
+    // The state recorded for the stroke in the open edit (0 when none).
+    int GetStrokeState(GR_VectorStroke* stroke) const;
+
+    void AddListener(DT_Listener* listener);
+    void RemoveListener(DT_Listener* listener);
+    void NotifyListeners(GR_Layer* layer, int kind);
+
+    // Named edits: every change announced in between becomes one undo step of
+    // the history (nothing when nothing changed).
+    void BeginCommand(const std::string& name, DT_DrawingToolManager* manager, UT_UndoRedoManager* history);
+    void EndCommand();
+    bool IsCommandOpen() const { return m_undoListener != nullptr; }
+
+    // One-shot edits; each opens and closes its own edit. The vectors' data
+    // are consumed.
+    GR_Layer* AddStrokesAsNewLayer(std::vector<GR_StrokeData*>& strokes, GR_Layer* after);
+    GR_Layer* AddStrokesAsNewLayerBelow(std::vector<GR_StrokeData*>& strokes, GR_Layer* before);
+    void AddStrokesAcrossLayers(std::vector<GR_StrokeData*>& strokes);
+    void CopyLayerStrokes(GR_Layer* from, GR_Layer* to);
+    void MoveLayerStrokes(GR_Layer* from, GR_Layer* to);
+    void RemoveLayerStrokes(GR_Layer* layer);
+    void MergeLayers(const LayerSet& layers);
+    void MergeAllLayers();
+
+    // How the last EndEdit's merge went: its number of passes, and whether it
+    // was stopped at kMaxMergePasses with strokes left uncut.
+    int GetLastMergePassCount() const { return m_lastMergePasses; }
+    bool LastMergeWasStopped() const { return m_lastMergeStopped; }
+
+    // The merge passes (run by EndEdit; public for the tools that inspect
+    // them).
+    struct CutRecord {
+        double x = 0.0;
+        double y = 0.0;
+        std::vector<GR_VectorStroke*> strokes; // one class of identical geometry, creation order
+        double position = 0.0;
+        uint32_t breaksChain = 0;
+    };
+    struct CutRecordLess {
+        bool operator()(const CutRecord& a, const CutRecord& b) const;
+    };
+    using CutSet = std::set<CutRecord, CutRecordLess>;
+    void ApplyStrokeStates(StrokeStateMap& states);
+    void FindIntersections(StrokeStateMap& states, CutSet& cuts);
+    void SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states);
+
+private:
+    int& StateOf(GR_VectorStroke* stroke);
+    GR_Layer* InsertNewLayerAt(uint32_t position);
+    GR_Layer* AddStrokesAsNewLayerAt(std::vector<GR_StrokeData*>& strokes, bool below, GR_Layer* neighbour);
+    void ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path);
+    void DropStrokeFromIndex(GR_VectorStroke* stroke);
+    void AddStrokeToIndex(GR_VectorStroke* stroke);
+    void RunMergePasses();
+
+    GR_VectorDrawingObj* m_drawing = nullptr;
+    CGraphicOps* m_owner = nullptr;
+    std::unique_ptr<GR_GeometricHashTable> m_spatialIndex;
+    GR_VectorDrawingObj* m_indexedDrawing = nullptr;
+    uint32_t m_indexedChangeCount = 0;
+    std::set<DT_Listener*> m_listeners;
+    // Listeners in the order they were added; the set above only answers
+    // membership.
+    std::vector<DT_Listener*> m_listenerOrder;
+    std::unique_ptr<DT_UndoListener> m_undoListener;
+    int m_editMode = 1;
+    StrokeStateMap m_strokeStates;
+    LayerSet m_touchedLayers;
+    int m_lastMergePasses = 0;
+    bool m_lastMergeStopped = false;
+};

@@ -1,0 +1,269 @@
+// The merge at the end of an edit: pending strokes are placed in their
+// layers, intersected with the strokes near them, and every crossed stroke is
+// replaced by its pieces, until no stroke is pending. Strokes of identical
+// geometry form one class and are cut together.
+#include "Access/DT_CurrentDrawingAccess.h"
+
+#include "Geometry/GR_Bezier2d.h"
+#include "Vector/GR_GeometricHashTable.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include <algorithm>
+
+namespace {
+
+bool DT_StrokeMergeSameGeometry(const GR_VectorStroke* a, const GR_VectorStroke* b)
+{
+    const GR_VectorStrokeLess less;
+    return !less(a, b) && !less(b, a);
+}
+
+// Geometry first, creation order inside one class.
+bool DT_StrokeMergeClassOrder(const GR_VectorStroke* a, const GR_VectorStroke* b)
+{
+    const GR_VectorStrokeLess less;
+    if (less(a, b))
+        return true;
+    if (less(b, a))
+        return false;
+    return a->serial < b->serial;
+}
+
+// A hit counts as the stroke's own end when it lies at an end position, or
+// when the point it rounds to on the grid is an end point of the stroke: a
+// crossing found a hair inside a piece that already ends there would
+// otherwise cut the piece again on every pass.
+bool DT_StrokeMergeIsEndHit(const GR_BezierPath2d& path, double position, const GR_Point2d& hit)
+{
+    const int segments = path.SegmentCount();
+    if (position <= 0.0 || position >= double(segments))
+        return true;
+    const float x = float(GR_SnapToGrid(hit.x));
+    const float y = float(GR_SnapToGrid(hit.y));
+    const UT_Point2f& start = path.points[path.anchors.front()];
+    const UT_Point2f& end = path.points[path.anchors.back()];
+    return (x == start.x && y == start.y) || (x == end.x && y == end.y);
+}
+
+uint32_t DT_StrokeMergeBreakFlag(const GR_VectorStroke* crossing)
+{
+    return crossing->data.lineStyle.GetType() == GR_LineStyle::kCutter ? 1u : 0u;
+}
+
+bool DT_StrokeMergeSerialSequenceLess(const std::vector<GR_VectorStroke*>& a, const std::vector<GR_VectorStroke*>& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), GR_StrokeSerialLess());
+}
+
+// One piece of `path` between two positions, its ends put on the cut points.
+GR_BezierPath2d DT_StrokeMergePiece(const GR_BezierPath2d& path, double from, double to, const GR_Point2d* first,
+                                    const GR_Point2d* last)
+{
+    GR_BezierPath2d piece = path;
+    piece.GetSubPath(from, to);
+    if (piece.points.empty())
+        return piece;
+    if (first)
+        piece.points[piece.anchors.front()] = UT_Point2f{float(first->x), float(first->y)};
+    if (last)
+        piece.points[piece.anchors.back()] = UT_Point2f{float(last->x), float(last->y)};
+    return piece;
+}
+
+} // namespace
+
+bool DT_CurrentDrawingAccess::CutRecordLess::operator()(const CutRecord& a, const CutRecord& b) const
+{
+    if (DT_StrokeMergeSerialSequenceLess(a.strokes, b.strokes))
+        return true;
+    if (DT_StrokeMergeSerialSequenceLess(b.strokes, a.strokes))
+        return false;
+    return a.position < b.position;
+}
+
+void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
+{
+    for (auto it = states.begin(); it != states.end();) {
+        GR_VectorStroke* stroke = it->first;
+        bool drop = false;
+        switch (it->second) {
+        case kNew:
+            NotifyListeners(stroke->layer, kLayerChanged);
+            if (stroke->layer->AddStroke(stroke)) {
+                stroke->homeLayer = stroke->layer;
+                AddStrokeToIndex(stroke);
+            } else {
+                drop = true;
+                delete stroke;
+            }
+            break;
+        case kChanged:
+            NotifyListeners(stroke->homeLayer, kLayerChanged);
+            NotifyListeners(stroke->layer, kLayerChanged);
+            if (stroke->homeLayer)
+                stroke->homeLayer->RemoveStroke(stroke);
+            if (stroke->layer->AddStroke(stroke)) {
+                stroke->homeLayer = stroke->layer;
+            } else {
+                drop = true;
+                DropStrokeFromIndex(stroke);
+                delete stroke;
+            }
+            break;
+        case kRemoved:
+            NotifyListeners(stroke->layer, kLayerChanged);
+            stroke->layer->RemoveStroke(stroke);
+            DropStrokeFromIndex(stroke);
+            drop = true;
+            delete stroke;
+            break;
+        case kNewRemoved:
+            drop = true;
+            delete stroke;
+            break;
+        default:
+            break;
+        }
+        it = drop ? states.erase(it) : std::next(it);
+    }
+}
+
+void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
+{
+    while (!states.empty()) {
+        GR_VectorStroke* s = states.begin()->first;
+        if (!s->homeLayer || !s->homeLayer->HasStroke(s)) {
+            // Nothing placed to intersect.
+            states.erase(states.begin());
+            continue;
+        }
+        GR_GeometricHashTable::StrokeSet near;
+        m_spatialIndex->CollectNearPath(s->GetPath(), near);
+        near.insert(s);
+        std::vector<GR_VectorStroke*> candidates(near.begin(), near.end());
+        std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
+
+        std::vector<GR_VectorStroke*> group;
+        std::set<GR_Layer*> groupLayers;
+        std::set<GR_Layer*> unchangedLayers;
+        for (GR_VectorStroke* g : candidates) {
+            if (!DT_StrokeMergeSameGeometry(g, s))
+                continue;
+            group.push_back(g);
+            groupLayers.insert(g->layer);
+            if (!g->geometryChanged)
+                unchangedLayers.insert(g->homeLayer);
+            g->geometryChanged = 0;
+            states.erase(g);
+        }
+
+        const GR_BezierPath2d& sPath = s->GetPath();
+        for (size_t first = 0; first < candidates.size();) {
+            size_t last = first + 1;
+            while (last < candidates.size() && DT_StrokeMergeSameGeometry(candidates[first], candidates[last]))
+                ++last;
+            const std::vector<GR_VectorStroke*> members(candidates.begin() + long(first),
+                                                        candidates.begin() + long(last));
+            first = last;
+
+            bool sameLayer = false;
+            bool pending = false;
+            bool bothUnchanged = false;
+            for (GR_VectorStroke* m : members) {
+                sameLayer = sameLayer || groupLayers.count(m->layer) != 0;
+                pending = pending || states.count(m) != 0;
+                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(m->homeLayer) != 0);
+            }
+            const bool ownClass = DT_StrokeMergeSameGeometry(members.front(), s);
+            if (!sameLayer || pending || bothUnchanged)
+                continue;
+
+            GR_VectorStroke* f = members.front();
+            const GR_BezierPath2d& fPath = f->GetPath();
+            GR_CurveIntersectionList hits;
+            if (ownClass) {
+                if (sPath.SegmentCount() == 0)
+                    continue;
+                const UT_Point2f& a = sPath.points[sPath.anchors.front()];
+                const UT_Point2f& b = sPath.points[sPath.anchors.back()];
+                const bool closed = a.x == b.x && a.y == b.y;
+                sPath.SelfIntersect(GR_AnchorRange{0, uint16_t(sPath.SegmentCount()), 1, closed ? 0 : 1}, hits);
+            } else {
+                sPath.Intersect(fPath, false, hits);
+            }
+            for (const GR_CurveIntersection& hit : hits) {
+                const GR_Point2d p = hit.first.point;
+                if (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p))
+                    cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)});
+                if (!DT_StrokeMergeIsEndHit(fPath, hit.second.t, p))
+                    cuts.insert(CutRecord{p.x, p.y, members, hit.second.t, DT_StrokeMergeBreakFlag(s)});
+            }
+        }
+    }
+}
+
+void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states)
+{
+    auto makePieces = [&](const std::vector<GR_VectorStroke*>& strokes, const GR_BezierPath2d& piece,
+                          const uint32_t* startBreak, const uint32_t* endBreak) {
+        for (GR_VectorStroke* t : strokes) {
+            auto* made = new GR_VectorStroke(piece, *t);
+            if (startBreak)
+                made->data.startBreak = *startBreak;
+            if (endBreak)
+                made->data.endBreak = *endBreak;
+            states[made] = kNew;
+        }
+    };
+
+    for (auto run = cuts.begin(); run != cuts.end();) {
+        auto end = run;
+        while (end != cuts.end() && end->strokes == run->strokes)
+            ++end;
+        const std::vector<GR_VectorStroke*>& strokes = run->strokes;
+        const GR_BezierPath2d path = strokes.front()->GetPath();
+        const double n = double(path.SegmentCount());
+        for (GR_VectorStroke* t : strokes)
+            states[t] = kRemoved;
+
+        const GR_Point2d firstPoint(run->x, run->y);
+        makePieces(strokes, DT_StrokeMergePiece(path, 0.0, run->position, nullptr, &firstPoint), nullptr,
+                   &run->breaksChain);
+        auto previous = run;
+        for (auto next = std::next(run); next != end; previous = next, ++next) {
+            const GR_Point2d a(previous->x, previous->y);
+            const GR_Point2d b(next->x, next->y);
+            makePieces(strokes, DT_StrokeMergePiece(path, previous->position, next->position, &a, &b),
+                       &previous->breaksChain, &next->breaksChain);
+        }
+        const GR_Point2d lastPoint(previous->x, previous->y);
+        makePieces(strokes, DT_StrokeMergePiece(path, previous->position, n, &lastPoint, nullptr),
+                   &previous->breaksChain, nullptr);
+        run = end;
+    }
+}
+
+void DT_CurrentDrawingAccess::RunMergePasses()
+{
+    m_lastMergePasses = 0;
+    m_lastMergeStopped = false;
+    if (!m_spatialIndex)
+        UpdateSpatialIndex();
+    CutSet cuts;
+    while (!m_strokeStates.empty()) {
+        ApplyStrokeStates(m_strokeStates);
+        if (++m_lastMergePasses > kMaxMergePasses) {
+            // Every stroke is placed by now; what would still be cut stays
+            // whole rather than hang the pen-up.
+            m_lastMergeStopped = true;
+            for (auto& [stroke, state] : m_strokeStates)
+                stroke->geometryChanged = 0;
+            m_strokeStates.clear();
+            break;
+        }
+        FindIntersections(m_strokeStates, cuts);
+        SplitAtIntersections(cuts, m_strokeStates);
+        cuts.clear();
+    }
+}

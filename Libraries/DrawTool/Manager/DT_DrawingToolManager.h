@@ -1,0 +1,152 @@
+#pragma once
+
+#include "Cursor/DT_CursorTracker.h"
+#include "Manager/DT_ToolIds.h"
+#include "Selection/DT_Selection.h"
+#include "Tool/DT_ToolContext.h"
+#include "Tool/DT_ToolManager.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Broadcast/AS_DopeSheetObserverInterface.h"
+#include "Pen/GR_PenStyleObservable.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CAnimationSetObj;
+class CDrawTool;
+class CGraphicOps;
+class DB_Archive;
+class DT_DrawingView;
+class DT_ToolFactory;
+
+// The one owner of the drawing tools. It takes the drawing view's events and
+// hands them to the current tool of the current cell's level kind, switches
+// tools while modifier keys are held, refuses edits of locked drawings, and
+// keeps the vector selection alive across edits through its stored form.
+class DT_DrawingToolManager : public DT_ToolManager,
+                              public AS_CellIteratorObserverInterface,
+                              public GR_PenStyleObserverInterface,
+                              public AS_DopeSheetObserverInterface {
+public:
+    struct Cycle {
+        std::vector<int32_t> ids;
+        int32_t remembered = 0;
+    };
+    enum CycleIndex : int32_t { kCycleSelect = 0, kCycleBrush, kCyclePaint, kCycleEraser, kCycleZoom };
+
+    // The process's manager, made on first use for the current document's
+    // project with the installed tool factory; counted.
+    static DT_DrawingToolManager* Acquire();
+    static DT_DrawingToolManager* GetInstance();
+    static void Release();
+
+    DT_DrawingToolManager(CAnimationSetObj* animationSet, DT_ToolFactory* factory);
+    ~DT_DrawingToolManager() override;
+
+    void SetView(DT_DrawingView* view);
+    DT_DrawingView* GetView() const { return m_view; }
+
+    // DT_ToolManager
+    bool OnKeyUp(uint16_t keyCode, int32_t repeatCount, uint32_t modifierFlags) override;
+    bool OnKeyDown(uint16_t keyCode, int32_t repeatCount, uint32_t modifierFlags) override;
+    bool HandleViewEvent(int32_t, int32_t, int32_t) override { return false; }
+    bool OnMouseEvent(int32_t kind, uint32_t flags, const POINT* points, const float* pressures, int32_t count,
+                      void* nsView) override;
+    void EndTool() override;
+    NSCursorRef GetCursor(const POINT& point) override;
+    bool IsBusy() override { return false; }
+    void BeginInteractivePlayback(void* view) override;
+    void EndInteractivePlayback(void* view) override;
+    void OnIdleHook() override {}
+
+    // Undo snapshots of the selection, the current tool id and its state.
+    virtual bool SaveToolState(DB_Archive& archive);
+    virtual bool RestoreToolState(DB_Archive& archive);
+    virtual void CycleSelectTools() { RunCycle(kCycleSelect); }
+    virtual void CycleBrushTools() { RunCycle(kCycleBrush); }
+    virtual void CyclePaintTools() { RunCycle(kCyclePaint); }
+    virtual void CycleEraserTools() { RunCycle(kCycleEraser); }
+    virtual void CycleZoomTools() { RunCycle(kCycleZoom); }
+
+    CDrawTool* GetCurrentTool() const { return m_currentTool; }
+    int32_t GetCurrentToolId() const { return m_currentToolId; }
+    DT_ToolContext* GetCurrentContext() const { return m_currentContext; }
+    DT_ToolContext* GetContext(int32_t kind) const;
+    DT_VectorToolContext* GetVectorContext() const;
+    CDrawTool* LookupTool(int32_t kind, int32_t id);
+    CDrawTool* GetTemporaryTool(DT_TemporaryTool which) const;
+    int32_t GetContextKind() const;
+    void ActivateTool(int32_t id);
+    void ActivateCurrentTool();
+    bool IsDrawingLocked();
+    bool IsTemporaryToolActive() const { return m_temporaryActive; }
+    bool IsButtonHeld() const { return m_buttonHeld; }
+    bool IsZoomOnly() const { return m_zoomOnly; }
+    const std::vector<Cycle>& GetCycles() const { return m_cycles; }
+    const DT_CursorTracker& GetCursorTracker() const { return m_cursorTracker; }
+    DT_ToolOptions& GetOptions() { return *m_options; }
+    DT_Selection& GetSelection() { return m_selection; }
+
+    bool SelectionIsEmpty();
+    // The tool and context that receive the edit commands.
+    CDrawTool* GetEditTarget(DT_ToolContext** context);
+    void SyncSelection();
+    void ClearSelection(bool store);
+    bool WantsImmediateRedraw();
+    bool ForcesStrokeDisplay() const { return false; }
+
+    // The two canvas layers the drawing view shows.
+    void DrawToolLayer(CGraphicOps& ops);
+    void DrawShowStrokes(CGraphicOps& ops);
+
+    // Observers.
+    void OnCellIteratorUpdate(const AS_CellIteratorObserverData& data) override;
+    void OnPenStyleChanged(const OB_PenStyleUpdateData& data) override;
+    void OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data) override;
+
+protected:
+    NSResponder* CreateResponder() override;
+
+private:
+    class DT_DrawingChangeListener;
+    struct ContextHolder {
+        std::unique_ptr<DT_ToolContext> context;
+        std::map<int32_t, CDrawTool*> tools;
+    };
+
+    void BuildContexts();
+    void DropOtherToolSelection();
+    bool UpdateTemporaryTool();
+    void UpdateDrawingLocked();
+    void InvalidateView();
+    void RunCycle(int32_t cycle);
+    bool IsLockAllowed(const CDrawTool* tool) const;
+
+    std::array<ContextHolder, 5> m_contexts;
+    std::unique_ptr<DT_ToolOptions> m_options;
+    CAnimationSetObj* m_animationSet;
+    DT_ToolFactory* m_factory;
+    int32_t m_currentToolId = kDT_ToolBrush;
+    CDrawTool* m_currentTool = nullptr;
+    DT_ToolContext* m_currentContext = nullptr;
+    DT_DrawingView* m_view = nullptr;
+    bool m_buttonHeld = false;
+    bool m_zoomOnly = false;
+    std::vector<Cycle> m_cycles;
+    std::vector<CDrawTool*> m_lockAllowedTools;
+    DT_CursorTracker m_cursorTracker;
+    DT_Selection m_selection;
+    std::unique_ptr<DT_DrawingChangeListener> m_changeListener;
+    bool m_temporaryActive = false;
+    std::unique_ptr<CDrawTool> m_rotateTool;
+    std::unique_ptr<CDrawTool> m_zoomTool;
+    std::unique_ptr<CDrawTool> m_handTool;
+};
+
+// The drawing tool manager when there is one, else the scene-planning one.
+DT_ToolManager* DT_GetActiveToolManager();
+// The current tool's QueryHook; false without a manager.
+bool DT_CurrentToolQuery();

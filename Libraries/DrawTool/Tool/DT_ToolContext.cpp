@@ -1,0 +1,63 @@
+#include "Tool/DT_ToolContext.h"
+
+#include "Manager/DT_DrawingToolManager.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+DT_ToolContext::DT_ToolContext(DT_DrawingToolManager* manager, DT_ToolOptions* options)
+    : m_manager(manager), m_options(options)
+{
+}
+
+DT_ToolContext::~DT_ToolContext() = default;
+
+DT_VectorToolContext::DT_VectorToolContext(DT_DrawingToolManager* manager, DT_ToolOptions* options,
+                                           DT_Selection* selection)
+    : DT_ToolContext(manager, options), m_access(nullptr), m_sharedSelection(selection)
+{
+}
+
+DT_VectorToolContext::~DT_VectorToolContext() = default;
+
+void DT_VectorToolContext::SetOwner(CGraphicOps* owner)
+{
+    DT_ToolContext::SetOwner(owner);
+    m_access.SetOwner(owner);
+}
+
+DT_CurrentDrawingAccess& DT_VectorToolContext::GetDrawingAccess()
+{
+    m_access.SetDrawing(DT_GetCurrentDrawingObj());
+    return m_access;
+}
+
+void DT_VectorToolContext::MergeTopLayers()
+{
+    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(DT_GetCurrentDrawingObj());
+    if (!drawing || drawing->GetLayerCount() < 2 || !GetOptions() || !GetOptions()->mergeToTopLayer)
+        return;
+    DT_CurrentDrawingAccess::LayerSet layers;
+    layers.insert(drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 1)));
+    layers.insert(drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 2)));
+    GetDrawingAccess().MergeLayers(layers);
+}
+
+AS_DopeSheetDrawingObj* DT_GetCurrentDopeSheetDrawing()
+{
+    AS_DopeSheetCellIterator cell(AS_GetCurrentCell());
+    return cell.GetDrawing();
+}
+
+GR_DrawingObj* DT_GetCurrentDrawingObj()
+{
+    AS_DopeSheetDrawingObj* drawing = DT_GetCurrentDopeSheetDrawing();
+    return drawing ? drawing->GetDrawing() : nullptr;
+}
+
+bool DT_IsTemporaryToolActive(DT_ToolContext& context)
+{
+    return context.GetManager() && context.GetManager()->IsTemporaryToolActive();
+}

@@ -1,0 +1,251 @@
+// The merge at the end of an edit: crossings become joints on the grid,
+// classes of identical strokes are cut together, cutter crossings break
+// chains, and random stroke sets end as planar maps.
+
+#include "support/DrawToolTestSupport.h"
+
+#include "Geometry/GR_Bezier2d.h"
+#include "Vector/GR_Joint.h"
+#include "Vector/GR_VectorStroke.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+double StrokeMergeTestsGrid(double v) { return std::floor(v * 1024.0 + 0.5) / 1024.0; }
+
+bool StrokeMergeTestsOnGrid(float v) { return double(v) * 1024.0 == std::floor(double(v) * 1024.0); }
+
+// Strokes whose start or end lies at the point.
+int StrokeMergeTestsEndsAt(GR_Layer& layer, double x, double y)
+{
+    int count = 0;
+    for (GR_VectorStroke* stroke : layer.Strokes()) {
+        for (const GR_Point2d& end : {stroke->GetStartPoint(), stroke->GetEndPoint()})
+            count += end.x == x && end.y == y ? 1 : 0;
+    }
+    return count;
+}
+
+class StrokeMergeTests : public ::testing::Test {
+protected:
+    void SetUp() override { access.SetDrawing(&drawing); }
+
+    // A layer made outside the access: an edit would drop it again while it
+    // is empty.
+    GR_Layer* NewLayer(GR_VectorDrawingObj& target)
+    {
+        auto* layer = new GR_Layer();
+        target.InsertLayer(layer, uint32_t(target.GetLayerCount()));
+        return layer;
+    }
+
+    void Add(const GR_StrokeData& data, GR_Layer* layer)
+    {
+        access.BeginEdit(1);
+        access.AddStroke(data, layer);
+        access.EndEdit();
+    }
+
+    GR_VectorDrawingObj drawing;
+    DT_CurrentDrawingAccess access;
+};
+
+TEST_F(StrokeMergeTests, CrossingStrokesBecomeFourPiecesMeetingAtOneJointOnTheGrid)
+{
+    GR_Layer* layer = NewLayer(drawing);
+    Add(DT_TestLine(-10, 0.3, 10, 0.3), layer);
+    EXPECT_EQ(access.GetLastMergePassCount(), 1);
+    Add(DT_TestLine(0.1, -10, 0.1, 10), layer);
+    EXPECT_EQ(access.GetLastMergePassCount(), 2);
+    EXPECT_FALSE(access.LastMergeWasStopped());
+
+    ASSERT_EQ(layer->GetStrokeCount(), 4u);
+    const double x = StrokeMergeTestsGrid(0.1);
+    const double y = StrokeMergeTestsGrid(0.3);
+    EXPECT_EQ(StrokeMergeTestsEndsAt(*layer, x, y), 4);
+    const GR_Joint* joint = layer->FindJoint(GR_Point2d(x, y));
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->GetHead().CountLinked(), 4);
+    for (GR_VectorStroke* stroke : layer->Strokes()) {
+        for (const UT_Point2f& p : stroke->GetPath().points) {
+            EXPECT_TRUE(StrokeMergeTestsOnGrid(p.x) && StrokeMergeTestsOnGrid(p.y)) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(StrokeMergeTests, WhatIsAndIsNotCut)
+{
+    struct Case {
+        const char* name;
+        std::vector<GR_StrokeData> first; // in the layer beforehand
+        GR_StrokeData added;
+        bool otherLayer; // the added stroke goes into a second layer
+        size_t strokesAfter; // of the first layer
+    };
+    const Case cases[] = {
+        {"no crossing", {DT_TestLine(0, 0, 10, 0)}, DT_TestLine(0, 5, 10, 5), false, 2},
+        {"crossing in another layer", {DT_TestLine(0, 0, 10, 0)}, DT_TestLine(5, -5, 5, 5), true, 1},
+        {"touching end cuts the other only", {DT_TestLine(0, 0, 10, 0)}, DT_TestLine(5, 0, 5, 5), false, 3},
+        {"shared end point", {DT_TestLine(0, 0, 10, 0)}, DT_TestLine(10, 0, 10, 5), false, 2},
+        {"two strokes through one point: one cut",
+         {DT_TestLine(0, 0, 10, 0), DT_TestLine(5, -5, 5, 5)},
+         DT_TestLine(0, -5, 10, 5), false, 6},
+        {"self-crossing", {},
+         DT_TestPolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), false, 3},
+        {"closed stroke stays whole", {},
+         DT_TestPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 0}}), false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        GR_Layer* other = NewLayer(fresh);
+        access.BeginEdit(1);
+        for (const GR_StrokeData& data : c.first)
+            access.AddStroke(data, layer);
+        access.EndEdit();
+        Add(c.added, c.otherLayer ? other : layer);
+        EXPECT_EQ(layer->GetStrokeCount(), c.strokesAfter);
+        EXPECT_FALSE(access.LastMergeWasStopped());
+        EXPECT_LE(access.GetLastMergePassCount(), 3);
+    }
+}
+
+TEST_F(StrokeMergeTests, IdenticalStrokesOfSeveralLayersAreCutTogether)
+{
+    access.BeginEdit(1);
+    GR_Layer* lower = access.InsertLayer(nullptr);
+    GR_Layer* upper = access.InsertLayer(nullptr);
+    access.AddStroke(DT_TestLine(-10, 0, 10, 0), lower);
+    access.AddStroke(DT_TestLine(-10, 0, 10, 0), upper);
+    access.EndEdit();
+    Add(DT_TestLine(0, -10, 0, 10), lower);
+    EXPECT_EQ(lower->GetStrokeCount(), 4u);
+    ASSERT_EQ(upper->GetStrokeCount(), 2u);
+    EXPECT_EQ(StrokeMergeTestsEndsAt(*upper, 0, 0), 2);
+}
+
+TEST_F(StrokeMergeTests, ACutterCrossingBreaksTheChainsAtTheCut)
+{
+    for (uint8_t type : {uint8_t(1), uint8_t(3)}) {
+        SCOPED_TRACE(int(type));
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        Add(DT_TestLine(-10, 0, 10, 0), layer);
+        Add(DT_TestLine(0, -10, 0, 10, type), layer);
+        ASSERT_EQ(layer->GetStrokeCount(), 4u);
+        for (GR_VectorStroke* stroke : layer->Strokes()) {
+            const bool horizontal = stroke->GetStartPoint().y == stroke->GetEndPoint().y;
+            const uint32_t atCut = stroke->GetStartPoint().x == 0 && stroke->GetStartPoint().y == 0
+                                       ? stroke->data.startBreak
+                                       : stroke->data.endBreak;
+            const uint32_t away = stroke->GetStartPoint().x == 0 && stroke->GetStartPoint().y == 0
+                                      ? stroke->data.endBreak
+                                      : stroke->data.startBreak;
+            // Only the pieces of the crossed line break, and only when the
+            // crossing line is a cutter.
+            EXPECT_EQ(atCut, horizontal && type == 1 ? 1u : 0u);
+            EXPECT_EQ(away, 0u);
+        }
+    }
+}
+
+// After the merge no two strokes of a layer meet anywhere but at shared
+// ends, checked by intersecting every pair again.
+void StrokeMergeTestsExpectPlanar(GR_Layer& layer)
+{
+    std::vector<GR_VectorStroke*> strokes(layer.StrokesBegin(), layer.StrokesEnd());
+    const double tolerance = 1.0 / 512.0;
+    auto nearEnd = [&](const GR_VectorStroke* s, const GR_Point2d& p) {
+        for (const GR_Point2d& e : {s->GetStartPoint(), s->GetEndPoint()}) {
+            if (std::fabs(e.x - p.x) <= tolerance && std::fabs(e.y - p.y) <= tolerance)
+                return true;
+        }
+        return false;
+    };
+    int crossings = 0;
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        for (size_t j = i + 1; j < strokes.size(); ++j) {
+            GR_CurveIntersectionList hits;
+            strokes[i]->GetPath().Intersect(strokes[j]->GetPath(), false, hits);
+            for (const GR_CurveIntersection& hit : hits) {
+                if (!nearEnd(strokes[i], hit.first.point) || !nearEnd(strokes[j], hit.first.point))
+                    ++crossings;
+            }
+        }
+    }
+    EXPECT_EQ(crossings, 0);
+}
+
+// Three lines crossing at tiny angles: every cut moves a piece's end onto the
+// grid, which moves the crossings of the nearly parallel neighbours along
+// them, so the merge needs several passes; it still ends with a planar layer.
+TEST_F(StrokeMergeTests, NearlyParallelCrossingsSettleInAFewPasses)
+{
+    const double cases[][3][4] = {
+        {{7.4689836502075195, 0.52958798408508301, -12.428062438964844, -1.4971214532852173},
+         {7.4678521156311035, 0.54063606262207031, -12.424717903137207, -1.5091844797134399},
+         {7.4701027870178223, 0.51883858442306519, -12.429182052612305, -1.4860720634460449}},
+        {{0.2528633177280426, -11.961075782775879, -5.7771100997924805, 7.1082558631896973},
+         {0.21561269462108612, -11.972775459289551, -5.738764762878418, 7.119966983795166},
+         {0.29006797075271606, -11.948931694030762, -5.8143148422241211, 7.0964117050170898}},
+        {{1.6695613861083984, -7.6871781349182129, -2.8874919414520264, 11.786733627319336},
+         {1.7243561744689941, -7.6741929054260254, -2.9423105716705322, 11.773587226867676},
+         {1.614694356918335, -7.6995549201965332, -2.8326249122619629, 11.799410820007324}},
+    };
+    for (const auto& lines : cases) {
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        access.BeginEdit(1);
+        for (const auto& l : lines)
+            access.AddStroke(DT_TestLine(l[0], l[1], l[2], l[3]), layer);
+        access.EndEdit();
+        EXPECT_FALSE(access.LastMergeWasStopped());
+        EXPECT_GE(access.GetLastMergePassCount(), 3);
+        StrokeMergeTestsExpectPlanar(*layer);
+    }
+}
+
+TEST_F(StrokeMergeTests, SeededRandomStrokeSetsEndAsPlanarMapsAndTheLoopEnds)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        for (int edit = 0; edit < 4; ++edit) {
+            access.BeginEdit(1);
+            for (int k = 0; k < 5; ++k) {
+                std::vector<GR_Point2d> points;
+                for (int p = 0; p < 4; ++p)
+                    points.emplace_back(coordinate(random), coordinate(random));
+                GR_StrokeData data = DT_TestPolyline(points);
+                // Every other stroke curved: one cubic through random handles.
+                if (k % 2 == 1) {
+                    data.path.Clear();
+                    GR_Bezier2d cubic;
+                    cubic.degree = 3;
+                    for (int c = 0; c < 4; ++c)
+                        cubic.points[c] = GR_Point2d(coordinate(random), coordinate(random));
+                    data.path.AddSegment(cubic);
+                }
+                access.AddStroke(data, layer);
+            }
+            access.EndEdit();
+            EXPECT_FALSE(access.LastMergeWasStopped());
+        }
+        EXPECT_GT(layer->GetStrokeCount(), 20u);
+        StrokeMergeTestsExpectPlanar(*layer);
+    }
+}
+
+} // namespace
