@@ -46,14 +46,6 @@ uint32_t DC_HandleColor(const CGraphicOps& viewState, uint32_t rgb)
     return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
 }
 
-UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& viewState, const UT_Vector3& point, int32_t dx, int32_t dy)
-{
-    UT_Vector3 device = viewState.TransformToDevice(point);
-    device.x += float(dx);
-    device.y += float(dy);
-    return viewState.TransformToWorld(device) - point;
-}
-
 void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,
                          double radius, int32_t subdivision)
 {
@@ -80,25 +72,6 @@ void DT_DrawFilledDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, c
     builder.End();
     DC_HandleDrawingColor(builder, outline);
     DT_DrawRotateHandle(builder, centre, normal, radius, subdivision);
-}
-
-void SP_DrawRotatedSquareHandle(CGraphicOps& viewState, const UT_Vector3& point, double degrees, int32_t size,
-                                uint32_t rgb)
-{
-    VS_Canvas* canvas = viewState.GetCanvas();
-    if (!canvas)
-        return;
-    const UT_Vector3 device = viewState.TransformToDevice(point);
-    const double half = size / 2.0, a = degrees * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    DC_HandleDrawingColor(*canvas, DC_HandleColor(viewState, rgb));
-    canvas->BeginTriangleFan();
-    const double corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-    for (const auto& [x, y] : corners) {
-        const UT_Vector3 corner(device.x + x * c - y * s, device.y + x * s + y * c, device.z);
-        canvas->Vertex(viewState.TransformToWorld(corner));
-    }
-    canvas->End();
 }
 
 void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_t rgb, int32_t size, int32_t)

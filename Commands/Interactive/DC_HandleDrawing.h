@@ -1,25 +1,21 @@
 #pragma once
 
-// The drawing primitives of the interactive commands' handles: circles and
-// discs, markers and square handles, drawn through the builder half of the
-// view's canvas. They belong with the scene-planning and drawing-tool code
-// that draws the same shapes; they live here because those libraries sit
-// below rendering (or do not exist yet) and the commands are their first
-// user.
+// The drawing primitives of the interactive commands' handles: circles,
+// discs and markers, drawn through the builder half of the view's canvas
+// (square handles and pixel offsets come from the scene-planning handles).
 
 #include "Geometry/UT_Vector3.h"
+#include "Canvas/VS_Color.h"
+#include "Handles/SP_Handles.h"
 
 #include <cstdint>
 
 class CGraphicOps;
 class VS_CanvasObjBuilder;
 
-// The world vector that moves the point by whole device pixels.
-UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& viewState, const UT_Vector3& point, int32_t dx, int32_t dy);
-// A square of `size` pixels centred on the point's device position, turned by
-// `degrees`, filled in the colour (0x00BBGGRR).
-void SP_DrawRotatedSquareHandle(CGraphicOps& viewState, const UT_Vector3& point, double degrees, int32_t size,
-                                uint32_t rgb);
+// The rotation handles' squares: black, outline and fill alike.
+inline const VS_Color kDC_HandleBlack(0, 0, 0, 255);
+
 // A circle of 2^subdivision segments about the centre in the plane of the
 // normal, as a line strip in the builder's current colour.
 void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,

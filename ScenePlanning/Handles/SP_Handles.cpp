@@ -3,7 +3,6 @@
 #include "Canvas/VS_Canvas.h"
 #include "Canvas/VS_Color.h"
 #include "Color/GR_PickingColorTransform.h"
-#include "Geometry/GR_Point2d.h"
 #include "View/CGraphicOps.h"
 
 #include <cmath>
@@ -16,19 +15,27 @@ double SP_PixelLengthToWorld(CGraphicOps& ops, double pixels)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-void SP_DrawSquareHandle(CGraphicOps& ops, const GR_Point2d& point, const VS_Color& outline, const VS_Color& fill,
+UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& ops, const UT_Vector3& point, int32_t dx, int32_t dy)
+{
+    UT_Vector3 device = ops.TransformToDevice(point);
+    device.x += float(dx);
+    device.y += float(dy);
+    return ops.TransformToWorld(device) - point;
+}
+
+void SP_DrawSquareHandle(CGraphicOps& ops, const UT_Vector3& point, const VS_Color& outline, const VS_Color& fill,
                          double size)
 {
     SP_DrawRotatedSquareHandle(ops, point, 0.0, outline, fill, size);
 }
 
-void SP_DrawRotatedSquareHandle(CGraphicOps& ops, const GR_Point2d& point, double degrees, const VS_Color& outline,
+void SP_DrawRotatedSquareHandle(CGraphicOps& ops, const UT_Vector3& point, double degrees, const VS_Color& outline,
                                 const VS_Color& fill, double size)
 {
     VS_Canvas* canvas = ops.GetCanvas();
     if (!canvas)
         return;
-    const GR_Point2d centre = ops.WorldToDevice(point);
+    const UT_Vector3 centre = ops.TransformToDevice(point);
     const double radians = degrees * M_PI / 180.0;
     const double c = std::cos(radians);
     const double s = std::sin(radians);

@@ -16,7 +16,7 @@
 #include "Levels/AS_SoundLevel.h"
 #include "Project/CAnimationSetObj.h"
 #include "Shell/UT_ShellHooks.h"
-#include "ToolManager/SP_ScenePlanningToolManager.h"
+#include "Tools/SP_ScenePlanningToolManager.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 #include "WinEmulation/WinKeyState.h"
@@ -77,7 +77,10 @@ DT_ToolManager* DT_GetActiveToolManager()
 {
     if (g_DT_managerInstance)
         return g_DT_managerInstance;
-    return SP_ScenePlanningToolManager::GetInstance();
+    // The scene-planning manager is also a tool manager of the views; the
+    // scene-planning model cannot name that base, so it is found by a cross
+    // cast.
+    return dynamic_cast<DT_ToolManager*>(SP_ScenePlanningToolManager::GetInstance());
 }
 
 bool DT_CurrentToolQuery()

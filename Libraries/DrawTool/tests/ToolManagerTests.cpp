@@ -14,7 +14,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Cursors/CursorRegistry.h"
 #include "Events/NSEventModifiers.h"
-#include "ToolManager/SP_ScenePlanningToolManager.h"
+#include "Tools/SP_ScenePlanningToolManager.h"
 
 #include <gtest/gtest.h>
 
