@@ -5,6 +5,7 @@
 #include "Shell/OffModeWindow.h"
 #include "Shell/ProjectWindow.h"
 #include "Shell/ProjectWindowController.h"
+#include "Shell/Toolbars/ToolbarClasses.h"
 
 void ShellClasses_register()
 {
@@ -12,4 +13,5 @@ void ShellClasses_register()
     ClassRegistry_add<ProjectWindowController>("ProjectWindowController");
     ClassRegistry_add<OffModeWindow>("OffModeWindow");
     ClassRegistry_add<ProjectWindow>("ProjectWindow");
+    ToolbarClasses_register();
 }

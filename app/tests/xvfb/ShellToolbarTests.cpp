@@ -1,0 +1,305 @@
+// Window toolbars built from the test toolbar dictionary on a real window
+// (run under xvfb-run on the xcb platform).
+#include "Shell/ClassRegistry.h"
+#include "Shell/ImageStateMenuItem.h"
+#include "Shell/KivoWindowController.h"
+#include "Shell/ShellClasses.h"
+#include "Shell/Toolbars/ModeSwitchProgramEnvironment.h"
+#include "Shell/Toolbars/ToolbarController.h"
+#include "Shell/Toolbars/ToolbarModeSwitchControl.h"
+#include "Shell/Toolbars/ZVDToolbar.h"
+#include "Shell/Toolbars/ZVDToolbarItem.h"
+#include "Shell/ZVApplication.h"
+
+#include "Defaults/NSUserDefaultsRef.h"
+#include "ModeSwitchCell.h"
+#include "Notifications/NSNotificationCenterRef.h"
+#include "QtCommandRouting.h"
+#include "QtResponderChain.h"
+#include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* const kTestToolbarIdentifier = "QuenloTest Toolbar Identifier";
+
+class TestToolbarWindow : public QMainWindow {};
+
+class TestToolbarWindowController : public KivoWindowController {
+public:
+    bool isToolbarSupported() const override { return true; }
+    std::optional<std::string> toolbarDictionaryName() const override { return std::string("TestToolbar"); }
+    std::optional<std::string> toolbarIdentifier() const override { return std::string(kTestToolbarIdentifier); }
+};
+
+// The application's end of the responder chain: answers the test items'
+// actions, counts validations and says what each verdict is.
+class ToolbarTestResponder : public NSResponder {
+public:
+    ToolbarTestResponder()
+    {
+        for (const char* action : {"onTestPlain:", "onTestDraw:", "onTestPaint:", "onTestErase:"})
+            addAction(action, [this, action](NSValidatedUserInterfaceItem*) { performed.push_back(action); });
+    }
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override
+    {
+        ++validations[item->action()];
+        const auto found = verdicts.find(item->action());
+        return found == verdicts.end() || found->second;
+    }
+
+    std::map<std::string, int> validations;
+    std::map<std::string, bool> verdicts;
+    std::vector<std::string> performed;
+};
+
+class ShellToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ShellClasses_register();
+        ClassRegistry_add<TestToolbarWindow>("TestToolbarWindow");
+        ModeSwitchProgramEnvironment_install();
+        NSUserDefaultsRef::setStandardUserDefaultsFile(m_scratch / "defaults.plist");
+        QtResponderChain_setApplicationDelegate(&responder);
+    }
+    void TearDown() override
+    {
+        m_controller.reset();
+        QtResponderChain_setApplicationDelegate(nullptr);
+        NSUserDefaultsRef::setStandardUserDefaultsFile(m_scratch / "unused.plist");
+    }
+
+    // A window controller of the test window, its toolbar attached.
+    KivoWindowController* makeController()
+    {
+        m_controller = std::make_unique<TestToolbarWindowController>();
+        PlistValue::Dictionary entry;
+        entry["nib_name"] = "TestToolbarWindow";
+        entry["internal_name"] = "TestToolbarWindow";
+        EXPECT_TRUE(m_controller->initWithDictionary(PlistValue(entry)));
+        m_controller->window();
+        return m_controller.get();
+    }
+
+    QtToolbar* toolbar() const { return m_controller->toolbarController()->toolbar(); }
+
+    QtToolbarItem* item(const std::string& identifier) const
+    {
+        for (QtToolbarItem* item : toolbar()->items())
+            if (item->itemIdentifier() == identifier)
+                return item;
+        return nullptr;
+    }
+
+    void showWindow()
+    {
+        QWidget* window = m_controller->window();
+        window->resize(600, 120);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void hideWindow() { m_controller->window()->hide(); }
+
+    static void postUpdate()
+    {
+        NSNotificationCenterRef::defaultCenter().postNotificationName("ToolbarUpdateNotification",
+                                                                      ZVApplication::shared());
+    }
+
+    ToolbarController* controller() const { return m_controller->toolbarController(); }
+    void dropController() { m_controller.reset(); }
+
+    ToolbarTestResponder responder;
+
+private:
+    ScratchFolder m_scratch;
+    std::unique_ptr<KivoWindowController> m_controller;
+};
+
+} // namespace
+
+TEST_F(ShellToolbarTest, DictionaryBuildsTheDefaultItemsInOrder)
+{
+    makeController();
+    ASSERT_TRUE(toolbar());
+    EXPECT_NE(dynamic_cast<ZVDToolbar*>(toolbar()), nullptr);
+    EXPECT_EQ(toolbar()->identifier(), kTestToolbarIdentifier);
+    const std::vector<std::string> expected = {"TestPlainItem", QtToolbarSeparatorItemIdentifier,
+                                               "TestModeSwitchItem", QtToolbarFlexibleSpaceItemIdentifier,
+                                               QtToolbarSeparatorItemIdentifier};
+    EXPECT_EQ(toolbar()->itemIdentifiers(), expected);
+
+    // The dictionary's configuration, applied because nothing was saved.
+    EXPECT_FALSE(toolbar()->allowsUserCustomization());
+    EXPECT_TRUE(toolbar()->autosavesConfiguration());
+    EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeIconAndLabel);
+    EXPECT_TRUE(toolbar()->isShown());
+
+    // Texts through the dictionary's string tables; the palette label as given.
+    QtToolbarItem* plain = item("TestPlainItem");
+    ASSERT_TRUE(plain);
+    EXPECT_NE(dynamic_cast<ZVDToolbarItem*>(plain), nullptr);
+    EXPECT_EQ(plain->label(), "Plain");
+    EXPECT_EQ(plain->paletteLabel(), "Plain Item");
+    EXPECT_EQ(plain->toolTip(), "A plain item of the test toolbar");
+    EXPECT_EQ(plain->itemAction(), "onTestPlain:");
+    EXPECT_FALSE(plain->icon().isNull());
+
+    // The view item: its control from the view dictionary, its sizes from
+    // the view and "minWidth".
+    QtToolbarItem* modes = item("TestModeSwitchItem");
+    ASSERT_TRUE(modes);
+    auto* control = dynamic_cast<ToolbarModeSwitchControl*>(modes->view());
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->toolbarItem(), modes);
+    EXPECT_EQ(control->cellCount(), 3);
+    EXPECT_EQ(control->tag(), 5);
+    EXPECT_EQ(control->cellAtIndex(1)->action(), "onTestPaint:");
+    EXPECT_FALSE(control->cellAtIndex(0)->image().isNull());
+    EXPECT_TRUE(control->cellAtIndex(2)->image().isNull());
+    EXPECT_EQ(modes->minSize(), QSizeF(120, 26));
+    EXPECT_EQ(modes->maxSize(), QSizeF(77, 26));
+    // Without "menuRepresentation": a menu form titled with the label.
+    ASSERT_TRUE(modes->menuFormRepresentation());
+    EXPECT_EQ(modes->menuFormRepresentation()->text(), "Modes");
+}
+
+TEST_F(ShellToolbarTest, StandardIdentifiersAreSubstitutedEverywhere)
+{
+    std::vector<std::string> identifiers = {"NSToolbarSeparatorItemIdentifier", "Mine",
+                                            "NSToolbarSeparatorItemIdentifier", "NSToolbarPrintItemIdentifier",
+                                            "NSToolbarShowColorsItemIdentifier"};
+    ToolbarController::mergeArrayWithSub(&identifiers);
+    const std::vector<std::string> expected = {QtToolbarSeparatorItemIdentifier, "Mine",
+                                               QtToolbarSeparatorItemIdentifier, QtToolbarPrintItemIdentifier,
+                                               QtToolbarShowColorsItemIdentifier};
+    EXPECT_EQ(identifiers, expected);
+    EXPECT_EQ(ToolbarController::sharedSubstitutionArray().size(), 7u);
+}
+
+TEST_F(ShellToolbarTest, ItemsTheDictionaryCannotMake)
+{
+    makeController();
+    // An identifier without info gives no item; a view class that does not
+    // exist gives an item without a view, with its texts.
+    EXPECT_EQ(controller()->itemForItemIdentifier(toolbar(), "TestNoSuchItem", true), nullptr);
+    std::unique_ptr<QtToolbarItem> missing(controller()->itemForItemIdentifier(toolbar(), "TestMissingViewItem", true));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->view(), nullptr);
+    EXPECT_EQ(missing->label(), "Missing");
+}
+
+TEST_F(ShellToolbarTest, SavedConfigurationWinsOverTheDictionarys)
+{
+    makeController();
+    toolbar()->removeItemAtIndex(0);
+    toolbar()->setDisplayMode(QtToolbar::DisplayModeLabelOnly);
+    const std::vector<std::string> saved = toolbar()->itemIdentifiers();
+    dropController();
+
+    makeController();
+    EXPECT_EQ(toolbar()->itemIdentifiers(), saved);
+    EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeLabelOnly);
+    // The dictionary's configuration was not read.
+    EXPECT_TRUE(toolbar()->allowsUserCustomization());
+}
+
+TEST_F(ShellToolbarTest, AnyDefaultsKeyWithTheIdentifierKeepsTheDictionaryConfigurationOut)
+{
+    NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue("x"), std::string("Old ") + kTestToolbarIdentifier);
+    makeController();
+    EXPECT_TRUE(controller()->writtenInUserDefaults());
+    EXPECT_EQ(toolbar()->itemIdentifiers().size(), 5u);
+    EXPECT_TRUE(toolbar()->allowsUserCustomization());
+    EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeIconOnly);
+}
+
+TEST_F(ShellToolbarTest, ItemsValidateOncePerUpdateAndNotWhileHidden)
+{
+    makeController();
+    showWindow();
+    auto* control = dynamic_cast<ModeSwitchControl*>(item("TestModeSwitchItem")->view());
+    ASSERT_TRUE(control);
+    responder.validations.clear();
+
+    // The routing's own pass after input events validates nothing here.
+    QtCommandRouting_updateToolbars();
+    EXPECT_TRUE(responder.validations.empty());
+
+    postUpdate();
+    const std::map<std::string, int> once = {
+        {"onTestPlain:", 1}, {"onTestDraw:", 1}, {"onTestPaint:", 1}, {"onTestErase:", 1}};
+    EXPECT_EQ(responder.validations, once);
+    EXPECT_TRUE(control->isEnabled());
+    EXPECT_TRUE(item("TestPlainItem")->isEnabled());
+
+    // The last cell's refusal disables the whole control.
+    responder.verdicts["onTestErase:"] = false;
+    responder.verdicts["onTestPlain:"] = false;
+    postUpdate();
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_FALSE(item("TestPlainItem")->isEnabled());
+
+    // Another sender's notification is not the application's.
+    responder.validations.clear();
+    NSNotificationCenterRef::defaultCenter().postNotificationName("ToolbarUpdateNotification", &responder);
+    EXPECT_TRUE(responder.validations.empty());
+
+    toolbar()->setShown(false);
+    postUpdate();
+    EXPECT_TRUE(responder.validations.empty());
+    toolbar()->setShown(true);
+    hideWindow();
+    postUpdate();
+    EXPECT_TRUE(responder.validations.empty());
+}
+
+TEST_F(ShellToolbarTest, LabelOnlyModeKeepsTheMenuFormInStep)
+{
+    makeController();
+    showWindow();
+    toolbar()->setDisplayMode(QtToolbar::DisplayModeLabelOnly);
+    QtToolbarItem* modes = item("TestModeSwitchItem");
+    postUpdate();
+    ASSERT_TRUE(modes->menuFormRepresentation());
+    EXPECT_TRUE(modes->menuFormRepresentation()->isEnabled());
+    responder.verdicts["onTestErase:"] = false;
+    postUpdate();
+    EXPECT_FALSE(modes->menuFormRepresentation()->isEnabled());
+}
+
+TEST_F(ShellToolbarTest, ModeSwitchCellSendsItsActionDownTheChain)
+{
+    makeController();
+    showWindow();
+    postUpdate();
+    auto* control = dynamic_cast<ModeSwitchControl*>(item("TestModeSwitchItem")->view());
+    ASSERT_TRUE(control && control->isEnabled());
+    // The middle of the second cell (x 28 to 48), rows from the top.
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(38, 13));
+    EXPECT_EQ(control->indexOfSelectedCell(), 1);
+    EXPECT_EQ(responder.performed, std::vector<std::string>{"onTestPaint:"});
+}
+
+TEST_F(ShellToolbarTest, MenuFormOfAnImageStateBuilderStartsOff)
+{
+    makeController();
+    auto* form = dynamic_cast<ImageStateMenuItem*>(item("TestPlainItem")->menuFormRepresentation());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->text(), "Plain");
+    EXPECT_EQ(form->state(), 0);
+    EXPECT_TRUE(form->switchingAllowed());
+    EXPECT_FALSE(form->isChecked());
+}
