@@ -22,7 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <map>
@@ -302,4 +308,45 @@ TEST_F(ShellToolbarTest, MenuFormOfAnImageStateBuilderStartsOff)
     EXPECT_EQ(form->state(), 0);
     EXPECT_TRUE(form->switchingAllowed());
     EXPECT_FALSE(form->isChecked());
+}
+
+TEST_F(ShellToolbarTest, CustomizationPaletteEditsAndSavesTheConfiguration)
+{
+    makeController();
+    showWindow();
+    toolbar()->setAllowsUserCustomization(true);
+    responder.verdicts["onTestErase:"] = false;
+    auto* control = dynamic_cast<ModeSwitchControl*>(item("TestModeSwitchItem")->view());
+    bool enabledWhileOpen = false;
+    std::vector<std::string> offered;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        // While the palette is open every view item is enabled.
+        postUpdate();
+        enabledWhileOpen = control->isEnabled();
+        auto* allowed = dialog->findChild<QListWidget*>("allowedItems");
+        auto* current = dialog->findChild<QListWidget*>("currentItems");
+        auto* mode = dialog->findChild<QComboBox*>("displayMode");
+        ASSERT_TRUE(allowed && current && mode);
+        for (int row = 0; row < allowed->count(); ++row)
+            offered.push_back(allowed->item(row)->text().toStdString());
+        current->setCurrentRow(0);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Remove")
+                button->click();
+        mode->setCurrentIndex(mode->findText("Label Only"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    toolbar()->runCustomizationPalette();
+    EXPECT_TRUE(enabledWhileOpen);
+    EXPECT_EQ(offered.size(), 7u);
+    EXPECT_EQ(offered.front(), "Plain Item");
+    EXPECT_EQ(toolbar()->itemIdentifiers().front(), QtToolbarSeparatorItemIdentifier);
+    EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeLabelOnly);
+    // Saved under a key holding the toolbar's identifier.
+    const auto saved = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey(
+        QtToolbar::defaultsKeyForIdentifier(kTestToolbarIdentifier));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->at("TB Item Identifiers").AsArray()->size(), 4u);
 }
