@@ -104,11 +104,16 @@ void QtToolbarItem::setMaxSize(QSizeF size)
 
 void QtToolbarItem::applySizes()
 {
-    if (!m_view)
-        return;
+    // The item's widths bound the room the toolbar gives the view, which
+    // keeps its own size, centred in it.
     const int minWidth = static_cast<int>(m_minSize.width());
-    m_view->setMinimumWidth(minWidth);
-    m_view->setMaximumWidth(std::max(minWidth, static_cast<int>(m_maxSize.width())));
+    const int maxWidth = std::max(minWidth, static_cast<int>(m_maxSize.width()));
+    for (const auto& shown : m_shown) {
+        if (shown) {
+            shown->setMinimumWidth(minWidth);
+            shown->setMaximumWidth(maxWidth);
+        }
+    }
 }
 
 void QtToolbarItem::setMenuFormRepresentation(QAction* item)
@@ -135,8 +140,9 @@ QWidget* QtToolbarItem::createWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(shown);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(0);
+    // A flexible space stretches through the widget that shows it.
+    shown->setSizePolicy(m_view->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     m_view->setParent(shown);
-    applySizes();
     layout->addWidget(m_view, 0, Qt::AlignHCenter);
     shown->label = new QLabel(shown);
     shown->label->setAlignment(Qt::AlignHCenter);
@@ -149,6 +155,7 @@ QWidget* QtToolbarItem::createWidget(QWidget* parent)
     });
     layout->addWidget(shown->labelButton);
     m_shown.emplace_back(shown);
+    applySizes();
     refreshShown();
     return shown;
 }
@@ -175,9 +182,11 @@ void QtToolbarItem::refreshShown()
         if (m_view && m_view->parentWidget() == shown)
             m_view->setVisible(!labelOnly);
         shown->label->setText(m_label);
-        shown->label->setVisible(mode == QtToolbar::DisplayModeDefault || mode == QtToolbar::DisplayModeIconAndLabel);
+        shown->label->setVisible(!m_label.isEmpty() &&
+                                 (mode == QtToolbar::DisplayModeDefault || mode == QtToolbar::DisplayModeIconAndLabel));
         shown->labelButton->setText(m_label);
-        shown->labelButton->setVisible(labelOnly);
+        // Spaces have no label and show nothing then.
+        shown->labelButton->setVisible(labelOnly && !m_label.isEmpty());
         shown->labelButton->setEnabled(!m_menuForm || m_menuForm->isEnabled());
         shown->labelButton->setMenu(m_menuForm ? m_menuForm->menu() : nullptr);
         shown->labelButton->setPopupMode(QToolButton::InstantPopup);
