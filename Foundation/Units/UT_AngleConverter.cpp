@@ -67,7 +67,7 @@ UT_String UT_AngleConverter::stringForValue(double v, int fromUnit, int toUnit)
 
 bool UT_AngleConverter::parseString(const UT_String& text, double* value, int* unit)
 {
-    const std::optional<UnitTextReading> reading = UnitText_Read(text.str(), 10);
+    const std::optional<UnitTextReading> reading = UnitText_Read(text.str());
     if (!reading)
         return false;
     int named = *unit;

@@ -145,7 +145,7 @@ bool UT_NumberConverter::unitSignForString(int* unit, double* sign, const UT_Str
 bool UT_NumberConverter::parseString(const UT_String& text, double* value, int* unit)
 {
     posStrNegStrForUnit(nullptr, nullptr, *unit);
-    const std::optional<UnitTextReading> reading = UnitText_Read(text.str(), 10);
+    const std::optional<UnitTextReading> reading = UnitText_Read(text.str());
     if (!reading)
         return false;
     int named = *unit;

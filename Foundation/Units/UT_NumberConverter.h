@@ -36,8 +36,8 @@ public:
     static UT_String stringForValue(double v, int fromUnit, int toUnit, bool showUnit, int digitsAfterPoint);
     static UT_String stringForValue(double v, int fromUnit, int toUnit);
 
-    // Reads what the user typed (its first 10 characters): a number and an
-    // optional unit or direction word. *unit is the unit in force on entry
+    // Reads what the user typed, the whole text: a number and an optional
+    // unit or direction word. *unit is the unit in force on entry
     // and the unit the text named on return; *value is in that unit, with
     // the sign of a direction word. False, and nothing written, for a text
     // without a leading number or with a word that names nothing.

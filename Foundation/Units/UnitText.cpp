@@ -38,22 +38,6 @@ char32_t DecodeAt(std::string_view text, std::size_t& pos)
     return c;
 }
 
-// The bytes of the first `maxChars` UTF-16 units of `text`.
-std::string_view Prefix(std::string_view text, int maxChars)
-{
-    std::size_t pos = 0;
-    int units = 0;
-    while (pos < text.size()) {
-        std::size_t next = pos;
-        const char32_t c = DecodeAt(text, next);
-        units += c > 0xFFFF ? 2 : 1;
-        if (units > maxChars)
-            break;
-        pos = next;
-    }
-    return text.substr(0, pos);
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -75,9 +59,8 @@ std::string UnitText_FormatFixed(double value, int digits)
     return text;
 }
 
-std::optional<UnitTextReading> UnitText_Read(std::string_view whole, int maxChars)
+std::optional<UnitTextReading> UnitText_Read(std::string_view text)
 {
-    const std::string_view text = Prefix(whole, maxChars);
     const std::string separator = NSLocale_decimalSeparator();
     std::size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))

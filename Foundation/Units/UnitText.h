@@ -19,10 +19,11 @@ struct UnitTextReading {
     std::string word;
 };
 
-// Reads the leading number of the first `maxChars` characters (UTF-16 units)
-// of `text`: blanks, a sign, digits with the locale's decimal separator, an
-// exponent; then the word after it. Empty when no number leads the text.
-std::optional<UnitTextReading> UnitText_Read(std::string_view text, int maxChars);
+// Reads the leading number of the whole `text` (blanks, a sign, digits with
+// the locale's decimal separator, an exponent), then the word after it. The
+// whole text counts: a cut after some characters would part a long number
+// from its unit word ("1234.5678 in"). Empty when no number leads the text.
+std::optional<UnitTextReading> UnitText_Read(std::string_view text);
 
 // Comparison ignoring the case of ASCII letters.
 bool UnitText_EqualNoCase(std::string_view a, std::string_view b);

@@ -80,9 +80,12 @@ TEST_F(UnitConversionTest, ParsesNumbersWithUnitAndDirectionWords)
         {"7", kUT_UnitFieldsFB, true, 7, kUT_UnitFieldsFB},
         {"7 %", kUT_UnitInches, true, 7, kUT_UnitInches},
         {"1e2 cm", kUT_UnitInches, true, 100, kUT_UnitCentimeters},
-        // Only the first ten characters are read.
-        {"12345678901", kUT_UnitCentimeters, true, 1234567890, kUT_UnitCentimeters},
-        {"123456789 W", kUT_UnitFieldsEW, true, 123456789, kUT_UnitFieldsEW},
+        // Long texts are read whole: the word after a long number counts.
+        {"12345678901", kUT_UnitCentimeters, true, 12345678901, kUT_UnitCentimeters},
+        {"123456789 W", kUT_UnitFieldsEW, true, -123456789, kUT_UnitFieldsEW},
+        {"1234.5678 in", kUT_UnitCentimeters, true, 1234.5678, kUT_UnitInches},
+        {"12345.67 wu", kUT_UnitCentimeters, true, 12345.67, kUT_UnitWorld},
+        {"12345.67 xyz", kUT_UnitCentimeters, false, 0, 0},
         {"5 E", kUT_UnitCentimeters, false, 0, 0},
         {"5 N", kUT_UnitFieldsEW, false, 0, 0},
         {"cm", kUT_UnitCentimeters, false, 0, 0},
@@ -146,7 +149,7 @@ TEST_F(UnitConversionTest, Angles)
     };
     for (const Case c : {Case{"90", true, 90, kUT_UnitDegrees}, Case{"1.5 RAD", true, 1.5, kUT_UnitRadians},
                          Case{"-30 deg", true, -30, kUT_UnitDegrees}, Case{"30 w", false, 0, 0},
-                         Case{"x", false, 0, 0}}) {
+                         Case{"x", false, 0, 0}, Case{"123456.789 rad", true, 123456.789, kUT_UnitRadians}}) {
         double value = 99;
         int unit = kUT_UnitDegrees;
         EXPECT_EQ(UT_AngleConverter::parseString(c.text, &value, &unit), c.ok) << c.text;

@@ -18,6 +18,8 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "PropertyList/PlistXml.h"
+#include "Pasteboard/DD_GeneralPasteboard.h"
+#include "QtClipboardPasteboard.h"
 #include "QtCommandRouting.h"
 #include "QtResponderChain.h"
 #include "Shell/CCorvaneDoc.h"
@@ -361,6 +363,10 @@ void CCorvaneApp::applicationWillFinishLaunching()
     // The toolbars' mode-switch controls validate and send through the
     // responder chain, and follow the colour variant of the user defaults.
     ModeSwitchProgramEnvironment_install();
+    // Cut, copy and paste go through the system clipboard from here on, so
+    // cells copied in one window of the program paste in another copy of it.
+    static QtClipboardPasteboard clipboard;
+    DD_SetGeneralPasteboard(&clipboard);
 
     try {
         const PlistValue description = BundleList_read("MenuDescription");

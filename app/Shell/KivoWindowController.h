@@ -79,7 +79,7 @@ public:
 
     // Visibility.
     bool determineVisibleState() const;
-    void putWindowFront(QObject* sender, bool display);
+    virtual void putWindowFront(QObject* sender, bool display);
     void putWindowOut(QObject* sender, bool display);
     void bringWindowToFront(QObject* sender);
     void toggleWindowState(QObject* sender);

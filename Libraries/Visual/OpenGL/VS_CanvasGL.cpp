@@ -79,6 +79,17 @@ bool VS_CanvasGL::MakeCurrent()
     return true;
 }
 
+bool VS_CanvasGL::HoldsCurrentContext()
+{
+    // Someone may have made another context current behind the canvas's
+    // back: what counts is the context, not the canvas made current last.
+    if (m_context && GLContext_CurrentContext() == m_context) {
+        g_currentCanvasGL = this;
+        return true;
+    }
+    return MakeCurrent();
+}
+
 bool VS_CanvasGL::CreateOnScreenContext(void* view)
 {
     m_context = GLContext_CreateOnScreenContext(static_cast<NSViewRef>(view));
@@ -88,14 +99,19 @@ bool VS_CanvasGL::CreateOnScreenContext(void* view)
     return MakeCurrent();
 }
 
+void VS_CanvasGL::ReleaseContext()
+{
+    if (!m_context)
+        return;
+    if (g_currentCanvasGL == this)
+        g_currentCanvasGL = nullptr;
+    GLContext_Release(m_context);
+    m_context = nullptr;
+}
+
 bool VS_CanvasGL::CreateOffScreenContext()
 {
-    if (m_context) {
-        if (g_currentCanvasGL == this)
-            g_currentCanvasGL = nullptr;
-        GLContext_Release(m_context);
-        m_context = nullptr;
-    }
+    ReleaseContext();
     m_context = GLContext_CreateOffScreenContext(m_pixelBuffer.Pixels(), m_viewport[2], m_viewport[3],
                                                  int(m_pixelBuffer.BytesPerRow()));
     if (!m_context)
@@ -397,9 +413,12 @@ void VS_CanvasGL::DrawPoints(VS_VertexArray* v, VS_ColorArray* c) { DrawArrays(G
 
 void VS_CanvasGL::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    MakeCurrent();
-    glViewport(x, y, width, height);
-    GLContext_Update(m_context);
+    // Without a context of its own the canvas must not set the viewport of
+    // whichever context happens to be current.
+    if (MakeCurrent()) {
+        glViewport(x, y, width, height);
+        GLContext_Update(m_context);
+    }
     m_viewport[0] = x;
     m_viewport[1] = y;
     m_viewport[2] = width;
@@ -513,17 +532,16 @@ void VS_CanvasGL::SetPixelSpace(int32_t flag)
 void VS_CanvasGL::ReadPixelsInto(int32_t x, int32_t y, int32_t width, int32_t height, int32_t withAlpha,
                                  void* buffer)
 {
-    if (g_currentCanvasGL != this)
-        MakeCurrent();
+    if (!HoldsCurrentContext())
+        return;
     glReadPixels(x, y, width, height, withAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, buffer);
 }
 
 uint32_t VS_CanvasGL::ReadPixel(int32_t x, int32_t y)
 {
     uint8_t rgba[4] = {0, 0, 0, 0};
-    if (g_currentCanvasGL != this)
-        MakeCurrent();
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (HoldsCurrentContext())
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     uint32_t word;
     std::memcpy(&word, rgba, 4);
     return word;
@@ -598,8 +616,8 @@ void VS_CanvasGL::DiscardBackground()
 void VS_CanvasGL::DrawPixels(int32_t /*x*/, int32_t /*y*/, int32_t width, int32_t height, int32_t withAlpha,
                              const void* buffer)
 {
-    if (g_currentCanvasGL != this)
-        MakeCurrent();
+    if (!HoldsCurrentContext())
+        return;
     glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);

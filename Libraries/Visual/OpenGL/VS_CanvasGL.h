@@ -36,6 +36,9 @@ public:
     virtual bool InitGLState();
 
     bool MakeCurrent();
+    // Makes the canvas's context current unless it is already; false without
+    // one, so that nothing is read from or drawn into a foreign context.
+    bool HoldsCurrentContext();
     bool CreateOnScreenContext(void* view);
     void SetCapability(uint32_t capability, int32_t value);
     void ApplyLineSmoothing(int32_t flag);
@@ -121,7 +124,9 @@ public:
 protected:
     // The colour buffer drawn to and read from: the back buffer of a view,
     // the framebuffer object's colour attachment off screen.
-    uint32_t ColorBuffer() const;
+    virtual uint32_t ColorBuffer() const;
+    // Ends the canvas's context, if any; it stops being the current canvas.
+    void ReleaseContext();
     void ApplyDepthFunc(int32_t code);
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// The scene-planning tool manager as the camera lists reach it. There is at
+// most one; GetInstance answers null until it has been made. The manager
+// fills every registered camera list from the current scene and applies a
+// choice made in one of them (CameraListHandler).
+class SP_ScenePlanningToolManager {
+public:
+    static SP_ScenePlanningToolManager* GetInstance();
+
+    // Refills every camera list: the cameras of the current scene in level
+    // order, the current camera selected.
+    virtual void UpdateCameraLists() = 0;
+    // Makes the camera chosen in the current list the scene's current one
+    // (one undoable step), then selects it in every list.
+    virtual void OnCameraListSelection() = 0;
+
+protected:
+    // The new manager becomes the instance; destroying it clears it.
+    SP_ScenePlanningToolManager();
+    virtual ~SP_ScenePlanningToolManager();
+    SP_ScenePlanningToolManager(const SP_ScenePlanningToolManager&) = delete;
+    SP_ScenePlanningToolManager& operator=(const SP_ScenePlanningToolManager&) = delete;
+};

@@ -1,0 +1,30 @@
+#include "Shell/Palettes/ToolbarWindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+
+ToolbarWindow::ToolbarWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { applicationStateChanged(state); });
+}
+
+void ToolbarWindow::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        if (m_hiddenWhileInactive)
+            show();
+        m_hiddenWhileInactive = false;
+    } else if (state == Qt::ApplicationInactive && isVisible()) {
+        m_hiddenWhileInactive = true;
+        hide();
+    }
+}
+
+void ToolbarWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange && !windowTitle().isEmpty())
+        setWindowTitle(QString());
+    QWidget::changeEvent(event);
+}
