@@ -106,13 +106,20 @@ void QtToolbarItem::applySizes()
 {
     // The item's widths bound the room the toolbar gives the view, which
     // keeps its own size, centred in it.
+    // A label wider than the view widens the item.
     const int minWidth = static_cast<int>(m_minSize.width());
     const int maxWidth = std::max(minWidth, static_cast<int>(m_maxSize.width()));
-    for (const auto& shown : m_shown) {
-        if (shown) {
-            shown->setMinimumWidth(minWidth);
-            shown->setMaximumWidth(maxWidth);
+    for (const auto& pointer : m_shown) {
+        auto* shown = static_cast<QtToolbarItemShown*>(pointer.data());
+        if (!shown)
+            continue;
+        int labelWidth = 0;
+        for (QWidget* text : {static_cast<QWidget*>(shown->label), static_cast<QWidget*>(shown->labelButton)}) {
+            if (!text->isHidden())
+                labelWidth = std::max(labelWidth, text->sizeHint().width() + 4);
         }
+        shown->setMinimumWidth(minWidth);
+        shown->setMaximumWidth(std::max(maxWidth, labelWidth));
     }
 }
 
@@ -191,6 +198,7 @@ void QtToolbarItem::refreshShown()
         shown->labelButton->setMenu(m_menuForm ? m_menuForm->menu() : nullptr);
         shown->labelButton->setPopupMode(QToolButton::InstantPopup);
     }
+    applySizes();
 }
 
 // The toolbar

@@ -6,6 +6,10 @@
 #include "Shell/ShellClasses.h"
 #include "Shell/Toolbars/ModeSwitchProgramEnvironment.h"
 #include "Shell/Toolbars/ToolbarController.h"
+#include "Shell/Toolbars/ToolbarItemButton.h"
+#include "Shell/Toolbars/ToolbarItemCameraList.h"
+#include "Shell/Toolbars/ToolbarItemDoubleStateButton.h"
+#include "Shell/Toolbars/ToolbarItemPopupButton.h"
 #include "Shell/Toolbars/ToolbarModeSwitchControl.h"
 #include "Shell/Toolbars/ZVDToolbar.h"
 #include "Shell/Toolbars/ZVDToolbarItem.h"
@@ -27,6 +31,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -53,7 +58,7 @@ class ToolbarTestResponder : public NSResponder {
 public:
     ToolbarTestResponder()
     {
-        for (const char* action : {"onTestPlain:", "onTestDraw:", "onTestPaint:", "onTestErase:"})
+        for (const char* action : {"onTestPlain:", "onTestDraw:", "onTestPaint:", "onTestErase:", "onTestButton:", "onTestLock:"})
             addAction(action, [this, action](NSValidatedUserInterfaceItem*) { performed.push_back(action); });
     }
     bool respondsToValidation() const override { return true; }
@@ -111,7 +116,7 @@ protected:
     void showWindow()
     {
         QWidget* window = m_controller->window();
-        window->resize(600, 120);
+        window->resize(900, 120);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -144,7 +149,8 @@ TEST_F(ShellToolbarTest, DictionaryBuildsTheDefaultItemsInOrder)
     EXPECT_EQ(toolbar()->identifier(), kTestToolbarIdentifier);
     const std::vector<std::string> expected = {"TestPlainItem", QtToolbarSeparatorItemIdentifier,
                                                "TestModeSwitchItem", QtToolbarFlexibleSpaceItemIdentifier,
-                                               QtToolbarSeparatorItemIdentifier};
+                                               QtToolbarSeparatorItemIdentifier, "TestButtonItem",
+                                               "TestDoubleStateItem", "TestPopupItem", "TestCameraListItem"};
     EXPECT_EQ(toolbar()->itemIdentifiers(), expected);
 
     // The dictionary's configuration, applied because nothing was saved.
@@ -227,7 +233,7 @@ TEST_F(ShellToolbarTest, AnyDefaultsKeyWithTheIdentifierKeepsTheDictionaryConfig
     NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue("x"), std::string("Old ") + kTestToolbarIdentifier);
     makeController();
     EXPECT_TRUE(controller()->writtenInUserDefaults());
-    EXPECT_EQ(toolbar()->itemIdentifiers().size(), 5u);
+    EXPECT_EQ(toolbar()->itemIdentifiers().size(), 9u);
     EXPECT_TRUE(toolbar()->allowsUserCustomization());
     EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeIconOnly);
 }
@@ -245,8 +251,9 @@ TEST_F(ShellToolbarTest, ItemsValidateOncePerUpdateAndNotWhileHidden)
     EXPECT_TRUE(responder.validations.empty());
 
     postUpdate();
-    const std::map<std::string, int> once = {
-        {"onTestPlain:", 1}, {"onTestDraw:", 1}, {"onTestPaint:", 1}, {"onTestErase:", 1}};
+    // The popup button's entries share the mode switch's actions.
+    const std::map<std::string, int> once = {{"onTestPlain:", 1}, {"onTestDraw:", 2},  {"onTestPaint:", 2},
+                                             {"onTestErase:", 1}, {"onTestButton:", 1}, {"onTestLock:", 1}};
     EXPECT_EQ(responder.validations, once);
     EXPECT_TRUE(control->isEnabled());
     EXPECT_TRUE(item("TestPlainItem")->isEnabled());
@@ -340,7 +347,7 @@ TEST_F(ShellToolbarTest, CustomizationPaletteEditsAndSavesTheConfiguration)
     });
     toolbar()->runCustomizationPalette();
     EXPECT_TRUE(enabledWhileOpen);
-    EXPECT_EQ(offered.size(), 7u);
+    EXPECT_EQ(offered.size(), 11u);
     EXPECT_EQ(offered.front(), "Plain Item");
     EXPECT_EQ(toolbar()->itemIdentifiers().front(), QtToolbarSeparatorItemIdentifier);
     EXPECT_EQ(toolbar()->displayMode(), QtToolbar::DisplayModeLabelOnly);
@@ -348,5 +355,96 @@ TEST_F(ShellToolbarTest, CustomizationPaletteEditsAndSavesTheConfiguration)
     const auto saved = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey(
         QtToolbar::defaultsKeyForIdentifier(kTestToolbarIdentifier));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->at("TB Item Identifiers").AsArray()->size(), 4u);
+    EXPECT_EQ(saved->at("TB Item Identifiers").AsArray()->size(), 8u);
+}
+
+TEST_F(ShellToolbarTest, DoubleStateButtonSwapsItsSetsOnEveryChange)
+{
+    makeController();
+    QtToolbarItem* item = this->item("TestDoubleStateItem");
+    ASSERT_TRUE(item);
+    auto* button = dynamic_cast<ToolbarItemDoubleStateButton*>(item->view());
+    ASSERT_TRUE(button);
+    const qint64 plainImage = button->image().cacheKey();
+    const QString plainLabel = item->label();
+    const int plainTag = button->contextHelpTag();
+    struct Shown {
+        bool plain;
+    };
+    const struct {
+        int state;
+        bool plain;
+    } steps[] = {{1, true}, {0, false}, {1, true}, {0, false}, {-1, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        button->setState(step.state);
+        EXPECT_EQ(button->image().cacheKey() == plainImage, step.plain);
+        EXPECT_EQ(item->label() == plainLabel, step.plain);
+        EXPECT_EQ(item->label(), step.plain ? QString("Lock") : QString("Unlock"));
+        EXPECT_EQ(button->contextHelpTag(), step.plain ? plainTag : -9002);
+    }
+}
+
+TEST_F(ShellToolbarTest, ToolbarButtonValidatesThroughItsItem)
+{
+    makeController();
+    showWindow();
+    auto* button = dynamic_cast<ToolbarItemButton*>(item("TestButtonItem")->view());
+    ASSERT_TRUE(button);
+    responder.verdicts["onTestButton:"] = false;
+    postUpdate();
+    EXPECT_FALSE(button->isEnabled());
+    // A disabled button keeps its recorded images.
+    EXPECT_FALSE(button->image().isNull());
+    responder.verdicts["onTestButton:"] = true;
+    postUpdate();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->state(), NSOffState);
+}
+
+TEST_F(ShellToolbarTest, CameraListMenuFormFollowsItsEntries)
+{
+    makeController();
+    showWindow();
+    QtToolbarItem* item = this->item("TestCameraListItem");
+    auto* list = dynamic_cast<ToolbarItemCameraList*>(item->view());
+    ASSERT_TRUE(list);
+    // Placed in the toolbar: it has its model.
+    EXPECT_NE(list->impRef(), nullptr);
+    postUpdate();
+    EXPECT_FALSE(list->isEnabled());
+
+    list->ClearContent();
+    EXPECT_EQ(item->menuFormRepresentation(), nullptr);
+    list->AddItemNamed(UT_String("Camera 1"));
+    list->AddItemNamed(UT_String("Camera 2"));
+    list->SelectItem(1);
+    postUpdate();
+    EXPECT_TRUE(list->isEnabled());
+    QAction* form = item->menuFormRepresentation();
+    ASSERT_TRUE(form && form->menu());
+    const QList<QAction*> entries = form->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "Camera 1");
+    EXPECT_FALSE(list->validateMenuItem(entries[0]) && entries[0]->isChecked());
+    EXPECT_TRUE(list->validateMenuItem(entries[1]));
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    // Choosing in the menu form selects the same camera in the list.
+    entries[0]->trigger();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_TRUE(list->validateMenuItem(entries[0]));
+    EXPECT_TRUE(entries[0]->isChecked());
+
+    // Disabled: no entry is on.
+    list->setEnabled(false);
+    EXPECT_FALSE(list->validateMenuItem(entries[0]));
+    EXPECT_FALSE(entries[0]->isChecked());
+
+    // Cleared: the menu form goes.
+    list->ClearContent();
+    EXPECT_EQ(item->menuFormRepresentation(), nullptr);
+
+    // Taken out of the toolbar: no model.
+    toolbar()->removeItemAtIndex(static_cast<int>(toolbar()->items().size()) - 1);
 }
