@@ -65,12 +65,15 @@ public:
     bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override
     {
         ++validations[item->action()];
+        if (const auto title = titles.find(item->action()); title != titles.end())
+            item->setTitle(title->second);
         const auto found = verdicts.find(item->action());
         return found == verdicts.end() || found->second;
     }
 
     std::map<std::string, int> validations;
     std::map<std::string, bool> verdicts;
+    std::map<std::string, std::string> titles;
     std::vector<std::string> performed;
 };
 
@@ -447,4 +450,31 @@ TEST_F(ShellToolbarTest, CameraListMenuFormFollowsItsEntries)
 
     // Taken out of the toolbar: no model.
     toolbar()->removeItemAtIndex(static_cast<int>(toolbar()->items().size()) - 1);
+}
+
+TEST_F(ShellToolbarTest, ValidatorsTitleBecomesTheItemsToolTip)
+{
+    makeController();
+    showWindow();
+    responder.titles["onTestButton:"] = "Renamed";
+    postUpdate();
+    QtToolbarItem* item = this->item("TestButtonItem");
+    EXPECT_EQ(item->toolTip(), "Renamed");
+    EXPECT_TRUE(dynamic_cast<ToolbarItemButton*>(item->view())->text().isEmpty());
+}
+
+TEST_F(ShellToolbarTest, PopupButtonShowsTheFirstEntryItsReceiverTakes)
+{
+    makeController();
+    showWindow();
+    auto* button = dynamic_cast<ToolbarItemPopupButton*>(item("TestPopupItem")->view());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->menuPopupDelay(), 0.0);
+    responder.verdicts["onTestDraw:"] = false;
+    postUpdate();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->action(), "onTestPaint:");
+    responder.verdicts["onTestPaint:"] = false;
+    postUpdate();
+    EXPECT_FALSE(button->isEnabled());
 }
