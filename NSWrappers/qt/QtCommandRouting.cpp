@@ -1,5 +1,7 @@
 #include "QtCommandRouting.h"
 
+#include "QtToolbar.h"
+
 #include "Responder/NSApplicationRef.h"
 #include "Responder/NSResponder.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
@@ -276,6 +278,11 @@ void QtCommandRouting_updateToolbars()
         if (!window->isVisible())
             continue;
         for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            // Toolbars made by identifier validate their own items.
+            if (auto* toolbar = dynamic_cast<QtToolbar*>(bar)) {
+                toolbar->validateVisibleItems();
+                continue;
+            }
             for (QAction* action : bar->actions()) {
                 if (!RoutedSelectorOf(action).empty())
                     QtAction_validate(action);

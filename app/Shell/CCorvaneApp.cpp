@@ -11,6 +11,7 @@
 #include "Shell/MenuSeparatorItem.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/ShellDocument.h"
+#include "Shell/Toolbars/ModeSwitchProgramEnvironment.h"
 #include "Shell/Workspace.h"
 
 #include "Bundle/NSBundleRef.h"
@@ -380,6 +381,9 @@ void CCorvaneApp::applicationWillFinishLaunching()
     // only the program links.
     VS_Framework::Initialize();
     VS_CoreCanvas_UseWindowSystemViews();
+    // The toolbars' mode-switch controls validate and send through the
+    // responder chain, and follow the colour variant of the user defaults.
+    ModeSwitchProgramEnvironment_install();
     // Cut, copy and paste go through the system clipboard from here on, so
     // cells copied in one window of the program paste in another copy of it.
     static QtClipboardPasteboard clipboard;

@@ -5,6 +5,7 @@
 #include "Shell/MenuFromDictionary.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/ShellDocument.h"
+#include "Shell/Toolbars/ToolbarController.h"
 #include "Shell/WindowStates.h"
 
 #include "Bundle/NSBundleRef.h"
@@ -89,8 +90,10 @@ KivoWindowController::~KivoWindowController()
     // A controller that goes while attached leaves its document first.
     if (m_document)
         m_document->removeWindowController(this);
+    // The toolbar goes with its window.
     delete m_window;
     m_window = nullptr;
+    m_toolbarController.reset();
 }
 
 std::vector<std::unique_ptr<KivoWindowController>> KivoWindowController::makeWindowsWithArray(
@@ -122,6 +125,8 @@ bool KivoWindowController::initWithDictionary(const PlistValue& dictionary)
     populateControllerInfo(dictionary);
     applyInitialSettings(dictionary);
     observeNotifications();
+    if (isToolbarSupported())
+        m_toolbarController = std::make_unique<ToolbarController>(toolbarDictionaryName(), toolbarIdentifier());
     return true;
 }
 
@@ -208,6 +213,8 @@ void KivoWindowController::windowDidLoad()
         if (KivoWindowControllerOwner* owner = kivoOwner())
             owner->installMenuBar(mainWindow);
     }
+    if (isToolbarSupported() && m_toolbarController)
+        m_toolbarController->setupToolbarToWindow(m_window);
     synchronizeWindowTitleWithDocumentName();
 }
 

@@ -22,6 +22,7 @@ class QAction;
 class QWidget;
 class ShellDocument;
 class KivoWindowControllerOwner;
+class ToolbarController;
 
 // Drives one window of the program, built from one dictionary of the window
 // list: in which modes the window exists, its entries in the window menus,
@@ -114,6 +115,14 @@ public:
     // Title bar with the close button only.
     void removeAllButCloseButton();
 
+    // The window toolbar, for controllers whose window has one: made with
+    // the controller from the toolbar dictionary it names, put on the
+    // window when the window is made.
+    virtual bool isToolbarSupported() const { return false; }
+    virtual std::optional<std::string> toolbarDictionaryName() const { return std::nullopt; }
+    virtual std::optional<std::string> toolbarIdentifier() const { return std::nullopt; }
+    ToolbarController* toolbarController() const { return m_toolbarController.get(); }
+
 protected:
     virtual void populateControllerInfo(const PlistValue& dictionary);
     virtual void applyInitialSettings(const PlistValue& dictionary);
@@ -148,6 +157,7 @@ private:
     bool m_wantRootWindow = false;
     bool m_shouldRemoveAllButCloseButton = false;
 
+    std::unique_ptr<ToolbarController> m_toolbarController;
     QWidget* m_window = nullptr;
     ShellDocument* m_document = nullptr;
     bool m_observing = false;

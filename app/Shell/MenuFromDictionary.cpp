@@ -65,12 +65,18 @@ void ApplyState(QAction* item, long long state)
 QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent)
 {
     auto* item = new QAction(parent);
+    MenuItem_fillWithDictionary(item, dictionary);
+    return item;
+}
+
+void MenuItem_fillWithDictionary(QAction* item, const PlistValue* dictionary)
+{
     if (!dictionary || !dictionary->AsDictionary())
-        return item;
+        return;
     const std::string* kind = StringEntry(*dictionary, "kind");
     if (kind && *kind == "separator") {
         item->setSeparator(true);
-        return item;
+        return;
     }
     const QString title = ItemTitle(*dictionary);
     const PlistValue* submenu = dictionary->Find("menu");
@@ -81,7 +87,7 @@ QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent)
         item->setText(title.isEmpty() ? menu->title() : title);
         item->setMenu(menu);
         QObject::connect(item, &QObject::destroyed, menu, &QObject::deleteLater);
-        return item;
+        return;
     }
     item->setText(title);
     const std::string* action = StringEntry(*dictionary, "action");
@@ -108,7 +114,6 @@ QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent)
         else if (*enabled == "NO")
             item->setEnabled(false);
     }
-    return item;
 }
 
 QMenu* Menu_withDictionary(const PlistValue* dictionary)

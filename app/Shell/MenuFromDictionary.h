@@ -21,6 +21,8 @@ class QObject;
 
 // A new item for `dictionary` (null: an empty item), owned by `parent`.
 QAction* MenuItem_withDictionary(const PlistValue* dictionary, QObject* parent);
+// Gives an existing item (a subclass's) what `dictionary` holds.
+void MenuItem_fillWithDictionary(QAction* item, const PlistValue* dictionary);
 // A new menu for `dictionary` (null: an empty untitled menu).
 QMenu* Menu_withDictionary(const PlistValue* dictionary);
 

@@ -12,6 +12,7 @@
 #include "Shell/Palettes/ToolbarWindowController.h"
 #include "Shell/ProjectWindow.h"
 #include "Shell/ProjectWindowController.h"
+#include "Shell/Toolbars/ToolbarClasses.h"
 
 void ShellClasses_register()
 {
@@ -29,4 +30,5 @@ void ShellClasses_register()
     ClassRegistry_add<ZVStepper>("ZVStepper");
     ClassRegistry_add<UT_CoordinateTextField>("UT_CoordinateTextField");
     ClassRegistry_add<UT_AngleTextField>("UT_AngleTextField");
+    ToolbarClasses_register();
 }

@@ -40,22 +40,27 @@ void CameraList::setupInitialState()
 CameraList* CameraList::fromDictionary(const PlistValue* item, QWidget* parent)
 {
     auto* list = new CameraList(parent);
-    list->resize(kCameraListDefaultSide, kCameraListDefaultSide);
+    list->initFromDictionary(item);
+    return list;
+}
+
+void CameraList::initFromDictionary(const PlistValue* item)
+{
+    resize(kCameraListDefaultSide, kCameraListDefaultSide);
     if (!item)
-        return list;
+        return;
     const std::optional<double> width = PaletteResources_number(*item, "width");
     const std::optional<double> height = PaletteResources_number(*item, "height");
-    list->resize(width ? static_cast<int>(*width) : kCameraListDefaultSide,
-                 height ? static_cast<int>(*height) : kCameraListDefaultSide);
+    resize(width ? static_cast<int>(*width) : kCameraListDefaultSide,
+           height ? static_cast<int>(*height) : kCameraListDefaultSide);
     // The key's presence decides, whatever its value.
-    list->setPullsDown(item->Find("pulldown") != nullptr);
+    setPullsDown(item->Find("pulldown") != nullptr);
     if (const std::string* key = PaletteResources_string(*item, "help_tag"))
-        list->setToolTip(PaletteResources_toolTip(*key));
-    list->setContextHelpTag(PaletteResources_integer(*item, "context_help_tag"));
+        setToolTip(PaletteResources_toolTip(*key));
+    setContextHelpTag(PaletteResources_integer(*item, "context_help_tag"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont).pointSizeF());
-    list->setFont(font);
-    return list;
+    setFont(font);
 }
 
 void CameraList::installUpdateNotification()

@@ -29,6 +29,8 @@ public:
     // A list from one palette item ("width", "height", "pulldown",
     // "help_tag", "context_help_tag").
     static CameraList* fromDictionary(const PlistValue* item, QWidget* parent = nullptr);
+    // Sets up this list from a palette item, as fromDictionary does.
+    void initFromDictionary(const PlistValue* item);
 
     bool pullsDown() const { return m_pullsDown; }
     void setPullsDown(bool flag) { m_pullsDown = flag; }
@@ -48,6 +50,10 @@ public:
     void* DataPtrAtIndex(int index) const override;
     void SelectItem(int index) override;
     int SelectedItemIndex() const override;
+
+protected:
+    // The toolbars' lists have a model only while placed in a toolbar.
+    void setImpRef(CameraListImp* imp) { m_imp = imp; }
 
 private:
     void setupInitialState();

@@ -92,6 +92,9 @@ protected:
     void setReturnsAction(bool flag) { m_returnAction = flag; }
     bool stateChangedSinceReset() const { return m_stateChanged; }
     void resetStateChanged() { m_stateChanged = false; }
+    // Whether the button answers its action and takes clicks (the toolbars'
+    // buttons keep it with their enabled state).
+    void setIsEnabledFlag(bool flag) { m_isenabled = flag; }
 
 private:
     void viewDidMoveToWindow();

@@ -217,6 +217,11 @@ void ToolbarPopupButton::windowDidUpdateNotification()
 {
     if (!autoenabling() || !window()->isVisible())
         return;
+    chooseShownEntry();
+}
+
+void ToolbarPopupButton::chooseShownEntry()
+{
     QAction* checked = nullptr;
     QAction* firstEnabled = nullptr;
     QAction* current = nullptr;

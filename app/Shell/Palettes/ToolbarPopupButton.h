@@ -49,6 +49,10 @@ public:
     void setMenuPopupDelay(double seconds) { m_delaySeconds = seconds; }
 
     void windowDidUpdateNotification() override;
+    // Validates the entries and shows the checked one, else the one whose
+    // action the button has, else the first enabled one; with none the
+    // button is off and disabled. The update runs it while the window shows.
+    void chooseShownEntry();
 
     // Pops the menu at the button's corner and answers whether an entry was
     // chosen; the chosen entry becomes the button's tool (not sent here).
