@@ -40,8 +40,7 @@ void UIBinderReport(const std::string& text)
 
 const std::string* UIBinderString(const PlistValue& dictionary, std::string_view key)
 {
-    const PlistValue* value = dictionary.Find(key);
-    return value ? value->AsString() : nullptr;
+    return dictionary.FindString(key);
 }
 
 // A property-list file as text, parsed; none when it is no property list.

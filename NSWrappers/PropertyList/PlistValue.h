@@ -68,6 +68,12 @@ public:
 
     // The entry `key` of a dictionary; null when missing or not a dictionary.
     const PlistValue* Find(std::string_view key) const;
+    // The string entry `key` of a dictionary; null when missing or no string.
+    const std::string* FindString(std::string_view key) const;
+    // The entry `key` as a whole number: a number, or a string that starts
+    // with one, the way a resource dictionary's integerValue read it; empty
+    // when missing or neither.
+    std::optional<long long> FindInteger(std::string_view key) const;
 
     friend bool operator==(const PlistValue&, const PlistValue&) = default;
 

@@ -212,3 +212,20 @@ TEST(PlistValue, NumberReadsEveryNumericKind)
 }
 
 } // namespace
+
+// Resource dictionaries give whole numbers as numbers or as texts that start
+// with one; anything else reads as missing.
+TEST(PlistValue, FindIntegerAndFindStringReadResourceEntries)
+{
+    const PlistValue dictionary = Dict{{"n", 7}, {"r", 2.9}, {"t", "12 px"}, {"b", true}, {"x", Array{}}, {"s", "hi"}};
+    EXPECT_EQ(dictionary.FindInteger("n"), 7);
+    EXPECT_EQ(dictionary.FindInteger("r"), 2);
+    EXPECT_EQ(dictionary.FindInteger("t"), 12);
+    EXPECT_EQ(dictionary.FindInteger("b"), 1);
+    EXPECT_EQ(dictionary.FindInteger("x"), std::nullopt);
+    EXPECT_EQ(dictionary.FindInteger("missing"), std::nullopt);
+    ASSERT_NE(dictionary.FindString("s"), nullptr);
+    EXPECT_EQ(*dictionary.FindString("s"), "hi");
+    EXPECT_EQ(dictionary.FindString("n"), nullptr);
+    EXPECT_EQ(PlistValue(Array{}).FindString("s"), nullptr);
+}

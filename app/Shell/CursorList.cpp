@@ -10,14 +10,7 @@ size_t g_position = 0;
 
 std::int64_t IntegerIn(const PlistValue& entry, std::string_view key)
 {
-    const PlistValue* value = entry.Find(key);
-    if (!value)
-        return 0;
-    if (const auto number = value->Number())
-        return static_cast<std::int64_t>(*number);
-    if (const std::string* text = value->AsString())
-        return std::strtoll(text->c_str(), nullptr, 10);
-    return 0;
+    return static_cast<std::int64_t>(entry.FindInteger(key).value_or(0));
 }
 
 NSCursorRef CursorFromImage(const PlistValue& entry)

@@ -34,11 +34,7 @@ const char* const kDocumentDidDie = "DocumentDidDieNotification";
 const char* const kModeWillSet = "KivoModeWillSetNotification";
 const char* const kModeDidSet = "KivoModeDidSetNotification";
 
-const std::string* StringIn(const PlistValue& dictionary, std::string_view key)
-{
-    const PlistValue* value = dictionary.Find(key);
-    return value ? value->AsString() : nullptr;
-}
+const std::string* StringIn(const PlistValue& dictionary, std::string_view key) { return dictionary.FindString(key); }
 
 const std::string* StringIn(const PlistValue::Dictionary& dictionary, std::string_view key)
 {

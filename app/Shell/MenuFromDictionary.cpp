@@ -10,25 +10,6 @@
 
 namespace {
 
-const std::string* StringEntry(const PlistValue& dictionary, std::string_view key)
-{
-    const PlistValue* value = dictionary.Find(key);
-    return value ? value->AsString() : nullptr;
-}
-
-// A number, or a string that starts with one, the way integerValue read it.
-std::optional<long long> IntegerEntry(const PlistValue& dictionary, std::string_view key)
-{
-    const PlistValue* value = dictionary.Find(key);
-    if (!value)
-        return std::nullopt;
-    if (const auto number = value->Number())
-        return static_cast<long long>(*number);
-    if (const std::string* text = value->AsString())
-        return std::strtoll(text->c_str(), nullptr, 10);
-    return std::nullopt;
-}
-
 // The bundle image of that name; none when the bundle has none.
 std::optional<QIcon> NamedImage(const std::string& name)
 {
@@ -42,10 +23,10 @@ std::optional<QIcon> NamedImage(const std::string& name)
 
 QString ItemTitle(const PlistValue& dictionary)
 {
-    const std::string* title = StringEntry(dictionary, "title");
+    const std::string* title = dictionary.FindString("title");
     if (!title)
         return {};
-    if (const std::string* table = StringEntry(dictionary, "stringsTableName")) {
+    if (const std::string* table = dictionary.FindString("stringsTableName")) {
         const std::string localized = NSBundle_localizedString(*title, *table);
         // A key the table lacks reads as empty, never as the key itself.
         return QString::fromStdString(localized == *title ? std::string() : localized);
@@ -73,7 +54,7 @@ void MenuItem_fillWithDictionary(QAction* item, const PlistValue* dictionary)
 {
     if (!dictionary || !dictionary->AsDictionary())
         return;
-    const std::string* kind = StringEntry(*dictionary, "kind");
+    const std::string* kind = dictionary->FindString("kind");
     if (kind && *kind == "separator") {
         item->setSeparator(true);
         return;
@@ -90,25 +71,25 @@ void MenuItem_fillWithDictionary(QAction* item, const PlistValue* dictionary)
         return;
     }
     item->setText(title);
-    const std::string* action = StringEntry(*dictionary, "action");
-    const auto tag = IntegerEntry(*dictionary, "tag");
+    const std::string* action = dictionary->FindString("action");
+    const auto tag = dictionary->FindInteger("tag");
     if (action || tag)
         QtAction_setSelector(item, action ? *action : std::string(), static_cast<int>(tag.value_or(0)));
-    if (const std::string* key = StringEntry(*dictionary, "key"))
+    if (const std::string* key = dictionary->FindString("key"))
         MenuItem_setKeyEquivalent(item, QString::fromStdString(*key), kMenuCommandKeyMask);
-    if (const auto state = IntegerEntry(*dictionary, "state"))
+    if (const auto state = dictionary->FindInteger("state"))
         ApplyState(item, *state);
-    if (const std::string* image = StringEntry(*dictionary, "image")) {
+    if (const std::string* image = dictionary->FindString("image")) {
         if (auto icon = NamedImage(*image))
             item->setIcon(*icon);
     }
     for (const char* key : {"onStateImage", "offStateImage", "mixedStateImage"}) {
-        if (const std::string* image = StringEntry(*dictionary, key)) {
+        if (const std::string* image = dictionary->FindString(key)) {
             if (auto icon = NamedImage(*image))
                 item->setProperty(key, *icon);
         }
     }
-    if (const std::string* enabled = StringEntry(*dictionary, "enabled")) {
+    if (const std::string* enabled = dictionary->FindString("enabled")) {
         if (*enabled == "YES")
             item->setEnabled(true);
         else if (*enabled == "NO")
@@ -121,7 +102,7 @@ QMenu* Menu_withDictionary(const PlistValue* dictionary)
     auto* menu = new QMenu;
     if (!dictionary || !dictionary->AsDictionary())
         return menu;
-    if (const std::string* title = StringEntry(*dictionary, "title"))
+    if (const std::string* title = dictionary->FindString("title"))
         menu->setTitle(QString::fromStdString(*title));
     const PlistValue* items = dictionary->Find("items");
     if (items && items->AsArray()) {

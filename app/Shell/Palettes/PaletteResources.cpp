@@ -24,8 +24,7 @@ QString PaletteResources_toolTip(const std::string& key)
 
 const std::string* PaletteResources_string(const PlistValue& item, std::string_view key)
 {
-    const PlistValue* value = item.Find(key);
-    return value ? value->AsString() : nullptr;
+    return item.FindString(key);
 }
 
 std::optional<double> PaletteResources_number(const PlistValue& item, std::string_view key)

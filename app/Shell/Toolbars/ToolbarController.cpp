@@ -22,30 +22,11 @@
 
 namespace {
 
-const std::string* ToolbarControllerString(const PlistValue& dictionary, std::string_view key)
-{
-    const PlistValue* value = dictionary.Find(key);
-    return value ? value->AsString() : nullptr;
-}
-
-// A number, or a string that starts with one.
-std::optional<long long> ToolbarControllerInteger(const PlistValue& dictionary, std::string_view key)
-{
-    const PlistValue* value = dictionary.Find(key);
-    if (!value)
-        return std::nullopt;
-    if (const auto number = value->Number())
-        return static_cast<long long>(*number);
-    if (const std::string* text = value->AsString())
-        return std::strtoll(text->c_str(), nullptr, 10);
-    return std::nullopt;
-}
-
 // The text looked up in the table the dictionary names under `tableKey`;
 // the text itself when it names none.
 QString ToolbarControllerText(const PlistValue& spec, const std::string& text, std::string_view tableKey)
 {
-    if (const std::string* table = ToolbarControllerString(spec, tableKey))
+    if (const std::string* table = spec.FindString(tableKey))
         return QString::fromStdString(NSBundle_localizedString(text, *table));
     return QString::fromStdString(text);
 }
@@ -129,7 +110,7 @@ void ToolbarController::setupToolbarToWindow(QWidget* window)
         return;
     QtToolbar* toolbar = nullptr;
     std::unique_ptr<QObject> made;
-    if (const std::string* className = ToolbarControllerString(*spec, "className"))
+    if (const std::string* className = spec->FindString("className"))
         made = ToolbarControllerCreate(*className, toolbar);
     if (made) {
         made.release();
@@ -171,20 +152,20 @@ void ToolbarController::setupToolbarConfiguration()
         m_toolbar->setDisplayMode(QtToolbar::DisplayModeIconOnly);
         return;
     }
-    const std::string* customization = ToolbarControllerString(*configuration, "userCustomization");
+    const std::string* customization = configuration->FindString("userCustomization");
     if (!customization || *customization == "YES")
         m_toolbar->setAllowsUserCustomization(true);
     else if (*customization == "NO")
         m_toolbar->setAllowsUserCustomization(false);
-    if (const std::string* visible = ToolbarControllerString(*configuration, "visible")) {
+    if (const std::string* visible = configuration->FindString("visible")) {
         if (*visible == "YES")
             m_toolbar->setShown(true);
         else if (*visible == "NO")
             m_toolbar->setShown(false);
     }
-    const auto mode = ToolbarControllerInteger(*configuration, "displayMode");
+    const auto mode = configuration->FindInteger("displayMode");
     m_toolbar->setDisplayMode(mode ? static_cast<int>(*mode) : QtToolbar::DisplayModeIconOnly);
-    const std::string* autosaves = ToolbarControllerString(*configuration, "autosaves");
+    const std::string* autosaves = configuration->FindString("autosaves");
     if (!autosaves || *autosaves == "YES")
         m_toolbar->setAutosavesConfiguration(true);
     else if (*autosaves == "NO")
@@ -200,16 +181,16 @@ bool ToolbarController::setupToobarItem(QtToolbarItem* item, const std::string& 
     if (!info || !info->AsDictionary())
         return false;
 
-    if (const std::string* label = ToolbarControllerString(*info, "label"))
+    if (const std::string* label = info->FindString("label"))
         item->setLabel(ToolbarControllerText(*spec, *label, "labelStringsTable"));
-    if (const std::string* label = ToolbarControllerString(*info, "paletteLabel"))
+    if (const std::string* label = info->FindString("paletteLabel"))
         item->setPaletteLabel(ToolbarControllerText(*spec, *label, "paletteLabelStringsTable"));
-    if (const std::string* tip = ToolbarControllerString(*info, "toolTip"))
+    if (const std::string* tip = info->FindString("toolTip"))
         item->setItemToolTip(ToolbarControllerText(*spec, *tip, "toolTipStringsTable"));
 
-    const std::string* builder = ToolbarControllerString(*info, "menuRepresentationCreator");
+    const std::string* builder = info->FindString("menuRepresentationCreator");
     const PlistValue* menuForm = info->Find("menuRepresentation");
-    if (const std::string* creator = ToolbarControllerString(*info, "creatorClassName")) {
+    if (const std::string* creator = info->FindString("creatorClassName")) {
         DictionaryCreation* creation = nullptr;
         auto object = ToolbarControllerCreate(*creator, creation);
         auto* view = dynamic_cast<QWidget*>(object.get());
@@ -221,9 +202,9 @@ bool ToolbarController::setupToobarItem(QtToolbarItem* item, const std::string& 
             item->setView(view);
             QSizeF minSize = view->size();
             QSizeF maxSize = view->size();
-            if (const auto width = ToolbarControllerInteger(*info, "minWidth"))
+            if (const auto width = info->FindInteger("minWidth"))
                 minSize.setWidth(static_cast<double>(*width));
-            if (const auto width = ToolbarControllerInteger(*info, "maxWidth"))
+            if (const auto width = info->FindInteger("maxWidth"))
                 maxSize.setWidth(static_cast<double>(*width));
             item->setMinSize(minSize);
             item->setMaxSize(maxSize);
@@ -237,11 +218,11 @@ bool ToolbarController::setupToobarItem(QtToolbarItem* item, const std::string& 
             }
         }
     } else {
-        if (const std::string* imageName = ToolbarControllerString(*info, "imageName")) {
+        if (const std::string* imageName = info->FindString("imageName")) {
             if (const auto image = ShellNamedImage(*imageName))
                 item->setImage(QIcon(QPixmap::fromImage(*image)));
         }
-        if (const std::string* action = ToolbarControllerString(*info, "action"))
+        if (const std::string* action = info->FindString("action"))
             item->setItemAction(*action);
     }
     if (menuForm) {
@@ -256,7 +237,7 @@ QtToolbarItem* ToolbarController::itemForItemIdentifier(QtToolbar*, const std::s
     const PlistValue* spec = toolbarSpec();
     QtToolbarItem* item = nullptr;
     std::unique_ptr<QObject> made;
-    if (const std::string* className = spec ? ToolbarControllerString(*spec, "itemClassName") : nullptr)
+    if (const std::string* className = spec ? spec->FindString("itemClassName") : nullptr)
         made = ToolbarControllerCreate(*className, item);
     std::unique_ptr<QtToolbarItem> owned;
     if (made) {
