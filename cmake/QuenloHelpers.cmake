@@ -156,7 +156,13 @@ function(quenlo_add_fuzzers library)
     add_executable(${exe} "${f}")
     target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS})
+    # The stand-ins are taken whole: the libraries that call them (the
+    # foundation's progress window, say) come after them on the link line.
+    set(whole_deps "")
+    foreach(dep IN LISTS ARG_DEPS)
+      list(APPEND whole_deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    endforeach()
+    target_link_libraries(${exe} PRIVATE ${library} ${whole_deps})
     add_dependencies(fuzzers ${exe})
     # libFuzzer adds what it finds to the first corpus folder: keep that one
     # in the build tree so the seeds in the source tree stay untouched.
