@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+class AS_PegLevelObj;
+class CAnimationSetObj;
+class C3DFunctionPoint;
+
+// The values the trajectory tab shows for one point of a peg's motion path.
+struct TrajectoryPointInfo {
+    double frame = 0.0; // shown frame: scene frame + 1
+    double rotation = 0.0;
+    int32_t lockInTime = 0;
+    double positionNS = 0.0;
+    double positionEW = 0.0;
+    double positionFB = 0.0;
+    double pivotNS = 0.0;
+    double pivotEW = 0.0;
+    double scaleNS = 0.0;
+    double scaleEW = 0.0;
+    double tension = 0.0;
+    double continuity = 0.0;
+    double bias = 0.0;
+    int32_t lockInTimeAgain = 0;
+    int32_t first = 0;
+    int32_t last = 0;
+    int32_t proportionalScaling = 0;
+};
+
+// An edit typed into the tab. `frame` is a scene frame, used when a peg part
+// rather than a path point is selected; a move or a pivot change takes
+// `value` as its north-south coordinate.
+struct TrajectoryValue {
+    int32_t frame = 0;
+    double value = 0.0;
+    double ew = 0.0;
+    double fb = 0.0;
+};
+
+// 1, or 0 for a null peg or point; nothing is changed.
+int32_t TrajectoryTabView_getPointInfo(AS_PegLevelObj* peg, C3DFunctionPoint* point, TrajectoryPointInfo* info);
+// which: 0 rotation, 1 pivot, 2 north-south scale, 3 east-west scale. A key
+// the edit needs at the frame is added in the same undo step, so undo gives
+// the curve back as it was.
+int32_t TrajectoryTabView_changeValue(AS_PegLevelObj* peg, CAnimationSetObj* animationSet, C3DFunctionPoint* point,
+                                      int32_t which, const TrajectoryValue* value);
+// which: 0 move, 1 tension, 2 continuity, 3 bias.
+int32_t TrajectoryTabView_changePointProperty(AS_PegLevelObj* peg, CAnimationSetObj* animationSet,
+                                              C3DFunctionPoint* point, int32_t which, const TrajectoryValue* value);
+// 1 when recorded; 0 when locking finds both neighbouring whole frames taken.
+int32_t TrajectoryTabView_lockInTime(AS_PegLevelObj* peg, CAnimationSetObj* animationSet, C3DFunctionPoint* point,
+                                     int32_t lock);
+void TrajectoryTabView_setLockInTime(AS_PegLevelObj* peg, CAnimationSetObj* animationSet, int16_t pointIndex,
+                                     double sceneFrame, uint8_t lock);
+// Start frame + 1: the peg's first shown frame; 1 for a null peg.
+int32_t TrajectoryTabView_defaultAddFrame(AS_PegLevelObj* peg);
