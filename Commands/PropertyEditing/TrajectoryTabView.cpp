@@ -5,6 +5,10 @@
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CCatmullPoint.h"
 #include "Curves/CFunctionBase.h"
+#include "Broadcast/AS_DopeSheetNotifProxy.h"
+#include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "MotionPathCommands/DC_AddSplinePointCommand.h"
+#include "MotionPathCommands/DC_DeleteSplinePointCommand.h"
 #include "MotionPathCommands/DC_UpdateSplineCommand.h"
 #include "MotionPathCommands/DC_UpdateSplinePointCommand.h"
 #include "PegCommands/DC_UpdatePegCommand.h"
@@ -15,6 +19,7 @@
 #include "Selection/SP_SelectionManager.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -139,6 +144,49 @@ void TrajectoryTabViewRecordPointChange(CAnimationSetObj* set, AS_PegLevelObj& p
         history->Execute(command, command.GetTitle().c_str());
 }
 
+// The values of every point while an all-points drag runs; empty otherwise.
+std::vector<DC_SplinePointData>& TrajectoryTabViewSaved()
+{
+    static std::vector<DC_SplinePointData> saved;
+    return saved;
+}
+
+// Slider code to the point-value code of the commands.
+int32_t TrajectoryTabViewPointCode(int32_t slider)
+{
+    switch (slider) {
+    case kTrajectoryTension: return DC_UpdateSplinePointCommand::kTension;
+    case kTrajectoryContinuity: return DC_UpdateSplinePointCommand::kContinuity;
+    case kTrajectoryBias: return DC_UpdateSplinePointCommand::kBias;
+    default: return -1;
+    }
+}
+
+void TrajectoryTabViewSetValue(C3DFunctionPoint* point, int32_t code, double value)
+{
+    auto* key = dynamic_cast<CCatmullPoint*>(point);
+    if (!key)
+        return;
+    if (code == DC_UpdateSplinePointCommand::kTension)
+        key->SetTension(value);
+    else if (code == DC_UpdateSplinePointCommand::kContinuity)
+        key->SetContinuity(value);
+    else if (code == DC_UpdateSplinePointCommand::kBias)
+        key->SetBias(value);
+}
+
+double TrajectoryTabViewStartValue(const TrajectorySliderState& state, int32_t slider)
+{
+    return slider == kTrajectoryTension      ? state.tensionStart
+           : slider == kTrajectoryContinuity ? state.continuityStart
+                                             : state.biasStart;
+}
+
+CCatmullCurve* TrajectoryTabViewPath(AS_PegLevelObj* peg)
+{
+    return peg && peg->GetCommon() ? peg->GetCommon()->GetPath() : nullptr;
+}
+
 } // namespace
 
 int32_t TrajectoryTabView_getPointInfo(AS_PegLevelObj* peg, C3DFunctionPoint* point, TrajectoryPointInfo* info)
@@ -253,3 +301,118 @@ void TrajectoryTabView_setLockInTime(AS_PegLevelObj* peg, CAnimationSetObj* set,
 }
 
 int32_t TrajectoryTabView_defaultAddFrame(AS_PegLevelObj* peg) { return peg ? peg->GetStartFrame() + 1 : 1; }
+
+int32_t TrajectoryTabView_trackAllPoints(int32_t code, int32_t allPoints, int32_t tracking, AS_PegLevelObj* peg)
+{
+    CCatmullCurve* path = TrajectoryTabViewPath(peg);
+    const bool hasPoints = path && !path->GetPoints().empty();
+    if (allPoints && !tracking) {
+        if (!hasPoints)
+            return 0;
+        DC_CollectPointValues(path->GetPoints(), TrajectoryTabViewSaved(), code);
+        return 1;
+    }
+    if (!allPoints && tracking) {
+        if (hasPoints) {
+            DC_ApplyPointValues(path->GetPoints(), TrajectoryTabViewSaved(), code);
+            path->Invalidate();
+        }
+        TrajectoryTabViewSaved().clear();
+        return 0;
+    }
+    return tracking;
+}
+
+void TrajectoryTabView_notifyChanged(AS_PegLevelObj* peg, CAnimationSetObj* set)
+{
+    AS_DopeSheetNotifProxy* notifier = set ? set->GetDopeSheetNotifProxy() : nullptr;
+    if (!peg || !notifier)
+        return;
+    AS_DopeSheetUpdateData data;
+    data.object = peg;
+    data.extra = 0;
+    data.reason = AS_DopeSheetUpdateData::kPathPointChanged;
+    data.kind = AS_DopeSheetUpdateData::kSceneElements;
+    notifier->Notify(data, nullptr);
+}
+
+int32_t TrajectoryTabView_trackSlider(AS_PegLevelObj* peg, CAnimationSetObj* set, C3DFunctionPoint* point,
+                                      int32_t slider, TrajectorySliderState* state)
+{
+    const int32_t code = TrajectoryTabViewPointCode(slider);
+    CCatmullCurve* path = TrajectoryTabViewPath(peg);
+    if (code < 0 || !path || !state)
+        return 0;
+    if (slider == kTrajectoryTension)
+        TrajectoryTabViewSetValue(point, code, state->tensionStart);
+    state->tracking = TrajectoryTabView_trackAllPoints(code, state->allPoints != 0, state->tracking != 0, peg);
+    if (state->tracking) {
+        for (C3DFunctionPoint* each : path->GetPoints())
+            TrajectoryTabViewSetValue(each, code, state->newValue);
+    } else {
+        TrajectoryTabViewSetValue(point, code, state->newValue);
+    }
+    path->Invalidate();
+    TrajectoryTabView_notifyChanged(peg, set);
+    return 1;
+}
+
+int32_t TrajectoryTabView_commitSlider(AS_PegLevelObj* peg, CAnimationSetObj* set, C3DFunctionPoint* point,
+                                       int32_t slider, TrajectorySliderState* state)
+{
+    const int32_t code = TrajectoryTabViewPointCode(slider);
+    CCatmullCurve* path = TrajectoryTabViewPath(peg);
+    if (code < 0 || !path || !state || !set)
+        return 0;
+    DC_SplinePointData d;
+    int32_t applyToAll = 0;
+    if (state->tracking) {
+        DC_SetAllPointValues(path->GetPoints(), TrajectoryTabViewSaved(), code, static_cast<float>(state->newValue));
+        d.records = TrajectoryTabViewSaved();
+        applyToAll = 1;
+    } else if (point) {
+        TrajectoryTabViewSetValue(point, code, TrajectoryTabViewStartValue(*state, slider));
+        d.index = point->GetIndex();
+        d.value = static_cast<float>(state->newValue);
+    }
+    DC_UpdateSplinePointCommand command(set, peg->GetLevelId(), code, applyToAll, &d, TrajectoryTabViewSceneId(set));
+    if (UT_UndoRedoManager* history = set->GetCommandHistory())
+        history->Execute(command, command.GetTitle().c_str());
+    TrajectoryTabViewSaved().clear();
+    return 1;
+}
+
+int32_t TrajectoryTabView_deletePoint(AS_PegLevelObj* peg, CAnimationSetObj* set, C3DFunctionPoint* point)
+{
+    if (!peg || !set || !point)
+        return 0;
+    if (SP_SelectionManager::Instance().GetSelectionKind() != TrajectoryTabViewKindPathPoint)
+        return 1;
+    DC_DeleteSplinePointCommand command(set, peg->GetLevelId(), point->GetIndex(), TrajectoryTabViewSceneId(set));
+    if (UT_UndoRedoManager* history = set->GetCommandHistory())
+        history->Execute(command, DC_DeleteSplinePointCommand::GetTitle().c_str());
+    return 1;
+}
+
+int32_t AddPointDialog_addPoint(AS_PegLevelObj* peg, CAnimationSetObj* set, double shownFrame, int32_t lock,
+                                int16_t* newIndex)
+{
+    CCatmullCurve* path = TrajectoryTabViewPath(peg);
+    if (!path || !set)
+        return kTrajectoryNotValidFrame;
+    const double rel = shownFrame - (peg->GetStartFrame() + 1);
+    if (rel < 0 || rel >= peg->GetCommon()->GetLength())
+        return kTrajectoryNotValidFrame;
+    const double at = lock ? std::floor(rel) : rel;
+    if (path->FindPointAtTime(at) >= 0)
+        return lock ? kTrajectoryLockedKeyExists : kTrajectoryKeyExists;
+    std::unique_ptr<C3DFunctionPoint> templatePoint(path->CreatePoint());
+    templatePoint->SetPosition(path->GetPositionAt(at));
+    DC_AddSplinePointCommand command(set, peg->GetLevelId(), *templatePoint, rel + peg->GetStartFrame(), lock,
+                                     TrajectoryTabViewSceneId(set));
+    if (UT_UndoRedoManager* history = set->GetCommandHistory())
+        history->Execute(command, DC_AddSplinePointCommand::GetTitle().c_str());
+    if (newIndex)
+        *newIndex = command.GetInsertedIndex();
+    return kTrajectoryAdded;
+}

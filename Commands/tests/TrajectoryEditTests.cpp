@@ -221,4 +221,93 @@ TEST_F(TrajectoryEdit, PointPropertiesRoundTrip)
     EXPECT_EQ(TrajectoryTabView_changePointProperty(peg, &set, nullptr, 1, &move), 0);
 }
 
+// A bias drag over every point makes one undo step, which gives each point its
+// own bias back; the preview alone records nothing.
+TEST_F(TrajectoryEdit, AllPointsDragIsOneStepUndoneToEachPointsOwnValue)
+{
+    std::vector<C3DFunctionPoint*>& points = Shared().GetPath()->GetPoints();
+    ASSERT_GE(points.size(), 3u);
+    for (size_t i = 0; i < points.size(); ++i)
+        dynamic_cast<CCatmullPoint*>(points[i])->SetBias(0.1 * static_cast<double>(i));
+    const Bytes before = Saved();
+    const size_t steps = History().GetUndoCount();
+    TrajectorySliderState state;
+    state.allPoints = 1;
+    for (double v : {0.2, 0.4, 0.6}) {
+        state.newValue = v;
+        ASSERT_EQ(TrajectoryTabView_trackSlider(peg, &set, points[1], kTrajectoryBias, &state), 1);
+        EXPECT_EQ(state.tracking, 1);
+    }
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    ASSERT_EQ(TrajectoryTabView_commitSlider(peg, &set, points[1], kTrajectoryBias, &state), 1);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    for (C3DFunctionPoint* p : Shared().GetPath()->GetPoints())
+        EXPECT_FLOAT_EQ(dynamic_cast<CCatmullPoint*>(p)->GetBias(), 0.6f);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(TrajectoryTabView_trackSlider(peg, &set, points[1], 4, &state), 0);
+}
+
+// A one-point tension drag records from the start value to the final one.
+TEST_F(TrajectoryEdit, OnePointDragRecordsFromTheStartValue)
+{
+    C3DFunctionPoint* point = PathPointAt(6);
+    const Bytes before = Saved();
+    TrajectorySliderState state;
+    state.tensionStart = dynamic_cast<CCatmullPoint*>(point)->GetTension();
+    for (double v : {0.3, 0.7}) {
+        state.newValue = v;
+        TrajectoryTabView_trackSlider(peg, &set, point, kTrajectoryTension, &state);
+    }
+    TrajectoryTabView_commitSlider(peg, &set, point, kTrajectoryTension, &state);
+    EXPECT_FLOAT_EQ(dynamic_cast<CCatmullPoint*>(PathPointAt(6))->GetTension(), 0.7f);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Saved(), before);
+}
+
+// Status codes of adding a point, for a peg starting at scene frame 0 with
+// points at path frames 0, 6 and its last frame.
+TEST_F(TrajectoryEdit, AddPointStatusCodes)
+{
+    const int32_t length = Shared().GetLength();
+    struct Row {
+        double shown;
+        int32_t lock;
+        int32_t status;
+    } rows[] = {
+        {1, 0, kTrajectoryKeyExists},     {1, 1, kTrajectoryLockedKeyExists},
+        {7.5, 1, kTrajectoryLockedKeyExists}, {0, 0, kTrajectoryNotValidFrame},
+        {length + 1.0, 0, kTrajectoryNotValidFrame}, {length - 0.5, 0, kTrajectoryAdded},
+        {4, 0, kTrajectoryAdded},          {10.5, 1, kTrajectoryAdded},
+    };
+    for (const Row& r : rows) {
+        const Bytes before = Saved();
+        int16_t index = -1;
+        EXPECT_EQ(AddPointDialog_addPoint(peg, &set, r.shown, r.lock, &index), r.status) << r.shown;
+        if (r.status != kTrajectoryAdded) {
+            EXPECT_EQ(Saved(), before) << r.shown;
+            continue;
+        }
+        C3DFunctionPoint* added = Shared().GetPath()->GetPoint(index);
+        ASSERT_NE(added, nullptr) << r.shown;
+        EXPECT_DOUBLE_EQ(added->GetTime(), r.shown - 1);
+        EXPECT_EQ(added->IsLockedInTime(), r.lock == 1) << r.shown;
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Saved(), before) << r.shown;
+    }
+    EXPECT_EQ(TrajectoryTabView_defaultAddFrame(peg), 1);
+}
+
+TEST_F(TrajectoryEdit, DeletingAPointNeedsAPathPointSelection)
+{
+    const Bytes before = Saved();
+    EXPECT_EQ(TrajectoryTabView_deletePoint(peg, &set, PathPointAt(6)), 1);
+    EXPECT_EQ(Saved(), before);
+    SP_SelectionManager::Instance().SetSelection(TEPathPoint, 0);
+    EXPECT_EQ(TrajectoryTabView_deletePoint(peg, &set, PathPointAt(6)), 1);
+    EXPECT_EQ(PathPointAt(6), nullptr);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Saved(), before);
+}
+
 } // namespace
