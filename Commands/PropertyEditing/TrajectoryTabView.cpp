@@ -18,6 +18,7 @@
 #include "Scene/CDopeSheetObj.h"
 #include "Selection/SP_SelectionManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -415,4 +416,52 @@ int32_t AddPointDialog_addPoint(AS_PegLevelObj* peg, CAnimationSetObj* set, doub
     if (newIndex)
         *newIndex = command.GetInsertedIndex();
     return kTrajectoryAdded;
+}
+
+namespace {
+
+void TrajectoryTabViewNotifySelection()
+{
+    SP_SelectionManager& selection = SP_SelectionManager::Instance();
+    SP_SelectionUpdate update;
+    update.kind = selection.GetSelectionKind();
+    selection.NotifyObservers(update);
+}
+
+void TrajectoryTabViewStep(int32_t delta)
+{
+    SP_SelectionManager& selection = SP_SelectionManager::Instance();
+    if (selection.GetSelectionKind() == TrajectoryTabViewKindPathPoint)
+        selection.SetSelection(TrajectoryTabViewKindPathPoint, selection.GetSelectionIndex() + delta);
+    TrajectoryTabViewNotifySelection();
+}
+
+} // namespace
+
+void TrajectoryTabView_selectPreviousPoint(AS_PegLevelObj*) { TrajectoryTabViewStep(-1); }
+
+void TrajectoryTabView_selectNextPoint(AS_PegLevelObj*) { TrajectoryTabViewStep(1); }
+
+int32_t TrajectoryTabView_selectPointNearFrame(AS_PegLevelObj* peg, double sceneFrame)
+{
+    CCatmullCurve* path = TrajectoryTabViewPath(peg);
+    if (!path)
+        return 0;
+    const double start = peg->GetStartFrame();
+    const double last = start + peg->GetCommon()->GetLength() - 1;
+    const double frame = std::clamp(sceneFrame, start, std::max(start, last));
+    const double rel = frame - start;
+    int32_t chosen = path->FindPointAtTime(rel);
+    if (chosen < 0) {
+        const int32_t before = path->GetPreviousPointIndex(rel);
+        const int32_t after = path->GetNextPointIndex(rel);
+        const C3DFunctionPoint* p = before >= 0 ? path->GetPoint(before) : nullptr;
+        const C3DFunctionPoint* n = after >= 0 ? path->GetPoint(after) : nullptr;
+        const double beforeFrame = p ? start + p->GetTime() : -99999.0;
+        const double afterFrame = n ? start + n->GetTime() : 99999.0;
+        chosen = frame - beforeFrame < afterFrame - frame ? before : after;
+    }
+    SP_SelectionManager::Instance().SetSelection(TrajectoryTabViewKindPathPoint, chosen);
+    TrajectoryTabViewNotifySelection();
+    return 1;
 }

@@ -94,5 +94,13 @@ int32_t TrajectoryTabView_deletePoint(AS_PegLevelObj* peg, CAnimationSetObj* ani
 // caller; `newIndex` receives the new point's index, for selecting it.
 int32_t AddPointDialog_addPoint(AS_PegLevelObj* peg, CAnimationSetObj* animationSet, double shownFrame, int32_t lock,
                                 int16_t* newIndex);
+// Step the path-point selection to the neighbouring index (unchecked: the
+// info record's first and last flags let the tab avoid stepping off the
+// path), then tell the selection's observers.
+void TrajectoryTabView_selectPreviousPoint(AS_PegLevelObj* peg);
+void TrajectoryTabView_selectNextPoint(AS_PegLevelObj* peg);
+// Selects the point at the scene frame, else the nearer of its neighbours
+// (the later one on a tie). 0 for a null peg.
+int32_t TrajectoryTabView_selectPointNearFrame(AS_PegLevelObj* peg, double sceneFrame);
 // Start frame + 1: the peg's first shown frame; 1 for a null peg.
 int32_t TrajectoryTabView_defaultAddFrame(AS_PegLevelObj* peg);

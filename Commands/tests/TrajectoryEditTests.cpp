@@ -310,4 +310,28 @@ TEST_F(TrajectoryEdit, DeletingAPointNeedsAPathPointSelection)
     EXPECT_EQ(Saved(), before);
 }
 
+// Between points at scene frames 4 and 14, frame 8 picks 4 and the tie at 9
+// picks 14; a frame on a point picks it; frames are clamped to the peg.
+TEST_F(TrajectoryEdit, SelectPointNearFrame)
+{
+    int16_t index = -1;
+    CCatmullCurve& path = *Shared().GetPath();
+    path.RemovePoint(path.FindPointAtTime(6));
+    path.RenumberPoints();
+    path.AddPoint(C3DPoint(1, 1, 0), 4, index, false);
+    path.AddPoint(C3DPoint(2, 2, 0), 14, index, false);
+    struct Row {
+        double frame;
+        double expected;
+    } rows[] = {{8, 4}, {9, 14}, {14, 14}, {-5, 0}, {500, Shared().GetLength() - 1.0}};
+    for (const Row& r : rows) {
+        ASSERT_EQ(TrajectoryTabView_selectPointNearFrame(peg, r.frame), 1);
+        EXPECT_EQ(SP_SelectionManager::Instance().GetSelectionKind(), TEPathPoint);
+        const C3DFunctionPoint* p = path.GetPoint(SP_SelectionManager::Instance().GetSelectionIndex());
+        ASSERT_NE(p, nullptr) << r.frame;
+        EXPECT_DOUBLE_EQ(p->GetTime(), r.expected) << r.frame;
+    }
+    EXPECT_EQ(TrajectoryTabView_selectPointNearFrame(nullptr, 3), 0);
+}
+
 } // namespace
