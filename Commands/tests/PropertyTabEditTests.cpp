@@ -131,3 +131,43 @@ TEST_F(PropertyTabEditRules, NullLevelsAndUnknownPegFieldsBuildNothing)
 }
 
 } // namespace
+
+#include "PropertyEditing/PropertyTabInfo.h"
+
+#include <memory>
+
+namespace {
+
+using PropertyTabInfoFill = ScenePlanningFixture;
+
+TEST_F(PropertyTabInfoFill, RecordsShowTheLevelsAsTheTabsDo)
+{
+    PegTabInfo pegInfo;
+    ASSERT_EQ(PegTabView_getPegInfo(peg, &pegInfo), 1);
+    std::unique_ptr<char[]> pegName(pegInfo.displayName);
+    EXPECT_STREQ(pegName.get(), peg->GetDisplayName().c_str());
+    EXPECT_EQ(pegInfo.startFrame, peg->GetStartFrame() + 1);
+    EXPECT_EQ(pegInfo.length, 20);
+
+    b->SetScaleEW(-0.5);
+    DrawingTabInfo drawing;
+    ASSERT_EQ(DrawingTabView_getDrawingInfo(b, &drawing), 1);
+    std::unique_ptr<char[]> drawingName(drawing.displayName);
+    EXPECT_STREQ(drawingName.get(), "Ink");
+    EXPECT_EQ(drawing.firstFrame, b->GetStartFrame() + 1);
+    EXPECT_DOUBLE_EQ(drawing.scaleEW, -0.5);
+    EXPECT_EQ(drawing.frameSpan, b->GetLastExposedFrame() - b->GetFirstExposedFrame() + 1);
+
+    CameraTabInfo cameraInfo;
+    ASSERT_EQ(CameraTabView_getCameraInfo(camera, &cameraInfo), 1);
+    std::unique_ptr<char[]> cameraName(cameraInfo.displayName);
+    EXPECT_STREQ(cameraName.get(), "Camera");
+    EXPECT_DOUBLE_EQ(cameraInfo.width, camera->GetWidth());
+
+    PegTabInfo untouched;
+    untouched.length = 77;
+    EXPECT_EQ(PegTabView_getPegInfo(nullptr, &untouched), 0);
+    EXPECT_EQ(untouched.length, 77);
+}
+
+} // namespace
