@@ -7,7 +7,11 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Curves/C3DInterpolation.h"
 #include "Curves/CCatmullCurve.h"
+#include "Curves/CFOVFunctionAdapter.h"
 #include "Curves/CFunctionBase.h"
+#include "Curves/CScaleFunctionAdapter.h"
+#include "Curves/CVelocityBased.h"
+#include "Curves/CVelocityFunctionAdapter.h"
 #include "PegCommands/DC_UpdatePegCommand.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
@@ -126,4 +130,70 @@ void SplineEditor_notifyPathChanged(CAnimationSetObj* set, AS_DopeSheetLevelObj*
     data.reason = AS_DopeSheetUpdateData::kPegChanged;
     data.kind = AS_DopeSheetUpdateData::kSceneElements;
     notifier->Notify(data, nullptr);
+}
+
+namespace {
+
+CFunctionBase* SplineEditorBridgePegCurve(const AS_CommonPegLevel& shared, int32_t which)
+{
+    switch (which) {
+    case 0: return shared.GetScaleNSCurve();
+    case 1: return shared.GetScaleEWCurve();
+    case 2: return shared.GetVelocityCurve();
+    case 3: return shared.GetRotationCurve();
+    default: return nullptr;
+    }
+}
+
+CFunctionBase* SplineEditorBridgeAdapter(int32_t which, CFunctionBase* copy)
+{
+    switch (which) {
+    case 0:
+    case 1: return new CScaleFunctionAdapter(copy);
+    case 2: return new CVelocityFunctionAdapter(copy);
+    case 4: return new CFOVFunctionAdapter(copy);
+    default: return copy;
+    }
+}
+
+} // namespace
+
+int32_t SplineEditor_getFunction(AS_DopeSheetLevelObj* level, int32_t which, int32_t currentFrame, int32_t* start,
+                                 int32_t* current, CFunctionBase** editCopy, CFunctionBase** adapter, UT_String* name,
+                                 int32_t* isVelocity)
+{
+    if (isVelocity)
+        *isVelocity = 0;
+    if (current)
+        *current = currentFrame;
+    CFunctionBase* curve = nullptr;
+    int32_t result = 1;
+    if (which == 4) {
+        auto* camera = dynamic_cast<AS_CameraLevelObj*>(level);
+        if (!camera)
+            return 1;
+        if (start)
+            *start = camera->GetStartFrame();
+        if (camera->IsFixedFieldOfView())
+            return 0;
+        curve = camera->GetFieldOfViewCurve();
+    } else {
+        auto* peg = dynamic_cast<AS_PegLevelObj*>(level);
+        curve = peg && peg->GetCommon() ? SplineEditorBridgePegCurve(*peg->GetCommon(), which) : nullptr;
+        if (!curve)
+            return 1;
+        if (start)
+            *start = peg->GetStartFrame();
+        if (isVelocity && which <= 1)
+            *isVelocity = dynamic_cast<CVelocityBased*>(curve) ? 1 : 0;
+        if (which == 0 && peg->GetCommon()->GetProportionalScaling())
+            result = 0;
+    }
+    if (name)
+        *name = level->GetName();
+    if (adapter && editCopy && curve) {
+        *editCopy = curve->Clone(1);
+        *adapter = SplineEditorBridgeAdapter(which, *editCopy);
+    }
+    return result;
 }

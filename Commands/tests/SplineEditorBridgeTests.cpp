@@ -1,6 +1,9 @@
 #include "support/ScenePlanningTestSupport.h"
 
 #include "CurveEditing/SplineEditorBridge.h"
+#include "String/UT_String.h"
+
+#include <memory>
 
 namespace {
 
@@ -98,6 +101,40 @@ TEST_F(SplineEditorBridge, CurveCommitsRoundTrip)
     SplineEditor_changeFunction(&set, camera, 2, Shared().GetVelocityCurve()->Clone(1), nullptr);
     SplineEditor_changeFunction(&set, peg, 9, Shared().GetVelocityCurve()->Clone(1), nullptr);
     EXPECT_EQ(History().GetUndoCount(), steps);
+}
+
+// The 1D editor gets a copy it may change freely: the document stays as it
+// was until the commit. A vertical scale following the horizontal one and a
+// fixed field of view answer 0.
+TEST_F(SplineEditorBridge, EditCopiesAreDetachedAndFollowingCurvesAnswerZero)
+{
+    const Bytes before = Saved();
+    for (int32_t which : {0, 1, 2, 3}) {
+        CFunctionBase* copy = nullptr;
+        CFunctionBase* adapter = nullptr;
+        UT_String name;
+        int32_t start = -1, current = -1, velocity = -1;
+        EXPECT_EQ(SplineEditor_getFunction(peg, which, 12, &start, &current, &copy, &adapter, &name, &velocity), 1);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(adapter == copy, which == 3) << which;
+        EXPECT_EQ(current, 12);
+        EXPECT_EQ(start, peg->GetStartFrame());
+        EXPECT_STREQ(name.c_str(), "Peg");
+        EXPECT_EQ(velocity, 0);
+        copy->AddPoint(2, 9);
+        if (adapter != copy)
+            delete adapter;
+        delete copy;
+    }
+    EXPECT_EQ(Saved(), before);
+    Shared().SetProportionalScaling(1);
+    EXPECT_EQ(SplineEditor_getFunction(peg, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(SplineEditor_getFunction(peg, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+    camera->SetFixedFieldOfView(1);
+    CFunctionBase* copy = nullptr;
+    CFunctionBase* adapter = nullptr;
+    EXPECT_EQ(SplineEditor_getFunction(camera, 4, 0, nullptr, nullptr, &copy, &adapter, nullptr, nullptr), 0);
+    EXPECT_EQ(copy, nullptr);
 }
 
 } // namespace
