@@ -12,76 +12,46 @@ QString UnitFieldText(const UT_String& text)
     return QString::fromUtf8(text.c_str());
 }
 
-// The field's action through the application (the chain when no target).
-void UnitFieldSend(const std::string& selector, NSResponder* target)
-{
-    if (selector.empty())
-        return;
-    if (ZVApplication* application = ZVApplication::shared())
-        application->sendAction(selector, target, nullptr);
-}
-
 } // namespace
 
-UT_CoordinateTextField::UT_CoordinateTextField(QWidget* parent) : QLineEdit(parent), m_oldString(QLatin1String(""))
+UT_UnitTextField::UT_UnitTextField(QWidget* parent, const QString& startingText)
+    : QLineEdit(parent), m_oldString(startingText)
 {
     connect(this, &QLineEdit::editingFinished, this, [this] { textDidEndEditing(); });
 }
 
-void UT_CoordinateTextField::setAction(std::string selector, NSResponder* target)
+void UT_UnitTextField::setAction(std::string selector, NSResponder* target)
 {
     m_action = std::move(selector);
     m_target = target;
 }
 
-void UT_CoordinateTextField::setDoubleValue(double value)
-{
-    setDoubleValueWithUnit(value, m_defaultUnit);
-}
-
-void UT_CoordinateTextField::setDoubleValueWithUnit(double value, int unit)
+void UT_UnitTextField::setDoubleValueWithUnit(double value, int unit)
 {
     m_value = value;
     m_inputUnit = unit;
     updateStringValue();
 }
 
-double UT_CoordinateTextField::doubleValueWithUnit(int unit) const
-{
-    if (hasFocus() && text() != m_oldString) {
-        double typed = 0;
-        int typedUnit = m_defaultUnit;
-        if (UT_NumberConverter::parseString(UT_String(text().toStdString()), &typed, &typedUnit))
-            return UT_NumberConverter::doubleValue(typed, typedUnit, unit);
-    }
-    return UT_NumberConverter::doubleValue(m_value, m_inputUnit, unit);
-}
-
-QString UT_CoordinateTextField::stringValueWithUnit(int unit) const
-{
-    return UnitFieldText(
-        UT_NumberConverter::stringForValue(m_value, m_inputUnit, unit, m_showUnit, static_cast<int>(m_digitsAfterPoint)));
-}
-
-void UT_CoordinateTextField::showUnit(bool flag)
+void UT_UnitTextField::showUnit(bool flag)
 {
     m_showUnit = flag;
     updateStringValue();
 }
 
-void UT_CoordinateTextField::updateStringValue()
+void UT_UnitTextField::updateStringValue()
 {
-    m_oldString = stringValueWithUnit(m_defaultUnit);
+    m_oldString = UnitFieldText(formatValue(m_defaultUnit));
     setText(m_oldString);
 }
 
-void UT_CoordinateTextField::textDidEndEditing()
+void UT_UnitTextField::textDidEndEditing()
 {
-    m_valueChanged = text() != m_oldString;
+    m_valueChanged = isValueChanged();
     if (m_valueChanged) {
         double value = 0;
         int unit = m_defaultUnit;
-        if (UT_NumberConverter::parseString(UT_String(text().toStdString()), &value, &unit)) {
+        if (parseText(UT_String(text().toStdString()), &value, &unit)) {
             m_value = value;
             m_inputUnit = unit;
         }
@@ -91,32 +61,60 @@ void UT_CoordinateTextField::textDidEndEditing()
     sendAction();
 }
 
-bool UT_CoordinateTextField::sendAction()
+bool UT_UnitTextField::sendAction()
 {
     if (!m_valueChanged)
         return true;
     m_valueChanged = false;
     emit actionSent();
-    UnitFieldSend(m_action, m_target);
+    // Through the application: the chain when there is no target.
+    if (!m_action.empty()) {
+        if (ZVApplication* application = ZVApplication::shared())
+            application->sendAction(m_action, m_target, nullptr);
+    }
     return true;
 }
 
-UT_AngleTextField::UT_AngleTextField(QWidget* parent) : QLineEdit(parent)
+UT_CoordinateTextField::UT_CoordinateTextField(QWidget* parent) : UT_UnitTextField(parent, QLatin1String("")) {}
+
+bool UT_CoordinateTextField::parseText(const UT_String& text, double* value, int* unit) const
 {
-    connect(this, &QLineEdit::editingFinished, this, [this] { textDidEndEditing(); });
+    return UT_NumberConverter::parseString(text, value, unit);
 }
 
-void UT_AngleTextField::setAction(std::string selector, NSResponder* target)
+UT_String UT_CoordinateTextField::formatValue(int unit) const
 {
-    m_action = std::move(selector);
-    m_target = target;
+    return UT_NumberConverter::stringForValue(m_value, m_inputUnit, unit, m_showUnit,
+                                              static_cast<int>(m_digitsAfterPoint));
 }
 
-void UT_AngleTextField::setDoubleValueWithUnit(double value, int unit)
+double UT_CoordinateTextField::doubleValueWithUnit(int unit) const
 {
-    m_value = value;
-    m_inputUnit = unit;
-    updateStringValue();
+    if (hasFocus() && text() != m_oldString) {
+        double typed = 0;
+        int typedUnit = m_defaultUnit;
+        if (parseText(UT_String(text().toStdString()), &typed, &typedUnit))
+            return UT_NumberConverter::doubleValue(typed, typedUnit, unit);
+    }
+    return UT_NumberConverter::doubleValue(m_value, m_inputUnit, unit);
+}
+
+QString UT_CoordinateTextField::stringValueWithUnit(int unit) const
+{
+    return UnitFieldText(formatValue(unit));
+}
+
+UT_AngleTextField::UT_AngleTextField(QWidget* parent) : UT_UnitTextField(parent, QString()) {}
+
+bool UT_AngleTextField::parseText(const UT_String& text, double* value, int* unit) const
+{
+    return UT_AngleConverter::parseString(text, value, unit);
+}
+
+UT_String UT_AngleTextField::formatValue(int unit) const
+{
+    return UT_AngleConverter::stringForValue(m_value, m_inputUnit, unit, m_showUnit,
+                                             static_cast<int>(m_digitsAfterPoint));
 }
 
 double UT_AngleTextField::doubleValueWithUnit(int unit) const
@@ -128,38 +126,5 @@ void UT_AngleTextField::showUnit(bool flag)
 {
     if (flag == m_showUnit)
         return;
-    m_showUnit = flag;
-    updateStringValue();
-}
-
-void UT_AngleTextField::updateStringValue()
-{
-    m_oldString = UnitFieldText(UT_AngleConverter::stringForValue(m_value, m_inputUnit, m_defaultUnit, m_showUnit,
-                                                                  static_cast<int>(m_digitsAfterPoint)));
-    setText(m_oldString);
-}
-
-void UT_AngleTextField::textDidEndEditing()
-{
-    m_valueChanged = isValueChanged();
-    if (m_valueChanged) {
-        double value = 0;
-        int unit = m_defaultUnit;
-        if (UT_AngleConverter::parseString(UT_String(text().toStdString()), &value, &unit)) {
-            m_value = value;
-            m_inputUnit = unit;
-        }
-        updateStringValue();
-    }
-    sendAction();
-}
-
-bool UT_AngleTextField::sendAction()
-{
-    if (!m_valueChanged)
-        return true;
-    m_valueChanged = false;
-    emit actionSent();
-    UnitFieldSend(m_action, m_target);
-    return true;
+    UT_UnitTextField::showUnit(flag);
 }
