@@ -175,19 +175,12 @@ bool VS_BitmapCanvasGL::BeginDrawing(const RECT*, int32_t clear)
     SetCapability(GL_COLOR_LOGIC_OP, m_xorMode);
     SetCapability(GL_LINE_SMOOTH, m_antialiasing);
     SetCapability(GL_POLYGON_SMOOTH, m_antialiasing);
-    if (clear) {
-        glDepthMask(GL_TRUE);
-        glClearColor(m_backgroundColor[0] / 255.0f, m_backgroundColor[1] / 255.0f, m_backgroundColor[2] / 255.0f,
-                     1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    if (clear)
+        ClearToBackground();
     SetCapability(GL_DEPTH_TEST, m_depthTest);
     glDepthMask(m_depthTest != 0 ? GL_TRUE : GL_FALSE);
     glDepthFunc(m_depthCompare ? GL_LEQUAL : GL_ALWAYS);
-    glMatrixMode(GL_PROJECTION);
-    LoadMatrix(m_projection);
-    glMatrixMode(GL_MODELVIEW);
-    LoadMatrix(m_modelView);
+    LoadFrameMatrices();
     return true;
 }
 

@@ -451,24 +451,32 @@ bool VS_CanvasGL::BeginDrawing(const RECT* /*rect*/, int32_t clear)
     SetCapability(GL_BLEND, m_blending);
     SetCapability(GL_COLOR_LOGIC_OP, m_xorMode);
     ApplyLineSmoothing(m_antialiasing);
-    if (clear) {
-        glDepthMask(GL_TRUE);
-        // The clear is always opaque.
-        glClearColor(m_backgroundColor[0] / 255.0f, m_backgroundColor[1] / 255.0f, m_backgroundColor[2] / 255.0f,
-                     1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    if (clear)
+        ClearToBackground();
     SetCapability(GL_DEPTH_TEST, m_depthTest);
     glDepthMask(m_depthTest != 0 ? GL_TRUE : GL_FALSE);
     if (!m_depthCompare)
         glDepthFunc(GL_ALWAYS);
     else
         ApplyDepthFunc(m_depthFunc);
+    LoadFrameMatrices();
+    return true;
+}
+
+void VS_CanvasGL::ClearToBackground()
+{
+    glDepthMask(GL_TRUE);
+    // The clear is always opaque.
+    glClearColor(m_backgroundColor[0] / 255.0f, m_backgroundColor[1] / 255.0f, m_backgroundColor[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void VS_CanvasGL::LoadFrameMatrices()
+{
     glMatrixMode(GL_PROJECTION);
     LoadMatrix(m_projection);
     glMatrixMode(GL_MODELVIEW);
     LoadMatrix(m_modelView);
-    return true;
 }
 
 void VS_CanvasGL::EndDrawing(int32_t swap)

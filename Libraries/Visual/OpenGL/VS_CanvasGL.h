@@ -128,6 +128,10 @@ protected:
     // Ends the canvas's context, if any; it stops being the current canvas.
     void ReleaseContext();
     void ApplyDepthFunc(int32_t code);
+    // A frame's opening steps: the opaque clear to the background colour (the
+    // depth buffer too), and the canvas's matrices loaded.
+    void ClearToBackground();
+    void LoadFrameMatrices();
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
 
     int32_t m_offScreen = 0;
