@@ -263,14 +263,25 @@ UT_Rect CGridControl::GetDeviceExtent(CGraphicOps& ops) const
     return extent;
 }
 
+UT_Rect CGridControl::GetCachedExtent(CGraphicOps& ops) const
+{
+    // On whole pixels: the bitmap then holds the grid at the very sub-pixel
+    // position the view shows it, and until the view moves the bitmap
+    // matches a direct drawing pixel for pixel.
+    const UT_Rect extent = GetDeviceExtent(ops);
+    return UT_Rect(std::floor(extent.x0), std::floor(extent.y0), std::ceil(extent.x1), std::ceil(extent.y1));
+}
+
 void CGridControl::RenderToBitmap(CGraphicOps& ops)
 {
     delete m_bitmap;
     m_bitmap = nullptr;
     VS_Canvas* viewCanvas = ops.GetCanvas();
-    const UT_Rect extent = GetDeviceExtent(ops);
-    const auto width = static_cast<uint32_t>(std::ceil(extent.Width()));
-    const auto height = static_cast<uint32_t>(std::ceil(extent.Height()));
+    const UT_Rect exact = GetDeviceExtent(ops);
+    const UT_Rect extent = GetCachedExtent(ops);
+    m_bitmapPhase = UT_Point(exact.x0 - extent.x0, exact.y0 - extent.y0);
+    const auto width = static_cast<uint32_t>(extent.Width());
+    const auto height = static_cast<uint32_t>(extent.Height());
     if (width == 0 || height == 0)
         return;
     auto* bitmap = new BM_PixelMap<BM_PixelArgb32>(width, height);
@@ -316,11 +327,14 @@ void CGridControl::RenderToBitmap(CGraphicOps& ops)
 void CGridControl::DrawCachedBitmap(CGraphicOps& ops)
 {
     VS_Canvas& canvas = *ops.GetCanvas();
-    const UT_Rect extent = GetDeviceExtent(ops);
+    // The corner where the bitmap's origin goes: the extent's corner, less
+    // the part of a pixel by which the bitmap's grid was drawn shifted.
+    const UT_Rect exact = GetDeviceExtent(ops);
+    const UT_Point corner(exact.x0 - m_bitmapPhase.x, exact.y0 - m_bitmapPhase.y);
     const UT_Rect& view = ops.GetViewRect();
     const double cx = view.x0 + view.Width() * 0.5, cy = view.y0 + view.Height() * 0.5;
     const double theta = std::fmod(ops.GetRotation(), 360.0) * 3.141592653589793 / 180.0;
-    UT_Matrix4 m = UT_Matrix4::Translation(UT_Vector3(extent.x0, extent.y0, 0.0));
+    UT_Matrix4 m = UT_Matrix4::Translation(UT_Vector3(corner.x, corner.y, 0.0));
     m.Translate(UT_Vector3(-cx, -cy, 0.0));
     m.RotateZ(theta);
     m.Translate(UT_Vector3(cx, cy, 0.0));

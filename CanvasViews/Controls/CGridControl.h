@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geometry/UT_Point.h"
 #include "Geometry/UT_Rect.h"
 #include "Interface/CResponder.h"
 
@@ -88,6 +89,8 @@ public:
     bool IsBitmapCacheValid(const CGraphicOps& ops) const;
     // The device rectangle (rotation 0) that the grid and its labels cover.
     UT_Rect GetDeviceExtent(CGraphicOps& ops) const;
+    // The extent widened to whole pixels: the cached bitmap's place.
+    UT_Rect GetCachedExtent(CGraphicOps& ops) const;
     void RenderToBitmap(CGraphicOps& ops);
     void DrawCachedBitmap(CGraphicOps& ops);
     // The grid itself, antialiased, into the view's canvas.
@@ -125,6 +128,9 @@ private:
     float m_cachedZoom = 0.0f;
     int32_t m_bitmapStale = 1;
     BM_PixelMap<BM_PixelArgb32>* m_bitmap = nullptr;
+    // How far the bitmap's grid lies right of and below the extent's
+    // corner, less than a pixel each way.
+    UT_Point m_bitmapPhase;
 };
 
 // Plain entry points of the commands, for the control's responder.

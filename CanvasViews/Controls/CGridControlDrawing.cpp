@@ -155,7 +155,10 @@ void GridDrawingLabelText(const GridLabel& label, char (&text)[16])
 void GridDrawingImmediateLabels(VS_CoreCanvasDrawer& drawer, CGraphicOps& ops, const std::vector<GridLabel>& labels,
                                 double worldSize)
 {
-    drawer.SetFont(drawer.CreateFont("Courier New", static_cast<float>(ops.GetPixelSize(worldSize))));
+    const float size = static_cast<float>(ops.GetPixelSize(worldSize));
+    // Systems without Courier New have its metric twin, Liberation Mono.
+    NSFontObject* font = drawer.CreateFont("Courier New", size);
+    drawer.SetFont(font ? font : drawer.CreateFont("Liberation Mono", size));
     char text[16];
     for (const GridLabel& label : labels) {
         GridDrawingLabelText(label, text);

@@ -319,8 +319,9 @@ TEST(GridControl, TheBitmapCacheTakesGridsOfUpTo2097152Pixels)
         view.EndDrawing(0);
         ASSERT_EQ(grid.GetBitmap() != nullptr, r.cached) << r.pixels;
         if (r.cached) {
-            EXPECT_EQ(grid.GetBitmap()->GetWidth(), 2048u);
-            EXPECT_EQ(grid.GetBitmap()->GetHeight(), uint32_t(std::ceil(height)));
+            // Whole pixels around the extent.
+            EXPECT_NEAR(grid.GetBitmap()->GetWidth(), 2048.0, 1.0);
+            EXPECT_NEAR(grid.GetBitmap()->GetHeight(), std::ceil(height), 1.0);
         }
     }
 }
