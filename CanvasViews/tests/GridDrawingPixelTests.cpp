@@ -346,6 +346,11 @@ TEST(GridDrawingCairo, TheCachedBitmapFollowsPanAndTurnAsTheDirectDrawingDoes)
         const GridPixelsImage first = view.Frame(grid, ops, true);
         const BM_PixelMap<BM_PixelArgb32>* bitmap = grid.GetBitmap();
         ASSERT_NE(bitmap, nullptr);
+        // The layers after the grid draw with the view's own projection, not
+        // the one the bitmap was drawn with.
+        UT_Matrix4 projection;
+        view.canvas.GetProjectionMatrix(projection);
+        EXPECT_EQ(projection, ops.GetModelViewMatrix() * ops.GetProjectionMatrix());
         EXPECT_LT(GridPixelsUnmatchedInk(first, view.Frame(grid, ops, false), 1), 0.005);
 
         struct Move {
