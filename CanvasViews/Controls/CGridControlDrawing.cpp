@@ -32,7 +32,8 @@ enum : int32_t {
     kGridLabelCentreY = 32,
 };
 
-// The scale keys of the recorded field guide: one list per set of labels.
+// The recorded lists are found within this factor of their scale key; the
+// field guide's keys lie a factor 4 apart, one list per set of labels.
 constexpr float kGridDrawingTolerance = 2.0f;
 
 struct GridLabel {

@@ -5,6 +5,7 @@
 
 #include "Bitmap/BM_PixelMap.h"
 #include "Cache/VS_CanvasObjManager.h"
+#include "Fonts/NSFontRef.h"
 #include "OpenGL/VS_CanvasGL.h"
 #include "Quartz/VS_CoreBitmapCanvas.h"
 #include "Types/WinRect.h"
@@ -457,4 +458,61 @@ TEST(GridDrawingCache, AZoomWithinOneLabelLevelReplaysTheRecordedList)
         frame(zoom);
     EXPECT_EQ(canvas.recordings, 6);
     EXPECT_EQ(GridPixelsOwnerEntries(grid.GetOwnerId()), 1u);
+}
+
+namespace {
+
+// Pixels darker than `level` in some channel: outside the device rectangle
+// (`outside`), or inside it.
+int GridPixelsMarks(const GridPixelsImage& image, const UT_Rect& r, bool outside, int level)
+{
+    int marks = 0;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            const bool in = x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+            marks += in != outside && std::min({p[0], p[1], p[2]}) <= level ? 1 : 0;
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+TEST(GridDrawingCairo, LabelSetsAppearAtTheirZooms)
+{
+    if (!NSFontRef_fontWithName("Courier New", 12.0f) && !NSFontRef_fontWithName("Liberation Mono", 12.0f))
+        GTEST_SKIP() << "neither Courier New nor Liberation Mono is installed";
+    // Just below and at each level: compass letters from zoom 0.1, edge
+    // numbers from 0.25, diagonal numbers from 0.5. Only labels lie outside
+    // the frame; left of it, the upper edge numbers 6 to 11 lie away from
+    // the letter W and the corner's 12. The diagonal number 1 of the upper
+    // left quarter lies in the cell left of the centre line and above the
+    // first field line, which has no line of its own.
+    struct Row {
+        double zoom;
+        bool outside, edges, diagonal;
+    };
+    for (const Row& r : {Row{0.099, false, false, false}, Row{0.1, true, false, false}, Row{0.249, true, false, false},
+                         Row{0.25, true, true, false}, Row{0.499, true, true, false}, Row{0.5, true, true, true}}) {
+        CGridControl grid;
+        GridPixelsCairo view;
+        CGraphicOps ops;
+        GridPixelsSetUpView(ops, grid, r.zoom);
+        const GridPixelsImage image = view.Frame(grid, ops, false);
+        UT_Rect frame;
+        frame.Set(ops.WorldToDevice(UT_Point(-2500.0, 1875.0)), ops.WorldToDevice(UT_Point(2500.0, -1875.0)));
+        frame.Normalize();
+        // The centre cross is 3 pixels wide with round ends.
+        const UT_Rect widened(frame.x0 - 3, frame.y0 - 3, frame.x1 + 3, frame.y1 + 3);
+        EXPECT_EQ(GridPixelsMarks(image, widened, true, 235) > 0, r.outside) << r.zoom;
+        const UT_Point centre = ops.WorldToDevice(UT_Point(0.0, 0.0));
+        const UT_Rect upperLeft(0, frame.y0 + 3, frame.x0 - 3, centre.y - 0.45 * (centre.y - frame.y0));
+        EXPECT_EQ(GridPixelsMarks(image, upperLeft, false, 235) > 0, r.edges) << r.zoom;
+        UT_Rect cell;
+        cell.Set(ops.WorldToDevice(UT_Point(-2500.0 / 12, 2 * 1875.0 / 12)), ops.WorldToDevice(UT_Point(0.0, 1875.0 / 12)));
+        cell.Normalize();
+        const UT_Rect interior(cell.x0 + 1.5, cell.y0 + 1.5, cell.x1 - 3, cell.y1 - 1.5);
+        EXPECT_EQ(GridPixelsMarks(image, interior, false, 250) > 0, r.diagonal) << r.zoom;
+    }
 }
