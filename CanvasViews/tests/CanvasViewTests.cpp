@@ -515,3 +515,19 @@ TEST_F(CanvasViewFixture, ANullHandleAnswersTheNeutralValues)
     EXPECT_TRUE(Journal().cursors.empty());
     EXPECT_TRUE(Journal().invalidRects.empty());
 }
+
+TEST_F(CanvasViewFixture, AnAdapterWithoutItsObjectDrawsNothing)
+{
+    PR_Color::Instance().SetDrawingViewColor(10u | 20u << 8 | 30u << 16);
+    CanvasViewTestView view;
+    if (!AttachOffScreen(view))
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    view.GetCanvasObjList()->Add(new CCanvasObjAdapter<DT_DrawingToolManager>(nullptr));
+    view.GetCanvasObjList()->Add(new CCanvasObjAdapter<CanvasViewColumnPainter>(nullptr));
+    view.GetCanvasObjList()->Add(
+        new CCanvasObjFunctionAdapter<CanvasViewColumnPainter>(&CanvasViewColumnPainter::Paint, nullptr));
+    CCanvasView_draw(Handle(view), 0, 0, 40, 30);
+    EXPECT_EQ(view.refreshes, 1);
+    EXPECT_EQ(Pixel(view, 20, 15), (CanvasViewRgba{10, 20, 30, 255}));
+    CCanvasView_detachView(Handle(view));
+}
