@@ -531,3 +531,23 @@ TEST_F(CanvasViewFixture, AnAdapterWithoutItsObjectDrawsNothing)
     EXPECT_EQ(Pixel(view, 20, 15), (CanvasViewRgba{10, 20, 30, 255}));
     CCanvasView_detachView(Handle(view));
 }
+
+TEST_F(CanvasViewFixture, ARendererChangeReplacesTheCanvasOfAnAttachedView)
+{
+    CanvasViewTestView view(nullptr, CCanvasView::kOpenGLRenderer);
+    CCanvasView_attachView(Handle(view), host.Ref());
+    CCanvasView_draw(Handle(view), 0, 0, 40, 30);
+    ASSERT_EQ(view.GetCanvas()->GetCanvasKind(), VS_Canvas::kOpenGL);
+
+    view.rendererKind = CCanvasView::kQuartzRenderer;
+    EXPECT_NE(view.GetRendererKindCached(), view.GetRendererKind());
+    view.CreateCanvas();
+    EXPECT_EQ(view.GetCanvas()->GetCanvasKind(), VS_Canvas::kQuartz);
+    EXPECT_EQ(view.GetRendererKindCached(), CCanvasView::kQuartzRenderer);
+    EXPECT_EQ(view.GetCanvasObjList()->GetCanvas(), view.GetCanvas());
+    EXPECT_EQ(view.GetCanvasObjList()->GetView(), host.Ref());
+    EXPECT_TRUE(CCanvasView_usesCoreGraphics(Handle(view)));
+    CCanvasView_draw(Handle(view), 0, 0, 40, 30);
+    EXPECT_EQ(view.canvasSeen, view.GetCanvas());
+    CCanvasView_detachView(Handle(view));
+}
