@@ -2,6 +2,7 @@
 
 #include "Color/GR_Color.h"
 #include "Vector/GR_DrawingEditAccess.h"
+#include "Vector/GR_StrokeAccess.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class CGraphicOps;
 class DT_DrawingToolManager;
 class DT_UndoListener;
 class GR_BezierPath2d;
+class GR_Component;
 class GR_Contour;
 class GR_DrawingObj;
 class GR_GeometricHashTable;
@@ -78,7 +80,9 @@ public:
     CGraphicOps* GetOwner() const { return m_owner; }
     void SetOwner(CGraphicOps* owner) { m_owner = owner; }
 
-    // Edits; callers make none while GetDrawing() is null.
+    // Edits. While GetDrawing() is null every edit call is ignored: nothing
+    // is added, announced or recorded, and the data handed to the one-shot
+    // edits is still consumed.
     void BeginEdit(int mode);
     void EndEdit();
     int GetEditMode() const { return m_editMode; }
@@ -146,6 +150,30 @@ public:
     void FindIntersections(StrokeStateMap& states, CutSet& cuts);
     void SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states);
 
+    // Contour rebuilding of one touched layer, run by EndEdit after the last
+    // merge pass in this order.
+    struct FillKey {
+        GR_Layer* layer = nullptr;
+        GR_Color* color = nullptr;
+    };
+    struct FillKeyLess {
+        bool operator()(const FillKey& a, const FillKey& b) const;
+    };
+    struct FillChoice {
+        GR_Layer* layer = nullptr;
+        GR_ColorRef color;
+        int32_t count = 0;
+    };
+    void ResolveFills(GR_Layer* layer);
+    void PropagateFills(GR_Contour* contour);
+    void CountFill(GR_Layer* layer, const GR_ColorRef& color, int delta);
+    bool ChooseFill(FillChoice& choice) const;
+    void SimplifyLayer(GR_Layer* layer);
+    void RefreshGradients(GR_Layer* layer);
+    // The layer a stroke's fills and line count for: the layer it was moved
+    // from in this edit, else its own.
+    GR_Layer* FillLayerOf(const GR_VectorStroke* stroke) const;
+
 private:
     int& StateOf(GR_VectorStroke* stroke);
     GR_Layer* InsertNewLayerAt(uint32_t position);
@@ -154,6 +182,11 @@ private:
     void DropStrokeFromIndex(GR_VectorStroke* stroke);
     void AddStrokeToIndex(GR_VectorStroke* stroke);
     void RunMergePasses();
+    // A stroke about to be deleted leaves the work maps.
+    void ForgetStroke(GR_VectorStroke* stroke);
+    void RebuildContours(GR_Layer* layer);
+    void RefreshComponent(GR_Component* component);
+    void DiscardPendingStrokes();
 
     GR_VectorDrawingObj* m_drawing = nullptr;
     CGraphicOps* m_owner = nullptr;
@@ -170,4 +203,12 @@ private:
     LayerSet m_touchedLayers;
     int m_lastMergePasses = 0;
     bool m_lastMergeStopped = false;
+    // Work maps of the contour rebuilding; the fill counts also hold the
+    // colour objects they name, so that a colour replaced during the walk
+    // cannot be freed under its key.
+    std::map<FillKey, std::pair<int32_t, GR_ColorRef>, FillKeyLess> m_fillCounts;
+    std::map<GR_StrokeAccess, GR_Contour*, GR_StrokeAccessLess> m_sideMap;
+    // Strokes moved to another layer in this edit, with the layer they came
+    // from; pieces cut from them inherit it.
+    std::map<const GR_VectorStroke*, GR_Layer*> m_fillOrigins;
 };

@@ -95,6 +95,7 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
                 AddStrokeToIndex(stroke);
             } else {
                 drop = true;
+                ForgetStroke(stroke);
                 delete stroke;
             }
             break;
@@ -103,11 +104,16 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             NotifyListeners(stroke->layer, kLayerChanged);
             if (stroke->homeLayer)
                 stroke->homeLayer->RemoveStroke(stroke);
+            // Fills and lines of a moved stroke still count for the layer it
+            // came from until the contours are rebuilt.
+            if (stroke->homeLayer && stroke->homeLayer != stroke->layer && !m_fillOrigins.count(stroke))
+                m_fillOrigins[stroke] = stroke->homeLayer;
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
             } else {
                 drop = true;
                 DropStrokeFromIndex(stroke);
+                ForgetStroke(stroke);
                 delete stroke;
             }
             break;
@@ -116,10 +122,12 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             stroke->layer->RemoveStroke(stroke);
             DropStrokeFromIndex(stroke);
             drop = true;
+            ForgetStroke(stroke);
             delete stroke;
             break;
         case kNewRemoved:
             drop = true;
+            ForgetStroke(stroke);
             delete stroke;
             break;
         default:
@@ -209,6 +217,9 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
                           const uint32_t* startBreak, const uint32_t* endBreak) {
         for (GR_VectorStroke* t : strokes) {
             auto* made = new GR_VectorStroke(piece, *t);
+            const auto origin = m_fillOrigins.find(t);
+            if (origin != m_fillOrigins.end())
+                m_fillOrigins[made] = origin->second;
             if (startBreak)
                 made->data.startBreak = *startBreak;
             if (endBreak)

@@ -1,0 +1,336 @@
+// Settling the regions of a layer after a merge. Regions are never stored:
+// a region's fill lives on the strokes around it, as the colour on their
+// inner side. After strokes were cut, joined or moved between layers those
+// colours disagree; this walks the regions once, deciding every fill from the
+// fills that the old strokes carried, drops strokes that no longer separate
+// anything, and makes every region's boundary share one colour object.
+#include "Access/DT_CurrentDrawingAccess.h"
+
+#include "Color/CM_Color.h"
+#include "Color/GR_Color.h"
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
+#include "Vector/GR_GeometricHashTable.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_StrokeAccess.h"
+#include "Vector/GR_VectorStroke.h"
+#include "View/CGraphicOps.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// The colour id painting with which removes a fill.
+constexpr uint64_t kDT_ContourEraserColorId = 1;
+
+std::vector<GR_StrokeAccess> DT_ContourCycle(const GR_Contour& contour)
+{
+    std::vector<GR_StrokeAccess> cycle;
+    contour.ForEach([&cycle](const GR_StrokeAccess& directed) { cycle.push_back(directed); });
+    return cycle;
+}
+
+// The region walk keeps one frame per region on the way down, so that deep
+// chains of regions cost heap, not stack.
+struct DT_ContourWalkFrame {
+    GR_Contour* contour = nullptr;
+    std::vector<GR_StrokeAccess> cycle;
+    size_t nextStroke = 0;
+    size_t nextNested = 0;
+    // The crossing to undo when the region entered through it is finished.
+    bool crossed = false;
+    GR_Layer* crossLayer = nullptr;
+    GR_ColorRef crossLeft;
+    GR_ColorRef crossRight;
+};
+
+bool DT_ContourAllLeftColorsAre(const GR_Contour& contour, const GR_Color* color)
+{
+    bool same = true;
+    contour.ForEach([&](const GR_StrokeAccess& d) { same = same && d.GetLeftColor().Get() == color; });
+    return same;
+}
+
+} // namespace
+
+bool DT_CurrentDrawingAccess::FillKeyLess::operator()(const FillKey& a, const FillKey& b) const
+{
+    if (a.layer->index != b.layer->index)
+        return a.layer->index < b.layer->index;
+    if (a.layer != b.layer)
+        return a.layer < b.layer;
+    return a.color < b.color;
+}
+
+GR_Layer* DT_CurrentDrawingAccess::FillLayerOf(const GR_VectorStroke* stroke) const
+{
+    const auto it = m_fillOrigins.find(stroke);
+    return it != m_fillOrigins.end() ? it->second : stroke->layer;
+}
+
+void DT_CurrentDrawingAccess::ForgetStroke(GR_VectorStroke* stroke) { m_fillOrigins.erase(stroke); }
+
+void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
+{
+    layer->InvalidateDerivedData();
+    if (layer->GetStrokeCount() == 0)
+        return;
+    ResolveFills(layer);
+    SimplifyLayer(layer);
+    RefreshGradients(layer);
+}
+
+void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
+{
+    m_fillCounts.clear();
+    m_sideMap.clear();
+    for (auto it = layer->ContoursBegin(); it != layer->ContoursEnd(); ++it) {
+        GR_Contour* contour = *it;
+        contour->ForEach([this, contour](const GR_StrokeAccess& d) { m_sideMap[d] = contour; });
+    }
+    // The walk may not rebuild the layer under itself: the root list is
+    // copied before the first fill changes.
+    const std::vector<GR_Component*> roots(layer->RootComponentsBegin(), layer->RootComponentsEnd());
+    for (GR_Component* root : roots) {
+        if (root && root->outer)
+            PropagateFills(root->outer);
+    }
+    m_fillCounts.clear();
+    m_sideMap.clear();
+}
+
+void DT_CurrentDrawingAccess::PropagateFills(GR_Contour* start)
+{
+    std::vector<DT_ContourWalkFrame> stack;
+    auto enter = [this, &stack](GR_Contour* contour) {
+        DT_ContourWalkFrame frame;
+        frame.contour = contour;
+        frame.cycle = DT_ContourCycle(*contour);
+        for (const GR_StrokeAccess& d : frame.cycle)
+            m_sideMap.erase(d);
+        stack.push_back(std::move(frame));
+    };
+    enter(start);
+    while (!stack.empty()) {
+        DT_ContourWalkFrame& frame = stack.back();
+        if (frame.crossed) {
+            frame.crossed = false;
+            CountFill(frame.crossLayer, frame.crossRight, -1);
+            CountFill(frame.crossLayer, frame.crossLeft, +1);
+        }
+        if (frame.nextStroke < frame.cycle.size()) {
+            const GR_StrokeAccess a = frame.cycle[frame.nextStroke++];
+            const auto beyond = m_sideMap.find(a.Reversed());
+            if (beyond == m_sideMap.end())
+                continue;
+            frame.crossed = true;
+            frame.crossLayer = FillLayerOf(a.stroke);
+            frame.crossLeft = a.GetLeftColor();
+            frame.crossRight = a.GetRightColor();
+            CountFill(frame.crossLayer, frame.crossLeft, -1);
+            CountFill(frame.crossLayer, frame.crossRight, +1);
+            enter(beyond->second);
+            continue;
+        }
+        if (frame.nextNested < frame.contour->nested.size()) {
+            GR_Component* island = frame.contour->nested[frame.nextNested++];
+            if (island && island->outer && m_sideMap.count(island->outer->first))
+                enter(island->outer);
+            continue;
+        }
+        FillChoice choice;
+        const bool chosen = ChooseFill(choice);
+        GR_ColorRef fill = chosen ? choice.color : GR_ColorRef();
+        if (fill && fill->GetColorId() == kDT_ContourEraserColorId)
+            fill = GR_ColorRef();
+        frame.contour->SetFillColor(fill);
+        if (chosen) {
+            // Lines of lower layers under a higher layer's fill are hidden.
+            for (const GR_StrokeAccess& a : frame.cycle) {
+                if (FillLayerOf(a.stroke)->index < choice.layer->index)
+                    a.stroke->data.lineStyle = GR_LineStyle();
+            }
+        }
+        stack.pop_back();
+    }
+}
+
+void DT_CurrentDrawingAccess::CountFill(GR_Layer* layer, const GR_ColorRef& color, int delta)
+{
+    if (delta == 0 || !color || !layer)
+        return;
+    const FillKey key{layer, color.Get()};
+    auto it = m_fillCounts.find(key);
+    if (it == m_fillCounts.end()) {
+        m_fillCounts.emplace(key, std::make_pair(int32_t(delta), color));
+        return;
+    }
+    it->second.first += delta;
+    if (it->second.first == 0)
+        m_fillCounts.erase(it);
+}
+
+bool DT_CurrentDrawingAccess::ChooseFill(FillChoice& choice) const
+{
+    if (m_fillCounts.empty())
+        return false;
+    auto last = std::prev(m_fillCounts.end());
+    choice = FillChoice{last->first.layer, last->second.second, last->second.first};
+    if (m_editMode == 1)
+        return true;
+    if (m_editMode != 3)
+        return false;
+    // Within the topmost layer the colour met most often wins; a later
+    // colour keeps its place on a tie.
+    for (auto it = last; it != m_fillCounts.begin();) {
+        --it;
+        if (it->first.layer != choice.layer)
+            return true;
+        if (it->second.first > choice.count)
+            choice = FillChoice{it->first.layer, it->second.second, it->second.first};
+    }
+    return choice.count > 0;
+}
+
+void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
+{
+    std::set<GR_VectorStroke*, GR_StrokeSerialLess> removeSet;
+    std::vector<GR_VectorStroke*> addList;
+
+    // Strokes leaving a joint in exactly the same direction overlap there:
+    // a run of them is replaced by one copy of its last stroke that
+    // separates the region before the run from the region after it.
+    for (auto joint = layer->JointsBegin(); joint != layer->JointsEnd(); ++joint) {
+        const GR_StrokeAccess a0 = joint->GetHead();
+        if (a0.IsNull())
+            continue;
+        GR_StrokeAccess p = a0;
+        GR_StrokeAccess q = a0;
+        GR_StrokeAccess c = a0.Next();
+        const GR_LineStyle* donor = nullptr;
+        for (;;) {
+            if (c != a0 && q.stroke != c.stroke && q.GetStartTangent() == c.GetStartTangent()) {
+                removeSet.insert(q.stroke);
+                if (q.stroke->data.lineStyle.GetType() != GR_LineStyle::kNoLine)
+                    donor = &q.stroke->data.lineStyle;
+            } else {
+                if (p != q && !removeSet.count(q.stroke)) {
+                    removeSet.insert(q.stroke);
+                    if (q.stroke->data.lineStyle.GetType() != GR_LineStyle::kNoLine)
+                        donor = &q.stroke->data.lineStyle;
+                    auto* copy = new GR_VectorStroke(*q.stroke);
+                    copy->layer = layer;
+                    copy->homeLayer = layer;
+                    GR_StrokeAccess(copy, q.reversed).SetRightColor(p.GetRightColor());
+                    if (donor)
+                        copy->data.lineStyle = *donor;
+                    addList.push_back(copy);
+                }
+                p = c;
+                donor = nullptr;
+            }
+            q = c;
+            c = c.Next();
+            if (q == a0)
+                break;
+        }
+    }
+
+    for (GR_VectorStroke* copy : addList) {
+        copy->ComputeTangents();
+        if (layer->AddStroke(copy)) {
+            AddStrokeToIndex(copy);
+        } else {
+            delete copy;
+        }
+    }
+
+    const CM_PaletteList* palettes = m_owner ? m_owner->GetPaletteList() : nullptr;
+    for (GR_VectorStroke* s : layer->Strokes()) {
+        ForgetStroke(s);
+        s->layer = layer;
+        s->homeLayer = layer;
+        const GR_ColorRef& left = s->data.leftColor;
+        const GR_ColorRef& right = s->data.rightColor;
+        const bool sidesEqual = left == right || (left && right && GR_Color::IsSame(left, right, palettes));
+        switch (s->data.lineStyle.GetType()) {
+        case GR_LineStyle::kNoLine:
+            if (sidesEqual)
+                removeSet.insert(s);
+            break;
+        case GR_LineStyle::kCutter:
+            if (!left && !right)
+                removeSet.insert(s);
+            else if (!sidesEqual)
+                s->data.lineStyle = GR_LineStyle();
+            break;
+        case GR_LineStyle::kBoundary:
+            if (!sidesEqual)
+                s->data.lineStyle = GR_LineStyle();
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (GR_VectorStroke* s : removeSet) {
+        if (!layer->RemoveStroke(s))
+            continue;
+        DropStrokeFromIndex(s);
+        ForgetStroke(s);
+        delete s;
+    }
+}
+
+void DT_CurrentDrawingAccess::RefreshGradients(GR_Layer* layer)
+{
+    std::vector<GR_Component*> work(layer->RootComponentsBegin(), layer->RootComponentsEnd());
+    while (!work.empty()) {
+        GR_Component* component = work.back();
+        work.pop_back();
+        if (!component)
+            continue;
+        RefreshComponent(component);
+        std::vector<GR_Contour*> contours;
+        if (component->outer)
+            contours.push_back(component->outer);
+        contours.insert(contours.end(), component->inner.begin(), component->inner.end());
+        for (GR_Contour* c : contours) {
+            for (GR_Component* island : c->nested)
+                work.push_back(island);
+        }
+    }
+}
+
+void DT_CurrentDrawingAccess::RefreshComponent(GR_Component* component)
+{
+    std::vector<GR_Contour*> contours;
+    if (component->outer)
+        contours.push_back(component->outer);
+    contours.insert(contours.end(), component->inner.begin(), component->inner.end());
+    for (GR_Contour* c : contours) {
+        if (!c || c->first.IsNull())
+            continue;
+        const GR_ColorRef fill = c->GetFillColor();
+        if (!fill) {
+            SetContourFillWithNested(c, GR_ColorRef());
+            continue;
+        }
+        bool settled = fill->HasGradientAxis() && DT_ContourAllLeftColorsAre(*c, fill.Get());
+        for (GR_Component* island : c->nested) {
+            if (settled && island && island->outer)
+                settled = DT_ContourAllLeftColorsAre(*island->outer, fill.Get());
+        }
+        if (settled)
+            continue;
+        // One new object for the whole region, its axis fitted to the region.
+        const uint64_t id = fill->GetColorId();
+        const CM_Color* palette = m_owner ? m_owner->FindColorObject(id) : nullptr;
+        const int32_t type = palette ? palette->GetGradientType() : 0;
+        const double box[4] = {c->bounds.minX, c->bounds.minY, c->bounds.maxX, c->bounds.maxY};
+        GR_GradientGeometry geometry;
+        GR_Color::SetGradientFromRect(geometry, box, type);
+        SetContourFillWithNested(c, GR_ColorRef(new GR_Color(id, geometry)));
+    }
+}
