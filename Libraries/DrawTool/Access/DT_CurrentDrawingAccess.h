@@ -170,9 +170,9 @@ public:
     bool ChooseFill(FillChoice& choice) const;
     void SimplifyLayer(GR_Layer* layer);
     void RefreshGradients(GR_Layer* layer);
-    // The layer a stroke's fills and line count for: the layer it was moved
-    // from in this edit, else its own.
-    GR_Layer* FillLayerOf(const GR_VectorStroke* stroke) const;
+    // The stroke's current layer in the sense of the merge and the fills:
+    // the layer it was moved from in this edit, else its own.
+    GR_Layer* CurrentLayerOf(const GR_VectorStroke* stroke) const;
 
 private:
     int& StateOf(GR_VectorStroke* stroke);

@@ -161,7 +161,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             group.push_back(g);
             groupLayers.insert(g->layer);
             if (!g->geometryChanged)
-                unchangedLayers.insert(g->homeLayer);
+                unchangedLayers.insert(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
         }
@@ -181,7 +181,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             for (GR_VectorStroke* m : members) {
                 sameLayer = sameLayer || groupLayers.count(m->layer) != 0;
                 pending = pending || states.count(m) != 0;
-                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(m->homeLayer) != 0);
+                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(CurrentLayerOf(m)) != 0);
             }
             const bool ownClass = DT_StrokeMergeSameGeometry(members.front(), s);
             if (!sameLayer || pending || bothUnchanged)

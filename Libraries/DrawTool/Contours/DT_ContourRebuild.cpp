@@ -63,7 +63,7 @@ bool DT_CurrentDrawingAccess::FillKeyLess::operator()(const FillKey& a, const Fi
     return a.color < b.color;
 }
 
-GR_Layer* DT_CurrentDrawingAccess::FillLayerOf(const GR_VectorStroke* stroke) const
+GR_Layer* DT_CurrentDrawingAccess::CurrentLayerOf(const GR_VectorStroke* stroke) const
 {
     const auto it = m_fillOrigins.find(stroke);
     return it != m_fillOrigins.end() ? it->second : stroke->layer;
@@ -125,7 +125,7 @@ void DT_CurrentDrawingAccess::PropagateFills(GR_Contour* start)
             if (beyond == m_sideMap.end())
                 continue;
             frame.crossed = true;
-            frame.crossLayer = FillLayerOf(a.stroke);
+            frame.crossLayer = CurrentLayerOf(a.stroke);
             frame.crossLeft = a.GetLeftColor();
             frame.crossRight = a.GetRightColor();
             CountFill(frame.crossLayer, frame.crossLeft, -1);
@@ -148,7 +148,7 @@ void DT_CurrentDrawingAccess::PropagateFills(GR_Contour* start)
         if (chosen) {
             // Lines of lower layers under a higher layer's fill are hidden.
             for (const GR_StrokeAccess& a : frame.cycle) {
-                if (FillLayerOf(a.stroke)->index < choice.layer->index)
+                if (CurrentLayerOf(a.stroke)->index < choice.layer->index)
                     a.stroke->data.lineStyle = GR_LineStyle();
             }
         }
