@@ -57,6 +57,8 @@ void DT_CurrentDrawingAccess::DiscardPendingStrokes()
     m_strokeStates.clear();
     m_touchedLayers.clear();
     m_fillOrigins.clear();
+    m_dirtyStrokes.clear();
+    m_vacatedBoxes.clear();
 }
 
 void DT_CurrentDrawingAccess::BeginEdit(int mode)
@@ -189,6 +191,7 @@ void DT_CurrentDrawingAccess::ApplyPath(GR_VectorStroke* stroke, const GR_Bezier
     if (state == kUntouched)
         state = kChanged;
     if (placed) {
+        MarkVacated(stroke->homeLayer, stroke);
         DropStrokeFromIndex(stroke);
         // The layer finds a stroke's joints by its end points: it gives the
         // stroke up before those move, and takes it back when the edit ends.
@@ -235,24 +238,28 @@ void DT_CurrentDrawingAccess::ReplaceStrokePath(const GR_BezierPath2d& oldPath, 
 void DT_CurrentDrawingAccess::SetStrokeLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style)
 {
     NotifyListeners(stroke->layer, kLayerChanged);
+    MarkDirty(stroke);
     stroke->data.lineStyle = style;
 }
 
 void DT_CurrentDrawingAccess::SetStrokeColor(GR_VectorStroke* stroke, const GR_ColorRef& color, int side)
 {
     NotifyListeners(stroke->layer, kLayerChanged);
+    MarkDirty(stroke);
     stroke->SetSideColor(color, side);
 }
 
 void DT_CurrentDrawingAccess::SetLeftColor(const GR_StrokeAccess& directed, const GR_ColorRef& color)
 {
     NotifyListeners(directed.stroke->layer, kLayerChanged);
+    MarkDirty(directed.stroke);
     directed.SetLeftColor(color);
 }
 
 void DT_CurrentDrawingAccess::SetRightColor(const GR_StrokeAccess& directed, const GR_ColorRef& color)
 {
     NotifyListeners(directed.stroke->layer, kLayerChanged);
+    MarkDirty(directed.stroke);
     directed.SetRightColor(color);
 }
 
@@ -261,7 +268,10 @@ void DT_CurrentDrawingAccess::SetContourFill(GR_Contour* contour, const GR_Color
     if (!contour || contour->first.IsNull())
         return;
     NotifyListeners(contour->first.stroke->layer, kLayerChanged);
-    contour->ForEach([&color](const GR_StrokeAccess& directed) { directed.SetLeftColor(color); });
+    contour->ForEach([this, &color](const GR_StrokeAccess& directed) {
+        MarkDirty(directed.stroke);
+        directed.SetLeftColor(color);
+    });
 }
 
 void DT_CurrentDrawingAccess::SetContourFillWithNested(GR_Contour* contour, const GR_ColorRef& color)
@@ -329,6 +339,8 @@ void DT_CurrentDrawingAccess::EndEdit()
     for (GR_Layer* layer : m_touchedLayers)
         RebuildContours(layer);
     m_fillOrigins.clear();
+    m_dirtyStrokes.clear();
+    m_vacatedBoxes.clear();
     std::vector<GR_Layer*> emptied;
     for (GR_Layer* layer : m_touchedLayers) {
         if (layer->GetStrokeCount() < 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color/GR_Color.h"
+#include "Geometry/GR_Box2d.h"
 #include "Vector/GR_DrawingEditAccess.h"
 #include "Vector/GR_StrokeAccess.h"
 #include "Vector/GR_VectorStroke.h"
@@ -184,6 +185,12 @@ private:
     void RunMergePasses();
     // A stroke about to be deleted leaves the work maps.
     void ForgetStroke(GR_VectorStroke* stroke);
+    // The regions to settle again: those of strokes placed or repainted in
+    // this edit, and those where strokes left (their old boxes).
+    void MarkDirty(GR_VectorStroke* stroke);
+    void MarkVacated(GR_Layer* layer, const GR_VectorStroke* stroke);
+    void FindDirtyRoots(GR_Layer* layer);
+    std::vector<GR_Component*> RootsToSettle(GR_Layer* layer);
     void RebuildContours(GR_Layer* layer);
     void RefreshComponent(GR_Component* component);
     void DiscardPendingStrokes();
@@ -211,4 +218,12 @@ private:
     // Strokes moved to another layer in this edit, with the layer they came
     // from; pieces cut from them inherit it.
     std::map<const GR_VectorStroke*, GR_Layer*> m_fillOrigins;
+    // By address: a stroke deleted outside the access (an undo replacing its
+    // layer) may still be named here and must not be read.
+    std::set<GR_VectorStroke*> m_dirtyStrokes;
+    std::vector<std::pair<GR_Layer*, GR_Box2d>> m_vacatedBoxes;
+    // The top-level components of the layer being rebuilt whose regions are
+    // settled again; the others were settled by earlier edits. Null: all.
+    const std::vector<GR_Component*>* m_settleRoots = nullptr;
+    std::vector<GR_Component*> m_rebuildRoots;
 };

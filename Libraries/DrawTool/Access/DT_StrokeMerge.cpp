@@ -93,6 +93,7 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
                 AddStrokeToIndex(stroke);
+                MarkDirty(stroke);
             } else {
                 drop = true;
                 ForgetStroke(stroke);
@@ -102,6 +103,8 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
         case kChanged:
             NotifyListeners(stroke->homeLayer, kLayerChanged);
             NotifyListeners(stroke->layer, kLayerChanged);
+            if (stroke->homeLayer && stroke->homeLayer != stroke->layer)
+                MarkVacated(stroke->homeLayer, stroke);
             if (stroke->homeLayer)
                 stroke->homeLayer->RemoveStroke(stroke);
             // Fills and lines of a moved stroke still count for the layer it
@@ -110,6 +113,7 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
                 m_fillOrigins[stroke] = stroke->homeLayer;
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
+                MarkDirty(stroke);
             } else {
                 drop = true;
                 DropStrokeFromIndex(stroke);
@@ -119,6 +123,7 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             break;
         case kRemoved:
             NotifyListeners(stroke->layer, kLayerChanged);
+            MarkVacated(stroke->layer, stroke);
             stroke->layer->RemoveStroke(stroke);
             DropStrokeFromIndex(stroke);
             drop = true;

@@ -11,11 +11,13 @@
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
 #include "Vector/GR_GeometricHashTable.h"
+#include "Vector/GR_Joint.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_StrokeAccess.h"
 #include "Vector/GR_VectorStroke.h"
 #include "View/CGraphicOps.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -45,6 +47,31 @@ struct DT_ContourWalkFrame {
     GR_ColorRef crossRight;
 };
 
+// The outer and inner contours of a component.
+std::vector<GR_Contour*> DT_ContourComponentContours(const GR_Component& component)
+{
+    std::vector<GR_Contour*> contours;
+    if (component.outer)
+        contours.push_back(component.outer);
+    contours.insert(contours.end(), component.inner.begin(), component.inner.end());
+    return contours;
+}
+
+// Every stroke of a top-level component and of the components nested in it.
+void DT_ContourTreeStrokes(GR_Component* root, std::set<GR_VectorStroke*>& out)
+{
+    std::vector<GR_Component*> work{root};
+    while (!work.empty()) {
+        GR_Component* component = work.back();
+        work.pop_back();
+        if (!component)
+            continue;
+        component->CollectStrokes(out);
+        for (GR_Contour* contour : DT_ContourComponentContours(*component))
+            work.insert(work.end(), contour->nested.begin(), contour->nested.end());
+    }
+}
+
 bool DT_ContourAllLeftColorsAre(const GR_Contour& contour, const GR_Color* color)
 {
     bool same = true;
@@ -69,16 +96,100 @@ GR_Layer* DT_CurrentDrawingAccess::CurrentLayerOf(const GR_VectorStroke* stroke)
     return it != m_fillOrigins.end() ? it->second : stroke->layer;
 }
 
-void DT_CurrentDrawingAccess::ForgetStroke(GR_VectorStroke* stroke) { m_fillOrigins.erase(stroke); }
+void DT_CurrentDrawingAccess::ForgetStroke(GR_VectorStroke* stroke)
+{
+    m_fillOrigins.erase(stroke);
+    m_dirtyStrokes.erase(stroke);
+}
+
+void DT_CurrentDrawingAccess::MarkDirty(GR_VectorStroke* stroke)
+{
+    if (stroke)
+        m_dirtyStrokes.insert(stroke);
+}
+
+void DT_CurrentDrawingAccess::MarkVacated(GR_Layer* layer, const GR_VectorStroke* stroke)
+{
+    if (layer && stroke && !stroke->GetPath().points.empty())
+        m_vacatedBoxes.emplace_back(layer, stroke->GetPointBounds());
+}
+
+std::vector<GR_Component*> DT_CurrentDrawingAccess::RootsToSettle(GR_Layer* layer)
+{
+    if (m_settleRoots)
+        return *m_settleRoots;
+    return std::vector<GR_Component*>(layer->RootComponentsBegin(), layer->RootComponentsEnd());
+}
+
+void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
+{
+    // Seeds: strokes of this layer placed or repainted in the edit, and the
+    // strokes where others left it (an island inside a removed outline lies
+    // in the outline's box).
+    std::set<GR_VectorStroke*, GR_StrokeSerialLess> seeds;
+    for (GR_VectorStroke* stroke : m_dirtyStrokes) {
+        if (layer->HasStroke(stroke))
+            seeds.insert(stroke);
+    }
+    for (const auto& [vacated, box] : m_vacatedBoxes) {
+        if (vacated != layer || !m_spatialIndex)
+            continue;
+        GR_GeometricHashTable::StrokeSet near;
+        m_spatialIndex->CollectInBox(box, near);
+        for (GR_VectorStroke* stroke : near) {
+            if (layer->HasStroke(stroke))
+                seeds.insert(stroke);
+        }
+    }
+    // The regions on both sides of every seed, then their top-level
+    // components.
+    std::set<GR_StrokeAccess, GR_StrokeAccessLess> dirty;
+    for (GR_VectorStroke* stroke : seeds) {
+        for (uint32_t reversed : {0u, 1u}) {
+            const GR_StrokeAccess start(stroke, reversed);
+            if (dirty.count(start))
+                continue;
+            GR_StrokeAccess cur = start;
+            do {
+                dirty.insert(cur);
+                cur = cur.ContourNext();
+            } while (cur != start && !cur.IsNull());
+        }
+    }
+    std::set<GR_Component*> roots;
+    for (GR_Contour* contour : layer->Contours()) {
+        if (!dirty.count(contour->first))
+            continue;
+        GR_Component* component = contour->component;
+        while (component && component->parent && component->parent->component)
+            component = component->parent->component;
+        if (component)
+            roots.insert(component);
+    }
+    m_rebuildRoots.clear();
+    for (auto it = layer->RootComponentsBegin(); it != layer->RootComponentsEnd(); ++it) {
+        if (roots.count(*it))
+            m_rebuildRoots.push_back(*it);
+    }
+}
 
 void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
 {
     layer->InvalidateDerivedData();
     if (layer->GetStrokeCount() == 0)
         return;
-    ResolveFills(layer);
-    SimplifyLayer(layer);
-    RefreshGradients(layer);
+    // Only the regions the edit reached are settled again; the layer's
+    // other regions were settled by the edits that made them.
+    FindDirtyRoots(layer);
+    m_settleRoots = &m_rebuildRoots;
+    if (!m_rebuildRoots.empty()) {
+        ResolveFills(layer);
+        SimplifyLayer(layer);
+        if (!layer->IsDerivedDataValid())
+            FindDirtyRoots(layer);
+        RefreshGradients(layer);
+    }
+    m_settleRoots = nullptr;
 }
 
 void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
@@ -91,7 +202,7 @@ void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
     }
     // The walk may not rebuild the layer under itself: the root list is
     // copied before the first fill changes.
-    const std::vector<GR_Component*> roots(layer->RootComponentsBegin(), layer->RootComponentsEnd());
+    const std::vector<GR_Component*> roots = RootsToSettle(layer);
     for (GR_Component* root : roots) {
         if (root && root->outer)
             PropagateFills(root->outer);
@@ -173,9 +284,18 @@ void DT_CurrentDrawingAccess::CountFill(GR_Layer* layer, const GR_ColorRef& colo
 
 bool DT_CurrentDrawingAccess::ChooseFill(FillChoice& choice) const
 {
-    if (m_fillCounts.empty())
+    // Only colours the walk is inside count: an entry at zero or below is a
+    // colour it crossed out of (the stale outer side of a stroke whose
+    // outline went away), and choosing it would paint an island with the
+    // colour around it.
+    auto last = m_fillCounts.end();
+    while (last != m_fillCounts.begin()) {
+        --last;
+        if (last->second.first > 0)
+            break;
+    }
+    if (last == m_fillCounts.end() || last->second.first <= 0)
         return false;
-    auto last = std::prev(m_fillCounts.end());
     choice = FillChoice{last->first.layer, last->second.second, last->second.first};
     if (m_editMode == 1)
         return true;
@@ -190,7 +310,7 @@ bool DT_CurrentDrawingAccess::ChooseFill(FillChoice& choice) const
         if (it->second.first > choice.count)
             choice = FillChoice{it->first.layer, it->second.second, it->second.first};
     }
-    return choice.count > 0;
+    return true;
 }
 
 void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
@@ -201,7 +321,28 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
     // Strokes leaving a joint in exactly the same direction overlap there:
     // a run of them is replaced by one copy of its last stroke that
     // separates the region before the run from the region after it.
-    for (auto joint = layer->JointsBegin(); joint != layer->JointsEnd(); ++joint) {
+    std::vector<const GR_Joint*> joints;
+    std::vector<GR_VectorStroke*> strokes;
+    if (m_settleRoots) {
+        std::set<GR_VectorStroke*> inTrees;
+        for (GR_Component* root : *m_settleRoots)
+            DT_ContourTreeStrokes(root, inTrees);
+        std::set<const GR_Joint*> atEnds;
+        for (GR_VectorStroke* s : inTrees) {
+            for (const GR_Point2d& end : {s->GetStartPoint(), s->GetEndPoint()}) {
+                if (const GR_Joint* joint = layer->FindJoint(end))
+                    atEnds.insert(joint);
+            }
+        }
+        joints.assign(atEnds.begin(), atEnds.end());
+        strokes.assign(inTrees.begin(), inTrees.end());
+        std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
+    } else {
+        for (auto joint = layer->JointsBegin(); joint != layer->JointsEnd(); ++joint)
+            joints.push_back(&*joint);
+        strokes.assign(layer->StrokesBegin(), layer->StrokesEnd());
+    }
+    for (const GR_Joint* joint : joints) {
         const GR_StrokeAccess a0 = joint->GetHead();
         if (a0.IsNull())
             continue;
@@ -241,13 +382,15 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
         copy->ComputeTangents();
         if (layer->AddStroke(copy)) {
             AddStrokeToIndex(copy);
+            MarkDirty(copy);
+            strokes.push_back(copy);
         } else {
             delete copy;
         }
     }
 
     const CM_PaletteList* palettes = m_owner ? m_owner->GetPaletteList() : nullptr;
-    for (GR_VectorStroke* s : layer->Strokes()) {
+    for (GR_VectorStroke* s : strokes) {
         ForgetStroke(s);
         s->layer = layer;
         s->homeLayer = layer;
@@ -277,6 +420,7 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
     for (GR_VectorStroke* s : removeSet) {
         if (!layer->RemoveStroke(s))
             continue;
+        MarkVacated(layer, s);
         DropStrokeFromIndex(s);
         ForgetStroke(s);
         delete s;
@@ -285,18 +429,14 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::RefreshGradients(GR_Layer* layer)
 {
-    std::vector<GR_Component*> work(layer->RootComponentsBegin(), layer->RootComponentsEnd());
+    std::vector<GR_Component*> work = RootsToSettle(layer);
     while (!work.empty()) {
         GR_Component* component = work.back();
         work.pop_back();
         if (!component)
             continue;
         RefreshComponent(component);
-        std::vector<GR_Contour*> contours;
-        if (component->outer)
-            contours.push_back(component->outer);
-        contours.insert(contours.end(), component->inner.begin(), component->inner.end());
-        for (GR_Contour* c : contours) {
+        for (GR_Contour* c : DT_ContourComponentContours(*component)) {
             for (GR_Component* island : c->nested)
                 work.push_back(island);
         }
@@ -305,11 +445,7 @@ void DT_CurrentDrawingAccess::RefreshGradients(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::RefreshComponent(GR_Component* component)
 {
-    std::vector<GR_Contour*> contours;
-    if (component->outer)
-        contours.push_back(component->outer);
-    contours.insert(contours.end(), component->inner.begin(), component->inner.end());
-    for (GR_Contour* c : contours) {
+    for (GR_Contour* c : DT_ContourComponentContours(*component)) {
         if (!c || c->first.IsNull())
             continue;
         const GR_ColorRef fill = c->GetFillColor();

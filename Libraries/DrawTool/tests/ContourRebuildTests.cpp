@@ -350,4 +350,84 @@ TEST_F(ContourRebuildTests, RandomDrawingsEndWithOneFillObjectPerRegion)
     }
 }
 
+TEST_F(ContourRebuildTests, RemovingAnOutlineSettlesTheIslandsItHeld)
+{
+    GR_Layer* layer = NewLayer();
+    Add({ContourRebuildSquare(0, 0, 30, 30, ContourRebuildColor(kContourRebuildRed)),
+         ContourRebuildSquare(10, 10, 20, 20, ContourRebuildColor(kContourRebuildBlue))},
+        layer);
+    ASSERT_EQ(ContourRebuildFillAt(*layer, 5, 5), kContourRebuildRed);
+    ASSERT_EQ(ContourRebuildFillAt(*layer, 15, 15), kContourRebuildBlue);
+    GR_VectorStroke* outline = nullptr;
+    for (GR_VectorStroke* s : layer->Strokes()) {
+        if (s->GetPointBounds().maxX == 30)
+            outline = s;
+    }
+    ASSERT_NE(outline, nullptr);
+    access.BeginEdit(1);
+    access.RemoveStroke(outline);
+    access.EndEdit();
+    ASSERT_EQ(layer->GetStrokeCount(), 1u);
+    EXPECT_EQ(ContourRebuildFillAt(*layer, 15, 15), kContourRebuildBlue);
+    // The island's outside is the drawing's outside now.
+    const GR_VectorStroke* island = *layer->StrokesBegin();
+    EXPECT_FALSE(island->data.rightColor);
+}
+
+TEST_F(ContourRebuildTests, SettlingOnlyTheRegionsAnEditReachedMatchesSettlingTheWholeLayer)
+{
+    for (uint32_t seed = 11; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> coordinate(-60.0, 60.0);
+        std::uniform_int_distribution<int> pick(0, 3);
+        const GR_ColorRef pool[] = {GR_ColorRef(), ContourRebuildColor(kContourRebuildRed),
+                                    ContourRebuildColor(kContourRebuildBlue), ContourRebuildColor(9)};
+        GR_VectorDrawingObj target;
+        access.SetDrawing(&target);
+        for (int edit = 0; edit < 8; ++edit) {
+            if (target.GetLayerCount() == 0)
+                target.InsertLayer(new GR_Layer(), 0);
+            GR_Layer* layer = target.GetLayer(0);
+            access.BeginEdit(1);
+            if (edit % 3 == 2 && layer->GetStrokeCount() > 0) {
+                // Take a few strokes away and paint a region.
+                std::vector<GR_VectorStroke*> strokes(layer->StrokesBegin(), layer->StrokesEnd());
+                for (int i = 0; i < 3; ++i)
+                    access.RemoveStroke(strokes[size_t(random() % strokes.size())]);
+                GR_Contour* region = layer->FindContourAt(GR_Point2d(coordinate(random), coordinate(random)));
+                if (region)
+                    access.SetContourFill(region, pool[pick(random)]);
+            } else {
+                for (int i = 0; i < 5; ++i) {
+                    GR_StrokeData data;
+                    if (pick(random) == 0) {
+                        const double x = coordinate(random) / 2;
+                        const double y = coordinate(random) / 2;
+                        data = ContourRebuildSquare(x, y, x + 12, y + 9, pool[pick(random)]);
+                    } else {
+                        data = DT_TestLine(coordinate(random) / 3, coordinate(random), coordinate(random) / 3,
+                                           coordinate(random), uint8_t(pick(random) == 0 ? 0 : 3));
+                        data.leftColor = pool[pick(random)];
+                        data.rightColor = pool[pick(random)];
+                    }
+                    access.AddStroke(data, layer);
+                }
+            }
+            access.EndEdit();
+            if (target.GetLayerCount() == 0)
+                continue;
+            GR_Layer* settled = target.GetLayer(0);
+            const std::string local = DT_TestLayerBytes(*settled);
+            access.BeginEdit(1);
+            access.ResolveFills(settled);
+            access.SimplifyLayer(settled);
+            access.RefreshGradients(settled);
+            access.EndEdit();
+            EXPECT_EQ(DT_TestLayerBytes(*settled), local) << "edit " << edit;
+        }
+        access.SetDrawing(&drawing);
+    }
+}
+
 } // namespace

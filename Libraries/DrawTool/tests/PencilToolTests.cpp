@@ -361,6 +361,23 @@ TEST_F(PencilToolTests, OnAnEmptyCellCreatingTheDrawingIsTheOnlyUndoStep)
     EXPECT_EQ(History().GetUndoTitle().str(), "Pencil Tool");
 }
 
+TEST_F(PencilToolTests, ACellWithoutContentGetsAnEmptyDrawingAndTheStrokeIsItsOwnStep)
+{
+    AS_DopeSheetDrawingObj* cell = ink->GetDrawingAt(2);
+    cell->ClearDrawing();
+    ASSERT_FALSE(cell->IsLoaded());
+    GoTo(2, 0);
+    manager->ActivateTool(kDT_ToolPencil);
+    Gesture(20);
+    ASSERT_TRUE(cell->IsLoaded());
+    ASSERT_EQ(DrawingOf(ink, 2)->GetLayerCount(), 1u);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Pencil Tool");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(ink->GetDrawingAt(2), cell);
+    EXPECT_EQ(DrawingOf(ink, 2)->GetLayerCount(), 0u);
+}
+
 TEST_F(PencilToolTests, ADrawingWhoseFileCannotBeReadIsNeitherReplacedNorEdited)
 {
     AS_DopeSheetDrawingObj* cell = chalk->GetDrawingAt(0);
