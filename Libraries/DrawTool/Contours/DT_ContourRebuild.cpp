@@ -391,7 +391,8 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
 
     const CM_PaletteList* palettes = m_owner ? m_owner->GetPaletteList() : nullptr;
     for (GR_VectorStroke* s : strokes) {
-        ForgetStroke(s);
+        // Settled in its layer: no longer counted for the layer it came from.
+        m_fillOrigins.erase(s);
         s->layer = layer;
         s->homeLayer = layer;
         const GR_ColorRef& left = s->data.leftColor;

@@ -167,8 +167,8 @@ void DT_PenTool::Commit(DT_ToolContext& context)
     DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
     if (existed)
         access.BeginCommand("Pencil Tool", context.GetManager(), context.GetUndoManager());
-    if (GR_Layer* layer = access.AddStrokesAsNewLayer(strokes, nullptr))
-        RefreshContext(context, layer != nullptr);
+    if (access.AddStrokesAsNewLayer(strokes, nullptr))
+        RefreshContext(context, true);
     if (existed)
         access.EndCommand();
 }
