@@ -99,7 +99,7 @@ function(quenlo_add_tests library)
   if(NOT QUENLO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;PREFIX" "DEPS;SOURCES;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;PREFIX" "DEPS;STANDINS;SOURCES;INCLUDES" ${ARGN})
   get_filename_component(label "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   if(ARG_LABEL)
     set(label "${ARG_LABEL}")
@@ -126,7 +126,15 @@ function(quenlo_add_tests library)
   add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
   quenlo_test_program(${exe})
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
-  target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # STANDINS (the platform layer's stand-ins) are taken whole: the libraries
+  # that call them (the foundation's progress window, say) come after them on
+  # the link line, and which of them a program needs depends on what its
+  # batches happen to pull in.
+  set(deps ${ARG_DEPS})
+  foreach(dep IN LISTS ARG_STANDINS)
+    list(APPEND deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  target_link_libraries(${exe} PRIVATE ${library} ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE
     QUENLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUENLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
