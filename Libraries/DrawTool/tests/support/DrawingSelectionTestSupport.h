@@ -15,6 +15,7 @@
 #include "Vector/GR_ManipulableObj.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,16 +129,14 @@ public:
 
     bool LoadBytes(DT_DrawingSelection& selection, const std::string& bytes, DT_ToolContext* from)
     {
-        CMemFile file(1024);
-        bool result = false;
-        {
-            DB_Archive archive(&file, DB_Archive::kModeTransfer);
-            file.Write(bytes.data(), uint32_t(bytes.size()));
-            file.SeekToBegin();
-            result = selection.Load(from, archive);
-            archive.DetachFile();
-        }
-        return result;
+        // Exactly the bytes: a grown buffer would end in zeros.
+        CMemFile file(std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end()), 1024);
+        DB_Archive archive(&file, DB_Archive::kModeTransfer);
+        struct Detach {
+            DB_Archive& archive;
+            ~Detach() { archive.DetachFile(); }
+        } detach{archive};
+        return selection.Load(from, archive);
     }
 
     DT_ToolOptions options;
