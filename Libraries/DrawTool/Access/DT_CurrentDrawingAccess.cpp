@@ -47,9 +47,8 @@ void DT_CurrentDrawingAccess::SetDrawing(GR_DrawingObj* drawing)
     m_drawing = dynamic_cast<GR_VectorDrawingObj*>(drawing);
 }
 
-void DT_CurrentDrawingAccess::BeginEdit(int mode)
+void DT_CurrentDrawingAccess::DiscardPendingStrokes()
 {
-    m_editMode = mode;
     // Strokes of an abandoned edit that no layer took are ours to delete.
     for (auto& [stroke, state] : m_strokeStates) {
         if (state == kNew || state == kNewRemoved)
@@ -57,6 +56,15 @@ void DT_CurrentDrawingAccess::BeginEdit(int mode)
     }
     m_strokeStates.clear();
     m_touchedLayers.clear();
+    m_fillOrigins.clear();
+    m_dirtyStrokes.clear();
+    m_vacatedBoxes.clear();
+}
+
+void DT_CurrentDrawingAccess::BeginEdit(int mode)
+{
+    m_editMode = mode;
+    DiscardPendingStrokes();
     UpdateSpatialIndex();
 }
 
@@ -88,12 +96,16 @@ GR_Layer* DT_CurrentDrawingAccess::InsertNewLayerAt(uint32_t position)
 
 GR_Layer* DT_CurrentDrawingAccess::InsertLayer(GR_Layer* after)
 {
+    if (!m_drawing)
+        return nullptr;
     const uint32_t position = after ? m_drawing->GetLayerIndex(after) + 1 : uint32_t(m_drawing->GetLayerCount());
     return InsertNewLayerAt(position);
 }
 
 GR_Layer* DT_CurrentDrawingAccess::InsertLayerBefore(GR_Layer* before)
 {
+    if (!m_drawing)
+        return nullptr;
     return InsertNewLayerAt(before ? m_drawing->GetLayerIndex(before) : 0);
 }
 
@@ -107,6 +119,8 @@ int DT_CurrentDrawingAccess::GetStrokeState(GR_VectorStroke* stroke) const
 
 GR_VectorStroke* DT_CurrentDrawingAccess::AddStroke(const GR_StrokeData& data, GR_Layer* layer)
 {
+    if (!m_drawing || !layer)
+        return nullptr;
     auto* stroke = new GR_VectorStroke(data, layer);
     StateOf(stroke) = kNew;
     return stroke;
@@ -114,6 +128,8 @@ GR_VectorStroke* DT_CurrentDrawingAccess::AddStroke(const GR_StrokeData& data, G
 
 GR_VectorStroke* DT_CurrentDrawingAccess::CopyStroke(GR_VectorStroke* source, GR_Layer* layer)
 {
+    if (!m_drawing || !layer)
+        return nullptr;
     auto* stroke = new GR_VectorStroke(source->data, layer);
     StateOf(stroke) = kNew;
     return stroke;
@@ -121,6 +137,8 @@ GR_VectorStroke* DT_CurrentDrawingAccess::CopyStroke(GR_VectorStroke* source, GR
 
 void DT_CurrentDrawingAccess::MoveStroke(GR_VectorStroke* stroke, GR_Layer* layer)
 {
+    if (!m_drawing)
+        return;
     int& state = StateOf(stroke);
     if (state == kRemoved || state == kNewRemoved)
         return;
@@ -131,6 +149,8 @@ void DT_CurrentDrawingAccess::MoveStroke(GR_VectorStroke* stroke, GR_Layer* laye
 
 void DT_CurrentDrawingAccess::RemoveStroke(GR_VectorStroke* stroke)
 {
+    if (!m_drawing)
+        return;
     int& state = StateOf(stroke);
     switch (state) {
     case kUntouched:
@@ -162,6 +182,8 @@ void DT_CurrentDrawingAccess::AddStrokeToIndex(GR_VectorStroke* stroke)
 
 void DT_CurrentDrawingAccess::ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path)
 {
+    if (!m_drawing)
+        return;
     int& state = StateOf(stroke);
     if (state == kRemoved || state == kNewRemoved)
         return;
@@ -169,6 +191,7 @@ void DT_CurrentDrawingAccess::ApplyPath(GR_VectorStroke* stroke, const GR_Bezier
     if (state == kUntouched)
         state = kChanged;
     if (placed) {
+        MarkVacated(stroke->homeLayer, stroke);
         DropStrokeFromIndex(stroke);
         // The layer finds a stroke's joints by its end points: it gives the
         // stroke up before those move, and takes it back when the edit ends.
@@ -215,24 +238,28 @@ void DT_CurrentDrawingAccess::ReplaceStrokePath(const GR_BezierPath2d& oldPath, 
 void DT_CurrentDrawingAccess::SetStrokeLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style)
 {
     NotifyListeners(stroke->layer, kLayerChanged);
+    MarkDirty(stroke);
     stroke->data.lineStyle = style;
 }
 
 void DT_CurrentDrawingAccess::SetStrokeColor(GR_VectorStroke* stroke, const GR_ColorRef& color, int side)
 {
     NotifyListeners(stroke->layer, kLayerChanged);
+    MarkDirty(stroke);
     stroke->SetSideColor(color, side);
 }
 
 void DT_CurrentDrawingAccess::SetLeftColor(const GR_StrokeAccess& directed, const GR_ColorRef& color)
 {
     NotifyListeners(directed.stroke->layer, kLayerChanged);
+    MarkDirty(directed.stroke);
     directed.SetLeftColor(color);
 }
 
 void DT_CurrentDrawingAccess::SetRightColor(const GR_StrokeAccess& directed, const GR_ColorRef& color)
 {
     NotifyListeners(directed.stroke->layer, kLayerChanged);
+    MarkDirty(directed.stroke);
     directed.SetRightColor(color);
 }
 
@@ -241,7 +268,10 @@ void DT_CurrentDrawingAccess::SetContourFill(GR_Contour* contour, const GR_Color
     if (!contour || contour->first.IsNull())
         return;
     NotifyListeners(contour->first.stroke->layer, kLayerChanged);
-    contour->ForEach([&color](const GR_StrokeAccess& directed) { directed.SetLeftColor(color); });
+    contour->ForEach([this, &color](const GR_StrokeAccess& directed) {
+        MarkDirty(directed.stroke);
+        directed.SetLeftColor(color);
+    });
 }
 
 void DT_CurrentDrawingAccess::SetContourFillWithNested(GR_Contour* contour, const GR_ColorRef& color)
@@ -299,10 +329,18 @@ void DT_CurrentDrawingAccess::EndCommand()
 
 void DT_CurrentDrawingAccess::EndEdit()
 {
+    if (!m_drawing) {
+        DiscardPendingStrokes();
+        return;
+    }
     RunMergePasses();
-    // Regions and fills of the touched layers are derived again on first read.
+    // Only the touched layers are settled again; every other layer keeps its
+    // regions, so the cost follows the edit rather than the drawing.
     for (GR_Layer* layer : m_touchedLayers)
-        layer->InvalidateDerivedData();
+        RebuildContours(layer);
+    m_fillOrigins.clear();
+    m_dirtyStrokes.clear();
+    m_vacatedBoxes.clear();
     std::vector<GR_Layer*> emptied;
     for (GR_Layer* layer : m_touchedLayers) {
         if (layer->GetStrokeCount() < 1)
@@ -322,6 +360,12 @@ void DT_CurrentDrawingAccess::EndEdit()
 GR_Layer* DT_CurrentDrawingAccess::AddStrokesAsNewLayerAt(std::vector<GR_StrokeData*>& strokes, bool below,
                                                           GR_Layer* neighbour)
 {
+    if (!m_drawing) {
+        for (GR_StrokeData* data : strokes)
+            delete data;
+        strokes.clear();
+        return nullptr;
+    }
     BeginEdit(1);
     GR_Layer* layer = below ? InsertLayerBefore(neighbour) : InsertLayer(neighbour);
     DT_LayerListener watcher(layer);
@@ -348,6 +392,12 @@ GR_Layer* DT_CurrentDrawingAccess::AddStrokesAsNewLayerBelow(std::vector<GR_Stro
 
 void DT_CurrentDrawingAccess::AddStrokesAcrossLayers(std::vector<GR_StrokeData*>& strokes)
 {
+    if (!m_drawing) {
+        for (GR_StrokeData* data : strokes)
+            delete data;
+        strokes.clear();
+        return;
+    }
     BeginEdit(1);
     GR_Layer* top = InsertLayer(nullptr);
     std::vector<GR_VectorStroke*> added;
@@ -375,6 +425,8 @@ void DT_CurrentDrawingAccess::AddStrokesAcrossLayers(std::vector<GR_StrokeData*>
 
 void DT_CurrentDrawingAccess::CopyLayerStrokes(GR_Layer* from, GR_Layer* to)
 {
+    if (!m_drawing)
+        return;
     BeginEdit(1);
     for (GR_VectorStroke* stroke : DT_AccessStrokesInOrder(*from))
         CopyStroke(stroke, to);
@@ -383,6 +435,8 @@ void DT_CurrentDrawingAccess::CopyLayerStrokes(GR_Layer* from, GR_Layer* to)
 
 void DT_CurrentDrawingAccess::MoveLayerStrokes(GR_Layer* from, GR_Layer* to)
 {
+    if (!m_drawing)
+        return;
     BeginEdit(1);
     for (GR_VectorStroke* stroke : DT_AccessStrokesInOrder(*from))
         MoveStroke(stroke, to);
@@ -391,6 +445,8 @@ void DT_CurrentDrawingAccess::MoveLayerStrokes(GR_Layer* from, GR_Layer* to)
 
 void DT_CurrentDrawingAccess::RemoveLayerStrokes(GR_Layer* layer)
 {
+    if (!m_drawing)
+        return;
     BeginEdit(1);
     for (GR_VectorStroke* stroke : DT_AccessStrokesInOrder(*layer))
         RemoveStroke(stroke);
@@ -399,6 +455,8 @@ void DT_CurrentDrawingAccess::RemoveLayerStrokes(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::MergeLayers(const LayerSet& layers)
 {
+    if (!m_drawing)
+        return;
     BeginEdit(1);
     GR_Layer* top = InsertLayer(nullptr);
     for (GR_Layer* layer : layers) {
@@ -410,6 +468,8 @@ void DT_CurrentDrawingAccess::MergeLayers(const LayerSet& layers)
 
 void DT_CurrentDrawingAccess::MergeAllLayers()
 {
+    if (!m_drawing)
+        return;
     LayerSet all;
     for (size_t i = 0; i < m_drawing->GetLayerCount(); ++i)
         all.insert(m_drawing->GetLayer(uint32_t(i)));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Color/GR_Color.h"
+#include "Geometry/GR_Box2d.h"
 #include "Vector/GR_DrawingEditAccess.h"
+#include "Vector/GR_StrokeAccess.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <cstdint>
@@ -16,6 +18,7 @@ class DT_DrawingToolManager;
 struct DT_StrokePick;
 class DT_UndoListener;
 class GR_BezierPath2d;
+class GR_Component;
 class GR_Contour;
 class GR_DrawingObj;
 class GR_GeometricHashTable;
@@ -79,7 +82,9 @@ public:
     CGraphicOps* GetOwner() const { return m_owner; }
     void SetOwner(CGraphicOps* owner) { m_owner = owner; }
 
-    // Edits; callers make none while GetDrawing() is null.
+    // Edits. While GetDrawing() is null every edit call is ignored: nothing
+    // is added, announced or recorded, and the data handed to the one-shot
+    // edits is still consumed.
     void BeginEdit(int mode);
     void EndEdit();
     int GetEditMode() const { return m_editMode; }
@@ -159,6 +164,30 @@ public:
     void FindIntersections(StrokeStateMap& states, CutSet& cuts);
     void SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states);
 
+    // Contour rebuilding of one touched layer, run by EndEdit after the last
+    // merge pass in this order.
+    struct FillKey {
+        GR_Layer* layer = nullptr;
+        GR_Color* color = nullptr;
+    };
+    struct FillKeyLess {
+        bool operator()(const FillKey& a, const FillKey& b) const;
+    };
+    struct FillChoice {
+        GR_Layer* layer = nullptr;
+        GR_ColorRef color;
+        int32_t count = 0;
+    };
+    void ResolveFills(GR_Layer* layer);
+    void PropagateFills(GR_Contour* contour);
+    void CountFill(GR_Layer* layer, const GR_ColorRef& color, int delta);
+    bool ChooseFill(FillChoice& choice) const;
+    void SimplifyLayer(GR_Layer* layer);
+    void RefreshGradients(GR_Layer* layer);
+    // The stroke's current layer in the sense of the merge and the fills:
+    // the layer it was moved from in this edit, else its own.
+    GR_Layer* CurrentLayerOf(const GR_VectorStroke* stroke) const;
+
 private:
     int& StateOf(GR_VectorStroke* stroke);
     GR_Layer* InsertNewLayerAt(uint32_t position);
@@ -167,6 +196,17 @@ private:
     void DropStrokeFromIndex(GR_VectorStroke* stroke);
     void AddStrokeToIndex(GR_VectorStroke* stroke);
     void RunMergePasses();
+    // A stroke about to be deleted leaves the work maps.
+    void ForgetStroke(GR_VectorStroke* stroke);
+    // The regions to settle again: those of strokes placed or repainted in
+    // this edit, and those where strokes left (their old boxes).
+    void MarkDirty(GR_VectorStroke* stroke);
+    void MarkVacated(GR_Layer* layer, const GR_VectorStroke* stroke);
+    void FindDirtyRoots(GR_Layer* layer);
+    std::vector<GR_Component*> RootsToSettle(GR_Layer* layer);
+    void RebuildContours(GR_Layer* layer);
+    void RefreshComponent(GR_Component* component);
+    void DiscardPendingStrokes();
 
     GR_VectorDrawingObj* m_drawing = nullptr;
     CGraphicOps* m_owner = nullptr;
@@ -183,4 +223,20 @@ private:
     LayerSet m_touchedLayers;
     int m_lastMergePasses = 0;
     bool m_lastMergeStopped = false;
+    // Work maps of the contour rebuilding; the fill counts also hold the
+    // colour objects they name, so that a colour replaced during the walk
+    // cannot be freed under its key.
+    std::map<FillKey, std::pair<int32_t, GR_ColorRef>, FillKeyLess> m_fillCounts;
+    std::map<GR_StrokeAccess, GR_Contour*, GR_StrokeAccessLess> m_sideMap;
+    // Strokes moved to another layer in this edit, with the layer they came
+    // from; pieces cut from them inherit it.
+    std::map<const GR_VectorStroke*, GR_Layer*> m_fillOrigins;
+    // By address: a stroke deleted outside the access (an undo replacing its
+    // layer) may still be named here and must not be read.
+    std::set<GR_VectorStroke*> m_dirtyStrokes;
+    std::vector<std::pair<GR_Layer*, GR_Box2d>> m_vacatedBoxes;
+    // The top-level components of the layer being rebuilt whose regions are
+    // settled again; the others were settled by earlier edits. Null: all.
+    const std::vector<GR_Component*>* m_settleRoots = nullptr;
+    std::vector<GR_Component*> m_rebuildRoots;
 };

@@ -93,33 +93,46 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
                 AddStrokeToIndex(stroke);
+                MarkDirty(stroke);
             } else {
                 drop = true;
+                ForgetStroke(stroke);
                 delete stroke;
             }
             break;
         case kChanged:
             NotifyListeners(stroke->homeLayer, kLayerChanged);
             NotifyListeners(stroke->layer, kLayerChanged);
+            if (stroke->homeLayer && stroke->homeLayer != stroke->layer)
+                MarkVacated(stroke->homeLayer, stroke);
             if (stroke->homeLayer)
                 stroke->homeLayer->RemoveStroke(stroke);
+            // Fills and lines of a moved stroke still count for the layer it
+            // came from until the contours are rebuilt.
+            if (stroke->homeLayer && stroke->homeLayer != stroke->layer && !m_fillOrigins.count(stroke))
+                m_fillOrigins[stroke] = stroke->homeLayer;
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
+                MarkDirty(stroke);
             } else {
                 drop = true;
                 DropStrokeFromIndex(stroke);
+                ForgetStroke(stroke);
                 delete stroke;
             }
             break;
         case kRemoved:
             NotifyListeners(stroke->layer, kLayerChanged);
+            MarkVacated(stroke->layer, stroke);
             stroke->layer->RemoveStroke(stroke);
             DropStrokeFromIndex(stroke);
             drop = true;
+            ForgetStroke(stroke);
             delete stroke;
             break;
         case kNewRemoved:
             drop = true;
+            ForgetStroke(stroke);
             delete stroke;
             break;
         default:
@@ -153,7 +166,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             group.push_back(g);
             groupLayers.insert(g->layer);
             if (!g->geometryChanged)
-                unchangedLayers.insert(g->homeLayer);
+                unchangedLayers.insert(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
         }
@@ -173,7 +186,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             for (GR_VectorStroke* m : members) {
                 sameLayer = sameLayer || groupLayers.count(m->layer) != 0;
                 pending = pending || states.count(m) != 0;
-                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(m->homeLayer) != 0);
+                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(CurrentLayerOf(m)) != 0);
             }
             const bool ownClass = DT_StrokeMergeSameGeometry(members.front(), s);
             if (!sameLayer || pending || bothUnchanged)
@@ -209,6 +222,9 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
                           const uint32_t* startBreak, const uint32_t* endBreak) {
         for (GR_VectorStroke* t : strokes) {
             auto* made = new GR_VectorStroke(piece, *t);
+            const auto origin = m_fillOrigins.find(t);
+            if (origin != m_fillOrigins.end())
+                m_fillOrigins[made] = origin->second;
             if (startBreak)
                 made->data.startBreak = *startBreak;
             if (endBreak)

@@ -98,6 +98,12 @@ public:
     void ClearSelection(bool store);
     bool WantsImmediateRedraw();
     bool ForcesStrokeDisplay() const { return false; }
+    // Makes sure the current cell has a loaded drawing, making a new one
+    // (its own "Create Drawing" undo step) for a cell that has none. `existed`
+    // answers whether the cell had its drawing before. False when there is
+    // no drawing to edit: the cell cannot hold one, or its drawing file
+    // cannot be read (the user is told; the file is left alone).
+    bool CreateDrawingIfNeeded(bool* existed);
 
     // The two canvas layers the drawing view shows.
     void DrawToolLayer(CGraphicOps& ops);

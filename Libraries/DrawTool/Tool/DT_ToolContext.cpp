@@ -2,6 +2,7 @@
 
 #include "Manager/DT_DrawingToolManager.h"
 
+#include "Archive/DB_Exception.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
@@ -54,7 +55,13 @@ AS_DopeSheetDrawingObj* DT_GetCurrentDopeSheetDrawing()
 GR_DrawingObj* DT_GetCurrentDrawingObj()
 {
     AS_DopeSheetDrawingObj* drawing = DT_GetCurrentDopeSheetDrawing();
-    return drawing ? drawing->GetDrawing() : nullptr;
+    try {
+        return drawing ? drawing->GetDrawing() : nullptr;
+    } catch (const DB_Exception&) {
+        // A drawing whose file cannot be read is no drawing to edit; it stays
+        // in its file.
+        return nullptr;
+    }
 }
 
 bool DT_IsTemporaryToolActive(DT_ToolContext& context)

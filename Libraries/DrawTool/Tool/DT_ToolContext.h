@@ -100,7 +100,8 @@ public:
 class AS_DopeSheetDrawingObj;
 class GR_DrawingObj;
 // The drawing of the current cell (through a copy of the current-cell
-// iterator), or null; and its loaded content, or null.
+// iterator), or null; and its loaded content, or null (also when its file
+// cannot be read).
 AS_DopeSheetDrawingObj* DT_GetCurrentDopeSheetDrawing();
 GR_DrawingObj* DT_GetCurrentDrawingObj();
 bool DT_IsTemporaryToolActive(DT_ToolContext& context);

@@ -139,7 +139,9 @@ TEST_F(StrokeMergeTests, ACutterCrossingBreaksTheChainsAtTheCut)
         GR_Layer* layer = NewLayer(fresh);
         Add(DT_TestLine(-10, 0, 10, 0), layer);
         Add(DT_TestLine(0, -10, 0, 10, type), layer);
-        ASSERT_EQ(layer->GetStrokeCount(), 4u);
+        // A cutter with no fill on either side separates nothing: its pieces
+        // leave again once the regions are settled, the cut stays.
+        ASSERT_EQ(layer->GetStrokeCount(), type == 1 ? 2u : 4u);
         for (GR_VectorStroke* stroke : layer->Strokes()) {
             const bool horizontal = stroke->GetStartPoint().y == stroke->GetEndPoint().y;
             const uint32_t atCut = stroke->GetStartPoint().x == 0 && stroke->GetStartPoint().y == 0
