@@ -63,11 +63,9 @@ TEST_F(DrawingSelectionTests, AfterAnEditThatCutsOneSelectedStrokeTheUntouchedOn
     const std::string stored = SaveBytes(selection);
 
     // A line across the square cuts the left side (and the unselected right
-    // one) and splits the painted inside in two, both halves keeping the
-    // paint as the fill rebuilding leaves them.
-    GR_StrokeData across = DT_TestPenLine(-5, 5, 15, 5, 20);
-    across.leftColor = across.rightColor = GR_ColorRef(new GR_Color(42));
-    AddToLayer(across, layer);
+    // one) and splits the painted inside in two; contour rebuilding keeps
+    // both halves painted.
+    AddToLayer(DT_TestPenLine(-5, 5, 15, 5, 20), layer);
     ASSERT_EQ(layer->GetStrokeCount(), 9u);
 
     // The stored form held the selected sides and the boundary of the
@@ -159,13 +157,14 @@ TEST_F(DrawingSelectionTests, PenWidthAndColourComeFromTheFirstSelectedThatHasTh
 {
     // Made first, so first in set order: a region nobody painted.
     GR_Layer* layer = AddLayer(Square(0, 0, {1, 1, 1, 1}, 0));
-    for (const GR_StrokeData& side : Square(20, 0, {2, 2, 2, 2}, 42))
-        AddToLayer(side, layer);
+    GR_Layer* upper = AddLayer(Square(20, 0, {2, 2, 2, 2}, 42));
     GR_StrokeData wide = DT_TestPenLine(40, 0, 50, 0, 77, 4);
     wide.lineStyle = GR_LineStyle(4, 77, 2.7);
     AddToLayer(wide, layer);
     GR_SolidContourData unpainted(FaceAt(layer, 5, 5), 0);
-    GR_SolidContourData painted(FaceAt(layer, 25, 5), 0);
+    GR_SolidContourData painted(FaceAt(upper, 25, 5), 0);
+    ASSERT_NE(painted.contour, nullptr);
+    ASSERT_TRUE(painted.contour->GetFillColor());
     ASSERT_NE(unpainted.contour, nullptr);
     ASSERT_FALSE(unpainted.contour->GetFillColor());
 

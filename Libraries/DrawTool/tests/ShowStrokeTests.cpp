@@ -37,29 +37,30 @@ TEST_F(ShowStrokeTests, TwoCrossingStrokesOfTwoLayersShowFourPiecesOneBranchPoin
 
 TEST_F(ShowStrokeTests, StrokesBetweenFillsAndJointsAmongThemAreMarked)
 {
-    std::vector<GR_StrokeData> sides = Square(0, 0, {1, 1, 1, 1}, 42);
-    for (GR_StrokeData& side : sides)
-        side.rightColor = GR_ColorRef(new GR_Color(43));
-    GR_StrokeData across = DT_TestLine(5, -5, 5, 5); // painted both sides, ends inside
-    across.leftColor = across.rightColor = GR_ColorRef(new GR_Color(44));
-    sides.push_back(across);
-    sides.push_back(DT_TestLine(20, 0, 30, 0)); // unpainted
-    AddLayer(sides);
+    // A painted square with a cross inside it that touches no side: the
+    // cross has paint on both sides, the square only inside.
+    std::vector<GR_StrokeData> strokes = Square(0, 0, {1, 1, 1, 1}, 42);
+    for (GR_StrokeData arm : {DT_TestLine(5, 1, 5, 9), DT_TestLine(1, 5, 9, 5)}) {
+        arm.leftColor = arm.rightColor = strokes.front().leftColor;
+        strokes.push_back(arm);
+    }
+    strokes.push_back(DT_TestLine(20, 0, 30, 0)); // unpainted, outside
+    AddLayer(strokes);
 
     DT_ShowStroke shown;
     shown.Rebuild(nullptr);
     int between = 0;
     for (const DT_ShowStroke::ShownPath& path : shown.GetPaths())
         between += path.betweenFills;
-    EXPECT_EQ(shown.GetPaths().size(), 8u); // the bottom side and the line cut in two
-    EXPECT_EQ(between, 7);
-    // Corners are where a line goes on: not shown. Among painted strokes
-    // only, a joint is surrounded.
+    EXPECT_EQ(shown.GetPaths().size(), 9u); // four sides, four arms, the line
+    EXPECT_EQ(between, 4);
+    // Corners are where a line goes on: not shown. Joints among painted
+    // strokes only are surrounded.
     std::vector<std::tuple<double, double, int>> joints;
     for (const DT_ShowStroke::ShownJoint& j : shown.GetJoints())
         joints.emplace_back(j.x, j.y, j.surrounded);
     const std::vector<std::tuple<double, double, int>> expected = {
-        {5, -5, 1}, {5, 0, 1}, {5, 5, 1}, {20, 0, 0}, {30, 0, 0}};
+        {1, 5, 1}, {5, 1, 1}, {5, 5, 1}, {5, 9, 1}, {9, 5, 1}, {20, 0, 0}, {30, 0, 0}};
     EXPECT_EQ(joints, expected);
 
     // A rebuild over a cell without a vector drawing shows nothing.

@@ -148,11 +148,12 @@ TEST_F(StrokeQueryTests, AChainFollowsOneDrawnLineAcrossCutsAndStopsAtCutterCros
         uint8_t rightCrossingType; // the line crossing at x = 5
         uint64_t rightPieceColor;  // the colour of the piece drawn on from x = 10
         size_t chainOfLeftPiece;
+        size_t strokes; // a cutter line goes once it has cut
     };
     const Case cases[] = {
-        {"cut by two lines of other pens: one line", 3, 5, 4},
-        {"a cutter crossing stops the chain", 1, 5, 2},
-        {"a piece of another colour is another line", 3, 8, 3},
+        {"cut by two lines of other pens: one line", 3, 5, 4, 8},
+        {"a cutter crossing stops the chain", 1, 5, 2, 6},
+        {"a piece of another colour is another line", 3, 8, 3, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +164,7 @@ TEST_F(StrokeQueryTests, AChainFollowsOneDrawnLineAcrossCutsAndStopsAtCutterCros
         Add(StrokeQueryTestsLine(10, 0, 20, 0, 3, c.rightPieceColor)); // drawn on from the end
         Add(StrokeQueryTestsLine(-5, -10, -5, 10, 3, 7));
         Add(StrokeQueryTestsLine(5, -10, 5, 10, c.rightCrossingType, 7));
-        ASSERT_EQ(layer->GetStrokeCount(), 8u);
+        ASSERT_EQ(layer->GetStrokeCount(), c.strokes);
 
         GR_VectorStroke* leftPiece = StrokeThrough(-7, 0);
         ASSERT_NE(leftPiece, nullptr);
