@@ -15,6 +15,7 @@
 
 class CGraphicOps;
 class DT_DrawingToolManager;
+struct DT_StrokePick;
 class DT_UndoListener;
 class GR_BezierPath2d;
 class GR_Component;
@@ -89,6 +90,18 @@ public:
     int GetEditMode() const { return m_editMode; }
     void UpdateSpatialIndex();
     GR_GeometricHashTable* GetSpatialIndex() const { return m_spatialIndex.get(); }
+
+    // Read-only stroke queries through the spatial index (Query/).
+    using QueryStrokeSet = std::set<GR_VectorStroke*, GR_StrokeSerialLess>;
+    // The stroke nearest p within the squared distance; of equally near
+    // strokes the later-made one. `out` is written only on success.
+    bool PickStroke(const GR_Point2d& p, double maxSquaredDistance, DT_StrokePick& out);
+    // Adds the strokes with an end inside the closed outline or crossing it;
+    // strokes already in `out` stay.
+    void FindStrokesInPath(const GR_BezierPath2d& outline, QueryStrokeSet& out);
+    // Adds the pieces of one drawn line: strokes of the same pen meeting at
+    // joints, up to break flags.
+    void CollectStrokeChain(GR_VectorStroke* stroke, QueryStrokeSet& out);
 
     GR_Layer* InsertLayer(GR_Layer* after);
     GR_Layer* InsertLayerBefore(GR_Layer* before);

@@ -2,6 +2,7 @@
 
 #include "Cursor/DT_CursorIds.h"
 #include "Manager/DT_ToolFactory.h"
+#include "Selection/DT_ShowStroke.h"
 #include "Tool/CDrawTool.h"
 #include "Tool/DT_DrawingView.h"
 
@@ -48,7 +49,11 @@ DT_ToolFactory* DT_GetToolFactory() { return g_DT_toolFactory; }
 class DT_DrawingToolManager::DT_DrawingChangeListener : public DT_CurrentDrawingAccess::DT_Listener {
 public:
     explicit DT_DrawingChangeListener(DT_DrawingToolManager* manager) : m_manager(manager) {}
-    void OnChange(GR_VectorDrawingObj*, GR_Layer*, int) override { m_manager->ClearSelection(true); }
+    void OnChange(GR_VectorDrawingObj*, GR_Layer*, int) override
+    {
+        m_manager->ClearSelection(true);
+        m_manager->DropShowStroke();
+    }
 
 private:
     DT_DrawingToolManager* m_manager;
@@ -531,7 +536,7 @@ void DT_DrawingToolManager::SyncSelection()
 {
     if (m_selection.IsEmpty() && m_selection.HasCache()) {
         if (DT_VectorToolContext* vector = GetVectorContext())
-            m_selection.RestoreFromCache(*vector);
+            m_selection.RestoreFromCache(vector);
     }
 }
 
@@ -551,19 +556,30 @@ void DT_DrawingToolManager::DrawToolLayer(CGraphicOps& ops)
     if (!m_currentTool)
         return;
     SyncSelection();
+    if (!m_currentTool->HandlesEditCommands())
+        m_selection.GetDrawingSelection().Draw(ops);
     m_currentTool->DrawFeedback(ops);
     m_cursorTracker.ForgetShown();
 }
 
-void DT_DrawingToolManager::DrawShowStrokes(CGraphicOps&)
+void DT_DrawingToolManager::DrawShowStrokes(CGraphicOps& ops)
 {
-    // The stroke overlay comes with the stroke display of the selection.
+    if (!WantsImmediateRedraw())
+        return;
+    if (!m_showStroke) {
+        m_showStroke = std::make_unique<DT_ShowStroke>();
+        m_showStroke->Rebuild(&ops);
+    }
+    m_showStroke->Draw(ops, 1, 1);
 }
+
+void DT_DrawingToolManager::DropShowStroke() { m_showStroke.reset(); }
 
 void DT_DrawingToolManager::OnCellIteratorUpdate(const AS_CellIteratorObserverData&)
 {
     if (m_buttonHeld)
         return;
+    DropShowStroke();
     ActivateCurrentTool();
     InvalidateView();
 }
@@ -599,6 +615,10 @@ void DT_DrawingToolManager::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data
         DropOtherToolSelection();
         ActivateCurrentTool();
     }
+    if (reason == D::kDrawingClearedOrRemoved || reason == D::kCellsRemoved || reason == D::kCellsCut ||
+        reason == D::kCellsCreated || reason == D::kDrawingRestored || reason == D::kLevelsRemoved ||
+        reason == D::kLevelContentChanged || reason == D::kSceneSwitched)
+        DropShowStroke();
     UpdateDrawingLocked();
     InvalidateView();
 }
@@ -617,7 +637,7 @@ bool DT_DrawingToolManager::RestoreToolState(DB_Archive& archive)
 {
     if (!m_currentContext)
         return false;
-    m_selection.Load(archive, dynamic_cast<DT_VectorToolContext*>(m_currentContext));
+    m_selection.Load(m_currentContext, archive);
     int32_t id = 0;
     archive >> id;
     if (m_currentTool && m_currentTool == LookupTool(m_currentContext->GetKind(), id))

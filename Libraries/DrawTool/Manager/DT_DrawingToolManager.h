@@ -20,6 +20,7 @@ class CDrawTool;
 class CGraphicOps;
 class DB_Archive;
 class DT_DrawingView;
+class DT_ShowStroke;
 class DT_ToolFactory;
 
 // The one owner of the drawing tools. It takes the drawing view's events and
@@ -107,6 +108,9 @@ public:
     // The two canvas layers the drawing view shows.
     void DrawToolLayer(CGraphicOps& ops);
     void DrawShowStrokes(CGraphicOps& ops);
+    // Forgets the stroke display; the next frame that shows it rebuilds it.
+    void DropShowStroke();
+    DT_ShowStroke* GetShowStroke() const { return m_showStroke.get(); }
 
     // Observers.
     void OnCellIteratorUpdate(const AS_CellIteratorObserverData& data) override;
@@ -145,6 +149,7 @@ private:
     std::vector<CDrawTool*> m_lockAllowedTools;
     DT_CursorTracker m_cursorTracker;
     DT_Selection m_selection;
+    std::unique_ptr<DT_ShowStroke> m_showStroke;
     std::unique_ptr<DT_DrawingChangeListener> m_changeListener;
     bool m_temporaryActive = false;
     std::unique_ptr<CDrawTool> m_rotateTool;

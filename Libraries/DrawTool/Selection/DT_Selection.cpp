@@ -1,71 +1,54 @@
 #include "Selection/DT_Selection.h"
 
-#include "Tool/DT_ToolContext.h"
-
 #include "Archive/DB_Archive.h"
-#include "Vector/GR_Layer.h"
-#include "Vector/GR_VectorDrawingObj.h"
+#include "Files/CMemFile.h"
 
 namespace {
 
-bool DT_SelectionSamePath(const GR_BezierPath2d& a, const GR_BezierPath2d& b)
-{
-    if (a.anchors != b.anchors || a.points.size() != b.points.size())
-        return false;
-    for (size_t i = 0; i < a.points.size(); ++i) {
-        if (a.points[i].x != b.points[i].x || a.points[i].y != b.points[i].y)
-            return false;
-    }
-    return true;
-}
+// An archive over the remembered file that never takes it: the archive
+// deletes a file still attached when it goes, also when a read throws.
+struct DT_SelectionCacheArchive {
+    explicit DT_SelectionCacheArchive(CMemFile* file) : archive(file, DB_Archive::kModeTransfer) {}
+    ~DT_SelectionCacheArchive() { archive.DetachFile(); }
+    DB_Archive archive;
+};
 
 } // namespace
 
+DT_Selection::DT_Selection() = default;
+
+DT_Selection::~DT_Selection() = default;
+
+bool DT_Selection::Save(DB_Archive& archive) { return m_selection.Save(archive); }
+
+bool DT_Selection::Load(DT_ToolContext* context, DB_Archive& archive) { return m_selection.Load(context, archive); }
+
 void DT_Selection::CacheForClipboard()
 {
-    m_cache.clear();
-    for (GR_VectorStroke* stroke : m_strokes)
-        m_cache.push_back(stroke->data);
-}
-
-void DT_Selection::SelectMatching(GR_VectorDrawingObj* drawing, const std::vector<GR_StrokeData>& form)
-{
-    m_strokes.clear();
-    if (!drawing || form.empty())
+    m_cache.reset();
+    if (m_selection.IsEmpty())
         return;
-    for (size_t i = 0; i < drawing->GetLayerCount(); ++i) {
-        for (GR_VectorStroke* stroke : drawing->GetLayer(uint32_t(i))->Strokes()) {
-            for (const GR_StrokeData& data : form) {
-                if (DT_SelectionSamePath(stroke->GetPath(), data.path)) {
-                    m_strokes.insert(stroke);
-                    break;
-                }
-            }
-        }
+    auto file = std::make_unique<CMemFile>(1024);
+    {
+        DT_SelectionCacheArchive cache(file.get());
+        Save(cache.archive);
     }
+    file->SeekToBegin();
+    m_cache = std::move(file);
 }
 
-void DT_Selection::RestoreFromCache(DT_VectorToolContext& context)
+void DT_Selection::RestoreFromCache(DT_ToolContext* context)
 {
-    SelectMatching(context.GetDrawingAccess().GetDrawing(), m_cache);
-}
-
-void DT_Selection::Save(DB_Archive& archive) const
-{
-    archive << uint32_t(m_strokes.size());
-    for (GR_VectorStroke* stroke : m_strokes)
-        stroke->data.Save(archive);
-}
-
-void DT_Selection::Load(DB_Archive& archive, DT_VectorToolContext* context)
-{
-    uint32_t count = 0;
-    archive >> count;
-    std::vector<GR_StrokeData> form;
-    // Every record takes more than one byte.
-    for (uint32_t i = 0; i < count && archive.GetRemaining() > 0; ++i) {
-        form.emplace_back();
-        form.back().Load(archive);
+    if (!m_cache)
+        return;
+    try {
+        DT_SelectionCacheArchive cache(m_cache.get());
+        Load(context, cache.archive);
+    } catch (...) {
+        m_cache->SeekToBegin();
+        throw;
     }
-    SelectMatching(context ? context->GetDrawingAccess().GetDrawing() : nullptr, form);
+    m_cache->SeekToBegin();
 }
+
+void DT_Selection::DropCache() { m_cache.reset(); }

@@ -1,43 +1,44 @@
 #pragma once
 
-#include "Vector/GR_StrokeData.h"
-#include "Vector/GR_VectorStroke.h"
+#include "Selection/DT_DrawingSelection.h"
 
-#include <set>
-#include <vector>
+#include <memory>
 
+class CMemFile;
 class DB_Archive;
-class DT_VectorToolContext;
-class GR_VectorDrawingObj;
+class DT_ToolContext;
 
-// The selected strokes of the current vector drawing, shared by the vector
-// tools. The selection survives edits as a stored form that finds its
-// strokes again by their points.
+// The tool manager's one selection of the vector drawing, with a remembered
+// copy of its stored form: every change of the drawing drops the live
+// selection, and the copy brings it back, found by the strokes' points,
+// before the next event, key, frame or command.
 class DT_Selection {
 public:
-    using StrokeSet = std::set<GR_VectorStroke*, GR_StrokeSerialLess>;
+    DT_Selection();
+    DT_Selection(const DT_Selection&) = delete;
+    DT_Selection& operator=(const DT_Selection&) = delete;
+    virtual ~DT_Selection();
 
-    bool IsEmpty() const { return m_strokes.empty(); }
-    void Clear() { m_strokes.clear(); }
-    void Select(GR_VectorStroke* stroke) { m_strokes.insert(stroke); }
-    const StrokeSet& GetStrokes() const { return m_strokes; }
+    virtual bool Save(DB_Archive& archive);
+    virtual bool Load(DT_ToolContext* context, DB_Archive& archive);
 
-    // Remembers the stored form of the present selection.
+    DT_DrawingSelection& GetDrawingSelection() { return m_selection; }
+    const DT_DrawingSelection& GetDrawingSelection() const { return m_selection; }
+
+    // The remembered copy stays.
+    void Clear() { m_selection.Clear(); }
+    bool IsEmpty() const { return m_selection.IsEmpty(); }
+
+    // Remembers the stored form of the present selection; an empty
+    // selection leaves nothing remembered.
     void CacheForClipboard();
-    // Selects again, in the context's current drawing, the strokes the
-    // remembered form names.
-    void RestoreFromCache(DT_VectorToolContext& context);
-    bool HasCache() const { return !m_cache.empty(); }
-
-    // The stored form: a count, then each stroke's record.
-    void Save(DB_Archive& archive) const;
-    // Reads a stored form and selects its strokes in the context's drawing
-    // (none without a vector context).
-    void Load(DB_Archive& archive, DT_VectorToolContext* context);
+    // Reads the remembered form against the current drawing; it stays
+    // remembered, so it can be read again.
+    void RestoreFromCache(DT_ToolContext* context);
+    void DropCache();
+    bool HasCache() const { return m_cache != nullptr; }
 
 private:
-    void SelectMatching(GR_VectorDrawingObj* drawing, const std::vector<GR_StrokeData>& form);
-
-    StrokeSet m_strokes;
-    std::vector<GR_StrokeData> m_cache;
+    DT_DrawingSelection m_selection;
+    std::unique_ptr<CMemFile> m_cache;
 };

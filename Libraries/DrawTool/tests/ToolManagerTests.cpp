@@ -8,6 +8,7 @@
 #include "Cursor/DT_CursorIds.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
+#include "Selection/DT_ShowStroke.h"
 #include "Tool/CDrawTool.h"
 #include "Tool/DT_DrawingView.h"
 
@@ -15,6 +16,8 @@
 #include "Cursors/CursorRegistry.h"
 #include "Events/NSEventModifiers.h"
 #include "Tools/SP_ScenePlanningToolManager.h"
+#include "Vector/GR_ManipulableObj.h"
+#include "View/CGraphicOps.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +104,10 @@ public:
     void NotifyViewChanged() override {}
     void BeginPlayback() override {}
     void EndPlayback() override {}
-    bool ShowsStrokes() override { return false; }
+    bool ShowsStrokes() override { return showStrokes; }
 
     POINT mouse{10, 10};
+    bool showStrokes = false;
     int invalidations = 0;
 };
 
@@ -427,6 +431,39 @@ TEST_F(ToolManagerTests, UndoOfANamedEditPutsTheToolStateBack)
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(access.GetDrawing()->GetLayerCount(), 1u);
     EXPECT_EQ(line->state, 12);
+}
+
+TEST_F(ToolManagerTests, EveryDrawingChangeStoresTheSelectionWhichComesBackBeforeTheNextEvent)
+{
+    DT_CurrentDrawingAccess& access = manager->GetVectorContext()->GetDrawingAccess();
+    std::vector<GR_StrokeData*> one{new GR_StrokeData(DT_TestLine(0, 0, 10, 0))};
+    GR_Layer* layer = access.AddStrokesAsNewLayer(one, nullptr);
+    ASSERT_NE(layer, nullptr);
+    GR_StyledStrokeData picked(*layer->Strokes().begin(), 0);
+    DT_Selection& selection = manager->GetSelection();
+    ASSERT_TRUE(selection.GetDrawingSelection().Add(&access, &picked));
+
+    // The stroke display is made on the first frame that shows it.
+    view.showStrokes = true;
+    CGraphicOps ops;
+    manager->DrawShowStrokes(ops);
+    ASSERT_NE(manager->GetShowStroke(), nullptr);
+    EXPECT_EQ(manager->GetShowStroke()->GetPaths().size(), 1u);
+
+    // An edit of another layer: the selection is stored and dropped, and
+    // so is the display.
+    std::vector<GR_StrokeData*> two{new GR_StrokeData(DT_TestLine(0, 5, 10, 5))};
+    access.AddStrokesAsNewLayer(two, layer);
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_TRUE(selection.HasCache());
+    EXPECT_EQ(manager->GetShowStroke(), nullptr);
+
+    Click();
+    ASSERT_EQ(selection.GetDrawingSelection().GetStrokes().size(), 1u);
+    EXPECT_EQ(selection.GetDrawingSelection().GetStrokes().begin()->stroke, picked.stroke);
+    manager->DrawShowStrokes(ops);
+    ASSERT_NE(manager->GetShowStroke(), nullptr);
+    EXPECT_EQ(manager->GetShowStroke()->GetPaths().size(), 2u);
 }
 
 TEST_F(ToolManagerTests, TheActiveManagerFallsBackToScenePlanning)
