@@ -14,11 +14,6 @@
 #include <CGAL/Arrangement_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 
-// The drawing library reaches the drawing commands, which share a unity
-// batch with commands that reach the progress window; its panel functions
-// come from the test stand-ins.
-#include "TestProgressPanel.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,9 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern decltype(&ProgressControllerRef_create) const MergeBenchProgressStandIn;
-decltype(&ProgressControllerRef_create) const MergeBenchProgressStandIn = &ProgressControllerRef_create;
 
 namespace {
 

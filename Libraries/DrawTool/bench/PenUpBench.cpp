@@ -26,10 +26,6 @@
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
 
-// The drawing commands share a unity batch with commands that reach the
-// progress window; its panel functions come from the test stand-ins.
-#include "TestProgressPanel.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,9 +35,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern decltype(&ProgressControllerRef_create) const PenUpBenchProgressStandIn;
-decltype(&ProgressControllerRef_create) const PenUpBenchProgressStandIn = &ProgressControllerRef_create;
 
 namespace {
 
