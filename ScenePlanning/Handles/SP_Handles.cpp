@@ -134,6 +134,8 @@ UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& ops, const UT_Vector3& point, int
 float SP_PixelLengthToWorld(CGraphicOps& ops, double pixels)
 {
     const int32_t n = int32_t(pixels / std::sqrt(2.0));
+    if (n == 0)
+        return 0.0f; // not the rounding left by a round trip through the device
     return SP_OffsetPointByPixels(ops, UT_Vector3(0.0f, 0.0f, 0.0f), n, n).Length();
 }
 
