@@ -178,3 +178,24 @@ TEST(HandlePixels, PixelLengthsTruncateToWholeDiagonalPixels)
     const UT_Vector3 none = SP_OffsetPointByPixels(ops, UT_Vector3(5.0f, 6.0f, 0.0f), 0, 0);
     EXPECT_NEAR(none.Length(), 0.0f, 1e-5f);
 }
+
+TEST(HandlePixels, ALocalRectangleAroundAPointSpansItsPixelsOnScreen)
+{
+    CGraphicOps ops;
+    ops.SetViewRect(RECT{0, 0, 200, 200});
+    ops.SetZoom(2.0);
+    ops.UpdateViewMatrices();
+    // A level placed 5 east and scaled by 3 across: local units are small.
+    UT_Matrix4 toWorld = UT_Matrix4::Scaling(UT_Vector3(3.0f, 1.0f, 1.0f));
+    toWorld.Translate(UT_Vector3(5.0f, 0.0f, 0.0f));
+    UT_Matrix4 toLocal;
+    ASSERT_TRUE(toLocal.SetInverse(toWorld));
+    UT_Rect rect;
+    SP_LocalRectAroundPoint(toWorld, toLocal, ops, UT_Vector3(1.0f, 1.0f, 0.0f), rect, 4.0);
+    EXPECT_NEAR((rect.x0 + rect.x1) / 2, 1.0, 1e-4);
+    EXPECT_NEAR((rect.y0 + rect.y1) / 2, 1.0, 1e-4);
+    const UT_Vector3 a = ops.TransformToDevice(toWorld.TransformPoint(UT_Vector3(rect.x0, rect.y0, 0.0f)));
+    const UT_Vector3 b = ops.TransformToDevice(toWorld.TransformPoint(UT_Vector3(rect.x1, rect.y1, 0.0f)));
+    EXPECT_NEAR(std::fabs(b.x - a.x), 8.0, 1e-3);
+    EXPECT_NEAR(std::fabs(b.y - a.y), 8.0, 1e-3);
+}
