@@ -22,7 +22,7 @@
 
 namespace {
 
-class SelectionRecorder : public SP_SelectionMgrObserverInterface {
+class SelectionManagerTestsRecorder : public SP_SelectionMgrObserverInterface {
 public:
     void SelectionUpdate(const SP_SelectionMgrObserverData& data) override { records.push_back(data.kind); }
     std::vector<int32_t> records;
@@ -79,7 +79,7 @@ protected:
     AS_SoundLevel* sound = nullptr;
     AS_MediaLinkLevelObj* link = nullptr;
     SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
-    SelectionRecorder recorder;
+    SelectionManagerTestsRecorder recorder;
 };
 
 TEST_F(SelectionManagerTests, TheNotifierTellsTheSelectionSecond)
