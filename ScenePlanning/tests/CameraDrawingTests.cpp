@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,4 +133,51 @@ TEST(CameraDrawing, OnlyTheCameraViewCountsTheCameraInTheSceneBounds)
     EXPECT_NEAR(box.GetMax().x, 400.0, 1e-3);
     EXPECT_NEAR(box.GetMin().y, -300.0, 1e-3);
     EXPECT_NEAR(box.GetMin().z, camera->positionFB - 400.0 / std::tan(15.0 * std::numbers::pi / 180.0), 1e-2);
+}
+
+// What each camera shows in the camera view, as the primitives it asks of
+// the canvas: the view camera's frame, its fill with transparency on, its
+// handle (two primitives) while the field of view is fixed or the frame lies
+// within the camera's frames; another camera's point, and its frame and
+// pyramid once selected, but only its point in a picking pass.
+TEST(CameraDrawing, WhatTheCameraViewShows)
+{
+    struct Case {
+        int32_t viewCamera, selected, transparency, fixed, frame, picking;
+        std::vector<std::string> ops;
+    } cases[] = {
+        {1, 0, 1, 1, 0, 0, {"DrawLineStrip"}},
+        {1, 1, 0, 1, 0, 0, {"DrawLineStrip", "DrawTriangles", "DrawLineStrip"}},
+        {1, 1, 1, 1, 0, 0, {"DrawLineStrip", "DrawTriangleStrip", "DrawTriangles", "DrawLineStrip"}},
+        {1, 1, 0, 1, 40, 0, {"DrawLineStrip", "DrawTriangles", "DrawLineStrip"}},
+        {1, 1, 0, 0, 5, 0, {"DrawLineStrip", "DrawTriangles", "DrawLineStrip"}},
+        {1, 1, 0, 0, 40, 0, {"DrawLineStrip"}},
+        {1, 1, 1, 1, 0, 1, {"DrawLineStrip", "DrawTriangleStrip", "DrawTriangles", "DrawLineStrip"}},
+        {0, 0, 1, 1, 0, 0, {"DrawPoints"}},
+        {0, 1, 0, 1, 0, 0, {"DrawPoints", "DrawLineStrip", "DrawLineStrip", "DrawLineStrip"}},
+        {0, 1, 1, 1, 0, 0, {"DrawPoints", "DrawLineStrip", "DrawLineStrip", "DrawLineStrip", "DrawTriangleStrip"}},
+        {0, 1, 1, 1, 0, 1, {"DrawPoints"}},
+    };
+    auto camera = CameraDrawingCamera();
+    int32_t row = 0;
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        CGraphicOps ops;
+        ops.SetFixedScale(0);
+        ops.SetViewRect(RECT{0, 0, 200, 200});
+        ops.SetFieldSize(20000);
+        ops.UpdateViewMatrices();
+        ops.SetCanvas(&canvas);
+        ops.SetViewKind(1);
+        camera->SetFixedFieldOfView(c.fixed);
+        camera->GetDrawingObject()->SetPicking(c.picking);
+        camera->GetDrawingObject()->Draw(ops, int16_t(c.frame), c.selected, c.viewCamera, c.transparency);
+        std::vector<std::string> drawn;
+        for (const RecordedDraw& d : canvas.draws)
+            drawn.push_back(d.op);
+        EXPECT_EQ(drawn, c.ops) << "row " << row;
+        EXPECT_EQ(canvas.lineWidth, 1) << "row " << row;
+        EXPECT_EQ(canvas.pointSize, 1) << "row " << row;
+        ++row;
+    }
 }

@@ -155,12 +155,6 @@ public:
     std::vector<std::unique_ptr<AS_View>> views;
 };
 
-struct PixelsCase {
-    const char* name;
-    int32_t kind;
-    int32_t zoomStep;
-};
-
 } // namespace
 
 TEST_F(SceneDrawingPixels, PicturesMatchTheStoredReferences)
