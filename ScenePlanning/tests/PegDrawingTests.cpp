@@ -3,6 +3,7 @@
 // one-frame path, a path without samples, a peg scaled to nothing).
 #include "support/RecordingCanvas.h"
 
+#include "Curves/C3DFunctionPoint.h"
 #include "Curves/CCatmullCurve.h"
 #include "Drawing/SP_PegDrawingObj.h"
 #include "Pegs/AS_PegLevelObj.h"
@@ -139,5 +140,28 @@ TEST(PegDrawing, PegScaledToNothingDrawsWithoutItsKeyMarkers)
         EXPECT_TRUE(view.AllFinite()) << "scale " << scale;
         EXPECT_EQ(view.Draws("DrawTriangleStrip").size(), scale == 0.0 ? 0u : 3u) << "scale " << scale;
         EXPECT_GE(view.Draws("DrawLineStrip").size(), 5u) << "passes, a tick and the ring; scale " << scale;
+    }
+}
+
+// A frame whose position does not move on screen by more than 0.1 pixel
+// gets no tick of its own: a standing peg shows a single tick, a moving one
+// one per frame.
+TEST(PegDrawing, FramesThatDoNotMoveShareATick)
+{
+    for (bool standing : {false, true}) {
+        auto peg = PegDrawingPeg(1);
+        if (standing) {
+            CCatmullCurve* path = peg->GetSharedData()->GetPath();
+            for (C3DFunctionPoint* key : path->GetPoints())
+                key->SetPosition(C3DPoint(30, 30, 0));
+            path->Invalidate();
+        }
+        PegDrawingView view;
+        peg->GetDrawingObject()->SetPicking(0);
+        peg->GetDrawingObject()->Draw(view.ops, 0, 0, 1, 0, 0, 0);
+        size_t ticks = 0;
+        for (const RecordedDraw* d : view.Draws("DrawLineStrip"))
+            ticks += d->vertices.size() == 2 ? 1 : 0;
+        EXPECT_EQ(ticks, standing ? 1u : 10u) << (standing ? "standing" : "moving");
     }
 }
