@@ -4,7 +4,6 @@
 #include "Tool/DT_ToolContext.h"
 
 #include "Canvas/VS_Canvas.h"
-#include "Canvas/VS_Color.h"
 #include "Handles/SP_Handles.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Vector/GR_Layer.h"
@@ -86,9 +85,9 @@ void DT_ShowStroke::Draw(CGraphicOps& ops, int showFilledStrokes, int showSurrou
             if (showFilledStrokes || !shown.betweenFills)
                 renderer->DrawStrokeWithColor(shown.path, GR_LayerRenderer::kHighlightBlue, 0, halfWidth, 1.0);
     }
-    const VS_Color outline(255, 0, 0, 255);
-    const VS_Color fill(128, 0, 0, 255);
+    const uint8_t outline[4] = {255, 0, 0, 255};
+    const uint8_t fill[4] = {128, 0, 0, 255};
     for (const ShownJoint& joint : m_joints)
         if (showSurroundedJoints || !joint.surrounded)
-            SP_DrawRotatedSquareHandle(ops, UT_Vector3(joint.x, joint.y, 0.0), 0.0, outline, fill, 3.0);
+            SP_DrawRotatedSquareHandle(ops, UT_Vector3(joint.x, joint.y, 0.0), 0.0f, 3.0f, outline, fill);
 }
