@@ -19,6 +19,18 @@ class GR_GraphicOpsColorTransform;
 class GR_PickingColorTransform;
 class VS_Canvas;
 
+// The part of the view that the frame being drawn repaints, in view pixels:
+// state 0 with a rectangle, 1 for none (the whole view). Layers may skip
+// what lies outside it.
+struct CGraphicOpsUpdateRegion {
+    int32_t state = 1;
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    int32_t flags[4] = {1, 1, 1, 1};
+};
+
 // The transformation and colour state of one view: from the view parameters
 // it builds the matrices between world and device pixels, hands the
 // projection to its target canvas, answers pixel-size questions and resolves
@@ -71,6 +83,8 @@ public:
     GR_PickingColorTransform* GetPickingColorTransform() const;
     CM_PaletteList* SetPaletteList(CM_PaletteList* list);
     CM_PaletteList* GetPaletteList() const { return m_paletteList; }
+    void SetUpdateRegion(const CGraphicOpsUpdateRegion& region) { m_updateRegion = region; }
+    const CGraphicOpsUpdateRegion& GetUpdateRegion() const { return m_updateRegion; }
 
     // Matrices.
     void ComputeDeviceMatrices();
@@ -154,4 +168,5 @@ private:
     CM_PaletteList* m_paletteList = nullptr;
     GR_Box2d m_worldBox;
     GR_Box2d m_deviceBox;
+    CGraphicOpsUpdateRegion m_updateRegion;
 };
