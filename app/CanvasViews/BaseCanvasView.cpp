@@ -197,6 +197,15 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
 {
     if (!m_canvasView || m_tracking)
         return;
+    // A click that brings the window forward acts only when the
+    // application lets clicks through.
+    if (!isActiveWindow()) {
+        CCorvaneApp* app = CCorvaneApp::theApp();
+        if (app && !app->wantsClickThrough()) {
+            activateWindow();
+            return;
+        }
+    }
     if (NSEvent* down = QtEventSnapshot_make(this, event)) {
         trackMouse(down);
         down->release();

@@ -22,7 +22,7 @@
 namespace {
 
 // The engine calls of one press as text, one per call.
-struct TrackingRecorder {
+struct CanvasViewEventRecorder {
     std::vector<std::string> calls;
 
     CanvasTrackingCalls Calls()
@@ -50,14 +50,14 @@ struct TrackingRecorder {
     }
 };
 
-NSEvent* MouseEvent(NSEventType type, float x, float y, std::uint32_t modifiers = 0, int clicks = 0, float pressure = 1.0f)
+NSEvent* CanvasViewEventMouse(NSEventType type, float x, float y, std::uint32_t modifiers = 0, int clicks = 0, float pressure = 1.0f)
 {
     auto* event = new NSEvent(type, modifiers, NSPoint {x, y}, nullptr, clicks);
     event->setPressure(pressure);
     return event;
 }
 
-NSEvent* KeyEvent(NSEventType type, std::uint16_t code, std::uint32_t modifiers = 0)
+NSEvent* CanvasViewEventKey(NSEventType type, std::uint16_t code, std::uint32_t modifiers = 0)
 {
     auto* event = new NSEvent(type, modifiers, NSPoint {0, 0}, nullptr);
     event->setKey(code, false);
@@ -66,9 +66,9 @@ NSEvent* KeyEvent(NSEventType type, std::uint16_t code, std::uint32_t modifiers 
 
 // Runs one press: the first event starts it, the rest are handled until one
 // ends it; answers the calls and how many events were used.
-std::pair<std::vector<std::string>, size_t> Track(const std::vector<NSEvent*>& events)
+std::pair<std::vector<std::string>, size_t> CanvasViewEventTrack(const std::vector<NSEvent*>& events)
 {
-    TrackingRecorder recorder;
+    CanvasViewEventRecorder recorder;
     CanvasMouseTracking tracking(recorder.Calls());
     tracking.Start(events.front());
     size_t used = 1;
@@ -80,30 +80,30 @@ std::pair<std::vector<std::string>, size_t> Track(const std::vector<NSEvent*>& e
     return {recorder.calls, used};
 }
 
-using Calls = std::vector<std::string>;
+using CanvasViewEventCalls = std::vector<std::string>;
 
 TEST(CanvasViewTrackingTest, PressDragRelease)
 {
-    auto [calls, used] = Track({MouseEvent(NSLeftMouseDown, 10.7f, 20.2f, 0, 1, 0.6f),
-        MouseEvent(NSMouseMoved, 11, 21), MouseEvent(NSLeftMouseDragged, 12, 22, NSShiftKeyMask, 0, 0.8f),
-        KeyEvent(NSKeyDown, 0), MouseEvent(NSLeftMouseUp, 13, 23, 0, 0, 0.0f),
-        MouseEvent(NSLeftMouseDragged, 99, 99)});
-    EXPECT_EQ(calls, (Calls {"down 1 (10,20) 0.6", "drag 5 (12,22) 0.8", "up 1 (13,23)"}));
+    auto [calls, used] = CanvasViewEventTrack({CanvasViewEventMouse(NSLeftMouseDown, 10.7f, 20.2f, 0, 1, 0.6f),
+        CanvasViewEventMouse(NSMouseMoved, 11, 21), CanvasViewEventMouse(NSLeftMouseDragged, 12, 22, NSShiftKeyMask, 0, 0.8f),
+        CanvasViewEventKey(NSKeyDown, 0), CanvasViewEventMouse(NSLeftMouseUp, 13, 23, 0, 0, 0.0f),
+        CanvasViewEventMouse(NSLeftMouseDragged, 99, 99)});
+    EXPECT_EQ(calls, (CanvasViewEventCalls {"down 1 (10,20) 0.6", "drag 5 (12,22) 0.8", "up 1 (13,23)"}));
     EXPECT_EQ(used, 5u);
 }
 
 TEST(CanvasViewTrackingTest, DoubleClickStartsWithTheDoubleClickAlone)
 {
-    auto [calls, used] = Track({MouseEvent(NSLeftMouseDown, 5, 6, 0, 2), MouseEvent(NSLeftMouseDragged, 7, 8),
-        MouseEvent(NSLeftMouseUp, 7, 8, 0, 0, 0)});
-    EXPECT_EQ(calls, (Calls {"double 1 (5,6)", "drag 1 (7,8) 1.0", "up 1 (7,8)"}));
+    auto [calls, used] = CanvasViewEventTrack({CanvasViewEventMouse(NSLeftMouseDown, 5, 6, 0, 2), CanvasViewEventMouse(NSLeftMouseDragged, 7, 8),
+        CanvasViewEventMouse(NSLeftMouseUp, 7, 8, 0, 0, 0)});
+    EXPECT_EQ(calls, (CanvasViewEventCalls {"double 1 (5,6)", "drag 1 (7,8) 1.0", "up 1 (7,8)"}));
 }
 
 TEST(CanvasViewTrackingTest, ControlClickIsFollowedToItsReleaseButSendsNothing)
 {
-    auto [calls, used] = Track({MouseEvent(NSLeftMouseDown, 5, 6, NSControlKeyMask, 1),
-        MouseEvent(NSLeftMouseDragged, 7, 8, NSControlKeyMask), MouseEvent(NSLeftMouseUp, 7, 8, NSControlKeyMask),
-        MouseEvent(NSLeftMouseDown, 1, 1, 0, 1)});
+    auto [calls, used] = CanvasViewEventTrack({CanvasViewEventMouse(NSLeftMouseDown, 5, 6, NSControlKeyMask, 1),
+        CanvasViewEventMouse(NSLeftMouseDragged, 7, 8, NSControlKeyMask), CanvasViewEventMouse(NSLeftMouseUp, 7, 8, NSControlKeyMask),
+        CanvasViewEventMouse(NSLeftMouseDown, 1, 1, 0, 1)});
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(used, 3u);
 }
@@ -119,8 +119,8 @@ TEST(CanvasViewTrackingTest, OptionOrCommandControlClickReachesTheEngineAsTheRig
         {NSControlKeyMask | NSAlternateKeyMask | NSCommandKeyMask, "down 10 (5,6) 1.0"},
     };
     for (const auto& c : cases) {
-        auto [calls, used] = Track({MouseEvent(NSLeftMouseDown, 5, 6, c.modifiers, 1),
-            MouseEvent(NSLeftMouseUp, 5, 6, c.modifiers, 0, 0)});
+        auto [calls, used] = CanvasViewEventTrack({CanvasViewEventMouse(NSLeftMouseDown, 5, 6, c.modifiers, 1),
+            CanvasViewEventMouse(NSLeftMouseUp, 5, 6, c.modifiers, 0, 0)});
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0], c.down);
     }
@@ -128,11 +128,11 @@ TEST(CanvasViewTrackingTest, OptionOrCommandControlClickReachesTheEngineAsTheRig
 
 TEST(CanvasViewTrackingTest, SpaceReleasedDuringADragReachesTheKeyHandlerOtherKeysDoNot)
 {
-    auto [calls, used] = Track({MouseEvent(NSLeftMouseDown, 0, 0, 0, 1),
-        KeyEvent(NSKeyDown, kQtKeyCodeSpace), KeyEvent(NSKeyUp, 0), KeyEvent(NSKeyUp, kQtKeyCodeSpace),
-        KeyEvent(NSFlagsChanged, kQtKeyCodeShift, NSShiftKeyMask), MouseEvent(NSRightMouseUp, 1, 1),
-        MouseEvent(NSLeftMouseUp, 1, 1, 0, 0, 0)});
-    EXPECT_EQ(calls, (Calls {"down 1 (0,0) 1.0", "keyUp 49", "flags 56", "up 1 (1,1)"}));
+    auto [calls, used] = CanvasViewEventTrack({CanvasViewEventMouse(NSLeftMouseDown, 0, 0, 0, 1),
+        CanvasViewEventKey(NSKeyDown, kQtKeyCodeSpace), CanvasViewEventKey(NSKeyUp, 0), CanvasViewEventKey(NSKeyUp, kQtKeyCodeSpace),
+        CanvasViewEventKey(NSFlagsChanged, kQtKeyCodeShift, NSShiftKeyMask), CanvasViewEventMouse(NSRightMouseUp, 1, 1),
+        CanvasViewEventMouse(NSLeftMouseUp, 1, 1, 0, 0, 0)});
+    EXPECT_EQ(calls, (CanvasViewEventCalls {"down 1 (0,0) 1.0", "keyUp 49", "flags 56", "up 1 (1,1)"}));
 }
 
 TEST(CanvasViewKeyTest, ModifierChangesAreReleasesOnlyWhenTheirFlagIsGone)

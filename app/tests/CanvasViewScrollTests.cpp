@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ScrollerCase {
+struct CanvasViewScrollerCase {
     float page, min, size, position;
     float value, knob;
     bool enabled;
@@ -17,7 +17,7 @@ struct ScrollerCase {
 
 TEST(CanvasViewScrollTest, ScrollerValueKnobAndEnabling)
 {
-    const ScrollerCase cases[] = {
+    const CanvasViewScrollerCase cases[] = {
         {100, 0, 1000, 0, 0.0f, 0.1f, true},         // at the minimum
         {100, 0, 1000, 900, 1.0f, 0.1f, true},       // at minimum + size - page
         {100, -500, 1000, -50, 0.5f, 0.1f, true},    // half way
@@ -26,7 +26,7 @@ TEST(CanvasViewScrollTest, ScrollerValueKnobAndEnabling)
         {1500, 0, 1000, 300, 0.0f, 1.5f, false},     // the page exceeds it
         {100, 0, 0, 40, 0.0f, 1.0f, false},          // a range of no size
     };
-    for (const ScrollerCase& c : cases) {
+    for (const CanvasViewScrollerCase& c : cases) {
         const auto s = CanvasScrollAxis::SettingsFor(c.page, c.min, c.size, c.position);
         SCOPED_TRACE(testing::Message() << "page " << c.page << " size " << c.size << " position " << c.position);
         EXPECT_FALSE(std::isnan(s.value));
