@@ -9,8 +9,10 @@
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "Quartz/VS_CoreCanvas.h"
 #include "QtViewFocus.h"
+#include "QtResponderChain.h"
 #include "QtViewHandles.h"
 #include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 #include "Tool/DT_ToolManager.h"
 #include "View/CCanvasObj.h"
 #include "View/CCanvasObjList.h"
@@ -352,6 +354,39 @@ TEST_F(CanvasViewWindowTest, StateThenAdoptStateRestoresZoomRotationAndCentre)
     // Nothing to adopt changes nothing.
     view->adoptState(nullptr);
     EXPECT_EQ(engine->centreH, 123);
+}
+
+// The application's end of the chain for redirected actions.
+class RedirectTestResponder : public NSResponder {
+public:
+    RedirectTestResponder()
+    {
+        for (const char* action : {"onAllowed:", "onRefused:"})
+            addAction(action, [this, action](NSValidatedUserInterfaceItem* sender) {
+                performed.push_back(std::string(action) + " " + std::to_string(sender->tag()));
+            });
+    }
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override
+    {
+        return item->action() != "onRefused:";
+    }
+    std::vector<std::string> performed;
+};
+
+TEST_F(CanvasViewWindowTest, RedirectedActionsGoDownTheChainUnlessNoOneAnswersOrValidationRefuses)
+{
+    Open(CCanvasView::kOpenGLRenderer);
+    auto* delegate = new RedirectTestResponder;
+    QtResponderChain_setApplicationDelegate(delegate);
+    EXPECT_TRUE(view->redirectAction("onAllowed:"));
+    EXPECT_FALSE(view->redirectAction("onRefused:"));
+    EXPECT_FALSE(view->redirectAction("onNobody:"));
+    // A target that does not answer the action is not searched past.
+    EXPECT_FALSE(view->redirectAction("onAllowed:", view->responder()));
+    EXPECT_EQ(delegate->performed, (Calls {"onAllowed: 0"}));
+    QtResponderChain_setApplicationDelegate(nullptr);
+    delegate->release();
 }
 
 } // namespace
