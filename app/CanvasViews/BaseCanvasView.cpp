@@ -101,6 +101,9 @@ BaseCanvasView::BaseCanvasView(QWidget* parent)
 BaseCanvasView::~BaseCanvasView()
 {
     releaseContent();
+    // A subclass that kept its engine view gives it back here at the latest.
+    if (m_canvasView)
+        detachView();
     removeScrollers();
     if (m_watchedParent)
         m_watchedParent->removeEventFilter(this);
