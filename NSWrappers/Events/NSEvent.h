@@ -73,6 +73,19 @@ public:
     NSPoint locationInWindow() const { return m_location; }
     NSWindowRef window() const { return m_window; }
     int clickCount() const { return m_clickCount; }
+    // Key events: the platform's virtual key code (QtKeyCodes.h) and
+    // whether the press is an auto-repeat. 0 and false for other events.
+    std::uint16_t keyCode() const { return m_keyCode; }
+    bool isARepeat() const { return m_isARepeat; }
+    void setKey(std::uint16_t keyCode, bool isARepeat)
+    {
+        m_keyCode = keyCode;
+        m_isARepeat = isARepeat;
+    }
+    // Pen pressure of a mouse event, 0 to 1: 1 while a mouse button is
+    // down, 0 for releases and moves.
+    float pressure() const { return m_pressure; }
+    void setPressure(float pressure) { m_pressure = pressure; }
 
     // The MK_ bits of this event: the button of a left or right button event,
     // Shift, and Command as Windows' Control. Control turns a left click into
@@ -85,6 +98,9 @@ private:
     NSPoint m_location;
     NSWindowRef m_window;
     int m_clickCount;
+    std::uint16_t m_keyCode = 0;
+    bool m_isARepeat = false;
+    float m_pressure = 0.0f;
 };
 
 using NSEventRef = NSEvent*;

@@ -1,4 +1,6 @@
 #include "QtEventModifiers.h"
+#include "QtEventSnapshot.h"
+#include "QtKeyCodes.h"
 #include "QtViewHandles.h"
 
 #include "Events/NSEventModifiers.h"
@@ -48,9 +50,9 @@ std::optional<NSEventType> NSTypeOfMouseEvent(const QMouseEvent* event)
     }
 }
 
-// The snapshot of a Qt input event for the engine, or null for events the
-// tracking loops do not hand out.
-NSEvent* SnapshotOfQtEvent(QWidget* receiver, QEvent* event)
+} // namespace
+
+NSEvent* QtEventSnapshot_make(QWidget* receiver, QEvent* event)
 {
     QWidget* window = receiver->window();
     switch (event->type()) {
@@ -64,19 +66,32 @@ NSEvent* SnapshotOfQtEvent(QWidget* receiver, QEvent* event)
         int clicks = event->type() == QEvent::MouseButtonDblClick ? 2
             : event->type() == QEvent::MouseButtonPress           ? 1
                                                                   : 0;
-        return new NSEvent(*type, NSEventRef_modifierFlagsFromHost(QtHostModifiers(mouse->modifiers())),
+        auto* snapshot = new NSEvent(*type, NSEventRef_modifierFlagsFromHost(QtHostModifiers(mouse->modifiers())),
             NSPoint {static_cast<float>(at.x()), static_cast<float>(at.y())}, QtWindowRef(window), clicks);
+        // A mouse has no pressure of its own: full while a button is down.
+        const bool buttonDown = event->type() != QEvent::MouseButtonRelease && mouse->buttons() != Qt::NoButton;
+        snapshot->setPressure(buttonDown ? 1.0f : 0.0f);
+        return snapshot;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        return new NSEvent(event->type() == QEvent::KeyPress ? NSKeyDown : NSKeyUp,
-            NSEventRef_modifierFlagsFromHost(QtHostModifiers(key->modifiers())), NSPoint {0, 0}, QtWindowRef(window));
+        const std::uint16_t code = QtVirtualKeyCode(key);
+        // Presses and releases of modifier keys are modifier changes.
+        const NSEventType type = QtKeyCodeIsModifier(code) ? NSFlagsChanged
+            : event->type() == QEvent::KeyPress            ? NSKeyDown
+                                                           : NSKeyUp;
+        auto* snapshot = new NSEvent(type, NSEventRef_modifierFlagsFromHost(QtHostModifiers(key->modifiers())),
+            NSPoint {0, 0}, QtWindowRef(window));
+        snapshot->setKey(code, key->isAutoRepeat());
+        return snapshot;
     }
     default:
         return nullptr;
     }
 }
+
+namespace {
 
 // Catches the events of one window that match the mask while a tracking
 // loop waits; they are taken from normal delivery.
@@ -99,7 +114,7 @@ protected:
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != m_window)
             return false;
-        NSEvent* snapshot = SnapshotOfQtEvent(widget, event);
+        NSEvent* snapshot = QtEventSnapshot_make(widget, event);
         if (!snapshot)
             return false;
         if (!(m_mask & NSEventMaskFromType(snapshot->type()))) {
