@@ -171,3 +171,32 @@ TEST_F(PropertyTabInfoFill, RecordsShowTheLevelsAsTheTabsDo)
 }
 
 } // namespace
+
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_Scene.h"
+#include "PropertyEditing/PropertyTabUnits.h"
+
+namespace {
+
+// The tabs' units are the scene preferences' own, coordinate and angle
+// apart, read afresh on each call.
+TEST(PropertyTabUnits, AnswerTheScenePreferenceGroup)
+{
+    auto& scene = dynamic_cast<PR_Scene&>(*PR_Preferences::Instance().Find("PR_Scene"));
+    const int32_t unit = scene.GetCoordinateUnit();
+    const int32_t angle = scene.GetAngleUnit();
+    const struct {
+        int32_t unit;
+        int32_t angle;
+    } rows[] = {{0, 1}, {1, 0}, {3, 1}, {3, 0}};
+    for (const auto& r : rows) {
+        scene.SetCoordinateUnit(r.unit);
+        scene.SetAngleUnit(r.angle);
+        EXPECT_EQ(PR_Scene_GetMode(), r.unit);
+        EXPECT_EQ(PR_Scene_GetFlag(), r.angle);
+    }
+    scene.SetCoordinateUnit(unit);
+    scene.SetAngleUnit(angle);
+}
+
+} // namespace
