@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -44,6 +45,14 @@ uint32_t DC_HandleColor(const CGraphicOps& viewState, uint32_t rgb)
 {
     const CM_RGBA c = viewState.ColorFromRGB(rgb | 0xFF000000u);
     return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double degrees)
+{
+    const uint32_t word = DC_HandleColor(viewState, 0);
+    uint8_t rgba[4];
+    std::memcpy(rgba, &word, 4);
+    SP_DrawRotatedSquareHandle(viewState, point, float(degrees), 10.0f, rgba, rgba);
 }
 
 void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,

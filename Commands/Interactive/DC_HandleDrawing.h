@@ -13,8 +13,9 @@
 class CGraphicOps;
 class VS_CanvasObjBuilder;
 
-// The rotation handles' squares: black, outline and fill alike.
-inline const VS_Color kDC_HandleBlack(0, 0, 0, 255);
+// A rotation handle: a square of 10 pixels turned by `degrees`, black
+// outline and fill alike (the pick colour in a picking pass).
+void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double degrees);
 
 // A circle of 2^subdivision segments about the centre in the plane of the
 // normal, as a line strip in the builder's current colour.

@@ -80,7 +80,7 @@ void DC_InteractiveCommand::BroadcastChange(AS_DopeSheetLevelObj* level, int32_t
 
 CAnimationSetObj* DC_InteractiveCommand::DocumentOf(const SP_ToolContext& context) const
 {
-    return context.document ? context.document : m_document;
+    return context.GetAnimationSet() ? context.GetAnimationSet() : m_document;
 }
 
 int32_t DC_InteractiveCommand::CurrentSceneId(const SP_ToolContext& context) const
@@ -92,7 +92,7 @@ int32_t DC_InteractiveCommand::CurrentSceneId(const SP_ToolContext& context) con
 
 UT_UndoRedoManager* DC_InteractiveCommand::HistoryOf(const SP_ToolContext& context)
 {
-    if (context.history)
-        return context.history;
-    return context.document ? context.document->GetCommandHistory() : nullptr;
+    if (context.GetCommandHistory())
+        return context.GetCommandHistory();
+    return context.GetAnimationSet() ? context.GetAnimationSet()->GetCommandHistory() : nullptr;
 }

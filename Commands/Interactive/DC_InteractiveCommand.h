@@ -12,7 +12,7 @@ class CGraphicOps;
 class SPO_SettingsMgr;
 class UT_UndoRedoManager;
 class VS_CanvasObjBuilder;
-struct SP_ToolContext;
+class SP_ToolContext;
 
 // A scene-planning drag: a tool makes one at mouse-down, hands it the target
 // of the gesture at every drag event and ends it at mouse-up. While the mouse

@@ -3,7 +3,7 @@
 #include "Canvas/VS_CanvasObjBuilder.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "Interactive/DC_HandleDrawing.h"
-#include "Interactive/SP_PickableHandle.h"
+#include "Pickables/SP_PickableHandle.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "View/CGraphicOps.h"
 

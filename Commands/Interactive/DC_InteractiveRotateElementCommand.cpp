@@ -68,7 +68,7 @@ void DC_InteractiveRotateElementCommand::Draw(CGraphicOps& viewState)
     const double rotation = std::fmod(e.GetAngle(), 360.0);
     const UT_Vector3 drawn = DrawGadget(viewState, *canvas, c, h, rotation);
     CM_RGBA previous = BeginPickable(viewState, *canvas, 1);
-    SP_DrawRotatedSquareHandle(viewState, drawn, -rotation, kDC_HandleBlack, kDC_HandleBlack, 10);
+    DC_DrawHandleSquare(viewState, drawn, -rotation);
     EndPickable(viewState, previous);
     previous = BeginPickable(viewState, *canvas, 0);
     AS_DrawPivotMarker(viewState, c, 0x969600, 10, viewState.GetRenderMode() == 1);

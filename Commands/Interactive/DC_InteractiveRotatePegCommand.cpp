@@ -142,7 +142,7 @@ void DC_InteractiveRotatePegCommand::Draw(CGraphicOps& viewState)
     AS_DrawPivotMarker(viewState, c, 0x969600, 10, viewState.GetRenderMode() == 1);
     EndPickable(viewState, previous);
     previous = BeginPickable(viewState, *canvas, 1);
-    SP_DrawRotatedSquareHandle(viewState, drawn, -angle, kDC_HandleBlack, kDC_HandleBlack, 10);
+    DC_DrawHandleSquare(viewState, drawn, -angle);
     EndPickable(viewState, previous);
     SetHandlePoint(drawn);
     SetPivotPoint(c);
@@ -212,8 +212,7 @@ void DC_InteractiveRotatePegCommand::DrawArmHandles(CGraphicOps& viewState, VS_C
         EndPickable(viewState, previous);
         const UT_Vector3 d = m_armPoints[k] - m_armPivots[k];
         previous = BeginPickable(viewState, builder, 2 * index + 3);
-        SP_DrawRotatedSquareHandle(viewState, m_armPoints[k], -std::atan2(d.x, d.y) * 180.0 / std::numbers::pi,
-                                   kDC_HandleBlack, kDC_HandleBlack, 10);
+        DC_DrawHandleSquare(viewState, m_armPoints[k], -std::atan2(d.x, d.y) * 180.0 / std::numbers::pi);
         EndPickable(viewState, previous);
     }
 }

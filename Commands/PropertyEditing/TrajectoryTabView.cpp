@@ -42,7 +42,7 @@ double TrajectoryTabViewPointFrame(const AS_PegLevelObj& peg, const C3DFunctionP
 double TrajectoryTabViewEditFrame(const AS_PegLevelObj& peg, const C3DFunctionPoint* point,
                                   const TrajectoryValue& value)
 {
-    const int32_t kind = SP_SelectionManager::Instance().GetSelectionKind();
+    const int32_t kind = SP_SelectionMgrObservable::Instance().GetSelectionKind();
     if (kind == TrajectoryTabViewKindPathPoint && point)
         return TrajectoryTabViewPointFrame(peg, *point);
     if (kind == TrajectoryTabViewKindPegPart)
@@ -387,7 +387,7 @@ int32_t TrajectoryTabView_deletePoint(AS_PegLevelObj* peg, CAnimationSetObj* set
 {
     if (!peg || !set || !point)
         return 0;
-    if (SP_SelectionManager::Instance().GetSelectionKind() != TrajectoryTabViewKindPathPoint)
+    if (SP_SelectionMgrObservable::Instance().GetSelectionKind() != TrajectoryTabViewKindPathPoint)
         return 1;
     DC_DeleteSplinePointCommand command(set, peg->GetLevelId(), point->GetIndex(), TrajectoryTabViewSceneId(set));
     if (UT_UndoRedoManager* history = set->GetCommandHistory())
@@ -422,25 +422,23 @@ namespace {
 
 void TrajectoryTabViewNotifySelection()
 {
-    SP_SelectionManager& selection = SP_SelectionManager::Instance();
-    SP_SelectionUpdate update;
-    update.kind = selection.GetSelectionKind();
-    selection.NotifyObservers(update);
+    SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
+    selection.NotifyObservers(SP_SelectionMgrObserverData{0, selection.GetSelectionKind()});
 }
 
-void TrajectoryTabViewStep(int32_t delta)
+void TrajectoryTabViewStep(AS_PegLevelObj* peg, int32_t delta)
 {
-    SP_SelectionManager& selection = SP_SelectionManager::Instance();
+    SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
     if (selection.GetSelectionKind() == TrajectoryTabViewKindPathPoint)
-        selection.SetSelection(TrajectoryTabViewKindPathPoint, selection.GetSelectionIndex() + delta);
+        selection.SelectPathPoint(peg ? peg : selection.GetSelectedPeg(), selection.GetSelectedPathPointIndex() + delta);
     TrajectoryTabViewNotifySelection();
 }
 
 } // namespace
 
-void TrajectoryTabView_selectPreviousPoint(AS_PegLevelObj*) { TrajectoryTabViewStep(-1); }
+void TrajectoryTabView_selectPreviousPoint(AS_PegLevelObj* peg) { TrajectoryTabViewStep(peg, -1); }
 
-void TrajectoryTabView_selectNextPoint(AS_PegLevelObj*) { TrajectoryTabViewStep(1); }
+void TrajectoryTabView_selectNextPoint(AS_PegLevelObj* peg) { TrajectoryTabViewStep(peg, 1); }
 
 int32_t TrajectoryTabView_selectPointNearFrame(AS_PegLevelObj* peg, double sceneFrame)
 {
@@ -461,7 +459,7 @@ int32_t TrajectoryTabView_selectPointNearFrame(AS_PegLevelObj* peg, double scene
         const double afterFrame = n ? start + n->GetTime() : 99999.0;
         chosen = frame - beforeFrame < afterFrame - frame ? before : after;
     }
-    SP_SelectionManager::Instance().SetSelection(TrajectoryTabViewKindPathPoint, chosen);
+    SP_SelectionMgrObservable::Instance().SelectPathPoint(peg, chosen);
     TrajectoryTabViewNotifySelection();
     return 1;
 }

@@ -5,7 +5,7 @@
 #include "Selection/SP_SelectionManager.h"
 
 DC_SetSceneVisibleCommand::DC_SetSceneVisibleCommand(CAnimationSetObj* animationSet, int32_t notify,
-                                                     SP_SelectionManager* selection, int32_t node, int32_t visible,
+                                                     SP_SelectionMgrObservable* selection, int32_t node, int32_t visible,
                                                      int32_t scenePlanning, const int32_t& sceneId)
     : DC_Command(animationSet, notify, scenePlanning, sceneId), m_node(node), m_visible(visible),
       m_selection(selection)
@@ -28,6 +28,6 @@ std::unique_ptr<UT_Command> DC_SetSceneVisibleCommand::Execute()
                                                                GetSceneId());
     order->SetNodeFlag4(m_node, m_visible);
     if (GetNotify())
-        m_selection->NotifyObservers(SP_SelectionUpdate{3, 0});
+        m_selection->NotifyObservers(SP_SelectionMgrObserverData{3, 0});
     return inverse;
 }

@@ -9,7 +9,7 @@
 #include "Interactive/DC_InteractiveSelectPegCommand.h"
 #include "Interactive/DC_InteractiveSelectSplinePointByChildCommand.h"
 #include "Interactive/DC_InteractiveSelectSplinePointCommand.h"
-#include "Interactive/SP_PickableHandle.h"
+#include "Pickables/SP_PickableHandle.h"
 
 #include <functional>
 #include <memory>

@@ -9,9 +9,9 @@ namespace {
 
 class SceneVisibleRecorder : public SP_SelectionMgrObserverInterface {
 public:
-    SceneVisibleRecorder() { SP_SelectionManager::Instance().AddObserver(this); }
-    ~SceneVisibleRecorder() override { SP_SelectionManager::Instance().RemoveObserver(this); }
-    void SelectionUpdate(const SP_SelectionUpdate& update) override { updates.push_back({update.reason, update.kind}); }
+    SceneVisibleRecorder() { SP_SelectionMgrObservable::Instance().AddObserver(this); }
+    ~SceneVisibleRecorder() override { SP_SelectionMgrObservable::Instance().RemoveObserver(this); }
+    void SelectionUpdate(const SP_SelectionMgrObserverData& update) override { updates.push_back({update.reserved, update.kind}); }
 
     std::vector<std::pair<int32_t, int32_t>> updates;
 };
@@ -27,7 +27,7 @@ TEST_F(SceneVisibleCommandTests, HidingALevelInScenePlanningUndoesAndRedoesExact
     ASSERT_GE(node, 0);
     order->SetNodeFlag4(node, 1);
     const Bytes shown = Saved();
-    DC_SetSceneVisibleCommand hide(&set, 1, &SP_SelectionManager::Instance(), node, 0, 1, scene->GetSceneId());
+    DC_SetSceneVisibleCommand hide(&set, 1, &SP_SelectionMgrObservable::Instance(), node, 0, 1, scene->GetSceneId());
     ASSERT_TRUE(History().Execute(hide, "Hide"));
     EXPECT_EQ(order->GetNodeFlag4(node), 0);
     const Bytes hidden = Saved();
@@ -43,10 +43,10 @@ TEST_F(SceneVisibleCommandTests, HidingALevelInScenePlanningUndoesAndRedoesExact
     EXPECT_EQ(recorder.updates, told);
 
     // A silent command tells nobody; a node the order lacks is refused.
-    DC_SetSceneVisibleCommand quiet(&set, 0, &SP_SelectionManager::Instance(), node, 1, 1, scene->GetSceneId());
+    DC_SetSceneVisibleCommand quiet(&set, 0, &SP_SelectionMgrObservable::Instance(), node, 1, 1, scene->GetSceneId());
     ASSERT_NE(quiet.Execute(), nullptr);
     EXPECT_EQ(recorder.updates.size(), 5u);
-    DC_SetSceneVisibleCommand beyond(&set, 1, &SP_SelectionManager::Instance(), 99, 0, 1, scene->GetSceneId());
+    DC_SetSceneVisibleCommand beyond(&set, 1, &SP_SelectionMgrObservable::Instance(), 99, 0, 1, scene->GetSceneId());
     EXPECT_EQ(beyond.Execute(), nullptr);
 }
 
@@ -59,7 +59,7 @@ TEST_F(SceneVisibleCommandTests, UndoFindsTheSceneRestoredAfterADeletion)
     set.SetCurrentScene(second);
     const int32_t node = 0;
     second->GetSPCompositionOrder()->SetNodeFlag4(node, 1);
-    DC_SetSceneVisibleCommand hide(&set, 1, &SP_SelectionManager::Instance(), node, 0, 1, secondId);
+    DC_SetSceneVisibleCommand hide(&set, 1, &SP_SelectionMgrObservable::Instance(), node, 0, 1, secondId);
     ASSERT_TRUE(History().Execute(hide, "Hide"));
     DC_DeleteScene remove(&set, secondId, 1, nullptr);
     ASSERT_TRUE(History().Execute(remove, "SQ_Delete_Scene"));

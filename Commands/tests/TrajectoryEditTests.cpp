@@ -15,11 +15,13 @@ public:
     void SetUp() override
     {
         ScenePlanningFixture::SetUp();
-        SP_SelectionManager::Instance().SetSelection(TEPegPart, 0);
+        SP_SelectionMgrObservable::Instance().SetScene(&set);
+        SP_SelectionMgrObservable::Instance().SelectPegPart(peg, 0);
+        ASSERT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), TEPegPart);
     }
     void TearDown() override
     {
-        SP_SelectionManager::Instance().ClearSelection();
+        SP_SelectionMgrObservable::Instance().ClearSelection();
         ScenePlanningFixture::TearDown();
     }
     TrajectoryValue At(int32_t frame, double value, double ew = 0.0)
@@ -128,7 +130,7 @@ TEST_F(TrajectoryEdit, StoredKeysLeaveOutTheStaticPart)
     TrajectoryTabView_changeValue(peg, &set, nullptr, 2, &scale);
     EXPECT_DOUBLE_EQ(Shared().GetScaleNSCurve()->Evaluate(8), 4);
 
-    SP_SelectionManager::Instance().SetSelection(TEPathPoint, 0);
+    SP_SelectionMgrObservable::Instance().SelectPathPoint(peg, 0);
     TrajectoryPointInfo info;
     int16_t index = -1;
     Shared().GetPath()->AddPoint(C3DPoint(0, 0, 0), 8, index, false);
@@ -209,7 +211,7 @@ TEST_F(TrajectoryEdit, PointPropertiesRoundTrip)
         ASSERT_EQ(TrajectoryTabView_changePointProperty(peg, &set, PathPointAt(6), which, &v), 1);
     }
     TrajectoryPointInfo info;
-    SP_SelectionManager::Instance().SetSelection(TEPathPoint, 0);
+    SP_SelectionMgrObservable::Instance().SelectPathPoint(peg, 0);
     ASSERT_EQ(TrajectoryTabView_getPointInfo(peg, PathPointAt(6), &info), 1);
     EXPECT_FLOAT_EQ(info.tension, 0.25f);
     EXPECT_FLOAT_EQ(info.continuity, 0.5f);
@@ -303,7 +305,7 @@ TEST_F(TrajectoryEdit, DeletingAPointNeedsAPathPointSelection)
     const Bytes before = Saved();
     EXPECT_EQ(TrajectoryTabView_deletePoint(peg, &set, PathPointAt(6)), 1);
     EXPECT_EQ(Saved(), before);
-    SP_SelectionManager::Instance().SetSelection(TEPathPoint, 0);
+    SP_SelectionMgrObservable::Instance().SelectPathPoint(peg, 0);
     EXPECT_EQ(TrajectoryTabView_deletePoint(peg, &set, PathPointAt(6)), 1);
     EXPECT_EQ(PathPointAt(6), nullptr);
     ASSERT_TRUE(History().Undo());
@@ -326,8 +328,8 @@ TEST_F(TrajectoryEdit, SelectPointNearFrame)
     } rows[] = {{8, 4}, {9, 14}, {14, 14}, {-5, 0}, {500, Shared().GetLength() - 1.0}};
     for (const Row& r : rows) {
         ASSERT_EQ(TrajectoryTabView_selectPointNearFrame(peg, r.frame), 1);
-        EXPECT_EQ(SP_SelectionManager::Instance().GetSelectionKind(), TEPathPoint);
-        const C3DFunctionPoint* p = path.GetPoint(SP_SelectionManager::Instance().GetSelectionIndex());
+        EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), TEPathPoint);
+        const C3DFunctionPoint* p = path.GetPoint(SP_SelectionMgrObservable::Instance().GetSelectedPathPointIndex());
         ASSERT_NE(p, nullptr) << r.frame;
         EXPECT_DOUBLE_EQ(p->GetTime(), r.expected) << r.frame;
     }

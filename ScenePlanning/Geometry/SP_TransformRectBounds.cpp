@@ -6,23 +6,20 @@
 
 UT_Rect SP_TransformRectBounds(const RECT& rect, const UT_Matrix4& matrix)
 {
-    const double xs[2] = {static_cast<double>(rect.left), static_cast<double>(rect.right)};
-    const double ys[2] = {static_cast<double>(rect.top), static_cast<double>(rect.bottom)};
+    const float l = float(rect.left), t = float(rect.top), r = float(rect.right), b = float(rect.bottom);
+    const UT_Vector3 corners[4] = {UT_Vector3(r, b, 0.0f), UT_Vector3(r, t, 0.0f), UT_Vector3(l, t, 0.0f),
+                                   UT_Vector3(l, b, 0.0f)};
     UT_Rect bounds;
-    bool first = true;
-    for (double x : xs) {
-        for (double y : ys) {
-            const UT_Vector3 p = matrix.TransformPoint(UT_Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f));
-            if (first) {
-                bounds.Set(p.x, p.y, p.x, p.y);
-                first = false;
-                continue;
-            }
-            bounds.x0 = std::min<double>(bounds.x0, p.x);
-            bounds.y0 = std::min<double>(bounds.y0, p.y);
-            bounds.x1 = std::max<double>(bounds.x1, p.x);
-            bounds.y1 = std::max<double>(bounds.y1, p.y);
+    for (int i = 0; i < 4; ++i) {
+        const UT_Vector3 p = matrix.TransformPoint(corners[i]);
+        if (i == 0) {
+            bounds = UT_Rect(p.x, p.y, p.x, p.y);
+            continue;
         }
+        bounds.x0 = std::min<double>(bounds.x0, p.x);
+        bounds.y0 = std::max<double>(bounds.y0, p.y);
+        bounds.x1 = std::max<double>(bounds.x1, p.x);
+        bounds.y1 = std::min<double>(bounds.y1, p.y);
     }
     return bounds;
 }

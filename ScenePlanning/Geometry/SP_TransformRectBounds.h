@@ -5,6 +5,7 @@
 
 class UT_Matrix4;
 
-// The axis-aligned rectangle around the rectangle's four corners mapped
-// through the matrix.
+// The upright rectangle around the rectangle's four corners mapped through
+// the matrix, with y growing upwards: x0 the smallest x, y0 the largest y,
+// x1 the largest x, y1 the smallest y.
 UT_Rect SP_TransformRectBounds(const RECT& rect, const UT_Matrix4& matrix);

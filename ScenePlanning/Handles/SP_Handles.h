@@ -1,28 +1,44 @@
 #pragma once
 
+#include "Geometry/UT_Rect.h"
 #include "Geometry/UT_Vector3.h"
 
 #include <cstdint>
 
 class CGraphicOps;
-class VS_Color;
+class UT_Matrix4;
+class VS_Canvas;
 
-// Handles of the scene-planning and drawing views, drawn in device pixels
-// over the world. These draw through the rendering library, which sits above
-// the scene-planning model: they form a library of their own
-// (ScenePlanningView).
+// Interaction marks of the scene-planning and drawing views, drawn in device
+// pixels so that they keep their size at every zoom and view turn: the
+// anchor is mapped to device space and the marks are emitted in pixels with
+// the canvas model-view set to the view's device-to-world matrix.
+// Colours are four bytes red, green, blue, alpha.
 
-// The world length of `pixels` device pixels: the length of the world offset
-// that spans pixels / sqrt(2) device pixels in x and in y.
-double SP_PixelLengthToWorld(CGraphicOps& ops, double pixels);
+// A disc of `size` pixels across (an 8-point ellipse, filled and outlined)
+// centred on the device position of the point, which is given in the
+// coordinates of the canvas's current model-view matrix.
+void SP_DrawSquareHandle(CGraphicOps& ops, const UT_Vector3& point, const uint8_t* outline, const uint8_t* fill,
+                         float size);
+// A square of `size` pixels turned by `degrees` about its centre, placed the
+// same way.
+void SP_DrawRotatedSquareHandle(CGraphicOps& ops, const UT_Vector3& point, float degrees, float size,
+                                const uint8_t* outline, const uint8_t* fill);
+
+// The ellipse inscribed in the rectangle (8 points at depth z) and the
+// rectangle itself, each filled and/or outlined. In a drawing-view picking
+// pass (picking-pass word 2) both colours become colour id 0's.
+void SP_DrawEllipse(CGraphicOps& ops, VS_Canvas& canvas, const UT_Rect& rect, int32_t fill, const uint8_t* fillColor,
+                    int32_t outline, const uint8_t* outlineColor, float z);
+void SP_DrawRect(CGraphicOps& ops, VS_Canvas& canvas, const UT_Rect& rect, int32_t fill, const uint8_t* fillColor,
+                 int32_t outline, const uint8_t* outlineColor, float z);
+
 // The world vector that moves the point by whole device pixels.
 UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& ops, const UT_Vector3& point, int32_t dx, int32_t dy);
-
-// An axis-aligned square of `size` pixels centred on the device position of
-// the world point, filled, then outlined.
-void SP_DrawSquareHandle(CGraphicOps& ops, const UT_Vector3& point, const VS_Color& outline, const VS_Color& fill,
-                         double size);
-// The same square turned by `degrees`. In a picking pass it is drawn in the
-// current pick colour.
-void SP_DrawRotatedSquareHandle(CGraphicOps& ops, const UT_Vector3& point, double degrees, const VS_Color& outline,
-                                const VS_Color& fill, double size);
+// The world length of a diagonal device offset of n = trunc(pixels / √2)
+// pixels each way at the world origin: 0 below √2 pixels.
+float SP_PixelLengthToWorld(CGraphicOps& ops, double pixels);
+// A square of 2·d pixels around the local point p, along the device
+// directions of the local axes, mapped back into local coordinates.
+void SP_LocalRectAroundPoint(const UT_Matrix4& localToWorld, const UT_Matrix4& worldToLocal, CGraphicOps& ops,
+                             const UT_Vector3& p, UT_Rect& out, double d);

@@ -1,5 +1,7 @@
 #pragma once
 
+struct POINT;
+
 // The scene-planning tool manager as the camera lists reach it. There is at
 // most one; GetInstance answers null until it has been made. The manager
 // fills every registered camera list from the current scene and applies a
@@ -14,6 +16,9 @@ public:
     // Makes the camera chosen in the current list the scene's current one
     // (one undoable step), then selects it in every list.
     virtual void OnCameraListSelection() = 0;
+    // The mouse position in the current view, in view coordinates; false
+    // when no view is current.
+    virtual bool GetMouseLocationInCurrentView(POINT& point) { return false; }
 
 protected:
     // The new manager becomes the instance; destroying it clears it.

@@ -215,9 +215,9 @@ void CCorvaneDocImp::ModeDidSet(int32_t newMode)
 {
     if (newMode != kUT_ScenePlanningMode)
         return;
-    SP_SelectionManager& selection = SP_SelectionManager::Instance();
+    SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
     selection.ClearSelection();
-    selection.NotifyObservers(SP_SelectionUpdate{0, selection.GetSelectionKind()});
+    selection.NotifyObservers(SP_SelectionMgrObserverData{0, selection.GetSelectionKind()});
 }
 
 void CCorvaneDocImp::PreferencesChanged()

@@ -20,10 +20,10 @@ public:
     {
         ScenePlanningFixture::SetUp();
         settings.SetCurrentFrame(2);
-        context.document = &set;
-        context.history = &History();
-        context.settings = &settings;
-        context.viewState = &ops;
+        context.SetAnimationSet(&set);
+        context.SetCommandHistory(&History());
+        context.SetSettingsMgr(&settings);
+        context.SetGraphicOps(&ops);
         AS_ScenePlanningSelection selection;
         selection.compositionOrder = [this] { return scene->GetSPCompositionOrder(); };
         selection.selectedLevel = [this] { return selected; };

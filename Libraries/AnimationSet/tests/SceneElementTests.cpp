@@ -237,7 +237,7 @@ TEST_F(SceneElementTests, SceneBoundsMapTheDrawingBoundsThroughTheMatrix)
 
     UT_Matrix4 move;
     move.SetTranslation(10, 0, 0);
-    EXPECT_EQ(level->GetSceneBoundsAt(0, move), UT_Rect(9, 2, 13, 4));
+    EXPECT_EQ(level->GetSceneBoundsAt(0, move), UT_Rect(9, 4, 13, 2));
 }
 
 } // namespace

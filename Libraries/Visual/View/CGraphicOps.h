@@ -55,8 +55,16 @@ public:
 
     void SetFixedScale(int32_t flag) { m_fixedScale = flag; }
     int32_t IsFixedScale() const { return m_fixedScale; }
+    // The picking-pass word: 0 an ordinary drawing, 1 a picking pass of the
+    // scene views, 2 a picking pass of the drawing view.
     void SetRenderMode(int32_t mode) { m_renderMode = mode; }
     int32_t GetRenderMode() const { return m_renderMode; }
+    // The kind of scene view drawing: 1 camera, 2 side, 3 top (0 elsewhere).
+    void SetViewKind(int32_t kind) { m_viewKind = kind; }
+    int32_t GetViewKind() const { return m_viewKind; }
+    // Set while a scene element draws itself inside the scene layer.
+    void SetElementPass(int32_t flag) { m_elementPass = flag; }
+    int32_t GetElementPass() const { return m_elementPass; }
     void SetShowStrokePaths(int32_t flag) { m_showStrokePaths = flag; }
     int32_t GetShowStrokePaths() const { return m_showStrokePaths; }
     void SetHandleInteraction(int32_t flag) { m_handleInteraction = flag; }
@@ -127,6 +135,8 @@ private:
     static UT_Point Map(const UT_Matrix4& m, const UT_Point& p);
     static GR_Box2d MapBox(const UT_Matrix4& m, const GR_Box2d& box);
 
+    int32_t m_viewKind = 0;
+    int32_t m_elementPass = 0;
     int32_t m_handleInteraction = 0;
     int32_t m_fixedScale = 1;
     int32_t m_renderMode = 0;

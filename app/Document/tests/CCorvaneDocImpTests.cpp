@@ -4,8 +4,10 @@
 #include "support/DocumentTestSupport.h"
 
 #include "Controls/DS_StaticLightTableControl.h"
+#include "Camera/AS_CameraLevelObj.h"
 #include "Project/AS_Settings.h"
 #include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
 #include "ScratchFolder.h"
 #include "Selection/SP_SelectionManager.h"
 #include "Shell/UT_ShellHooks.h"
@@ -115,17 +117,23 @@ TEST_F(EngineDocument, LoadOverAnOpenProjectAnnouncesDieFirst)
 
 class CountingObserver final : public SP_SelectionMgrObserverInterface {
 public:
-    std::vector<SP_SelectionUpdate> updates;
-    void SelectionUpdate(const SP_SelectionUpdate& update) override { updates.push_back(update); }
+    std::vector<SP_SelectionMgrObserverData> updates;
+    void SelectionUpdate(const SP_SelectionMgrObserverData& update) override { updates.push_back(update); }
 };
 
 TEST_F(EngineDocument, SceneModeClearsTheSelection)
 {
     CCorvaneDocImp doc(&owner);
     CountingObserver observer;
-    SP_SelectionManager& selection = SP_SelectionManager::Instance();
+    ASSERT_TRUE(doc.New());
+    CAnimationSetObj* set = doc.GetAnimationSet();
+    CDopeSheetObj* scene = set->GetCurrentScene();
+    AS_CameraLevelObj* camera = AS_CameraLevelObj::Create("Camera", scene->NewLevelId(), 10, 640, 480);
+    scene->AddLevel(camera);
+    SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
     selection.AddObserver(&observer);
-    selection.SetSelection(3, 2);
+    selection.SetScene(set);
+    selection.Select(camera);
     doc.ModeDidSet(kUT_DrawingMode);
     doc.ModeDidSet(kUT_OffMode);
     EXPECT_EQ(selection.GetSelectionKind(), 3);
