@@ -64,7 +64,8 @@ public:
     void SetUp() override
     {
         ScenePlanningFixture::SetUp();
-        settings.SetFrameRange(0, 99);
+        settings.SetStartFrame(0);
+        settings.SetEndFrame(99);
         settings.SetCurrentFrame(12);
     }
     C3DFunction* Path(int32_t which)
