@@ -5,18 +5,22 @@
 #include "Camera/AS_CameraLevelObj.h"
 #include "CameraCommands/DC_UpdateCameraCommand.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Curves/C3DFunctionAdapter.h"
 #include "Curves/C3DInterpolation.h"
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CFOVFunctionAdapter.h"
 #include "Curves/CFunctionBase.h"
 #include "Curves/CScaleFunctionAdapter.h"
+#include "Curves/CSpline.h"
 #include "Curves/CVelocityBased.h"
 #include "Curves/CVelocityFunctionAdapter.h"
+#include "Curves/SplineEditor.h"
 #include "PegCommands/DC_UpdatePegCommand.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Settings/SPO_SettingsMgr.h"
 
 #include <memory>
 
@@ -158,14 +162,31 @@ CFunctionBase* SplineEditorBridgeAdapter(int32_t which, CFunctionBase* copy)
 
 } // namespace
 
-int32_t SplineEditor_getFunction(AS_DopeSheetLevelObj* level, int32_t which, int32_t currentFrame, int32_t* start,
-                                 int32_t* current, CFunctionBase** editCopy, CFunctionBase** adapter, UT_String* name,
-                                 int32_t* isVelocity)
+int32_t SplineEditor_currentFrame(const SPO_SettingsMgr* settings)
+{
+    return settings ? settings->GetCurrentFrame() : 0;
+}
+
+namespace {
+
+// A fixed field of view has no curve: the editor shows it as a flat line
+// over the scene-planning range, one frame past its end.
+void SplineEditorBridgeFlatLine(const SPO_SettingsMgr* settings, double value, cairo_t* path)
+{
+    const int16_t first = static_cast<int16_t>(settings ? settings->GetStartFrame() : 0);
+    const int16_t last = static_cast<int16_t>((settings ? settings->GetEndFrame() : 0) + 1);
+    CSpline line(first, value, last, value);
+    SplineEditor_buildCurvePath(&line, path);
+}
+
+} // namespace
+
+int32_t SplineEditor_getFunction(AS_DopeSheetLevelObj* level, const SPO_SettingsMgr* settings, int32_t which,
+                                 cairo_t* path, int32_t* start, int32_t* current, CFunctionBase** editCopy,
+                                 CFunctionBase** adapter, UT_String* name, int32_t* isVelocity)
 {
     if (isVelocity)
         *isVelocity = 0;
-    if (current)
-        *current = currentFrame;
     CFunctionBase* curve = nullptr;
     int32_t result = 1;
     if (which == 4) {
@@ -174,8 +195,12 @@ int32_t SplineEditor_getFunction(AS_DopeSheetLevelObj* level, int32_t which, int
             return 1;
         if (start)
             *start = camera->GetStartFrame();
-        if (camera->IsFixedFieldOfView())
+        if (current)
+            *current = SplineEditor_currentFrame(settings);
+        if (camera->IsFixedFieldOfView()) {
+            SplineEditorBridgeFlatLine(settings, camera->GetFieldOfView(), path);
             return 0;
+        }
         curve = camera->GetFieldOfViewCurve();
     } else {
         auto* peg = dynamic_cast<AS_PegLevelObj*>(level);
@@ -184,16 +209,82 @@ int32_t SplineEditor_getFunction(AS_DopeSheetLevelObj* level, int32_t which, int
             return 1;
         if (start)
             *start = peg->GetStartFrame();
+        if (current)
+            *current = SplineEditor_currentFrame(settings);
         if (isVelocity && which <= 1)
             *isVelocity = dynamic_cast<CVelocityBased*>(curve) ? 1 : 0;
         if (which == 0 && peg->GetCommon()->GetProportionalScaling())
             result = 0;
     }
+    if (!curve)
+        return result;
     if (name)
         *name = level->GetName();
-    if (adapter && editCopy && curve) {
+    if (adapter && editCopy) {
         *editCopy = curve->Clone(1);
         *adapter = SplineEditorBridgeAdapter(which, *editCopy);
     }
+    SplineEditor_buildCurvePath(curve, path);
     return result;
+}
+
+void SplineEditor_get3DFunction(AS_DopeSheetLevelObj* level, const SPO_SettingsMgr* settings, int32_t which,
+                                int32_t axis, cairo_t* path, int32_t* start, int32_t* current,
+                                C3DFunction** editCopy, C3DFunctionAdapter** adapter, UT_String* name,
+                                float* offset)
+{
+    auto* peg = dynamic_cast<AS_PegLevelObj*>(level);
+    C3DFunction* live = peg ? SplineEditorBridgePath(*peg, which) : nullptr;
+    if (!live)
+        return;
+    if (offset) {
+        if (which == 6)
+            *offset = 0.0f;
+        else if (axis == 0)
+            *offset = static_cast<float>(peg->GetOffsetEW());
+        else if (axis == 1)
+            *offset = static_cast<float>(peg->GetOffsetNS());
+        else if (axis == 2)
+            *offset = static_cast<float>(peg->GetOffsetFB());
+    }
+    if (name)
+        *name = peg->GetName();
+    if (editCopy)
+        *editCopy = live->Clone(1);
+    auto axisAdapter = std::make_unique<C3DFunctionAdapter>(axis, live);
+    SplineEditor_build3DCurvePath(axisAdapter.get(), path);
+    if (adapter)
+        *adapter = axisAdapter.release();
+    if (start)
+        *start = peg->GetStartFrame();
+    if (current)
+        *current = SplineEditor_currentFrame(settings);
+}
+
+void SplineEditor_changeCurveType(AS_DopeSheetLevelObj* level, int32_t type, CFunctionBase** curve,
+                                  CFunctionBase** adapter)
+{
+    if (!curve || !*curve)
+        return;
+    std::unique_ptr<CFunctionBase> converted;
+    if (type == 0) {
+        converted = std::make_unique<CSpline>();
+    } else if (type == 1) {
+        auto* peg = dynamic_cast<AS_PegLevelObj*>(level);
+        CFunctionBase* velocity = peg && peg->GetCommon() ? peg->GetCommon()->GetVelocityCurve() : nullptr;
+        if (!velocity)
+            return;
+        auto velocityBased = std::make_unique<CVelocityBased>();
+        velocityBased->SetShape(velocity->Clone(1));
+        converted = std::move(velocityBased);
+    } else {
+        return;
+    }
+    converted->ConvertFrom(**curve);
+    if (adapter && *adapter != *curve)
+        delete *adapter;
+    delete *curve;
+    *curve = converted.release();
+    if (adapter)
+        *adapter = new CScaleFunctionAdapter(*curve);
 }

@@ -171,3 +171,79 @@ TEST_F(PropertyTabInfoFill, RecordsShowTheLevelsAsTheTabsDo)
 }
 
 } // namespace
+
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_Scene.h"
+#include "PropertyEditing/PropertyTabUnits.h"
+
+namespace {
+
+// The tabs' units are the scene preferences' own, coordinate and angle
+// apart, read afresh on each call.
+TEST(PropertyTabUnits, AnswerTheScenePreferenceGroup)
+{
+    auto& scene = dynamic_cast<PR_Scene&>(*PR_Preferences::Instance().Find("PR_Scene"));
+    const int32_t unit = scene.GetCoordinateUnit();
+    const int32_t angle = scene.GetAngleUnit();
+    const struct {
+        int32_t unit;
+        int32_t angle;
+    } rows[] = {{0, 1}, {1, 0}, {3, 1}, {3, 0}};
+    for (const auto& r : rows) {
+        scene.SetCoordinateUnit(r.unit);
+        scene.SetAngleUnit(r.angle);
+        EXPECT_EQ(PR_Scene_GetMode(), r.unit);
+        EXPECT_EQ(PR_Scene_GetFlag(), r.angle);
+    }
+    scene.SetCoordinateUnit(unit);
+    scene.SetAngleUnit(angle);
+}
+
+} // namespace
+
+#include "Curves/C3DFunctionPoint.h"
+#include "PropertyEditing/PropertyBarSelection.h"
+#include "Selection/SP_SelectionManager.h"
+
+#include <functional>
+
+namespace {
+
+using PropertyBarSelection = ScenePlanningFixture;
+
+// Each tab sees the selected level only when it is of the tab's kind; the
+// trajectory tab's point only while a path point is what is selected.
+TEST_F(PropertyBarSelection, EachTabSeesOnlyItsOwnKind)
+{
+    SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
+    selection.SetScene(&set);
+    C3DFunctionPoint* const point = Shared().GetPath()->GetPoint(0);
+    ASSERT_NE(point, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> select;
+        AS_CameraLevelObj* camera;
+        AS_PegLevelObj* peg;
+        AS_BaseLevelElement* element;
+        C3DFunctionPoint* point;
+    } rows[] = {
+        {"nothing", [&] { selection.ClearSelection(); }, nullptr, nullptr, nullptr, nullptr},
+        {"camera", [&] { selection.Select(camera); }, camera, nullptr, nullptr, nullptr},
+        {"peg", [&] { selection.Select(peg); }, nullptr, peg, nullptr, nullptr},
+        {"drawing", [&] { selection.Select(b); }, nullptr, nullptr, b, nullptr},
+        {"path point", [&] { selection.SelectPathPoint(peg, 0); }, nullptr, peg, nullptr, point},
+        {"peg part", [&] { selection.SelectPegPart(peg, 0); }, nullptr, peg, nullptr, nullptr},
+        {"path point of a camera", [&] { selection.SelectPathPoint(camera, 0); }, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.select();
+        EXPECT_EQ(PropertyBar_selectedCamera(), r.camera);
+        EXPECT_EQ(PropertyBar_selectedPeg(), r.peg);
+        EXPECT_EQ(PropertyBar_selectedElement(), r.element);
+        EXPECT_EQ(PropertyBar_selectedPathPoint(), r.point);
+    }
+    selection.ClearSelection();
+}
+
+} // namespace

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // Scene-planning settings in the user-defaults dictionary "Scene": the
-// tension, continuity and bias new motion-path keys get, and the unit the
-// property tabs show coordinates in.
+// tension, continuity and bias new motion-path keys get, and the units the
+// property tabs show coordinates and angles in.
 struct PR_SceneRecord {
     float tension;
     float continuity;
@@ -40,10 +40,15 @@ public:
     // A unit of UT_NumberConverter: 0 cm, 1 in, 3 east-west fields.
     int32_t GetCoordinateUnit() const { return m_coordinateUnit; }
     void SetCoordinateUnit(int32_t unit) { m_coordinateUnit = unit; }
+    // 0 degrees, 1 radians. Kept for the session only: "Scene" has no key for
+    // it, so older and newer dictionaries read alike.
+    int32_t GetAngleUnit() const { return m_angleUnit; }
+    void SetAngleUnit(int32_t unit) { m_angleUnit = unit; }
 
 private:
     float m_tension = 0.0f;
     float m_continuity = 0.0f;
     float m_bias = 0.0f;
     int32_t m_coordinateUnit = 3;
+    int32_t m_angleUnit = 0;
 };

@@ -188,6 +188,27 @@ TEST_F(PreferencesTest, MissingSceneDictionaryChangesNothing)
     EXPECT_EQ(scene.GetBias(), 0.0f);
 }
 
+// The angle unit lives for the session only: "Scene" keeps exactly the keys
+// it always had, and a load leaves the unit as it is.
+TEST_F(PreferencesTest, SceneAngleUnitIsNeitherStoredNorLoaded)
+{
+    PR_Scene scene;
+    EXPECT_EQ(scene.GetAngleUnit(), 0);
+    scene.SetAngleUnit(1);
+    ASSERT_TRUE(scene.Store());
+    const std::optional<Dict> stored = Defaults().dictionaryForKey("Scene");
+    ASSERT_TRUE(stored);
+    std::set<std::string> keys;
+    for (const auto& entry : *stored)
+        keys.insert(entry.first);
+    EXPECT_EQ(keys, (std::set<std::string>{"Bias", "Continuity", "CurrentCoordinateUnit", "Tension"}));
+    EXPECT_TRUE(scene.Load());
+    EXPECT_EQ(scene.GetAngleUnit(), 1);
+    PR_Scene fresh;
+    EXPECT_TRUE(fresh.Load());
+    EXPECT_EQ(fresh.GetAngleUnit(), 0);
+}
+
 TEST_F(PreferencesTest, PlaybackSettings)
 {
     Defaults().setObject(Dict{{"ResolutionMode", 2}, {"32bitColorPalette", false}, {"DiskStreaming", true},

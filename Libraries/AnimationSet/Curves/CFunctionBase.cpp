@@ -186,6 +186,12 @@ bool CFunctionBase::FindPointAtFrame(double frame) const
 
 void CFunctionBase::SetCurveColour(uint32_t) {}
 
+void CFunctionBase::ConvertFrom(const CFunctionBase& other)
+{
+    if (&other != this)
+        CopyFrom(other, 1);
+}
+
 uint32_t CFunctionBase::GetCurveColour() const { return 0; }
 
 std::vector<CFunctionPoint*>& CFunctionBase::GetPoints() { return m_points; }

@@ -46,6 +46,9 @@ public:
     virtual void AddPoint(double frame, double value) = 0;
     virtual CFunctionBase* Clone(int32_t mode) const = 0;
     virtual void CopyFrom(const CFunctionBase& other, int32_t mode) = 0;
+    // Fills this curve from a curve of any class: one key of this curve's own
+    // kind at each of the other's keys. The base takes a copy with keys.
+    virtual void ConvertFrom(const CFunctionBase& other);
     virtual void RemovePoint(int16_t id) = 0;
     // The key with that id; null in the base.
     virtual CFunctionPoint* GetPoint(int16_t id) const;

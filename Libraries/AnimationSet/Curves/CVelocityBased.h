@@ -28,6 +28,8 @@ public:
     void AddPoint(double frame, double value) override;
     CFunctionBase* Clone(int32_t mode) const override;
     void CopyFrom(const CFunctionBase& other, int32_t mode) override;
+    // As BuildFromFunction.
+    void ConvertFrom(const CFunctionBase& other) override { BuildFromFunction(other); }
     void RemovePoint(int16_t id) override;
     CFunctionPoint* GetPoint(int16_t id) const override;
     void Discretize(CDiscretizedCurve& polyline, double steps) const override;

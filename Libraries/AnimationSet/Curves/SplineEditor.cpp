@@ -206,6 +206,12 @@ void SplineEditor_buildSampledPath(CFunctionBase* curve, cairo_t* path)
         SplineEditorPoint(path, it->GetX(), it->GetY(), false);
 }
 
+void SplineEditor_build3DCurvePath(C3DFunctionAdapter* adapter, cairo_t* path)
+{
+    if (adapter && path)
+        SplineEditor_buildSampledPath(adapter, path);
+}
+
 void SplineEditor_deleteFunction(CFunctionBase* curve) { delete curve; }
 
 void SplineEditor_deletePath(CFunctionBase* curve) { delete curve; }

@@ -5,6 +5,7 @@
 // values in single precision. Indices are not checked; the editors pass
 // existing keys. Paths are Cairo paths built on the given context.
 
+class C3DFunctionAdapter;
 class CFunctionBase;
 typedef struct _cairo cairo_t;
 
@@ -40,5 +41,8 @@ bool SplineEditor_isLockedInTime(CFunctionBase* curve, int index);
 void SplineEditor_buildCurvePath(CFunctionBase* curve, cairo_t* path);
 // A zero-length mark at each key, then the samples from last to first.
 void SplineEditor_buildSampledPath(CFunctionBase* curve, cairo_t* path);
+// One axis of a motion path, sampled, in the path's own units: a path has no
+// value handles to draw through.
+void SplineEditor_build3DCurvePath(C3DFunctionAdapter* adapter, cairo_t* path);
 void SplineEditor_deleteFunction(CFunctionBase* curve);
 void SplineEditor_deletePath(CFunctionBase* curve);

@@ -88,6 +88,44 @@ TEST(VelocityBasedTests, AddRemoveCloneAndLength)
     EXPECT_EQ(curve->GetPoints().size(), 2u);
 }
 
+// Switching a scale curve between plain and velocity-shaped goes through the
+// base interface: each kind builds keys of its own at the other's keys, so a
+// round trip keeps every key's frame and value, and the plain curve's
+// handles follow the slope of what it was built from.
+TEST(CurveConversionTests, ConvertFromKeepsTheKeysAcrossKinds)
+{
+    std::unique_ptr<CSpline> original(StraightSpline({{0, 1.0}, {4, 3.0}, {10, 2.0}}));
+    auto velocityBased = std::make_unique<CVelocityBased>();
+    velocityBased->SetShape(StraightSpline({{0, 0.0}, {10, 100.0}}));
+    CFunctionBase* const shape = velocityBased->GetShape();
+    CFunctionBase& asVelocity = *velocityBased;
+    asVelocity.ConvertFrom(*original);
+    EXPECT_EQ(velocityBased->GetShape(), shape);
+    CSpline back;
+    static_cast<CFunctionBase&>(back).ConvertFrom(asVelocity);
+    ASSERT_EQ(velocityBased->GetPointList().size(), 3u);
+    ASSERT_EQ(back.GetPointList().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const CFunctionPoint* want = original->GetPointList()[i];
+        for (const CFunctionBase* converted : {static_cast<const CFunctionBase*>(velocityBased.get()),
+                                               static_cast<const CFunctionBase*>(&back)}) {
+            EXPECT_EQ(converted->GetPointList()[i]->GetX(), want->GetX()) << i;
+            EXPECT_EQ(converted->GetPointList()[i]->GetY(), want->GetY()) << i;
+            EXPECT_EQ(converted->GetPointList()[i]->GetId(), static_cast<int16_t>(i));
+        }
+        EXPECT_EQ(velocityBased->GetPointList()[i]->GetOutHandle(), nullptr);
+    }
+    // The velocity-shaped segments are straight here (a straight shape), so
+    // the rebuilt spline follows the same straight lines.
+    for (double f = 0.0; f <= 10.0; f += 0.5)
+        EXPECT_NEAR(back.Evaluate(f), original->Evaluate(f), 0.05) << f;
+
+    // A curve kind of no conversion of its own takes a plain copy.
+    CScaleFunctionAdapter adapter(&back);
+    static_cast<CFunctionBase&>(adapter).ConvertFrom(*original);
+    EXPECT_EQ(SavedBytes(back), SavedBytes(*original));
+}
+
 class PathAdapterTests : public ::testing::Test {
 protected:
     PathAdapterTests() : path(0, C3DPoint(1, 0, 5), 10, C3DPoint(3, 10, 5), nullptr), adapter(1, &path) {}
