@@ -68,30 +68,45 @@ BaseCanvasView* BaseCanvasViewOf(NSViewRef view)
     return dynamic_cast<BaseCanvasView*>(QtViewWidget(view));
 }
 
-} // namespace
-
-void BaseCanvasView_updateScrollersDisplay(NSViewRef view, bool display)
+void BaseCanvasViewHost_updateScrollersDisplay(NSViewRef view, bool display)
 {
     if (BaseCanvasView* canvas = BaseCanvasViewOf(view))
         canvas->updateScrollersDisplay(display);
 }
 
-void BaseCanvasView_preEstablishResponderChain(NSViewRef view)
+void BaseCanvasViewHost_preEstablishResponderChain(NSViewRef view)
 {
     if (BaseCanvasView* canvas = BaseCanvasViewOf(view))
         canvas->preEstablishResponderChain();
 }
 
-void BaseCanvasView_preCleanUpResponderChain(NSViewRef view)
+void BaseCanvasViewHost_preCleanUpResponderChain(NSViewRef view)
 {
     if (BaseCanvasView* canvas = BaseCanvasViewOf(view))
         canvas->preCleanUpResponderChain();
 }
 
+// The engine views call back into whichever window-side view hosts them.
+void BaseCanvasViewHost_install()
+{
+    static const bool installed = [] {
+        BaseCanvasViewCallbacks callbacks;
+        callbacks.updateScrollersDisplay = &BaseCanvasViewHost_updateScrollersDisplay;
+        callbacks.preEstablishResponderChain = &BaseCanvasViewHost_preEstablishResponderChain;
+        callbacks.preCleanUpResponderChain = &BaseCanvasViewHost_preCleanUpResponderChain;
+        BaseCanvasView_installCallbacks(callbacks);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
 BaseCanvasView::BaseCanvasView(QWidget* parent)
     : QtOpenGLView(parent)
     , m_responder(new BaseCanvasViewResponder(this))
 {
+    BaseCanvasViewHost_install();
     setFocusPolicy(Qt::StrongFocus);
     NSViewRef_insertResponder(QtViewRef(this), m_responder);
     drawHandler = [this] { drawRect(RECT {0, 0, width(), height()}); };

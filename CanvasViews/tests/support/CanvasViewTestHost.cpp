@@ -54,19 +54,33 @@ void NSViewRef_removeResponder(NSViewRef view, NSResponder* responder)
     CanvasViewTestJournal_get().calls.push_back("removeResponder(" + CanvasViewTestHost_name(view) + ")");
 }
 
-void BaseCanvasView_updateScrollersDisplay(NSViewRef view, bool display)
+void CanvasViewTestHost_updateScrollersDisplay(NSViewRef view, bool display)
 {
     ++CanvasViewTestJournal_get().scrollerRefreshes;
     CanvasViewTestJournal_get().calls.push_back("updateScrollersDisplay(" + CanvasViewTestHost_name(view) + ", " +
                                                 (display ? "YES" : "NO") + ")");
 }
 
-void BaseCanvasView_preEstablishResponderChain(NSViewRef view)
+void CanvasViewTestHost_preEstablishResponderChain(NSViewRef view)
 {
     CanvasViewTestJournal_get().calls.push_back("preEstablishResponderChain(" + CanvasViewTestHost_name(view) + ")");
 }
 
-void BaseCanvasView_preCleanUpResponderChain(NSViewRef view)
+void CanvasViewTestHost_preCleanUpResponderChain(NSViewRef view)
 {
     CanvasViewTestJournal_get().calls.push_back("preCleanUpResponderChain(" + CanvasViewTestHost_name(view) + ")");
 }
+
+namespace {
+
+// The engine views of these tests call back into the journal.
+const bool CanvasViewTestHost_installed = [] {
+    BaseCanvasViewCallbacks callbacks;
+    callbacks.updateScrollersDisplay = &CanvasViewTestHost_updateScrollersDisplay;
+    callbacks.preEstablishResponderChain = &CanvasViewTestHost_preEstablishResponderChain;
+    callbacks.preCleanUpResponderChain = &CanvasViewTestHost_preCleanUpResponderChain;
+    BaseCanvasView_installCallbacks(callbacks);
+    return true;
+}();
+
+} // namespace
