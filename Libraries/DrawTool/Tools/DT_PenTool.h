@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class CGraphicOps;
-class UT_Point;
+struct UT_Point;
 
 // The freehand line tool: records the pointer's path while the button is
 // held, drawing each new piece at once, and on release adds the path, fitted
