@@ -692,37 +692,34 @@ void BaseCanvasView::scrollImageAndDrawStrip(int dx, int dy, RECT strip)
 
 void BaseCanvasView::setHorizontalCenter(float centre, bool scrollImage)
 {
-    if (!m_usesScrollers)
-        return;
-    const POINT before = scrollImage ? CCanvasView_worldToView(m_canvasView, 0, 0) : POINT {0, 0};
-    CCanvasView_setHorizontalCenter(m_canvasView, std::trunc(centre));
-    if (!scrollImage) {
-        update();
-        return;
-    }
-    const POINT after = CCanvasView_worldToView(m_canvasView, 0, 0);
-    const CanvasScrollStrip move = CanvasScrollStrip::Horizontal(width(), height(), after.x - before.x);
-    if (move.movePixels)
-        scrollImageAndDrawStrip(after.x - before.x, 0, move.strip);
-    else
-        drawRect(move.strip);
-    update();
+    moveCenter(true, centre, scrollImage);
 }
 
 void BaseCanvasView::setVerticalCenter(float centre, bool scrollImage)
 {
+    moveCenter(false, centre, scrollImage);
+}
+
+void BaseCanvasView::moveCenter(bool horizontal, float centre, bool scrollImage)
+{
     if (!m_usesScrollers)
         return;
     const POINT before = scrollImage ? CCanvasView_worldToView(m_canvasView, 0, 0) : POINT {0, 0};
-    CCanvasView_setVerticalCenter(m_canvasView, std::trunc(centre));
+    if (horizontal)
+        CCanvasView_setHorizontalCenter(m_canvasView, std::trunc(centre));
+    else
+        CCanvasView_setVerticalCenter(m_canvasView, std::trunc(centre));
     if (!scrollImage) {
         update();
         return;
     }
     const POINT after = CCanvasView_worldToView(m_canvasView, 0, 0);
-    const CanvasScrollStrip move = CanvasScrollStrip::Vertical(width(), height(), after.y - before.y);
+    const int dx = horizontal ? after.x - before.x : 0;
+    const int dy = horizontal ? 0 : after.y - before.y;
+    const CanvasScrollStrip move = horizontal ? CanvasScrollStrip::Horizontal(width(), height(), dx)
+                                              : CanvasScrollStrip::Vertical(width(), height(), dy);
     if (move.movePixels)
-        scrollImageAndDrawStrip(0, after.y - before.y, move.strip);
+        scrollImageAndDrawStrip(dx, dy, move.strip);
     else
         drawRect(move.strip);
     update();

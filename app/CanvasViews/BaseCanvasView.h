@@ -140,6 +140,9 @@ private:
     void setUpScrollers();
     void removeScrollers();
     void setScroller(QScrollBar* scroller, const CanvasScrollAxis& axis, bool display);
+    // Moves the centre along one axis; with scrollImage the pixels already
+    // drawn move with it and only the uncovered strip is drawn again.
+    void moveCenter(bool horizontal, float centre, bool scrollImage);
     void scrollImageAndDrawStrip(int dx, int dy, RECT strip);
     void watchParent(QWidget* parent);
 
