@@ -1,9 +1,11 @@
 #include "Manipulators/DT_SelectableLatticeManipulator.h"
 
+#include "Archive/DB_Archive.h"
 #include "Canvas/VS_Canvas.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "Handles/SP_Handles.h"
 #include "Vector/GR_ManipulableObj.h"
+#include "Selection/DT_DrawingSelection.h"
 #include "View/CGraphicOps.h"
 
 #include <cmath>
@@ -33,6 +35,13 @@ double DT_LatticeSolveU(double a, double b, double c)
     if (in1 != in2)
         return in1 ? u1 : u2;
     return std::fabs(u1 - 0.5) < std::fabs(u2 - 0.5) ? u1 : u2;
+}
+
+void DT_LatticeReadPoints(DB_Archive& archive, std::vector<GR_Point2d>& points, uint32_t count)
+{
+    points.resize(count);
+    for (GR_Point2d& p : points)
+        archive >> p.x >> p.y;
 }
 
 const uint8_t kDT_LatticeBlue[4] = {0x40, 0x80, 0xFF, 0xFF};
@@ -207,4 +216,32 @@ void DT_SelectableLatticeManipulator::DrawHandle(CGraphicOps& ops, const GR_Poin
     const CM_RGBA previous = picking->PushPickable(new DT_LatticeHandle(picked));
     SP_DrawRotatedSquareHandle(ops, point, 0.0f, 7.0f, kDT_LatticeBlue, kDT_LatticeWhite);
     picking->SetPickColor(previous);
+}
+
+bool DT_SelectableLatticeManipulator::Save(DB_Archive& archive, const DT_DrawingSelection& selection) const
+{
+    const bool result = selection.Save(archive);
+    archive << uint32_t(m_corners.size()) << uint32_t(m_referenceCorners.size());
+    for (const GR_Point2d& p : m_corners)
+        archive << p.x << p.y;
+    for (const GR_Point2d& p : m_referenceCorners)
+        archive << p.x << p.y;
+    return result;
+}
+
+bool DT_SelectableLatticeManipulator::Load(DB_Archive& archive, DT_DrawingSelection& selection,
+                                           DT_ToolContext* context)
+{
+    const bool result = selection.Load(context, archive);
+    Reset();
+    uint32_t cornerCount = 0;
+    uint32_t referenceCount = 0;
+    archive >> cornerCount >> referenceCount;
+    archive.CheckCount(int64_t(cornerCount) + int64_t(referenceCount), 16);
+    std::vector<GR_Point2d> corners, reference;
+    DT_LatticeReadPoints(archive, corners, cornerCount);
+    DT_LatticeReadPoints(archive, reference, referenceCount);
+    m_corners = std::move(corners);
+    m_referenceCorners = std::move(reference);
+    return result;
 }

@@ -14,6 +14,9 @@
 #include <vector>
 
 class CGraphicOps;
+class DB_Archive;
+class DT_DrawingSelection;
+class DT_ToolContext;
 class GR_PickableObj;
 
 class DT_SelectableLatticeManipulator
@@ -52,6 +55,13 @@ public:
     // The point mapped from the initial lattice onto the current one, on the
     // 1/1024 grid.
     virtual GR_Point2d TransformPoint(double x, double y) const;
+
+    // The selection's stored form, then the current and the initial corners.
+    // Returns what the selection's save returned.
+    virtual bool Save(DB_Archive& archive, const DT_DrawingSelection& selection) const;
+    // Reselects the stored strokes, then restores the lattice. Counts are
+    // checked against the bytes left before anything is sized from them.
+    virtual bool Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context);
 
     const std::vector<GR_Point2d>& Corners() const { return m_corners; }
     const std::vector<GR_Point2d>& PreviousCorners() const { return m_previousCorners; }
