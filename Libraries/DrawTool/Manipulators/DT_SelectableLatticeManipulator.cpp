@@ -44,6 +44,24 @@ void DT_LatticeReadPoints(DB_Archive& archive, std::vector<GR_Point2d>& points, 
         archive >> p.x >> p.y;
 }
 
+// A selection of one straight line has a flat box: the lattice is kept at
+// least 32 pixels (whole world units) across each way so that it can be
+// grabbed and deformed at all.
+GR_Box2d DT_LatticeAtLeast32Pixels(const CGraphicOps& ops, GR_Box2d box)
+{
+    const UT_Point centre((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
+    const double least = double(int32_t(ops.DeviceLengthToWorld(centre, 32.0)));
+    if (box.maxX - box.minX < least) {
+        box.minX = centre.x - least / 2;
+        box.maxX = centre.x + least / 2;
+    }
+    if (box.maxY - box.minY < least) {
+        box.minY = centre.y - least / 2;
+        box.maxY = centre.y + least / 2;
+    }
+    return box;
+}
+
 const uint8_t kDT_LatticeBlue[4] = {0x40, 0x80, 0xFF, 0xFF};
 const uint8_t kDT_LatticeWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -62,7 +80,7 @@ void DT_SelectableLatticeManipulator::Init(const CGraphicOps& ops, const GR_Box2
 {
     m_corners.clear();
     m_referenceCorners.clear();
-    const GR_Box2d d = ops.WorldBoxToDevice(selectionBounds);
+    const GR_Box2d d = ops.WorldBoxToDevice(DT_LatticeAtLeast32Pixels(ops, selectionBounds));
     const GR_Point2d device[4] = {{d.minX, d.minY}, {d.minX, d.maxY}, {d.maxX, d.maxY}, {d.maxX, d.minY}};
     for (const GR_Point2d& p : device)
         m_corners.push_back(ops.DeviceToWorld(p));

@@ -36,7 +36,7 @@ public:
     // Empties the lattice and the drag; the corners before the last drag stay.
     void Reset();
     // A lattice that is a rectangle on screen around the selection's world
-    // box, also when the view is rotated.
+    // box (at least 32 pixels across), also when the view is rotated.
     void Init(const CGraphicOps& ops, const GR_Box2d& selectionBounds);
     // 0 nothing, 2i + 1 corner i, 2i + 2 the middle of edge i; the highest
     // index within 7 pixels wins, an edge middle before a corner.

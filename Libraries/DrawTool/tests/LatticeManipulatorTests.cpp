@@ -77,6 +77,25 @@ TEST(LatticeManipulatorTests, AfterInitTheLatticeIsARectangleOnScreenAndMapsEver
     }
 }
 
+TEST(LatticeManipulatorTests, TheLatticeOfAFlatSelectionIsStillThirtyTwoPixelsAcross)
+{
+    CGraphicOps ops;
+    LatticeView(ops, 0.25, 0.0);
+    const double least = std::trunc(ops.DeviceLengthToWorld(UT_Point(10, 0), 32.0));
+    ASSERT_GT(least, 1.0);
+    DT_SelectableLatticeManipulator lattice;
+    lattice.Init(ops, LatticeBox(0, 0, 20, 0)); // a horizontal line
+    const std::vector<GR_Point2d>& c = lattice.Corners();
+    ASSERT_EQ(c.size(), 4u);
+    const double height = std::fabs(c[1].y - c[0].y);
+    const double width = std::fabs(c[3].x - c[0].x);
+    EXPECT_NEAR(height, least, 1e-3);
+    EXPECT_NEAR(width, std::max(20.0, least), 1e-3);
+    const GR_Point2d inside = lattice.TransformPoint(10, 0);
+    EXPECT_NEAR(inside.x, 10, 1e-3);
+    EXPECT_NEAR(inside.y, 0, 1e-3);
+}
+
 TEST(LatticeManipulatorTests, WithoutALatticePointsAreOnlyRoundedToTheGrid)
 {
     DT_SelectableLatticeManipulator lattice;
