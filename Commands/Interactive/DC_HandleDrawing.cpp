@@ -11,29 +11,6 @@
 
 namespace {
 
-// Two unit vectors spanning the plane of the normal.
-void DC_HandleDrawingBasis(const UT_Vector3& normal, UT_Vector3& u, UT_Vector3& v)
-{
-    const UT_Vector3 n = normal.Length() > 0.0f ? normal.Normalized() : UT_Vector3(0, 0, 1);
-    const UT_Vector3 helper = std::fabs(n.z) < 0.9f ? UT_Vector3(0, 0, 1) : UT_Vector3(1, 0, 0);
-    if (std::fabs(n.z) >= 0.9f) {
-        // The usual case, the plane of the screen: x and y as they are.
-        u = UT_Vector3::Cross(UT_Vector3(0, 1, 0), n).Normalized();
-        v = UT_Vector3::Cross(n, u);
-        return;
-    }
-    u = UT_Vector3::Cross(helper, n).Normalized();
-    v = UT_Vector3::Cross(n, u);
-}
-
-UT_Vector3 DC_HandleDrawingOnCircle(const UT_Vector3& c, const UT_Vector3& u, const UT_Vector3& v, double r,
-                                    double angle)
-{
-    return c + u * (r * std::cos(angle)) + v * (r * std::sin(angle));
-}
-
-int32_t DC_HandleDrawingSegments(int32_t subdivision) { return 1 << std::clamp(subdivision, 2, 10); }
-
 void DC_HandleDrawingColor(VS_CanvasObjBuilder& builder, uint32_t rgba)
 {
     builder.SetColor(VS_Color(rgba & 0xFF, (rgba >> 8) & 0xFF, (rgba >> 16) & 0xFF, (rgba >> 24) & 0xFF));
@@ -53,34 +30,6 @@ void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double
     uint8_t rgba[4];
     std::memcpy(rgba, &word, 4);
     SP_DrawRotatedSquareHandle(viewState, point, float(degrees), 10.0f, rgba, rgba);
-}
-
-void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,
-                         double radius, int32_t subdivision)
-{
-    UT_Vector3 u, v;
-    DC_HandleDrawingBasis(normal, u, v);
-    const int32_t n = DC_HandleDrawingSegments(subdivision);
-    builder.BeginLineStrip();
-    for (int32_t i = 0; i <= n; ++i)
-        builder.Vertex(DC_HandleDrawingOnCircle(centre, u, v, radius, 2.0 * std::numbers::pi * i / n));
-    builder.End();
-}
-
-void DT_DrawFilledDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,
-                       double radius, int32_t subdivision, uint32_t fill, uint32_t outline)
-{
-    UT_Vector3 u, v;
-    DC_HandleDrawingBasis(normal, u, v);
-    const int32_t n = DC_HandleDrawingSegments(subdivision);
-    DC_HandleDrawingColor(builder, fill);
-    builder.BeginTriangleFan();
-    builder.Vertex(centre);
-    for (int32_t i = 0; i <= n; ++i)
-        builder.Vertex(DC_HandleDrawingOnCircle(centre, u, v, radius, 2.0 * std::numbers::pi * i / n));
-    builder.End();
-    DC_HandleDrawingColor(builder, outline);
-    DT_DrawRotateHandle(builder, centre, normal, radius, subdivision);
 }
 
 void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_t rgb, int32_t size, int32_t)

@@ -1,12 +1,13 @@
 #pragma once
 
-// The drawing primitives of the interactive commands' handles: circles,
-// discs and markers, drawn through the builder half of the view's canvas
+// The drawing primitives of the interactive commands' handles: squares and
+// markers (rings and discs are the gizmos'), drawn through the builder half of the view's canvas
 // (square handles and pixel offsets come from the scene-planning handles).
 
 #include "Geometry/UT_Vector3.h"
 #include "Canvas/VS_Color.h"
 #include "Handles/SP_Handles.h"
+#include "Interactive/DT_GizmoDrawing.h"
 
 #include <cstdint>
 
@@ -17,14 +18,6 @@ class VS_CanvasObjBuilder;
 // outline and fill alike (the pick colour in a picking pass).
 void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double degrees);
 
-// A circle of 2^subdivision segments about the centre in the plane of the
-// normal, as a line strip in the builder's current colour.
-void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,
-                         double radius, int32_t subdivision);
-// A disc of 2^subdivision segments filled in one colour and outlined in the
-// other (packed RGBA words, red in the low byte).
-void DT_DrawFilledDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& normal,
-                       double radius, int32_t subdivision, uint32_t fill, uint32_t outline);
 // The pivot marker: a circle of `size` pixels with a cross through it.
 void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_t rgb, int32_t size,
                         int32_t picking);

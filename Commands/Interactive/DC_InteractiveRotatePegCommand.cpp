@@ -195,8 +195,8 @@ void DC_InteractiveRotatePegCommand::DrawArms(CGraphicOps& viewState, VS_CanvasO
     const double step = (highest - lowest) / n;
     for (int32_t i = 0; i < n; ++i) {
         const UT_Vector3 at = placement.TransformPoint(UT_Vector3(q.x, q.y, lowest + i * step));
-        DT_DrawFilledDisc(builder, at, UT_Vector3(0, 0, 1), radius, 3, DC_HandleColor(viewState, 0xFFFFFF),
-                          DC_HandleColor(viewState, 0x969600));
+        DT_DrawOutlinedDisc(builder, at, UT_Vector3(0, 0, 1), radius, 3, VS_Color(DC_HandleColor(viewState, 0xFFFFFF)),
+                            VS_Color(DC_HandleColor(viewState, 0x969600)));
     }
 }
 
