@@ -6,6 +6,7 @@
 #include "Canvas/VS_Canvas.h"
 #include "Canvas/VS_Color.h"
 #include "Cursors/CursorRegistry.h"
+#include "Interactive/DT_GizmoDrawing.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Geometry/UT_Vector3.h"
 #include "View/CGraphicOps.h"
@@ -16,38 +17,6 @@
 namespace {
 
 constexpr float kDT_CanvasRotateToolPi = 3.1415927f;
-
-// A flat band between radius - width/2 and radius + width/2 in the z = 0
-// plane: one triangle strip, outer then inner rim point for each of the
-// 4 * 2^level angles, closed by the pair at angle 0 again.
-void DT_CanvasRotateToolRing(VS_CanvasObjBuilder& builder, float cx, float cy, double radius, int32_t level,
-                             double width)
-{
-    const int32_t n = 4 * int32_t(std::pow(2.0, level));
-    const double half = double(float(width * 0.5));
-    const double outer = radius + half;
-    const double inner = radius - half;
-    builder.BeginTriangleStrip();
-    for (int32_t i = 0; i <= n; ++i) {
-        const double a = i == n ? 0.0 : 2.0 * std::numbers::pi * i / n;
-        builder.Vertex(UT_Vector3(cx + outer * std::cos(a), cy + outer * std::sin(a), 0.0));
-        builder.Vertex(UT_Vector3(cx + inner * std::cos(a), cy + inner * std::sin(a), 0.0));
-    }
-    builder.End();
-}
-
-// A filled axis-aligned rectangle: a triangle strip of four vertices.
-void DT_CanvasRotateToolRect(VS_CanvasObjBuilder& builder, float cx, float cy, float width, float height)
-{
-    const float hw = width * 0.5f;
-    const float hh = height * 0.5f;
-    builder.BeginTriangleStrip();
-    builder.Vertex(UT_Vector3(cx - hw, cy - hh, 0.0));
-    builder.Vertex(UT_Vector3(cx + hw, cy - hh, 0.0));
-    builder.Vertex(UT_Vector3(cx - hw, cy + hh, 0.0));
-    builder.Vertex(UT_Vector3(cx + hw, cy + hh, 0.0));
-    builder.End();
-}
 
 // The unit square of the dial, turned with the view and kept round on a
 // view that is not square.
@@ -72,14 +41,16 @@ void DT_CanvasRotateToolDial(VS_CanvasObjBuilder& builder)
 {
     const float s = 0.8f;
     builder.SetColor(VS_Color(183, 49, 49, 255));
-    DT_CanvasRotateToolRing(builder, 0.0f, 0.0f, s * 1.0f, 5, 0.02);
-    DT_CanvasRotateToolRing(builder, 0.0f, s * -0.8f, s * 0.1f, 3, 0.02);
+    // The rings lie across the z axis, in the plane of the view.
+    const UT_Vector3 acrossZ(0.0f, 0.0f, 1.0f);
+    DT_DrawRing(builder, UT_Vector3(0.0f, 0.0f, 0.0f), acrossZ, s * 1.0f, 5, 0.02);
+    DT_DrawRing(builder, UT_Vector3(0.0f, s * -0.8f, 0.0f), acrossZ, s * 0.1f, 3, 0.02);
     DT_DrawRectFrame(builder, UT_Vector3(0.0, 0.0, 0.0), s * (2.0f * 0.66f), s * 1.0f, 0.02f);
     const float bar = s * 0.65f;
     DT_DrawRectFrame(builder, UT_Vector3(0.0, bar, 0.0), s * (2.0f * 1.1f), s * (2.0f * 0.1f), 0.02f);
-    DT_CanvasRotateToolRect(builder, 0.5f, bar, s * 0.1f, s * 0.02f);
-    DT_CanvasRotateToolRect(builder, -0.5f, bar, s * 0.1f, s * 0.02f);
-    DT_CanvasRotateToolRect(builder, 0.0f, bar, s * 0.04f, s * 0.02f);
+    DT_DrawCenteredRect(builder, UT_Vector3(0.5f, bar, 0.0f), s * 0.1f, s * 0.02f);
+    DT_DrawCenteredRect(builder, UT_Vector3(-0.5f, bar, 0.0f), s * 0.1f, s * 0.02f);
+    DT_DrawCenteredRect(builder, UT_Vector3(0.0f, bar, 0.0f), s * 0.04f, s * 0.02f);
 }
 
 } // namespace
