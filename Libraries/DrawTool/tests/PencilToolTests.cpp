@@ -3,10 +3,10 @@
 // history; and drawing creation on demand, also where it must refuse.
 
 #include "support/DrawToolTestSupport.h"
+#include "support/DrawToolTestView.h"
 #include "support/RecordingCanvas.h"
 
 #include "Manager/DT_DrawingToolManager.h"
-#include "Tool/DT_DrawingView.h"
 #include "Tools/DT_PenTool.h"
 #include "Tools/DT_StandardToolFactory.h"
 
@@ -18,7 +18,6 @@
 #include "Shared/AS_DrawingObjCreator.h"
 #include "Storage/DB_AlertPanel.h"
 #include "Vector/GR_VectorStroke.h"
-#include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
 #include <gtest/gtest.h>
@@ -83,23 +82,6 @@ public:
     bool beginSucceeds = true;
 };
 
-class PencilToolTestsView : public DT_DrawingView {
-public:
-    CCanvasObjList* GetCanvasObjList() override { return &list; }
-    CGraphicOps* GetGraphicOps() override { return &ops; }
-    void* GetNSView() override { return nullptr; }
-    POINT GetMouseLocation() override { return POINT{0, 0}; }
-    RECT GetBounds() override { return RECT{-100, -100, 100, 100}; }
-    void Invalidate() override {}
-    void NotifyViewChanged() override { ++viewChanges; }
-    void BeginPlayback() override {}
-    void EndPlayback() override {}
-    bool ShowsStrokes() override { return false; }
-
-    CCanvasObjList list;
-    CGraphicOps ops;
-    int viewChanges = 0;
-};
 
 class PencilToolTestsAlerts : public DB_AlertPanel {
 public:
@@ -189,7 +171,7 @@ protected:
     DT_PenTool* Pencil() const { return dynamic_cast<DT_PenTool*>(manager->GetCurrentTool()); }
 
     PencilToolTestsCanvas canvas;
-    PencilToolTestsView view;
+    DT_TestDrawingView view;
     DT_StandardToolFactory factory;
     DT_DrawingToolManager* manager = nullptr;
     CPenStyle savedPen;

@@ -5,10 +5,10 @@
 // through a recording canvas.
 
 #include "support/DrawToolTestSupport.h"
+#include "support/DrawToolTestView.h"
 #include "support/RecordingCanvas.h"
 
 #include "Manager/DT_DrawingToolManager.h"
-#include "Tool/DT_DrawingView.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
@@ -16,7 +16,6 @@
 #include "Tools/DT_ZoomSteps.h"
 
 #include "Events/NSEventModifiers.h"
-#include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
 #include <gtest/gtest.h>
@@ -40,23 +39,6 @@ public:
     std::vector<UT_Matrix4> projections;
 };
 
-class ViewToolTestsView : public DT_DrawingView {
-public:
-    CCanvasObjList* GetCanvasObjList() override { return &list; }
-    CGraphicOps* GetGraphicOps() override { return &ops; }
-    void* GetNSView() override { return nullptr; }
-    POINT GetMouseLocation() override { return POINT{-1, -1}; }
-    RECT GetBounds() override { return kViewToolTestsBounds; }
-    void Invalidate() override {}
-    void NotifyViewChanged() override { ++viewChanges; }
-    void BeginPlayback() override {}
-    void EndPlayback() override {}
-    bool ShowsStrokes() override { return false; }
-
-    CCanvasObjList list;
-    CGraphicOps ops;
-    int viewChanges = 0;
-};
 
 class ViewToolTests : public DT_DocumentFixture {
 protected:
@@ -99,7 +81,7 @@ protected:
     UT_Point Shown(const UT_Point& world) const { return view.ops.WorldToDevice(world); }
 
     ViewToolTestsCanvas canvas;
-    ViewToolTestsView view;
+    DT_TestDrawingView view{kViewToolTestsBounds, POINT{-1, -1}};
     DT_StandardToolFactory factory;
     DT_DrawingToolManager* manager = nullptr;
 };
