@@ -18,6 +18,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The drawing-view colour of the preferences, as the canvas's clear colour.
+void CCanvasView_applyBackground(VS_Canvas& canvas)
+{
+    const uint32_t rgb = PR_Color::Instance().GetDrawingViewColor();
+    const uint8_t background[4] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 255};
+    canvas.SetBackgroundColor(background);
+}
+
+} // namespace
+
 CCanvasView::CCanvasView(CAnimationSetObj* document)
     : m_layers(std::make_unique<CCanvasObjList>()), m_graphicOps(std::make_unique<CGraphicOps>()),
       m_document(document)
@@ -191,9 +203,7 @@ void CCanvasView::CreateCanvas()
     m_canvas = std::move(canvas);
     m_rendererKind = kind;
     m_canvas->AttachToView(m_nsView);
-    const uint32_t rgb = PR_Color::Instance().GetDrawingViewColor();
-    const uint8_t background[4] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 255};
-    m_canvas->SetBackgroundColor(background);
+    CCanvasView_applyBackground(*m_canvas);
     m_layers->SetTarget(m_nsView, m_canvas.get());
 }
 
@@ -203,9 +213,7 @@ void CCanvasView::ResetCanvasState()
     if (!canvas)
         return;
     canvas->SetDepthTest(0, 1);
-    const uint32_t rgb = PR_Color::Instance().GetDrawingViewColor();
-    const uint8_t background[4] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 255};
-    canvas->SetBackgroundColor(background);
+    CCanvasView_applyBackground(*canvas);
     canvas->SetModelViewMatrix(UT_Matrix4::Identity());
 }
 

@@ -3,50 +3,36 @@
 #include "Canvas/VS_CanvasObjBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr int32_t kDT_GizmoTableSize = 512;
 
-float* g_DT_gizmoCos = nullptr;
-float* g_DT_gizmoSin = nullptr;
-bool g_DT_gizmoTablesUnfilled = true;
-
-void DT_GizmoFreeCos()
+// The ring reads cos and sin from this table, built once, so that drawing a
+// handle never calls the trigonometric functions; the detail only changes
+// the stride.
+struct DT_GizmoCircleTable
 {
-    delete[] g_DT_gizmoCos;
-    g_DT_gizmoCos = nullptr;
-}
+    std::array<float, kDT_GizmoTableSize> cosines;
+    std::array<float, kDT_GizmoTableSize> sines;
+};
 
-void DT_GizmoFreeSin()
+const DT_GizmoCircleTable& DT_GizmoCircle()
 {
-    delete[] g_DT_gizmoSin;
-    g_DT_gizmoSin = nullptr;
-}
-
-// The ring reads cos and sin from these tables so that drawing a handle never
-// calls the trigonometric functions; the detail only changes the stride.
-void DT_GizmoEnsureTables()
-{
-    if (!g_DT_gizmoCos) {
-        g_DT_gizmoCos = new float[kDT_GizmoTableSize];
-        g_DT_gizmoSin = new float[kDT_GizmoTableSize];
-        g_DT_gizmoTablesUnfilled = true;
-        std::atexit(DT_GizmoFreeCos);
-        std::atexit(DT_GizmoFreeSin);
-    }
-    if (!g_DT_gizmoTablesUnfilled)
-        return;
-    const float step = 2.0f * 3.14159265358979f / float(kDT_GizmoTableSize);
-    for (int32_t k = 0; k < kDT_GizmoTableSize; ++k) {
-        const float angle = float(k) * step;
-        g_DT_gizmoCos[k] = std::cos(angle);
-        g_DT_gizmoSin[k] = std::sin(angle);
-    }
-    g_DT_gizmoTablesUnfilled = false;
+    static const DT_GizmoCircleTable table = [] {
+        DT_GizmoCircleTable t;
+        const float step = 2.0f * 3.14159265358979f / float(kDT_GizmoTableSize);
+        for (int32_t k = 0; k < kDT_GizmoTableSize; ++k) {
+            const float angle = float(k) * step;
+            t.cosines[size_t(k)] = std::cos(angle);
+            t.sines[size_t(k)] = std::sin(angle);
+        }
+        return t;
+    }();
+    return table;
 }
 
 // A point of the circle across the axis; the axis components come already
@@ -64,9 +50,11 @@ struct DT_GizmoQuarter
     std::vector<float> sines;
 };
 
-DT_GizmoQuarter DT_GizmoQuarterTables(int32_t level)
+constexpr int32_t kDT_GizmoMaxLevel = 16;
+
+DT_GizmoQuarter DT_GizmoMakeQuarter(int32_t level)
 {
-    const int32_t n = std::max(1, static_cast<int32_t>(std::pow(2.0, std::clamp(level, 0, 16))));
+    const int32_t n = std::max(1, static_cast<int32_t>(std::pow(2.0, level)));
     DT_GizmoQuarter q;
     q.cosines.resize(size_t(n));
     q.sines.resize(size_t(n));
@@ -75,6 +63,17 @@ DT_GizmoQuarter DT_GizmoQuarterTables(int32_t level)
         q.cosines[size_t(j)] = float(std::cos(t));
         q.sines[size_t(j)] = float(std::sin(t));
     }
+    return q;
+}
+
+// Handles are drawn every frame at a few fixed levels: each level's quarter
+// is built on first use and kept.
+const DT_GizmoQuarter& DT_GizmoQuarterTables(int32_t level)
+{
+    static std::array<DT_GizmoQuarter, kDT_GizmoMaxLevel + 1> quarters;
+    DT_GizmoQuarter& q = quarters[size_t(std::clamp(level, 0, kDT_GizmoMaxLevel))];
+    if (q.cosines.empty())
+        q = DT_GizmoMakeQuarter(std::clamp(level, 0, kDT_GizmoMaxLevel));
     return q;
 }
 
@@ -118,20 +117,20 @@ void DT_GizmoFan(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const U
 void DT_DrawRotateHandle(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& axis,
                          double radius, int32_t detail)
 {
-    DT_GizmoEnsureTables();
+    const DT_GizmoCircleTable& circle = DT_GizmoCircle();
     const int32_t step = 1 << (8 - std::clamp(detail, 2, 8));
     const UT_Vector3 a = DT_GizmoScaledAxis(axis, radius);
     builder.BeginLineStrip();
     for (int32_t k = 0; k < kDT_GizmoTableSize; k += step)
-        builder.Vertex(DT_GizmoRimPoint(centre, a, g_DT_gizmoSin[k], g_DT_gizmoCos[k]));
-    builder.Vertex(DT_GizmoRimPoint(centre, a, g_DT_gizmoSin[0], g_DT_gizmoCos[0]));
+        builder.Vertex(DT_GizmoRimPoint(centre, a, circle.sines[size_t(k)], circle.cosines[size_t(k)]));
+    builder.Vertex(DT_GizmoRimPoint(centre, a, circle.sines[0], circle.cosines[0]));
     builder.End();
 }
 
 void DT_DrawRing(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& axis, double radius,
                  int32_t level, double width)
 {
-    const DT_GizmoQuarter q = DT_GizmoQuarterTables(level);
+    const DT_GizmoQuarter& q = DT_GizmoQuarterTables(level);
     const float half = float(width) / 2.0f;
     const UT_Vector3 outer = DT_GizmoScaledAxis(axis, radius + half);
     const UT_Vector3 inner = DT_GizmoScaledAxis(axis, radius - half);
@@ -156,7 +155,7 @@ void DT_DrawDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const U
 void DT_DrawOutlinedDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& axis,
                          double radius, int32_t level, const VS_Color& fill, const VS_Color& outline)
 {
-    const DT_GizmoQuarter q = DT_GizmoQuarterTables(level);
+    const DT_GizmoQuarter& q = DT_GizmoQuarterTables(level);
     builder.SetColor(fill);
     DT_GizmoFan(builder, centre, axis, radius, q);
     builder.SetColor(outline);

@@ -19,13 +19,6 @@ namespace {
 
 double SP_CameraDrawingTanHalf(double fov) { return std::tan(fov * 0.5 * std::numbers::pi / 180.0); }
 
-void SP_CameraDrawingColor(VS_Canvas& canvas, const CGraphicOps& ops, uint32_t rgb)
-{
-    const CM_RGBA c = ops.ColorFromRGB(rgb);
-    const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
-    SP_DrawingObj::SetColorRGBA(canvas, rgba);
-}
-
 void SP_CameraDrawingTranslucentRed(VS_Canvas& canvas)
 {
     const uint8_t rgba[4] = {255, 0, 0, 32};
@@ -97,7 +90,7 @@ void SP_CameraDrawingObj::Draw(CGraphicOps& ops, int16_t frame, int32_t selected
     if (!canvas || !m_owner)
         return;
     ApplyPickColor(*canvas, ops);
-    SP_CameraDrawingColor(*canvas, ops, selected ? 0x0000FFu : 0x000040u);
+    SetColorRGB(*canvas, ops, selected ? 0x0000FFu : 0x000040u);
     switch (ops.GetViewKind()) {
     case 1:
         DrawCameraView(*canvas, ops, frame, selected, isViewCamera, transparency);

@@ -23,6 +23,13 @@ void SP_DrawingObj::SetColorRGBA(VS_Canvas& canvas, const uint8_t* rgba)
     canvas.Color(VS_Color(rgba[0], rgba[1], rgba[2], rgba[3]));
 }
 
+void SP_DrawingObj::SetColorRGB(VS_Canvas& canvas, const CGraphicOps& ops, uint32_t rgb)
+{
+    const CM_RGBA c = ops.ColorFromRGB(rgb);
+    const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+    SetColorRGBA(canvas, rgba);
+}
+
 VS_Canvas* SP_DrawingObj::BeginPickable(CGraphicOps& ops, GR_PickableObj* pickable)
 {
     if (!m_picking) {

@@ -27,6 +27,8 @@ public:
     // colour transform.
     static void ApplyPickColor(VS_Canvas& canvas, CGraphicOps& ops);
     static void SetColorRGBA(VS_Canvas& canvas, const uint8_t* rgba);
+    // A 0xBBGGRR colour through the view's colour transform.
+    static void SetColorRGB(VS_Canvas& canvas, const CGraphicOps& ops, uint32_t rgb);
     // Outside a picking pass: null, and the pickable (which callers create
     // only in a picking pass) is deleted. In one: the pickable gets the next
     // pick colour, which becomes current on the canvas; answers the canvas.

@@ -28,16 +28,7 @@ constexpr uint32_t kSP_PegGhost = SP_PegRgb(160, 120, 65);
 // The motion path is sampled this finely for drawing.
 constexpr double kSP_PegPathSteps = 40.0;
 
-void SP_PegColor(VS_Canvas& canvas, const CGraphicOps& ops, uint32_t rgb)
-{
-    const CM_RGBA c = ops.ColorFromRGB(rgb);
-    const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
-    SP_DrawingObj::SetColorRGBA(canvas, rgba);
-}
-
 UT_Vector3 SP_PegVector(const C3DPoint& p) { return UT_Vector3(p.GetX(), p.GetY(), p.GetZ()); }
-
-UT_Vector3 SP_PegTranslated(const UT_Matrix4& m, const UT_Vector3& p) { return m.TransformPoint(p); }
 
 // The pivot offset turned with the peg when the pivot turns with it.
 UT_Vector3 SP_PegTurned(const AS_PegLevelObj& peg, int32_t turns, const UT_Vector3& offset, double frame)
@@ -56,8 +47,6 @@ void SP_PegStrip(VS_Canvas& canvas, const UT_Vector3& a, const UT_Vector3& b)
     canvas.Vertex(b);
     canvas.End();
 }
-
-UT_Matrix4 SP_PegTranslation(const UT_Vector3& t) { return UT_Matrix4::Translation(t); }
 
 } // namespace
 
@@ -118,7 +107,7 @@ void SP_PegDrawingObj::DrawTrajectory(CGraphicOps& ops, VS_Canvas& canvas, const
         BeginPickable(ops, new SP_PickablePegLevelObj(m_owner, 0));
         width = 3;
     }
-    SP_PegColor(canvas, ops, selected ? SP_PegRgb(190, 150, 80) : SP_PegRgb(100, 75, 40));
+    SP_DrawingObj::SetColorRGB(canvas, ops, selected ? SP_PegRgb(190, 150, 80) : SP_PegRgb(100, 75, 40));
     canvas.SetLineWidth(selected ? width + 1 : width);
     DrawPasses(canvas, ops, samples, selected ? SP_PegRgb(0, 0, 192) : SP_PegRgb(0, 0, 64));
     canvas.SetLineWidth(1);
@@ -136,7 +125,7 @@ void SP_PegDrawingObj::DrawPasses(VS_Canvas& canvas, CGraphicOps& ops, const Sam
     for (int32_t i = 0; i < n; ++i) {
         const int64_t end = std::min<int64_t>(int64_t(i + 1) * k, int64_t(length) - 1 + n);
         DrawPathCycle(canvas, samples, int32_t(end - int64_t(i) * k), step * double(i));
-        SP_PegColor(canvas, ops, laterRgb);
+        SP_DrawingObj::SetColorRGB(canvas, ops, laterRgb);
     }
 }
 
@@ -157,7 +146,7 @@ void SP_PegDrawingObj::DrawPivotPath(CGraphicOps& ops, VS_Canvas& canvas, const 
 {
     if (GetPicking())
         BeginPickable(ops, new SP_PickablePegLevelObj(m_owner, 1));
-    SP_PegColor(canvas, ops, selected ? SP_PegRgb(0, 0, 255) : kSP_PegMarkBlue);
+    SP_DrawingObj::SetColorRGB(canvas, ops, selected ? SP_PegRgb(0, 0, 255) : kSP_PegMarkBlue);
     const AS_PegLevelObj& peg = *m_owner;
     const int32_t turns = peg.GetSharedData()->GetPivotType() != 0;
     const double first = peg.GetStartFrame();
@@ -208,12 +197,12 @@ void SP_PegDrawingObj::DrawPivotArms(CGraphicOps& ops, VS_Canvas& canvas, int32_
         const double t = key->GetTime();
         const UT_Vector3 p = SP_PegVector(path->GetPositionAt(t));
         const UT_Vector3 k = SP_PegTurned(peg, turns, SP_PegVector(*key), t + first) + p;
-        SP_PegColor(canvas, ops, kSP_PegMarkBlue);
+        SP_DrawingObj::SetColorRGB(canvas, ops, kSP_PegMarkBlue);
         SP_PegStrip(canvas, p, k);
         if (toolShowsPathPoints)
             DrawKeyMarker(ops, canvas, nullptr, k, kSP_PegMarkBlue, 1, 0);
     }
-    SP_PegColor(canvas, ops, kSP_PegMarkBlue);
+    SP_DrawingObj::SetColorRGB(canvas, ops, kSP_PegMarkBlue);
     for (const C3DFunctionPoint* key : path->GetPoints()) {
         const double t = key->GetTime();
         if (!key->IsLockedInTime() || pivot->FindPointAtTime(t) >= 0)
@@ -235,7 +224,7 @@ void SP_PegDrawingObj::DrawFrameMarks(CGraphicOps& ops, VS_Canvas& canvas, int32
     UT_Matrix4 placement;
     canvas.GetModelViewMatrix(placement);
     canvas.SetModelViewMatrix(UT_Matrix4::Identity());
-    SP_PegColor(canvas, ops, kSP_PegMarkBlue);
+    SP_DrawingObj::SetColorRGB(canvas, ops, kSP_PegMarkBlue);
     const int32_t length = m_owner->GetExposedSpan();
     const int32_t first = m_owner->GetStartFrame();
     const double threshold = GetPicking() ? 0.5 : 0.1;
@@ -265,7 +254,7 @@ void SP_PegDrawingObj::DrawFrameMark(CGraphicOps& ops, VS_Canvas& canvas, int32_
 {
     if (GetPicking())
         BeginPickable(ops, new SP_PickableFramePointObj(m_owner, nullptr, frame));
-    SP_PegColor(canvas, ops, highlighted ? SP_PegRgb(255, 0, 0) : kSP_PegMarkBlue);
+    SP_DrawingObj::SetColorRGB(canvas, ops, highlighted ? SP_PegRgb(255, 0, 0) : kSP_PegMarkBlue);
     UT_Matrix4 placement;
     canvas.GetModelViewMatrix(placement);
     canvas.SetModelViewMatrix(UT_Matrix4::Identity());
@@ -350,7 +339,7 @@ void SP_PegDrawingObj::DrawKeyMarker(CGraphicOps& ops, VS_Canvas& canvas, const 
     const bool registers = GetPicking() && pickable && key;
     if (registers)
         BeginPickable(ops, new SP_PickableSplinePointObj(m_owner, key->GetIndex()));
-    SP_PegColor(canvas, ops, rgb);
+    SP_DrawingObj::SetColorRGB(canvas, ops, rgb);
     static constexpr int32_t kSquare[4][2] = {{4, 4}, {4, -4}, {-4, 4}, {-4, -4}};
     static constexpr int32_t kDiamond[4][2] = {{0, 5}, {5, 0}, {-5, 0}, {0, -5}};
     const int32_t(*offsets)[2] = square ? kSquare : kDiamond;
@@ -370,7 +359,7 @@ void SP_PegDrawingObj::DrawPositionRing(CGraphicOps& ops, VS_Canvas& canvas, int
 {
     if (GetPicking())
         return;
-    SP_PegColor(canvas, ops, SP_PegRgb(255, 0, 0));
+    SP_DrawingObj::SetColorRGB(canvas, ops, SP_PegRgb(255, 0, 0));
     UT_Matrix4 placement;
     canvas.GetModelViewMatrix(placement);
     const UT_Vector3 c = ops.TransformToDevice(placement.TransformPoint(SP_PegVector(m_owner->GetPathPositionAt(frame))));
@@ -427,9 +416,9 @@ void SP_PegDrawingObj::DrawGhosts(CGraphicOps& ops, VS_Canvas& canvas, const Sam
             continue;
         if (GetPicking())
             BeginPickable(ops, new SP_PickableGhostSpline(m_owner, element));
-        SP_PegColor(canvas, ops, kSP_PegGhost);
-        canvas.SetModelViewMatrix(original * SP_PegTranslation(UT_Vector3() - origin) * SP_PegTranslation(anchor) *
-                                  SP_PegTranslation(UT_Vector3() - position));
+        SP_DrawingObj::SetColorRGB(canvas, ops, kSP_PegGhost);
+        canvas.SetModelViewMatrix(original * UT_Matrix4::Translation(UT_Vector3() - origin) * UT_Matrix4::Translation(anchor) *
+                                  UT_Matrix4::Translation(UT_Vector3() - position));
         DrawPasses(canvas, ops, samples, kSP_PegGhost);
         DrawPositionRing(ops, canvas, frame, 3);
         EndPickable(ops);

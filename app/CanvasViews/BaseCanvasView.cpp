@@ -398,14 +398,9 @@ bool BaseCanvasView::redirectAction(const std::string& action, NSResponder* targ
 {
     auto* item = new ValidatedItem(action, 0);
     item->autorelease();
-    NSResponder* receiver = NSApplicationRef_targetForAction(action, target, item);
-    if (!receiver)
+    if (!NSValidatedUserInterfaceItemRef_validate(item, target))
         return false;
-    if (receiver->respondsToValidation() && !receiver->validateUserInterfaceItem(item))
-        return false;
-    if (!receiver->respondsToAction(action))
-        return false;
-    receiver->performAction(action, item);
+    NSApplicationRef_sendAction(action, target, item);
     return true;
 }
 
@@ -525,9 +520,7 @@ bool BaseCanvasView::eventFilter(QObject* watched, QEvent* event)
     // A Cairo engine draws into the retained picture: a repaint asked for
     // by anyone but the last pass's flush draws a frame first.
     if (watched == this && event->type() == QEvent::Paint && wantBitmappedScrolling()) {
-        if (m_flushPaintPending)
-            m_flushPaintPending = false;
-        else
+        if (!m_flushPaintPending)
             drawRect(RECT {0, 0, width(), height()});
         m_flushPaintPending = false;
         return false;

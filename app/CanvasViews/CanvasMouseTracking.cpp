@@ -2,14 +2,9 @@
 
 #include "Events/NSEvent.h"
 #include "Events/NSEventModifiers.h"
+#include "QtKeyCodes.h"
 
 #include <utility>
-
-namespace {
-
-constexpr std::uint16_t kCanvasMouseTrackingSpaceKey = 49;
-
-} // namespace
 
 CanvasMouseTracking::CanvasMouseTracking(CanvasTrackingCalls calls)
     : m_calls(std::move(calls))
@@ -70,7 +65,7 @@ bool CanvasMouseTracking::Handle(NSEvent* event)
             m_calls.mouseUp(flags, m_calls.viewPoint(event));
         return true;
     case NSKeyUp:
-        if (event->keyCode() == kCanvasMouseTrackingSpaceKey)
+        if (event->keyCode() == kQtKeyCodeSpace)
             m_calls.keyUp(event);
         return false;
     case NSFlagsChanged:

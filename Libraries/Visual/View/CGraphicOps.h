@@ -28,7 +28,6 @@ struct CGraphicOpsUpdateRegion {
     double top = 0.0;
     double right = 0.0;
     double bottom = 0.0;
-    int32_t flags[4] = {1, 1, 1, 1};
 };
 
 // The transformation and colour state of one view: from the view parameters
