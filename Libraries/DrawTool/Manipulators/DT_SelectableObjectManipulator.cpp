@@ -26,6 +26,7 @@ const uint8_t kDT_ObjectManipulatorBlue[4] = {0x40, 0x80, 0xFF, 0xFF};
 const uint8_t kDT_ObjectManipulatorWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 constexpr double kDT_ObjectManipulatorRotateOffset = 20.0;
 constexpr double kDT_ObjectManipulatorHandleHalf = 3.0;
+constexpr double kDT_ObjectManipulatorSamePixel = 1e-3;
 
 // The nine handle points of a box in device pixels, drawing order; the
 // tenth is the centre. Anchors follow kDT_ObjectManipulatorAnchorOf.
@@ -237,6 +238,12 @@ void DT_SelectableObjectManipulator::ComputeTransform(const CGraphicOps& ops, co
     GR_Point2d p0 = ops.WorldToDevice(c);
     const GR_Point2d p1 = ops.WorldToDevice(m_origin);
     const GR_Point2d p2 = ops.WorldToDevice(m_handleStart);
+    // The pointer on the anchor's line comes back from the world a hair
+    // off it in a turned view: it still counts as on it.
+    if (std::abs(p0.x - p1.x) < kDT_ObjectManipulatorSamePixel)
+        p0.x = p1.x;
+    if (std::abs(p0.y - p1.y) < kDT_ObjectManipulatorSamePixel)
+        p0.y = p1.y;
     // A side handle lies level with its anchor on one axis: that axis keeps
     // its scale.
     if (std::abs(std::trunc(p1.x - p2.x)) <= 1.0)
