@@ -463,3 +463,35 @@ TEST_F(SelectToolTests, TheCursorShowsTheHandleZoneUnderThePointer)
     EXPECT_EQ(manager->GetCursor(POINT{b.right + 60, midY}), CursorRegistry_Find(7048)) << "a lasso over empty space";
     Hold(0);
 }
+
+TEST_F(SelectToolTests, HandleDragsCommitAsScaleAndRotate)
+{
+    AddLayers({DT_TestLine(-30, -20, 30, 20)});
+    Click(At(0, 0));
+    // Each drag starts on a handle of the box as it is then.
+    const char* names[] = {"Scale Object", "Rotate Object"};
+    size_t steps = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        RECT b;
+        ASSERT_TRUE(Tool()->GetManipulator().GetHandleBox(&Selection(), view.ops, b));
+        const int32_t midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
+        if (steps == 0)
+            DragFromTo(POINT{b.right, midY}, POINT{b.right + 30, midY + 10});
+        else
+            DragFromTo(POINT{b.right + 20, midY}, POINT{midX, b.top - 40});
+        ASSERT_EQ(History().GetUndoCount(), ++steps);
+        EXPECT_EQ(History().GetUndoTitle().str(), name);
+        EXPECT_EQ(SelectedStarts().size(), 1u);
+        EXPECT_EQ(drawing->GetLayerCount(), 1u) << "the source layer gave way to its copy";
+    }
+    // The right edge scaled x only: the stroke's height on screen is kept.
+    ASSERT_TRUE(History().Undo());
+    ASSERT_EQ(drawing->GetLayer(0)->GetStrokeCount(), 1u);
+    GR_VectorStroke* s = *drawing->GetLayer(0)->StrokesBegin();
+    const UT_Point a = view.ops.WorldToDevice(UT_Point(s->GetStartPoint().x, s->GetStartPoint().y));
+    const UT_Point e = view.ops.WorldToDevice(UT_Point(s->GetEndPoint().x, s->GetEndPoint().y));
+    const UT_Point a0 = view.ops.WorldToDevice(UT_Point(-30, -20)), e0 = view.ops.WorldToDevice(UT_Point(30, 20));
+    EXPECT_NEAR(std::abs(e.y - a.y), std::abs(e0.y - a0.y), 0.01);
+    EXPECT_GT(std::abs(e.x - a.x), std::abs(e0.x - a0.x) + 10.0);
+}
