@@ -164,6 +164,9 @@ void SelectPickBenchCairo(benchmark::State& state)
         const GR_Point2d w = scene.ops.DeviceToWorld(GR_Point2d(p.x, p.y));
         const double reach = scene.ops.DeviceLengthToWorld(UT_Point(w.x, w.y), 5.0);
         cairo_set_line_width(cr, 2.0 * reach);
+        // The pick's reach is a distance: round ends and joins.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         bool hit = false;
         for (const Item& item : items) {
             if (item.box.DistanceSquared(w) > reach * reach)
