@@ -4,7 +4,9 @@
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
+#include "Tools/DT_BasePaintTool.h"
 #include "Tools/DT_PenTool.h"
+#include "Tools/DT_PickTool.h"
 
 CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection*)
 {
@@ -16,6 +18,12 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
     // The pencil reaches only the vector context's drawing access.
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPencil)
         return new DT_PenTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPaint)
+        return new DT_PaintTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolUnpaint)
+        return new DT_UnpaintTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPickColor)
+        return new DT_PickTool();
     return nullptr;
 }
 
