@@ -103,6 +103,19 @@ public:
     // joints, up to break flags.
     void CollectStrokeChain(GR_VectorStroke* stroke, QueryStrokeSet& out);
 
+    // The closed area around the point across every layer from the hint up
+    // (all layers without one), for the paint tool to fill. The point is
+    // snapped in place. When the area is no region of one layer, copies of
+    // its boundary strokes are merged into the hint layer (a new bottom
+    // layer without a hint) with no visible line, inside the caller's named
+    // edit. Null when no closed area encloses the point.
+    GR_Contour* GetPaintableContourAt(GR_Point2d& point, GR_Layer* hint);
+    // Merges copies of the strokes into a work layer and keeps the region
+    // around the point; with a target the work layer's strokes then move
+    // there. Null, with the drawing left as it was, when no region of the
+    // copies encloses the point.
+    GR_Contour* BuildRegionFromStrokes(GR_Layer* target, const GR_Point2d& point, const QueryStrokeSet& strokes);
+
     GR_Layer* InsertLayer(GR_Layer* after);
     GR_Layer* InsertLayerBefore(GR_Layer* before);
     GR_VectorStroke* AddStroke(const GR_StrokeData& data, GR_Layer* layer) override;

@@ -6,7 +6,9 @@
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
+#include "Tools/DT_BasePaintTool.h"
 #include "Tools/DT_PenTool.h"
+#include "Tools/DT_PickTool.h"
 
 CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection* selection)
 {
@@ -20,6 +22,12 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
         return new DT_PenTool();
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolSelect && selection)
         return new CSelectTool(&selection->GetDrawingSelection());
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPaint)
+        return new DT_PaintTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolUnpaint)
+        return new DT_UnpaintTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPickColor)
+        return new DT_PickTool();
     return nullptr;
 }
 
