@@ -1,6 +1,9 @@
 #include "Tools/DT_StandardToolFactory.h"
 
 #include "Tool/DT_ToolContext.h"
+#include "Tools/CEllipseTool.h"
+#include "Tools/CLineTool.h"
+#include "Tools/CRectTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
@@ -16,6 +19,12 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
     // The pencil reaches only the vector context's drawing access.
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPencil)
         return new DT_PenTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolLine)
+        return new CLineTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolRectangle)
+        return new CRectTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolEllipse)
+        return new CEllipseTool();
     return nullptr;
 }
 
