@@ -8,6 +8,7 @@
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
 #include "Tools/DT_PenTool.h"
+#include "Tools/DT_StrokeTool.h"
 
 CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection*)
 {
@@ -25,6 +26,10 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
         return new CRectTool();
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolEllipse)
         return new CEllipseTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolStroke)
+        return new DT_StrokeTool(DT_StrokeTool::kStroke);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCutter)
+        return new DT_StrokeTool(DT_StrokeTool::kCutter);
     return nullptr;
 }
 
