@@ -7,6 +7,7 @@
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
+#include "Tools/DT_CloseGapTool.h"
 #include "Tools/DT_PenTool.h"
 #include "Tools/DT_StrokeTool.h"
 
@@ -30,6 +31,8 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
         return new DT_StrokeTool(DT_StrokeTool::kStroke);
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCutter)
         return new DT_StrokeTool(DT_StrokeTool::kCutter);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCloseGap)
+        return new DT_CloseGapTool();
     return nullptr;
 }
 
