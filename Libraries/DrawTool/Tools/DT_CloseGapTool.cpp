@@ -30,8 +30,9 @@ DT_CloseGapToolCutStrokes(DT_CurrentDrawingAccess& access, DT_GapBridgePlan& pla
             continue;
         const GR_BezierPath2d oldPath = stroke->GetPath();
         GR_BezierPath2d newPath = oldPath;
-        newPath.InsertAnchorsAt(list);
-        access.ReplaceStrokePath(oldPath, newPath);
+        // Positions already at anchors leave the geometry as it was.
+        if (newPath.InsertAnchorsAt(list))
+            access.ReplaceStrokePath(oldPath, newPath);
         cutPaths.emplace(stroke, std::move(newPath));
     }
     return cutPaths;
@@ -140,7 +141,10 @@ void DT_CloseGapTool::CloseGaps(DT_ToolContext& context, const std::vector<DT_Cl
     for (auto link = plan.links.rbegin(); link != plan.links.rend(); ++link) {
         const GR_Point2d pb = DT_CloseGapToolEndPoint(cutPaths, plan, link->b);
         const GR_Point2d pa = DT_CloseGapToolEndPoint(cutPaths, plan, link->a);
-        bridges.push_back(DT_CloseGapToolBridge(pa, pb));
+        // Places that already meet need no bridge; one of no length would
+        // only be dropped again by the merge.
+        if (pa.x != pb.x || pa.y != pb.y)
+            bridges.push_back(DT_CloseGapToolBridge(pa, pb));
     }
     access.EndEdit();
     if (!bridges.empty())

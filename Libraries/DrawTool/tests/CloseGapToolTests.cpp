@@ -294,4 +294,18 @@ TEST_F(CloseGapToolTests, ALineThatReachesNothingOrOnePlaceMakesNoStep)
     EXPECT_FALSE(tool->IsRecording());
 }
 
+TEST_F(CloseGapToolTests, PlacesThatAlreadyMeetGetNoBridgeAndNoStep)
+{
+    GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
+    Seed(drawing, Line({-40, 0}, {0, 0}));
+    Seed(drawing, Line({0, 0}, {0, 40}));
+    const std::vector<std::string> before = DT_TestDrawingBytes(*drawing);
+    GR_VectorStroke* x = *drawing->GetLayer(0)->StrokesBegin();
+    GR_VectorStroke* y = *drawing->GetLayer(1)->StrokesBegin();
+    // The end of one and the start of the other: the joint itself.
+    DT_CloseGapTool::CloseGaps(*manager->GetVectorContext(), {{x, 1.0}, {y, 0.0}});
+    EXPECT_EQ(DT_TestDrawingBytes(*drawing), before);
+    EXPECT_TRUE(History().IsUndoEmpty());
+}
+
 } // namespace
