@@ -2,13 +2,18 @@
 
 #include "Selection/DT_Selection.h"
 #include "Tool/DT_ToolContext.h"
+#include "Tools/CEllipseTool.h"
+#include "Tools/CLineTool.h"
+#include "Tools/CRectTool.h"
 #include "Tools/CSelectTool.h"
+#include "Tools/DT_BasePaintTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
-#include "Tools/DT_BasePaintTool.h"
+#include "Tools/DT_CloseGapTool.h"
 #include "Tools/DT_PenTool.h"
 #include "Tools/DT_PickTool.h"
+#include "Tools/DT_StrokeTool.h"
 
 CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection* selection)
 {
@@ -28,6 +33,18 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
         return new DT_UnpaintTool();
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPickColor)
         return new DT_PickTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolLine)
+        return new CLineTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolRectangle)
+        return new CRectTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolEllipse)
+        return new CEllipseTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolStroke)
+        return new DT_StrokeTool(DT_StrokeTool::kStroke);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCutter)
+        return new DT_StrokeTool(DT_StrokeTool::kCutter);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCloseGap)
+        return new DT_CloseGapTool();
     return nullptr;
 }
 
