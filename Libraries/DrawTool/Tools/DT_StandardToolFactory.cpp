@@ -1,6 +1,8 @@
 #include "Tools/DT_StandardToolFactory.h"
 
 #include "Tool/DT_ToolContext.h"
+#include "Tools/CFreehandTool.h"
+#include "Tools/DT_BrushSelectionTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
@@ -16,6 +18,12 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
     // The pencil reaches only the vector context's drawing access.
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPencil)
         return new DT_PenTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolBrush)
+        return new CFreehandTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolEraser)
+        return new DT_BrushSelectionTool(DT_BrushSelectionTool::kEraser);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolRepaint)
+        return new DT_BrushSelectionTool(DT_BrushSelectionTool::kRepaint);
     return nullptr;
 }
 
