@@ -5,6 +5,11 @@
 // the outlines, the named edit, the new layer's merge and contour
 // rebuilding). Prints the milliseconds per stroke, the share of a 16.7 ms
 // frame and the ratio between the two drawing sizes.
+//
+// Then the tracing step alone on the raster that pen-up paints, against
+// potrace's library on the same pixels: our boundary tracing, and our
+// tracing with the outlines' smoothing and bezier fit, each beside
+// potrace_trace (which fits its curves too), printed as ratios.
 
 #include "Access/DT_CurrentDrawingAccess.h"
 #include "Manager/DT_DrawingToolManager.h"
@@ -13,6 +18,13 @@
 #include "Tools/DT_StandardToolFactory.h"
 
 #include "Bitmap/BM_PixelMap.h"
+#include "Brush/GR_BrushPath.h"
+#include "Color/CColorList.h"
+#include "Geometry/UT_Matrix4.h"
+#include "Geometry/UT_Rect.h"
+#include "Tools/DT_BrushTool.h"
+#include "Tracing/GR_Bitmap2Vector.h"
+#include "Vectorizing/VS_VectorizingCanvasQD.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
@@ -30,6 +42,7 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include <benchmark/benchmark.h>
+#include <potracelib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +201,104 @@ void BM_BrushPenUp(benchmark::State& state)
     }
 }
 
+// The bench stroke painted into the brushes' raster exactly as pen-up
+// paints it, and the same pixels in potrace's one-bit form.
+struct BrushBenchRaster {
+    BrushBenchRaster()
+    {
+        BrushBenchView view;
+        std::vector<POINT> points;
+        std::vector<float> pressures;
+        BrushBenchGesture(view.ops, points, pressures);
+        GR_BrushPath stroke;
+        stroke.SetWidthRange(3, 12);
+        for (size_t i = 0; i < points.size(); ++i)
+            stroke.AddPoint(view.ops, points[i], pressures[i]);
+        stroke.Smooth(2, 2);
+        rect = stroke.GetDeviceBounds(view.ops).GetEnclosingIntRect();
+        UT_Matrix4 toRaster;
+        DT_BrushTool::ComputeRasterMatrices(rect, toRaster, fromRaster);
+        canvas.AttachToBitmap(DT_BrushTool::kRasterSize, DT_BrushTool::kRasterSize, 8);
+        canvas.SetBrushMatrix(toRaster);
+        ops = canvas.PrepareGraphicOps(view.ops);
+        ops.SetColorTransform(&colors);
+        ops.GetColorRGBA(7);
+        if (canvas.BeginDrawing(nullptr, 1)) {
+            stroke.Render(ops);
+            canvas.EndDrawing(0);
+        }
+        map = dynamic_cast<BM_PixelMap<BM_PixelGray8>*>(canvas.GetBitmap());
+        const int w = rect.right + 1, h = rect.bottom + 1;
+        const int bits = int(8 * sizeof(potrace_word));
+        words.assign(size_t((w + bits - 1) / bits) * size_t(h), 0);
+        bitmap = potrace_bitmap_t{w, h, (w + bits - 1) / bits, words.data()};
+        for (int y = 0; y < h && map; ++y)
+            for (int x = 0; x < w; ++x)
+                if (*map->GetPixelAddress(uint32_t(x), uint32_t(y)) != 0) {
+                    words[size_t(y) * size_t(bitmap.dy) + size_t(x / bits)] |= potrace_word(1) << (bits - 1 - x % bits);
+                    ++painted;
+                }
+    }
+
+    VS_VectorizingCanvasQD canvas;
+    CGraphicOps ops;
+    CColorList colors;
+    RECT rect{};
+    UT_Matrix4 fromRaster;
+    BM_PixelMap<BM_PixelGray8>* map = nullptr;
+    BM_PixelMap<BM_Pixel2> marks{uint32_t(DT_BrushTool::kRasterSize), uint32_t(DT_BrushTool::kRasterSize)};
+    std::vector<potrace_word> words;
+    potrace_bitmap_t bitmap{};
+    size_t painted = 0;
+};
+
+BrushBenchRaster& BrushBenchSharedRaster()
+{
+    static BrushBenchRaster raster;
+    return raster;
+}
+
+void BrushBenchFree(std::vector<GR_StrokeData*>& strokes)
+{
+    for (GR_StrokeData* s : strokes)
+        delete s;
+    strokes.clear();
+}
+
+void BM_BrushTrace(benchmark::State& state)
+{
+    BrushBenchRaster& r = BrushBenchSharedRaster();
+    const bool fit = state.range(0) != 0;
+    const int32_t region[4] = {0, 0, r.rect.right, r.rect.bottom};
+    std::vector<GR_StrokeData*> traced;
+    std::vector<GR_StrokeData*> outlines;
+    for (auto _ : state) {
+        GR_Bitmap2Vector<BM_PixelGray8> tracer(r.map, &r.marks, region);
+        tracer.Vectorize(traced, r.colors);
+        if (fit)
+            DT_BrushTool::ConvertOutlines(outlines, traced, r.fromRaster, r.ops);
+        state.PauseTiming();
+        BrushBenchFree(traced);
+        BrushBenchFree(outlines);
+        state.ResumeTiming();
+    }
+    state.counters["pixels"] = double(r.painted);
+}
+
+void BM_Potrace(benchmark::State& state)
+{
+    BrushBenchRaster& r = BrushBenchSharedRaster();
+    potrace_param_t* param = potrace_param_default();
+    param->turdsize = 0;
+    for (auto _ : state) {
+        potrace_state_t* traced = potrace_trace(param, &r.bitmap);
+        if (!traced || traced->status != POTRACE_STATUS_OK)
+            state.SkipWithError("potrace failed");
+        potrace_state_free(traced);
+    }
+    potrace_param_free(param);
+}
+
 class BrushBenchReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
@@ -207,6 +318,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BrushPenUp", BM_BrushPenUp)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BrushTrace", BM_BrushTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Potrace", BM_Potrace)->Unit(benchmark::kMillisecond);
     BrushBenchReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double small = reporter.ms["BrushPenUp/100"];
@@ -218,6 +331,14 @@ int main(int argc, char** argv)
     std::printf("  drawing of 10,000 strokes: %.3f ms per stroke, %.3f of a %.1f ms frame (new layer: %zu strokes)\n",
                 large, large / kBrushBenchFrameMs, kBrushBenchFrameMs, g_BrushBenchLayerStrokes[10000]);
     std::printf("  10,000 / 100 = %.3f\n", small > 0 ? large / small : 0.0);
+    const double trace = reporter.ms["BrushTrace/0"];
+    const double traceFit = reporter.ms["BrushTrace/1"];
+    const double potrace = reporter.ms["Potrace"];
+    std::printf("\nTracing its raster (%d x %d pixels):\n", int(BrushBenchSharedRaster().rect.right),
+                int(BrushBenchSharedRaster().rect.bottom));
+    std::printf("  tracing %.3f ms, with smoothing and fit %.3f ms, potrace %.3f ms\n", trace, traceFit, potrace);
+    std::printf("  potrace / tracing = %.2f, potrace / tracing with fit = %.2f\n", trace > 0 ? potrace / trace : 0.0,
+                traceFit > 0 ? potrace / traceFit : 0.0);
     benchmark::Shutdown();
     return 0;
 }
