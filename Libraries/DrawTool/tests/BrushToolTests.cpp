@@ -15,10 +15,12 @@
 #include "Tools/DT_StandardToolFactory.h"
 
 #include "Brush/GR_BrushPath.h"
+#include "Color/CColorList.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Cursors/CursorRegistry.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Pen/GR_PenStyleObservable.h"
+#include "Preferences/PR_Color.h"
 #include "Vector/GR_Contour.h"
 #include "View/CGraphicOps.h"
 
@@ -60,6 +62,25 @@ GR_StrokeData BrushToolTestsRect(double x0, double y0, double x1, double y1, uin
     data.leftColor = GR_ColorRef(new GR_Color(colour));
     return data;
 }
+
+// Logs the drawing brackets and can refuse them, as a view that cannot draw
+// now would.
+class BrushToolTestsCanvas : public RecordingCanvas {
+public:
+    bool BeginDrawing(const RECT* rect, int32_t clear) override
+    {
+        log.push_back(std::string("BeginDrawing ") + (rect ? "rect" : "none") + " " + std::to_string(clear) +
+                      " blending " + std::to_string(GetBlending()));
+        return beginSucceeds && RecordingCanvas::BeginDrawing(rect, clear);
+    }
+    void EndDrawing(int32_t swap) override
+    {
+        log.push_back("EndDrawing " + std::to_string(swap));
+        RecordingCanvas::EndDrawing(swap);
+    }
+    int Count(const std::string& call) const { return int(std::count(log.begin(), log.end(), call)); }
+    bool beginSucceeds = true;
+};
 
 class BrushToolTests : public DT_DocumentFixture {
 protected:
@@ -123,7 +144,7 @@ protected:
 
     DT_BrushTool* Brush() const { return dynamic_cast<DT_BrushTool*>(manager->GetCurrentTool()); }
 
-    RecordingCanvas canvas;
+    BrushToolTestsCanvas canvas;
     DT_TestDrawingView view;
     DT_StandardToolFactory factory;
     DT_DrawingToolManager* manager = nullptr;
@@ -468,6 +489,58 @@ TEST_F(BrushToolTests, TheCursorOutlinesThePensSizeAtTheLastPressureInDevicePixe
         EXPECT_EQ(cursor->visible, 0);
         EXPECT_EQ(cursor->GetHandle(), CursorRegistry_Find(DT_BrushSelectionTool::kEraserCursorId));
     }
+}
+
+TEST_F(BrushToolTests, EachDragEventPaintsItsNewSegmentsIntoTheViewWithBlendingOff)
+{
+    canvas.SetBlending(1);
+    Down(POINT{0, 0}, 0.5f);
+    canvas.log.clear();
+    const POINT points[] = {POINT{10, 0}, POINT{20, 4}, POINT{30, 0}};
+    const float pressures[] = {0.6f, 0.7f, 0.8f};
+    manager->OnMouseEvent(kDT_MouseDrag, kDT_MouseLeft, points, pressures, 3, nullptr);
+    EXPECT_EQ(canvas.Count("BeginDrawing none 0 blending 0"), 1);
+    EXPECT_EQ(canvas.Count("EndDrawing 1"), 1);
+    // One segment per point: a hull fan and its centre line.
+    EXPECT_EQ(canvas.Count("DrawTriangleFan"), 3);
+    EXPECT_EQ(canvas.GetBlending(), 1);
+    EXPECT_EQ(Brush()->GetStroke()->path.PointCount(), 4);
+    EXPECT_FLOAT_EQ(float(Brush()->GetPressure()), 0.8f);
+
+    // A view that cannot draw now: the event's points are not recorded.
+    canvas.beginSucceeds = false;
+    Drag(POINT{40, 0}, 1.0f);
+    EXPECT_EQ(Brush()->GetStroke()->path.PointCount(), 4);
+    EXPECT_EQ(canvas.GetBlending(), 1);
+    canvas.beginSucceeds = true;
+    Up(POINT{40, 0});
+}
+
+TEST_F(BrushToolTests, TheLiveStrokeShowsInThePensColourTheBackgroundOrBlack)
+{
+    const uint32_t savedBackground = PR_Color::Instance().GetDrawingViewColor();
+    PR_Color::Instance().SetDrawingViewColor(0x00332211u);
+    // The view numbers its colours: the pen's shows as (1, 0, 0).
+    CColorList numbered;
+    GR_GraphicOpsColorTransform* savedTransform = view.ops.SetColorTransform(&numbered);
+    struct Case {
+        int32_t tool;
+        CM_RGBA expected;
+    };
+    const Case cases[] = {
+        {kDT_ToolBrush, CM_RGBA(1, 0, 0, 255)},
+        {kDT_ToolEraser, CM_RGBA(0x11, 0x22, 0x33, 255)},
+        {kDT_ToolRepaint, CM_RGBA(0, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        manager->ActivateTool(c.tool);
+        Down(POINT{0, 0}, 0.5f);
+        EXPECT_EQ(Brush()->GetFeedbackColor(), c.expected);
+        Up(POINT{0, 0});
+    }
+    PR_Color::Instance().SetDrawingViewColor(savedBackground);
+    view.ops.SetColorTransform(savedTransform);
 }
 
 TEST(BrushCursor, DrawsACircleInTheInverseColourInsideTheRadius)
