@@ -24,7 +24,7 @@
 namespace {
 
 // The scale of one axis of the stroke's box into the raster.
-double DT_BrushRasterScale(int32_t extent)
+double DT_BrushToolRasterScale(int32_t extent)
 {
     if (extent <= 0)
         return 1.0;
@@ -38,7 +38,7 @@ double DT_BrushRasterScale(int32_t extent)
 }
 
 // The traced region takes the colour the stroke was painted in.
-void DT_BrushRecolour(std::vector<GR_StrokeData*>& strokes, uint64_t colorId)
+void DT_BrushToolRecolour(std::vector<GR_StrokeData*>& strokes, uint64_t colorId)
 {
     const GR_ColorRef fill(new GR_Color(colorId));
     for (GR_StrokeData* s : strokes) {
@@ -121,8 +121,8 @@ void DT_BrushTool::ComputeRasterMatrices(RECT& rect, UT_Matrix4& toRaster, UT_Ma
 {
     const int32_t w = rect.right - rect.left;
     const int32_t h = rect.bottom - rect.top;
-    const double sx = DT_BrushRasterScale(w);
-    const double sy = DT_BrushRasterScale(h);
+    const double sx = DT_BrushToolRasterScale(w);
+    const double sy = DT_BrushToolRasterScale(h);
     toRaster = UT_Matrix4::Translation(UT_Vector3(-double(rect.left), -double(rect.top), 0.0)) *
                UT_Matrix4::Scaling(UT_Vector3(sx, sy, 1.0));
     fromRaster = UT_Matrix4::Scaling(UT_Vector3(1.0 / sx, 1.0 / sy, 1.0)) *
@@ -199,7 +199,7 @@ bool DT_BrushTool::BuildStrokes(DT_ToolContext& context, std::vector<GR_StrokeDa
         GR_Bitmap2Vector<BM_PixelGray8> tracer(map, &m_workMap, region);
         tracer.Vectorize(traced, colors);
     }
-    DT_BrushRecolour(traced, m_penStyle.colorId);
+    DT_BrushToolRecolour(traced, m_penStyle.colorId);
     ConvertOutlines(out, traced, fromRaster, ops);
     raster.ReleaseBuffer();
     return true;
