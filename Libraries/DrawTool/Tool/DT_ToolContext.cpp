@@ -7,6 +7,7 @@
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Vector/GR_VectorDrawingObj.h"
+#include "Vectorizing/VS_VectorizingCanvasQD.h"
 
 DT_ToolContext::DT_ToolContext(DT_DrawingToolManager* manager, DT_ToolOptions* options)
     : m_manager(manager), m_options(options)
@@ -33,6 +34,13 @@ DT_CurrentDrawingAccess& DT_VectorToolContext::GetDrawingAccess()
 {
     m_access.SetDrawing(DT_GetCurrentDrawingObj());
     return m_access;
+}
+
+VS_VectorizingCanvasQD& DT_VectorToolContext::GetVectorizingCanvas()
+{
+    if (!m_vectorizingCanvas)
+        m_vectorizingCanvas = std::make_unique<VS_VectorizingCanvasQD>();
+    return *m_vectorizingCanvas;
 }
 
 void DT_VectorToolContext::MergeTopLayers()

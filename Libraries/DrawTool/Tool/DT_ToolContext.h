@@ -5,12 +5,14 @@
 #include "Pen/CPenStyle.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCanvasObjList;
 class CGraphicOps;
 class DT_DrawingToolManager;
 class DT_Selection;
 class UT_UndoRedoManager;
+class VS_VectorizingCanvasQD;
 
 // The tool manager's options that every context points at.
 struct DT_ToolOptions {
@@ -72,10 +74,15 @@ public:
     // Merges the two top layers of the current drawing into a new top layer
     // when the merge-to-top option is on.
     void MergeTopLayers();
+    // The raster the brushes paint a finished stroke into before tracing
+    // it; shared by the brushes of this context, holding pixels only during
+    // a conversion.
+    VS_VectorizingCanvasQD& GetVectorizingCanvas();
 
 private:
     DT_CurrentDrawingAccess m_access;
     DT_Selection* m_sharedSelection;
+    std::unique_ptr<VS_VectorizingCanvasQD> m_vectorizingCanvas;
 };
 
 class DT_BitmapToolContext : public DT_ToolContext {

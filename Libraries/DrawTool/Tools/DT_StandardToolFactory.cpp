@@ -3,10 +3,12 @@
 #include "Selection/DT_Selection.h"
 #include "Tool/DT_ToolContext.h"
 #include "Tools/CEllipseTool.h"
+#include "Tools/CFreehandTool.h"
 #include "Tools/CLineTool.h"
 #include "Tools/CRectTool.h"
 #include "Tools/CSelectTool.h"
 #include "Tools/DT_BasePaintTool.h"
+#include "Tools/DT_BrushSelectionTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
@@ -45,6 +47,12 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
         return new DT_StrokeTool(DT_StrokeTool::kCutter);
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolCloseGap)
         return new DT_CloseGapTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolBrush)
+        return new CFreehandTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolEraser)
+        return new DT_BrushSelectionTool(DT_BrushSelectionTool::kEraser);
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolRepaint)
+        return new DT_BrushSelectionTool(DT_BrushSelectionTool::kRepaint);
     return nullptr;
 }
 
