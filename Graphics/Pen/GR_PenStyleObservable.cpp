@@ -26,3 +26,11 @@ void GR_PenStyleObservable::Notify(const OB_PenStyleUpdateData& data)
     for (GR_PenStyleObserverInterface* observer : observers)
         observer->OnPenStyleChanged(data);
 }
+
+void GR_PenStyleObservable::Notify(const OB_PenStyleUpdateData& data, const GR_PenStyleObserverInterface* except)
+{
+    const std::vector<GR_PenStyleObserverInterface*> observers = m_observers;
+    for (GR_PenStyleObserverInterface* observer : observers)
+        if (observer != except)
+            observer->OnPenStyleChanged(data);
+}

@@ -36,6 +36,8 @@ public:
     void AddObserver(GR_PenStyleObserverInterface* observer);
     void RemoveObserver(GR_PenStyleObserverInterface* observer);
     void Notify(const OB_PenStyleUpdateData& data);
+    // Every observer but `except` (the sender, which knows already).
+    void Notify(const OB_PenStyleUpdateData& data, const GR_PenStyleObserverInterface* except);
 
     CPenStyle currentPen;
 };

@@ -112,6 +112,16 @@ int32_t DT_SelectableLatticeManipulator::HitTest(const CGraphicOps& ops, const G
     return 0;
 }
 
+GR_ManipulableObj* DT_SelectableLatticeManipulator::PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
+                                                               const DT_DrawingSelection*, double& distance)
+{
+    const int32_t hit = HitTest(ops, device);
+    if (hit == 0)
+        return nullptr;
+    distance = 0.0;
+    return KeepPicked(new DT_LatticeHandle(PickedPoint{(hit - 1) / 2, (hit - 1) % 2}));
+}
+
 bool DT_SelectableLatticeManipulator::BeginPointDrag(const GR_PickableObj* picked)
 {
     const auto* handle = dynamic_cast<const DT_LatticeHandle*>(picked);
@@ -200,7 +210,7 @@ GR_Point2d DT_SelectableLatticeManipulator::TransformPoint(double x, double y) c
     return GR_Point2d(DT_LatticeRound(out.x), DT_LatticeRound(out.y));
 }
 
-void DT_SelectableLatticeManipulator::Draw(CGraphicOps& ops)
+void DT_SelectableLatticeManipulator::Draw(CGraphicOps& ops, const DT_DrawingSelection*)
 {
     const size_t n = m_corners.size();
     if (n == 0)
@@ -238,7 +248,7 @@ void DT_SelectableLatticeManipulator::DrawHandle(CGraphicOps& ops, const GR_Poin
 
 bool DT_SelectableLatticeManipulator::Save(DB_Archive& archive, const DT_DrawingSelection& selection) const
 {
-    const bool result = selection.Save(archive);
+    const bool result = DT_SelectionManipulator::Save(archive, selection);
     archive << uint32_t(m_corners.size()) << uint32_t(m_referenceCorners.size());
     for (const GR_Point2d& p : m_corners)
         archive << p.x << p.y;
@@ -250,7 +260,7 @@ bool DT_SelectableLatticeManipulator::Save(DB_Archive& archive, const DT_Drawing
 bool DT_SelectableLatticeManipulator::Load(DB_Archive& archive, DT_DrawingSelection& selection,
                                            DT_ToolContext* context)
 {
-    const bool result = selection.Load(context, archive);
+    const bool result = DT_SelectionManipulator::Load(archive, selection, context);
     Reset();
     uint32_t cornerCount = 0;
     uint32_t referenceCount = 0;

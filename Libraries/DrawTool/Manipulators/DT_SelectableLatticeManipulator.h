@@ -6,6 +6,8 @@
 // the lattice as initialised onto the dragged one. Mapping always starts from
 // the initial lattice, so repeated drags never add up error.
 
+#include "Manipulators/DT_SelectionManipulator.h"
+
 #include "Geometry/GR_Box2d.h"
 #include "Geometry/GR_Point2d.h"
 
@@ -19,7 +21,7 @@ class DT_DrawingSelection;
 class DT_ToolContext;
 class GR_PickableObj;
 
-class DT_SelectableLatticeManipulator
+class DT_SelectableLatticeManipulator : public DT_SelectionManipulator
 {
 public:
     // kind 0: the corner `index`; kind 1: the middle of the edge from corner
@@ -31,7 +33,7 @@ public:
     };
 
     DT_SelectableLatticeManipulator() = default;
-    virtual ~DT_SelectableLatticeManipulator();
+    ~DT_SelectableLatticeManipulator() override;
 
     // Empties the lattice and the drag; the corners before the last drag stay.
     void Reset();
@@ -50,18 +52,19 @@ public:
     // With `arrange` and two or more drag points, the dragged corners are set
     // evenly on a circle about their centre instead of translated.
     bool DragPoints(const GR_Point2d& offset, bool arrange);
-    // The lattice lines (normal pass) and its handles (both passes).
-    virtual void Draw(CGraphicOps& ops);
+    // The lattice lines (normal pass) and its handles (both passes); the
+    // deformed preview is the tool's (it draws its own transformed copies).
+    void Draw(CGraphicOps& ops, const DT_DrawingSelection* selection) override;
     // The point mapped from the initial lattice onto the current one, on the
     // 1/1024 grid.
-    virtual GR_Point2d TransformPoint(double x, double y) const;
+    GR_Point2d TransformPoint(double x, double y) const override;
 
     // The selection's stored form, then the current and the initial corners.
     // Returns what the selection's save returned.
-    virtual bool Save(DB_Archive& archive, const DT_DrawingSelection& selection) const;
+    bool Save(DB_Archive& archive, const DT_DrawingSelection& selection) const override;
     // Reselects the stored strokes, then restores the lattice. Counts are
     // checked against the bytes left before anything is sized from them.
-    virtual bool Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context);
+    bool Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context) override;
 
     const std::vector<GR_Point2d>& Corners() const { return m_corners; }
     const std::vector<GR_Point2d>& PreviousCorners() const { return m_previousCorners; }
@@ -69,6 +72,11 @@ public:
     const std::map<int32_t, GR_Point2d>& DragPointMap() const { return m_dragPoints; }
     // The lattice as given (restoring a saved tool state).
     void SetCorners(const std::vector<GR_Point2d>& corners, const std::vector<GR_Point2d>& reference);
+
+protected:
+    // The lattice handle that HitTest finds, over the drawing.
+    GR_ManipulableObj* PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
+                                  const DT_DrawingSelection* selection, double& distance) override;
 
 private:
     void TranslateDragged(const GR_Point2d& offset);

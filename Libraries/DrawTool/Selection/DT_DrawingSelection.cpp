@@ -116,6 +116,14 @@ void DT_DrawingSelection::Clear()
     m_strokes.clear();
 }
 
+void DT_DrawingSelection::CopyFrom(const DT_DrawingSelection& other)
+{
+    if (&other == this)
+        return;
+    m_contours = other.m_contours;
+    m_strokes = other.m_strokes;
+}
+
 bool DT_DrawingSelection::IsSelectable(const GR_ManipulableObj* obj)
 {
     return dynamic_cast<const GR_SolidContourData*>(obj) || dynamic_cast<const GR_StyledStrokeData*>(obj);

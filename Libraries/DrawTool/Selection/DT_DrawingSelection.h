@@ -62,6 +62,9 @@ public:
     virtual bool Load(DT_ToolContext* context, DB_Archive& archive);
 
     void Clear();
+    // The same regions and strokes as `other` (the tools keep the source
+    // objects of an edit this way while the live selection is dropped).
+    void CopyFrom(const DT_DrawingSelection& other);
     bool IsEmpty() const { return m_contours.empty() && m_strokes.empty(); }
     static bool IsSelectable(const GR_ManipulableObj* obj);
     bool Contains(const GR_ManipulableObj* obj) const;

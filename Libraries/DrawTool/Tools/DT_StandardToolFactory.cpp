@@ -1,12 +1,14 @@
 #include "Tools/DT_StandardToolFactory.h"
 
+#include "Selection/DT_Selection.h"
 #include "Tool/DT_ToolContext.h"
+#include "Tools/CSelectTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
 #include "Tools/DT_PenTool.h"
 
-CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection*)
+CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolId, DT_Selection* selection)
 {
     // Every context pans and zooms; the view is the same whatever the level.
     if (toolId == kDT_ToolZoom)
@@ -16,6 +18,8 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
     // The pencil reaches only the vector context's drawing access.
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPencil)
         return new DT_PenTool();
+    if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolSelect && selection)
+        return new CSelectTool(&selection->GetDrawingSelection());
     return nullptr;
 }
 

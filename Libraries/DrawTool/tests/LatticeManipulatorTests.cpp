@@ -236,7 +236,7 @@ TEST(LatticeManipulatorTests, DrawShowsTheEdgesAndRegistersEveryHandleForPicking
     ops.SetCanvas(&canvas);
     DT_SelectableLatticeManipulator lattice;
     lattice.Init(ops, LatticeBox(0, 0, 50, 50));
-    lattice.Draw(ops);
+    lattice.Draw(ops, nullptr);
     size_t edges = 0;
     for (const RecordedDraw& d : canvas.draws)
         if (d.op == "DrawLineStrip" && d.vertices.size() == 2)
@@ -248,7 +248,7 @@ TEST(LatticeManipulatorTests, DrawShowsTheEdgesAndRegistersEveryHandleForPicking
     ops.SetColorTransform(&picking);
     RecordingCanvas pickCanvas;
     ops.SetCanvas(&pickCanvas);
-    lattice.Draw(ops);
+    lattice.Draw(ops, nullptr);
     for (uint32_t n = 1; n <= 8; ++n) {
         const auto* handle = dynamic_cast<const LatticeHandle*>(picking.FindPickable(picking.FromRGB(n)));
         ASSERT_NE(handle, nullptr) << n;

@@ -1,0 +1,256 @@
+#include "Manipulators/DT_SelectionManipulator.h"
+
+#include "Selection/DT_DrawingSelection.h"
+#include "Tool/DT_ToolContext.h"
+
+#include "Archive/DB_Archive.h"
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
+#include "Vector/GR_GeometricHashTable.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_ManipulableObj.h"
+#include "Vector/GR_StrokeData.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "Vector/GR_VectorStroke.h"
+#include "View/CGraphicOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+// What a pick found in the drawing, ranked as the picture would show it:
+// the nearer whole pixel first, then the higher layer, then a stroke over
+// the regions of its layer, then the stroke drawn later.
+struct DT_SelectionManipulatorHit {
+    double pixels = 0.0;
+    GR_Layer* layer = nullptr;
+    GR_VectorStroke* stroke = nullptr;
+    GR_Contour* contour = nullptr;
+
+    auto Rank() const
+    {
+        return std::make_tuple(std::floor(pixels), -int64_t(layer ? layer->index : 0), stroke ? 0 : 1,
+                               stroke ? -int64_t(stroke->serial) : 0);
+    }
+};
+
+// The copy of one directed boundary stroke of a region: the region's colour
+// on the side facing it, nothing on the other, no visible line.
+void DT_SelectionManipulatorCopyBoundary(const DT_SelectionManipulator& m, const GR_StrokeAccess& directed,
+                                         const GR_ColorRef& fill, bool transform, std::vector<GR_StrokeData*>& out)
+{
+    GR_StrokeData* copy = m.CopyStrokeData(directed.stroke->data, transform);
+    if (directed.reversed) {
+        copy->rightColor = fill;
+        copy->leftColor = GR_ColorRef();
+    } else {
+        copy->leftColor = fill;
+        copy->rightColor = GR_ColorRef();
+    }
+    if (GR_DrawsLine(copy->lineStyle))
+        copy->lineStyle = GR_LineStyle(0, 0, 1.0);
+    out.push_back(copy);
+}
+
+} // namespace
+
+DT_SelectionManipulator::~DT_SelectionManipulator() = default;
+
+bool DT_SelectionManipulator::Save(DB_Archive& archive, const DT_DrawingSelection& selection) const
+{
+    LayerStrokeMap copies;
+    BuildCopies(selection, copies);
+    DT_DrawingSelection::StoredFormMap form;
+    for (const auto& [index, strokes] : copies)
+        form[index].assign(strokes.begin(), strokes.end());
+    const bool result = DT_DrawingSelection::WriteStoredForm(archive, form);
+    DeleteCopies(copies);
+    return result;
+}
+
+bool DT_SelectionManipulator::Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context)
+{
+    return selection.Load(context, archive);
+}
+
+GR_ManipulableObj* DT_SelectionManipulator::KeepPicked(GR_ManipulableObj* picked)
+{
+    if (picked)
+        m_picked.emplace_back(picked);
+    return picked;
+}
+
+void DT_SelectionManipulator::ReleasePickingCanvas() { m_picked.clear(); }
+
+GR_ManipulableObj* DT_SelectionManipulator::PickHandle(const CGraphicOps&, const GR_Point2d&,
+                                                       const DT_DrawingSelection*, double&)
+{
+    return nullptr;
+}
+
+GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, DT_ToolContext& context,
+                                                   const DT_DrawingSelection* selection)
+{
+    if (!context.GetOwner())
+        return nullptr;
+    CGraphicOps ops = *context.GetOwner();
+    if (!ops.AreMatricesValid())
+        ops.UpdateViewMatrices();
+    const GR_Point2d device(point.x, point.y);
+    double handleDistance = kPickRadius + 1.0;
+    GR_ManipulableObj* handle = PickHandle(ops, device, selection, handleDistance);
+
+    DT_SelectionManipulatorHit best;
+    bool found = false;
+    auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
+    GR_VectorDrawingObj* drawing = vector ? vector->GetDrawingAccess().GetDrawing() : nullptr;
+    if (drawing) {
+        DT_CurrentDrawingAccess& access = vector->GetAccessAsIs();
+        const GR_Point2d world = ops.DeviceToWorld(device);
+        const double reach = ops.DeviceLengthToWorld(UT_Point(world.x, world.y), kPickRadius);
+        const double pixelsPerUnit = reach > 0.0 ? kPickRadius / reach : 0.0;
+        const auto consider = [&](const DT_SelectionManipulatorHit& hit) {
+            if (!found || hit.Rank() < best.Rank())
+                best = hit;
+            found = true;
+        };
+        // Strokes: only the index cells round the pointer, widened for the
+        // pen widths drawn there.
+        access.UpdateSpatialIndex();
+        if (GR_GeometricHashTable* index = access.GetSpatialIndex()) {
+            GR_Box2d box;
+            box.AddPoint(GR_Point2d(world.x - 2.0 * reach, world.y - 2.0 * reach), 1);
+            box.AddPoint(GR_Point2d(world.x + 2.0 * reach, world.y + 2.0 * reach), 1);
+            GR_GeometricHashTable::StrokeSet candidates;
+            index->CollectInBox(box, candidates);
+            for (GR_VectorStroke* s : candidates) {
+                if (!s->layer || !GR_DrawsLine(s->data.lineStyle))
+                    continue;
+                const double halfWidth = 0.5 * double(s->data.lineStyle.GetWidth());
+                const double limit = reach + halfWidth;
+                if (s->GetPointBounds().DistanceSquared(world) > limit * limit)
+                    continue;
+                double distance = limit * limit;
+                double t = 0.0;
+                if (!s->FindNearest(world, distance, t) || distance > limit * limit)
+                    continue;
+                const double pixels = std::max(0.0, std::sqrt(distance) - halfWidth) * pixelsPerUnit;
+                consider(DT_SelectionManipulatorHit{pixels, s->layer, s, nullptr});
+            }
+        }
+        // Regions: the painted innermost face round the pointer, from the
+        // top layer down; the first one found covers those below.
+        for (size_t i = drawing->GetLayerCount(); i-- > 0;) {
+            GR_Layer* layer = drawing->GetLayer(uint32_t(i));
+            GR_Contour* contour = layer ? layer->FindContourAt(world) : nullptr;
+            if (contour && contour->GetFillColor()) {
+                consider(DT_SelectionManipulatorHit{0.0, layer, nullptr, contour});
+                break;
+            }
+        }
+    }
+    if (handle && (!found || handleDistance <= best.pixels))
+        return handle;
+    if (!found)
+        return nullptr;
+    if (best.stroke)
+        return KeepPicked(new GR_StyledStrokeData(best.stroke, best.layer->GetId()));
+    return KeepPicked(new GR_SolidContourData(best.contour, best.layer->GetId()));
+}
+
+GR_StrokeData* DT_SelectionManipulator::CopyStrokeData(const GR_StrokeData& source, bool transform) const
+{
+    auto* copy = new GR_StrokeData(source);
+    if (transform) {
+        for (UT_Point2f& p : copy->path.points) {
+            const GR_Point2d q = TransformPoint(double(p.x), double(p.y));
+            p.x = float(q.x);
+            p.y = float(q.y);
+        }
+    }
+    return copy;
+}
+
+void DT_SelectionManipulator::AppendCopies(const DT_DrawingSelection& selection, bool transform,
+                                           LayerStrokeMap& out) const
+{
+    for (const DT_DrawingSelection::ContourEntry& e : selection.GetContours()) {
+        // A region without paint has nothing to carry; its strokes come
+        // along only when they are selected themselves.
+        const GR_ColorRef source = e.contour ? e.contour->GetFillColor() : GR_ColorRef();
+        if (!e.layer || !source)
+            continue;
+        GR_GradientGeometry g = source->GetGradientGeometry();
+        if (transform) {
+            const GR_Point2d p0 = TransformPoint(g.x0, g.y0);
+            const GR_Point2d p1 = TransformPoint(g.x1, g.y1);
+            g.x0 = p0.x, g.y0 = p0.y, g.x1 = p1.x, g.y1 = p1.y;
+        }
+        g.flags[0] = 1;
+        g.flags[1] = 1;
+        const GR_ColorRef fill(new GR_Color(source->GetColorId(), g));
+        std::vector<GR_StrokeData*>& strokes = out[e.layer->index];
+        e.contour->ForEach([&](const GR_StrokeAccess& d) {
+            DT_SelectionManipulatorCopyBoundary(*this, d, fill, transform, strokes);
+        });
+        for (const GR_Component* island : e.contour->nested) {
+            if (island && island->outer)
+                island->outer->ForEach([&](const GR_StrokeAccess& d) {
+                    DT_SelectionManipulatorCopyBoundary(*this, d, fill, transform, strokes);
+                });
+        }
+    }
+    for (const DT_DrawingSelection::StrokeEntry& e : selection.GetStrokes()) {
+        if (!e.layer || !e.stroke)
+            continue;
+        GR_StrokeData* copy = CopyStrokeData(e.stroke->data, transform);
+        copy->leftColor = GR_ColorRef();
+        copy->rightColor = GR_ColorRef();
+        out[e.layer->index].push_back(copy);
+    }
+}
+
+void DT_SelectionManipulator::BuildCopies(const DT_DrawingSelection& selection, LayerStrokeMap& out) const
+{
+    out.clear();
+    AppendCopies(selection, false, out);
+}
+
+void DT_SelectionManipulator::BuildTransformedCopies(const DT_DrawingSelection& selection, LayerStrokeMap& out) const
+{
+    out.clear();
+    AppendCopies(selection, true, out);
+}
+
+void DT_SelectionManipulator::TransformCopies(const LayerStrokeMap& source, LayerStrokeMap& out) const
+{
+    DeleteCopies(out);
+    for (const auto& [index, strokes] : source) {
+        std::vector<GR_StrokeData*>& copies = out[index];
+        copies.reserve(strokes.size());
+        for (const GR_StrokeData* s : strokes)
+            copies.push_back(CopyStrokeData(*s, true));
+    }
+}
+
+void DT_SelectionManipulator::DeleteCopies(LayerStrokeMap& copies)
+{
+    for (auto& [index, strokes] : copies)
+        for (GR_StrokeData* s : strokes)
+            delete s;
+    copies.clear();
+}
+
+GR_Box2d DT_SelectionManipulator::GetSelectionBounds(const CGraphicOps& ops, const DT_DrawingSelection& selection)
+{
+    GR_Box2d box = selection.GetBounds();
+    const double cx = box.empty ? 0.0 : (box.minX + box.maxX) / 2.0;
+    const double cy = box.empty ? 0.0 : (box.minY + box.maxY) / 2.0;
+    const double s = double(int32_t(ops.DeviceLengthToWorld(UT_Point(cx, cy), 32.0)));
+    const double h = s / 2.0;
+    box.AddPoint(GR_Point2d(cx - h, cy - h), 1);
+    box.AddPoint(GR_Point2d(cx + h, cy + h), 1);
+    return box;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Geometry/GR_Box2d.h"
+#include "Geometry/GR_Point2d.h"
+#include "Types/WinRect.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CGraphicOps;
+class DB_Archive;
+class DT_DrawingSelection;
+class DT_ToolContext;
+class GR_ManipulableObj;
+class GR_StrokeData;
+
+// Layer index to the stroke data made for it, in the order added. The map
+// owns what it holds: DT_SelectionManipulator::DeleteCopies frees it.
+using LayerStrokeMap = std::map<uint32_t, std::vector<GR_StrokeData*>>;
+
+// Turns the drawing selection into something the user can grab and deform,
+// and the result back into strokes: the tools ask for transformed copies of
+// the selected strokes and commit them themselves.
+class DT_SelectionManipulator {
+public:
+    // Pointer reach of a pick, in device pixels.
+    static constexpr double kPickRadius = 5.0;
+
+    DT_SelectionManipulator() = default;
+    DT_SelectionManipulator(const DT_SelectionManipulator&) = delete;
+    DT_SelectionManipulator& operator=(const DT_SelectionManipulator&) = delete;
+    virtual ~DT_SelectionManipulator();
+
+    virtual void Draw(CGraphicOps& ops, const DT_DrawingSelection* selection) = 0;
+    // The selection's stored form; returns what its writer returns.
+    virtual bool Save(DB_Archive& archive, const DT_DrawingSelection& selection) const;
+    virtual bool Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context);
+    virtual GR_Point2d TransformPoint(double x, double y) const = 0;
+
+    // What lies under the device point: the manipulator's handles over the
+    // current drawing's painted regions and drawn strokes, the one drawn last
+    // winning where they meet. Only the strokes indexed round the pointer and
+    // the regions whose box holds it are looked at. The object stays valid
+    // until ReleasePickingCanvas.
+    GR_ManipulableObj* PickAt(const POINT& point, DT_ToolContext& context, const DT_DrawingSelection* selection);
+    // Frees what the last picks returned.
+    void ReleasePickingCanvas();
+
+    // `out` is cleared without freeing what it held.
+    void BuildCopies(const DT_DrawingSelection& selection, LayerStrokeMap& out) const;
+    void BuildTransformedCopies(const DT_DrawingSelection& selection, LayerStrokeMap& out) const;
+    // Frees what `out` holds, then a transformed copy of every stroke of
+    // `source`, colours shared with the source.
+    void TransformCopies(const LayerStrokeMap& source, LayerStrokeMap& out) const;
+    static void DeleteCopies(LayerStrokeMap& copies);
+    // The selection's box, made at least 32 pixels across about its centre.
+    static GR_Box2d GetSelectionBounds(const CGraphicOps& ops, const DT_DrawingSelection& selection);
+    GR_StrokeData* CopyStrokeData(const GR_StrokeData& source, bool transform) const;
+
+protected:
+    // A handle of this manipulator within kPickRadius of the device point
+    // and its distance in pixels (0 on it), or null. Handles are made with
+    // KeepPicked.
+    virtual GR_ManipulableObj* PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
+                                          const DT_DrawingSelection* selection, double& distance);
+    GR_ManipulableObj* KeepPicked(GR_ManipulableObj* picked);
+
+private:
+    void AppendCopies(const DT_DrawingSelection& selection, bool transform, LayerStrokeMap& out) const;
+
+    std::vector<std::unique_ptr<GR_ManipulableObj>> m_picked;
+};
