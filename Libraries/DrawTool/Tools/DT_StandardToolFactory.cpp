@@ -2,7 +2,7 @@
 
 #include "Selection/DT_Selection.h"
 #include "Tool/DT_ToolContext.h"
-#include "Tools/CSelectTool.h"
+#include "EditCommands/DT_EditingSelectTool.h"
 #include "Tools/DT_CanvasMoveTool.h"
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
@@ -19,7 +19,7 @@ CDrawTool* DT_StandardToolFactory::CreateTool(int32_t contextKind, int32_t toolI
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolPencil)
         return new DT_PenTool();
     if (contextKind == DT_ToolContext::kVector && toolId == kDT_ToolSelect && selection)
-        return new CSelectTool(&selection->GetDrawingSelection());
+        return new DT_EditingSelectTool(&selection->GetDrawingSelection());
     return nullptr;
 }
 
