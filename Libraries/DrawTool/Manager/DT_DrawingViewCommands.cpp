@@ -20,6 +20,7 @@
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,9 +145,12 @@ bool DT_DrawingToolManager::Copy()
         archive.SetContext(ops ? ops->GetPaletteList() : nullptr);
         tool->CopySelection(archive);
     }
+    // The file grows in steps: what was written ends at the position.
+    std::vector<uint8_t> bytes = DC_MemFileBytes(file);
+    bytes.resize(std::min<size_t>(bytes.size(), file.GetPosition()));
     const std::string& type = DC_ClipboardUtils_vectorType();
     DC_ClipboardUtils_declareType(type);
-    DC_ClipboardUtils_setDataForType(DC_MemFileBytes(file), type);
+    DC_ClipboardUtils_setDataForType(bytes, type);
     return true;
 }
 
