@@ -72,16 +72,18 @@ void DT_ExtractCenterLine(DT_VectorToolContext& context)
     GR_PathFlattener flattener(pixel / 1.5);
     const CPenStyle& pen = context.GetPenStyle();
 
+    // The strokes are taken before the edit opens: the first change of the
+    // drawing drops the live selection that restricts them.
+    CDrawTool* selecting = DT_ExtractCenterLineSelectingTool(context);
+    const DT_DrawingSelection* within =
+        selecting && context.GetSelection() ? &context.GetSelection()->GetDrawingSelection() : nullptr;
+    const std::vector<GR_VectorStroke*> collected = DT_ExtractCenterLineCollect(*drawing, within);
+
     access.BeginCommand("Extract Center Line", context.GetManager(), context.GetUndoManager());
     access.BeginEdit(1);
     GR_Layer* shapes = access.InsertLayer(nullptr);
     GR_Layer* penShapes = access.InsertLayer(nullptr);
     const GR_ColorRef fill(new GR_Color(pen.colorId));
-
-    CDrawTool* selecting = DT_ExtractCenterLineSelectingTool(context);
-    const DT_DrawingSelection* within =
-        selecting && context.GetSelection() ? &context.GetSelection()->GetDrawingSelection() : nullptr;
-    const std::vector<GR_VectorStroke*> collected = DT_ExtractCenterLineCollect(*drawing, within);
 
     if (!collected.empty()) {
         if (selecting)
