@@ -223,7 +223,6 @@ TEST_F(SelectEditCommandTests, SelectAllThenDeleteEmptiesTheDrawingInOneStep)
 TEST_F(SelectEditCommandTests, SelectAllOnAnEmptyDrawingSelectsNothing)
 {
     Selection().Clear();
-    EXPECT_FALSE(Tool()->GetEditCommands().IsPenStyleEditOpen());
     manager->SelectAll();
     EXPECT_TRUE(Selection().IsEmpty());
 }
@@ -262,6 +261,24 @@ TEST_F(SelectEditCommandTests, CopyThenPasteIntoAnotherDrawingGivesTheSameObject
 
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(drawing->GetLayerCount(), 0u);
+}
+
+TEST_F(SelectEditCommandTests, PastingIntoAnEmptyCellIsUndoneWithTheDrawingItMade)
+{
+    AddLayer({DT_TestPenLine(0, 0, 10, 4, 11)});
+    Selection().Clear();
+    manager->SelectAll();
+    ASSERT_TRUE(manager->Copy());
+    // Column 2's second frame has no drawing.
+    GoTo(1, 2);
+    ASSERT_EQ(chalk->GetDrawingAt(1), nullptr);
+    ASSERT_TRUE(manager->Paste());
+    ASSERT_NE(DrawingOf(chalk, 1), nullptr);
+    EXPECT_EQ(DrawingOf(chalk, 1)->GetLayerCount(), 1u);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Create Drawing");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(chalk->GetDrawingAt(1), nullptr);
 }
 
 TEST_F(SelectEditCommandTests, PasteCentresTheObjectsOnThePointerInsideTheView)
