@@ -20,30 +20,31 @@
 
 namespace {
 
-using DT_ObjectHandle = GR_AnchorData<DT_SelectableObjectManipulator::HandlePoints>;
+using DT_SelectableObjectManipulatorHandle = GR_AnchorData<DT_SelectableObjectManipulator::HandlePoints>;
 
-const uint8_t kDT_ObjectManipulatorBlue[4] = {0x40, 0x80, 0xFF, 0xFF};
-const uint8_t kDT_ObjectManipulatorWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-constexpr double kDT_ObjectManipulatorRotateOffset = 20.0;
-constexpr double kDT_ObjectManipulatorHandleHalf = 3.0;
+const uint8_t kDT_SelectableObjectManipulatorBlue[4] = {0x40, 0x80, 0xFF, 0xFF};
+const uint8_t kDT_SelectableObjectManipulatorWhite[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+constexpr double kDT_SelectableObjectManipulatorRotateOffset = 20.0;
+constexpr double kDT_SelectableObjectManipulatorHandleHalf = 3.0;
+constexpr double kDT_SelectableObjectManipulatorSamePixel = 1e-3;
 
 // The nine handle points of a box in device pixels, drawing order; the
-// tenth is the centre. Anchors follow kDT_ObjectManipulatorAnchorOf.
-void DT_ObjectManipulatorDevicePoints(const RECT& b, GR_Point2d (&p)[10])
+// tenth is the centre. Anchors follow kDT_SelectableObjectManipulatorAnchorOf.
+void DT_SelectableObjectManipulatorFileDevicePoints(const RECT& b, GR_Point2d (&p)[10])
 {
     const GR_Point2d c1(b.left, b.top), c2(b.left, b.bottom), c3(b.right, b.bottom), c4(b.right, b.top);
     const GR_Point2d right = 0.5 * (c3 + c4);
     p[0] = c1, p[1] = c2, p[2] = c3, p[3] = c4;
     p[4] = 0.5 * (c1 + c2), p[5] = 0.5 * (c2 + c3), p[6] = right, p[7] = 0.5 * (c4 + c1);
-    p[8] = right + GR_Point2d(kDT_ObjectManipulatorRotateOffset, 0.0);
+    p[8] = right + GR_Point2d(kDT_SelectableObjectManipulatorRotateOffset, 0.0);
     p[9] = 0.5 * (c1 + c3);
 }
 
 // Each handle's scale anchor is the handle opposite it; the rotate handle
 // is its own.
-constexpr int kDT_ObjectManipulatorAnchorOf[9] = {2, 3, 0, 1, 6, 7, 4, 5, 8};
+constexpr int kDT_SelectableObjectManipulatorAnchorOf[9] = {2, 3, 0, 1, 6, 7, 4, 5, 8};
 
-UT_Vector3 DT_ObjectManipulatorWorld(const CGraphicOps& ops, const GR_Point2d& device)
+UT_Vector3 DT_SelectableObjectManipulatorFileWorld(const CGraphicOps& ops, const GR_Point2d& device)
 {
     const GR_Point2d w = ops.DeviceToWorld(device);
     return UT_Vector3(float(w.x), float(w.y), 0.0f);
@@ -51,7 +52,7 @@ UT_Vector3 DT_ObjectManipulatorWorld(const CGraphicOps& ops, const GR_Point2d& d
 
 // A 2D affine map (x' = a·x + b·y + tx, y' = c·x + d·y + ty) as the row-vector
 // matrix the transformation is kept in.
-UT_Matrix4 DT_ObjectManipulatorMatrix(double a, double b, double c, double d, double tx, double ty)
+UT_Matrix4 DT_SelectableObjectManipulatorFileMatrix(double a, double b, double c, double d, double tx, double ty)
 {
     UT_Matrix4 m = UT_Matrix4::Identity();
     m.m[0] = float(a);
@@ -69,11 +70,11 @@ void DT_HandleBoxHandles(const CGraphicOps& ops, const RECT& box,
                          DT_SelectableObjectManipulator::HandlePoints (&out)[9])
 {
     GR_Point2d device[10];
-    DT_ObjectManipulatorDevicePoints(box, device);
-    const UT_Vector3 centre = DT_ObjectManipulatorWorld(ops, device[9]);
+    DT_SelectableObjectManipulatorFileDevicePoints(box, device);
+    const UT_Vector3 centre = DT_SelectableObjectManipulatorFileWorld(ops, device[9]);
     for (int i = 0; i < 9; ++i) {
-        out[i].point = DT_ObjectManipulatorWorld(ops, device[i]);
-        out[i].anchor = DT_ObjectManipulatorWorld(ops, device[kDT_ObjectManipulatorAnchorOf[i]]);
+        out[i].point = DT_SelectableObjectManipulatorFileWorld(ops, device[i]);
+        out[i].anchor = DT_SelectableObjectManipulatorFileWorld(ops, device[kDT_SelectableObjectManipulatorAnchorOf[i]]);
         out[i].centre = centre;
     }
 }
@@ -144,17 +145,17 @@ void DT_SelectableObjectManipulator::ContourCanvasObj::Draw(CGraphicOps& ops)
         canvas->Vertex(handles[i].point);
     canvas->End();
     for (int i = 0; i < 4; ++i)
-        SP_DrawRotatedSquareHandle(ops, handles[i].point, 0.0f, 6.0f, kDT_ObjectManipulatorBlue,
-                                   kDT_ObjectManipulatorWhite);
+        SP_DrawRotatedSquareHandle(ops, handles[i].point, 0.0f, 6.0f, kDT_SelectableObjectManipulatorBlue,
+                                   kDT_SelectableObjectManipulatorWhite);
     canvas->SetColor(VS_Color(0x40, 0x80, 0xFF, 0xFF));
     canvas->BeginLineStrip();
     canvas->Vertex(handles[6].point);
     canvas->Vertex(handles[8].point);
     canvas->End();
     for (int i = 4; i < 8; ++i)
-        SP_DrawRotatedSquareHandle(ops, handles[i].point, 0.0f, 6.0f, kDT_ObjectManipulatorBlue,
-                                   kDT_ObjectManipulatorWhite);
-    SP_DrawSquareHandle(ops, handles[8].point, kDT_ObjectManipulatorBlue, kDT_ObjectManipulatorWhite, 8.0f);
+        SP_DrawRotatedSquareHandle(ops, handles[i].point, 0.0f, 6.0f, kDT_SelectableObjectManipulatorBlue,
+                                   kDT_SelectableObjectManipulatorWhite);
+    SP_DrawSquareHandle(ops, handles[8].point, kDT_SelectableObjectManipulatorBlue, kDT_SelectableObjectManipulatorWhite, 8.0f);
 }
 
 // ---- the manipulator ----
@@ -183,7 +184,7 @@ const char* DT_SelectableObjectManipulator::GetCommandName() const
 
 void DT_SelectableObjectManipulator::BeginHandleDrag(const GR_ManipulableObj* picked)
 {
-    const auto* handle = dynamic_cast<const DT_ObjectHandle*>(picked);
+    const auto* handle = dynamic_cast<const DT_SelectableObjectManipulatorHandle*>(picked);
     if (!handle)
         return;
     const HandlePoints& h = handle->value;
@@ -214,7 +215,7 @@ void DT_SelectableObjectManipulator::BeginDrag(const POINT& point, CCanvasObjLis
 void DT_SelectableObjectManipulator::ComputeTransform(const CGraphicOps& ops, const GR_Point2d& c, uint32_t flags)
 {
     if (m_mode == kMove || m_mode == kCopy) {
-        m_transform = DT_ObjectManipulatorMatrix(1, 0, 0, 1, c.x - m_origin.x, c.y - m_origin.y);
+        m_transform = DT_SelectableObjectManipulatorFileMatrix(1, 0, 0, 1, c.x - m_origin.x, c.y - m_origin.y);
         return;
     }
     if (m_mode == kRotate) {
@@ -229,7 +230,7 @@ void DT_SelectableObjectManipulator::ComputeTransform(const CGraphicOps& ops, co
         }
         const double cs = std::cos(phi), sn = std::sin(phi);
         const GR_Point2d o = m_origin;
-        m_transform = DT_ObjectManipulatorMatrix(cs, -sn, sn, cs, o.x - (cs * o.x - sn * o.y), o.y - (sn * o.x + cs * o.y));
+        m_transform = DT_SelectableObjectManipulatorFileMatrix(cs, -sn, sn, cs, o.x - (cs * o.x - sn * o.y), o.y - (sn * o.x + cs * o.y));
         return;
     }
     if (m_mode != kScale)
@@ -237,6 +238,12 @@ void DT_SelectableObjectManipulator::ComputeTransform(const CGraphicOps& ops, co
     GR_Point2d p0 = ops.WorldToDevice(c);
     const GR_Point2d p1 = ops.WorldToDevice(m_origin);
     const GR_Point2d p2 = ops.WorldToDevice(m_handleStart);
+    // The pointer on the anchor's line comes back from the world a hair
+    // off it in a turned view: it still counts as on it.
+    if (std::abs(p0.x - p1.x) < kDT_SelectableObjectManipulatorSamePixel)
+        p0.x = p1.x;
+    if (std::abs(p0.y - p1.y) < kDT_SelectableObjectManipulatorSamePixel)
+        p0.y = p1.y;
     // A side handle lies level with its anchor on one axis: that axis keeps
     // its scale.
     if (std::abs(std::trunc(p1.x - p2.x)) <= 1.0)
@@ -267,7 +274,7 @@ void DT_SelectableObjectManipulator::ComputeTransform(const CGraphicOps& ops, co
     const double a = (ld * sa - lb * sc) / det, b = (ld * sb - lb * sd) / det;
     const double cc = (-lc * sa + la * sc) / det, d = (-lc * sb + la * sd) / det;
     const GR_Point2d o = m_origin;
-    m_transform = DT_ObjectManipulatorMatrix(a, b, cc, d, o.x - (a * o.x + b * o.y), o.y - (cc * o.x + d * o.y));
+    m_transform = DT_SelectableObjectManipulatorFileMatrix(a, b, cc, d, o.x - (a * o.x + b * o.y), o.y - (cc * o.x + d * o.y));
 }
 
 void DT_SelectableObjectManipulator::Drag(const POINT& point, CCanvasObjList* list, const CGraphicOps& ops,
@@ -298,7 +305,7 @@ void DT_SelectableObjectManipulator::EndDrag(CCanvasObjList* list)
 
 void DT_SelectableObjectManipulator::SetTranslation(double dx, double dy)
 {
-    m_transform = DT_ObjectManipulatorMatrix(1, 0, 0, 1, dx, dy);
+    m_transform = DT_SelectableObjectManipulatorFileMatrix(1, 0, 0, 1, dx, dy);
 }
 
 bool DT_SelectableObjectManipulator::GetHandleBox(const DT_DrawingSelection* selection, const CGraphicOps& ops,
@@ -330,8 +337,8 @@ void DT_SelectableObjectManipulator::Draw(CGraphicOps& ops, const DT_DrawingSele
     HandlePoints handles[9];
     DT_HandleBoxHandles(ops, b, handles);
     for (const HandlePoints& h : handles) {
-        const CM_RGBA previous = picking->PushPickable(new DT_ObjectHandle(h));
-        SP_DrawRotatedSquareHandle(ops, h.point, 0.0f, 6.0f, kDT_ObjectManipulatorBlue, kDT_ObjectManipulatorWhite);
+        const CM_RGBA previous = picking->PushPickable(new DT_SelectableObjectManipulatorHandle(h));
+        SP_DrawRotatedSquareHandle(ops, h.point, 0.0f, 6.0f, kDT_SelectableObjectManipulatorBlue, kDT_SelectableObjectManipulatorWhite);
         picking->SetPickColor(previous);
     }
 }
@@ -350,13 +357,13 @@ GR_ManipulableObj* DT_SelectableObjectManipulator::PickHandle(const CGraphicOps&
     if (!object.GetBox(ops, b))
         return nullptr;
     GR_Point2d points[10];
-    DT_ObjectManipulatorDevicePoints(b, points);
+    DT_SelectableObjectManipulatorFileDevicePoints(b, points);
     // Squares of 6 pixels; where they overlap, the one drawn later is on top.
     int best = -1;
     double bestDistance = kPickRadius;
     for (int i = 0; i < 9; ++i) {
         const double d = std::max(0.0, std::max(std::abs(device.x - points[i].x), std::abs(device.y - points[i].y)) -
-                                           kDT_ObjectManipulatorHandleHalf);
+                                           kDT_SelectableObjectManipulatorHandleHalf);
         if (d <= bestDistance) {
             best = i;
             bestDistance = d;
@@ -367,7 +374,7 @@ GR_ManipulableObj* DT_SelectableObjectManipulator::PickHandle(const CGraphicOps&
     HandlePoints handles[9];
     DT_HandleBoxHandles(ops, b, handles);
     distance = bestDistance;
-    return KeepPicked(new DT_ObjectHandle(handles[best]));
+    return KeepPicked(new DT_SelectableObjectManipulatorHandle(handles[best]));
 }
 
 GR_Point2d DT_SelectableObjectManipulator::TransformPoint(double x, double y) const

@@ -95,7 +95,16 @@ GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, DT_ToolCo
 {
     if (!context.GetOwner())
         return nullptr;
-    CGraphicOps ops = *context.GetOwner();
+    auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
+    DT_CurrentDrawingAccess* access = vector ? &vector->GetDrawingAccess() : nullptr;
+    return PickAt(point, *context.GetOwner(), access, selection);
+}
+
+GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, const CGraphicOps& view,
+                                                   DT_CurrentDrawingAccess* drawingAccess,
+                                                   const DT_DrawingSelection* selection)
+{
+    CGraphicOps ops = view;
     if (!ops.AreMatricesValid())
         ops.UpdateViewMatrices();
     const GR_Point2d device(point.x, point.y);
@@ -104,10 +113,9 @@ GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, DT_ToolCo
 
     DT_SelectionManipulatorHit best;
     bool found = false;
-    auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
-    GR_VectorDrawingObj* drawing = vector ? vector->GetDrawingAccess().GetDrawing() : nullptr;
+    GR_VectorDrawingObj* drawing = drawingAccess ? drawingAccess->GetDrawing() : nullptr;
     if (drawing) {
-        DT_CurrentDrawingAccess& access = vector->GetAccessAsIs();
+        DT_CurrentDrawingAccess& access = *drawingAccess;
         const GR_Point2d world = ops.DeviceToWorld(device);
         const double reach = ops.DeviceLengthToWorld(UT_Point(world.x, world.y), kPickRadius);
         const double pixelsPerUnit = reach > 0.0 ? kPickRadius / reach : 0.0;

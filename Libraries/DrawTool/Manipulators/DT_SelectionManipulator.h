@@ -11,6 +11,7 @@
 
 class CGraphicOps;
 class DB_Archive;
+class DT_CurrentDrawingAccess;
 class DT_DrawingSelection;
 class DT_ToolContext;
 class GR_ManipulableObj;
@@ -45,6 +46,9 @@ public:
     // the regions whose box holds it are looked at. The object stays valid
     // until ReleasePickingCanvas.
     GR_ManipulableObj* PickAt(const POINT& point, DT_ToolContext& context, const DT_DrawingSelection* selection);
+    // The same over the drawing of `access` (none: the handles only).
+    GR_ManipulableObj* PickAt(const POINT& point, const CGraphicOps& view, DT_CurrentDrawingAccess* access,
+                              const DT_DrawingSelection* selection);
     // Frees what the last picks returned.
     void ReleasePickingCanvas();
 

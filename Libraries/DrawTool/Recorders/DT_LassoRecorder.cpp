@@ -28,7 +28,9 @@ void DT_LassoRecorder::Show(DT_ToolContext& context, uint32_t passNumber)
     if (int64_t(passNumber) != int64_t(m_shownPass))
         m_drawnUpTo = 0;
     Draw(*ops);
-    m_shownPass = int32_t(passNumber);
+    // The canvas counts every frame begun, this one too: what was just drawn
+    // stays valid until a frame begins after it.
+    m_shownPass = int32_t(DT_RecorderPassNumber(context));
     m_drawnUpTo = int32_t(m_points.size()) - 1;
 }
 

@@ -1,6 +1,7 @@
 #include "Tools/DT_CanvasZoomTool.h"
 
 #include "Manager/DT_DrawingToolManager.h"
+#include "Recorders/DT_RectRecorder.h"
 #include "Tool/DT_DrawingView.h"
 #include "Tool/DT_ToolContext.h"
 #include "Tools/DT_ZoomSteps.h"
@@ -35,6 +36,10 @@ DT_CanvasZoomTool::DragRect DT_CanvasZoomTool::NormalizedDragRect(const POINT& p
                     std::max(press.y, point.y)};
 }
 
+DT_CanvasZoomTool::DT_CanvasZoomTool() = default;
+
+DT_CanvasZoomTool::~DT_CanvasZoomTool() = default;
+
 void DT_CanvasZoomTool::OnButtonDown(DT_ToolContext& context, uint32_t flags, const POINT* point, float)
 {
     if (!point)
@@ -49,7 +54,7 @@ void DT_CanvasZoomTool::OnButtonDown(DT_ToolContext& context, uint32_t flags, co
         m_pressed = false;
         return;
     }
-    m_rectDrag = true;
+    m_recorder = std::make_unique<DT_RectRecorder>();
     m_dragRect = NormalizedDragRect(m_pressPoint, m_pressPoint);
     if (CCanvasObjList* list = context.GetCanvasObjects())
         list->BeginOverlay();
@@ -61,11 +66,14 @@ void DT_CanvasZoomTool::OnDoubleClick(DT_ToolContext& context, uint32_t flags, c
     OnButtonUp(context, flags, point);
 }
 
-void DT_CanvasZoomTool::OnDrag(DT_ToolContext&, uint32_t, const POINT* points, const float*, int32_t count)
+void DT_CanvasZoomTool::OnDrag(DT_ToolContext& context, uint32_t, const POINT* points, const float*,
+                               int32_t count)
 {
-    if (!m_pressed || !m_rectDrag || !points || count <= 0)
+    if (!m_pressed || !m_recorder || !points || count <= 0)
         return;
     m_dragRect = NormalizedDragRect(m_pressPoint, points[count - 1]);
+    m_recorder->SetRectangle(POINT{m_dragRect.x0, m_dragRect.y0}, POINT{m_dragRect.x1, m_dragRect.y1});
+    m_recorder->Show(context, DT_RecorderPassNumber(context));
 }
 
 void DT_CanvasZoomTool::OnButtonUp(DT_ToolContext& context, uint32_t, const POINT* point)
@@ -78,7 +86,8 @@ void DT_CanvasZoomTool::OnButtonUp(DT_ToolContext& context, uint32_t, const POIN
         EndRectDrag(context);
         return;
     }
-    const bool click = !m_rectDrag || (std::abs(point->x - m_pressPoint.x) <= kClickSlop &&
+    const bool rectDrag = m_recorder != nullptr;
+    const bool click = !rectDrag || (std::abs(point->x - m_pressPoint.x) <= kClickSlop &&
                                        std::abs(point->y - m_pressPoint.y) <= kClickSlop);
     if (click)
         ClickZoom(*ops, *point);
@@ -86,7 +95,7 @@ void DT_CanvasZoomTool::OnButtonUp(DT_ToolContext& context, uint32_t, const POIN
         RectZoom(context, *ops, *point);
     ops->UpdateViewMatrices();
     NotifyViewChanged(context);
-    if (m_rectDrag)
+    if (rectDrag)
         EndRectDrag(context);
     else
         InvalidateLayers(context);
@@ -123,9 +132,9 @@ void DT_CanvasZoomTool::RectZoom(DT_ToolContext& context, CGraphicOps& ops, cons
 
 void DT_CanvasZoomTool::EndRectDrag(DT_ToolContext& context)
 {
-    if (!m_rectDrag)
+    if (!m_recorder)
         return;
-    m_rectDrag = false;
+    m_recorder.reset();
     if (CCanvasObjList* list = context.GetCanvasObjects())
         list->EndOverlay();
 }
@@ -134,5 +143,5 @@ NSCursorRef DT_CanvasZoomTool::GetCursor(DT_ToolContext&, const POINT*)
 {
     if (!m_pressed)
         return CursorRegistry_Find(DT_CanvasZoomToolOptionDown() ? kCursorZoomOut : kCursorZoomIn);
-    return CursorRegistry_Find(m_rectDrag ? kCursorZoomIn : kCursorZoomOut);
+    return CursorRegistry_Find(m_recorder ? kCursorZoomIn : kCursorZoomOut);
 }

@@ -3,6 +3,9 @@
 #include "Tools/DT_CanvasTool.h"
 
 #include <cstdint>
+#include <memory>
+
+class DT_RectRecorder;
 
 // The zoom tool: a click zooms in one step about the clicked point (with the
 // option key, out), a dragged rectangle is fitted into the view. The view
@@ -20,6 +23,9 @@ public:
     };
     static DragRect NormalizedDragRect(const POINT& press, const POINT& point);
 
+    DT_CanvasZoomTool();
+    ~DT_CanvasZoomTool() override;
+
     void OnButtonDown(DT_ToolContext& context, uint32_t flags, const POINT* point, float pressure) override;
     void OnDoubleClick(DT_ToolContext& context, uint32_t flags, const POINT* point) override;
     void OnButtonUp(DT_ToolContext& context, uint32_t flags, const POINT* point) override;
@@ -34,8 +40,9 @@ public:
 
     bool IsPressed() const { return m_pressed; }
     // A rectangle is being dragged out (an option-click never starts one).
-    bool IsDraggingRect() const { return m_rectDrag; }
+    bool IsDraggingRect() const { return m_recorder != nullptr; }
     const DragRect& GetDragRect() const { return m_dragRect; }
+    const DT_RectRecorder* GetRecorder() const { return m_recorder.get(); }
 
 private:
     void ClickZoom(CGraphicOps& ops, const POINT& point);
@@ -44,6 +51,8 @@ private:
 
     bool m_pressed = false;
     POINT m_pressPoint{0, 0};
-    bool m_rectDrag = false;
+    // The rubber band of a rectangle drag, shown over the view's saved
+    // background.
+    std::unique_ptr<DT_RectRecorder> m_recorder;
     DragRect m_dragRect{0, 0, 0, 0};
 };

@@ -208,6 +208,16 @@ TEST_F(ViewToolTests, ADraggedRectangleIsCentredAndFittedIntoTheView)
         ASSERT_TRUE(zoom->IsDraggingRect());
         EXPECT_EQ(zoom->GetDragRect().x0, r.x0);
         EXPECT_EQ(zoom->GetDragRect().y1, r.y1);
+        // The rubber band shows the rectangle as it is dragged, in pixels.
+        ASSERT_NE(zoom->GetRecorder(), nullptr);
+        const RecordedDraw* band = nullptr;
+        for (const RecordedDraw& d : canvas.draws)
+            if (d.op == "DrawTriangleStrip")
+                band = &d;
+        ASSERT_NE(band, nullptr);
+        ASSERT_EQ(band->vertices.size(), 4u);
+        EXPECT_EQ(band->vertices.front(), UT_Vector3(float(r.x0), float(r.y0), 0.0f));
+        EXPECT_EQ(band->vertices.back(), UT_Vector3(float(r.x1), float(r.y1), 0.0f));
         EXPECT_EQ(view.ops.GetZoom(), 1.5);
         EXPECT_EQ(view.viewChanges, 0);
         Up(c.release);
