@@ -11,6 +11,7 @@
 #include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Cursors/CursorRegistry.h"
 #include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawing/GR_DrawingObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Levels/AS_MediaLinkLevelObj.h"

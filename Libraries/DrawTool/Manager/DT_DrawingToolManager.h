@@ -16,6 +16,7 @@
 #include <vector>
 
 class CAnimationSetObj;
+class CCmdUI;
 class CDrawTool;
 class CGraphicOps;
 class DB_Archive;
@@ -105,6 +106,43 @@ public:
     // cannot be read (the user is told; the file is left alone).
     bool CreateDrawingIfNeeded(bool* existed);
 
+    // The drawing view's menu and toolbar commands and their validation
+    // (Manager/DT_DrawingViewCommands.cpp).
+    static int32_t ToolIdFromCommand(int32_t commandId);
+    void OnToolCommand(int32_t commandId);
+    void ValidateToolCommand(CCmdUI& item);
+    bool IsToolEnabled(int32_t id);
+    void ToggleSnapContour();
+    void ToggleMergeToTopLayer();
+    void ValidateSnapContour(CCmdUI& item);
+    void ValidateMergeToTopLayer(CCmdUI& item);
+    bool Copy();
+    bool Cut();
+    bool Paste();
+    void Delete();
+    void DeleteNamed(const char* undoName);
+    void SelectAll();
+    void DeselectAll();
+    void SmoothSelection();
+    void BringToFront();
+    void SendToBack();
+    void BringForward();
+    void SendBackward();
+    void ExtractCenterLine();
+    void ResetCanvasZoom();
+    void ResetCanvasRotation();
+    void ResetCanvasCenter();
+    void ValidateCopy(CCmdUI& item);
+    void ValidateCut(CCmdUI& item);
+    void ValidatePaste(CCmdUI& item);
+    void ValidateDelete(CCmdUI& item);
+    void ValidateSmoothSelection(CCmdUI& item);
+    void ValidateSelectAll(CCmdUI& item);
+    void ValidateDeselectAll(CCmdUI& item);
+    void ValidateExtractCenterLine(CCmdUI& item);
+    void ValidateArrange(CCmdUI& item);
+    void ValidateViewReset(CCmdUI& item);
+
     // The two canvas layers the drawing view shows.
     void DrawToolLayer(CGraphicOps& ops);
     void DrawShowStrokes(CGraphicOps& ops);
@@ -133,6 +171,8 @@ private:
     void UpdateDrawingLocked();
     void InvalidateView();
     void RunCycle(int32_t cycle);
+    void ResetView(int which);
+    bool CanCopy(CDrawTool** tool, DT_ToolContext** context);
     bool IsLockAllowed(const CDrawTool* tool) const;
 
     std::array<ContextHolder, 5> m_contexts;
