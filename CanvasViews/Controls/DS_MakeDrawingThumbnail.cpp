@@ -48,9 +48,11 @@ void DS_MakeDrawingThumbnail(NSObjectHolder& holder, AS_DopeSheetDrawingObj* ref
     if (!scratch.buffer || !scratch.buffer->Allocate(uint32_t(width), uint32_t(height), 32, 0))
         return;
     VS_CoreBitmapCanvas canvas;
-    canvas.SetBitmap(new BM_PixelMap<BM_PixelRgba32>(scratch.buffer->Pixels(), uint32_t(width), uint32_t(height),
-                                                     scratch.buffer->BytesPerRow(), false),
-                     true);
+    auto* map = new BM_PixelMap<BM_PixelRgba32>(scratch.buffer->Pixels(), uint32_t(width), uint32_t(height),
+                                                scratch.buffer->BytesPerRow(), false);
+    // The picture is opaque: the background covers every pixel.
+    map->SetOpaque(true);
+    canvas.SetBitmap(map, true);
     const uint8_t background[4] = {uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), 255};
     canvas.SetBackgroundColor(background);
     canvas.SetViewport(0, 0, width, height);

@@ -3,7 +3,9 @@
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Geometry/GR_BezierPath2d.h"
+#include "Bitmap/BM_PixelMap.h"
 #include "OpenGL/VS_CanvasGL.h"
+#include "Quartz/VS_CoreBitmapCanvas.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
@@ -170,4 +172,56 @@ DrawingViewTestPixels DrawingViewTest_readPng(const std::string& path)
     }
     cairo_surface_destroy(s);
     return image;
+}
+
+struct DrawingViewTestCairo::Impl {
+    VS_CoreBitmapCanvas canvas;
+    int32_t width = 0, height = 0;
+};
+
+DrawingViewTestCairo::DrawingViewTestCairo(int32_t width, int32_t height) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->width = width;
+    m_impl->height = height;
+    auto* map = new BM_PixelMap<BM_PixelRgba32>(uint32_t(width), uint32_t(height));
+    map->SetOpaque(true);
+    m_impl->canvas.SetBitmap(map, true);
+    m_impl->canvas.SetViewport(0, 0, width, height);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    m_impl->canvas.SetBackgroundColor(white);
+    m_impl->canvas.SetBlending(1);
+    m_impl->canvas.SetAntialiasing(0);
+}
+
+DrawingViewTestCairo::~DrawingViewTestCairo() = default;
+
+bool DrawingViewTestCairo::Begin(CGraphicOps& ops)
+{
+    ops.SetCanvas(&m_impl->canvas);
+    return m_impl->canvas.BeginDrawing(nullptr, 1);
+}
+
+DrawingViewTestPixels DrawingViewTestCairo::End(CGraphicOps& ops)
+{
+    m_impl->canvas.EndDrawing(0);
+    ops.SetCanvas(nullptr);
+    DrawingViewTestPixels image;
+    image.width = m_impl->width;
+    image.height = m_impl->height;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint32_t word = m_impl->canvas.ReadPixel(x, y);
+            const auto* b = reinterpret_cast<const uint8_t*>(&word);
+            image.rgb.insert(image.rgb.end(), {b[0], b[1], b[2]});
+        }
+    }
+    return image;
+}
+
+int DrawingViewTestCairo::Ink(const DrawingViewTestPixels& image)
+{
+    int ink = 0;
+    for (size_t i = 0; i < image.rgb.size(); i += 3)
+        ink += image.rgb[i] < 250 || image.rgb[i + 1] < 250 || image.rgb[i + 2] < 250 ? 1 : 0;
+    return ink;
 }

@@ -81,6 +81,29 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// A Cairo bitmap canvas of the size on white: frames of one drawing
+// function, read back top row first.
+class DrawingViewTestCairo {
+public:
+    DrawingViewTestCairo(int32_t width, int32_t height);
+    ~DrawingViewTestCairo();
+    template <class Draw> DrawingViewTestPixels Frame(CGraphicOps& ops, Draw draw)
+    {
+        if (!Begin(ops))
+            return {};
+        draw(ops);
+        return End(ops);
+    }
+    // Pixels that are not white.
+    static int Ink(const DrawingViewTestPixels& image);
+
+private:
+    bool Begin(CGraphicOps& ops);
+    DrawingViewTestPixels End(CGraphicOps& ops);
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // A view state of the drawing view's kind over the canvas size.
 void DrawingViewTest_setUpView(CGraphicOps& ops, int32_t width, int32_t height);
 
