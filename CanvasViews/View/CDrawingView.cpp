@@ -182,15 +182,14 @@ void CDrawingView::OnColorEditorUpdate(const OB_ObservableUpdateData& data)
 void CDrawingView::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)
 {
     CCanvasView::OnDopeSheetUpdate(data);
-    if (data.kind != AS_DopeSheetUpdateData::kCurrentCell)
+    // A view not attached yet makes its canvas when it is.
+    VS_Canvas* canvas = GetCanvas();
+    if (data.kind != AS_DopeSheetUpdateData::kCurrentCell || !canvas)
         return;
     if (GetRendererKindCached() != GetRendererKind()) {
         CreateCanvas();
         return;
     }
-    VS_Canvas* canvas = GetCanvas();
-    if (!canvas)
-        return;
     const uint32_t rgb = PR_Color::Instance().GetDrawingViewColor();
     const uint8_t background[4] = {uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16), 255};
     canvas->SetBackgroundColor(background);
