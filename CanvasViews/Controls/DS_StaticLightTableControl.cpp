@@ -16,6 +16,8 @@
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
+#include <vector>
+
 namespace {
 
 DS_StaticLightTableControl* g_staticLightTable = nullptr;
@@ -176,7 +178,11 @@ bool DS_StaticLightTableControl::Blank(DS_StaticLightTableElement& element)
 {
     if (element.IsLost())
         return false;
-    element.GetThumbnail()->SetImage(BM_NSImageWithSize(float(kThumbnailWidth), float(kThumbnailHeight)));
+    // White, into the image the holder has, which the panel keeps showing.
+    const std::vector<uint8_t> white(size_t(kThumbnailWidth) * kThumbnailHeight * 4, 255);
+    NSObjectHolder& holder = *element.GetThumbnail();
+    holder.SetImage(Thumbnail_ImageFromRgba32(holder.GetImage(), white.data(), white.size(), kThumbnailWidth,
+                                              kThumbnailHeight, size_t(kThumbnailWidth) * 4));
     element.SetLost(true);
     return true;
 }
