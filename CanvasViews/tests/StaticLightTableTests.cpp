@@ -222,7 +222,7 @@ TEST_F(StaticLightTableTests, AMissingDrawingGivesAnEmptyThumbnailOfTheSize)
     EXPECT_EQ(Image(e)->width, 64u);
     EXPECT_TRUE(Image(e)->rgba.empty());
     NSObjectHolder holder;
-    DS_MakeDrawingThumbnail(holder, level->GetDrawingAt(2), 0xff00, 50, 50, scene.palettes);
+    DS_MakeDrawingThumbnail(holder, level->GetDrawingAt(0), 0xff00, 50, 50, scene.palettes);
     ASSERT_NE(ThumbnailTestImage_of(holder.GetImage()), nullptr);
     const std::vector<uint8_t>& rgba = ThumbnailTestImage_of(holder.GetImage())->rgba;
     ASSERT_EQ(rgba.size(), 50u * 50u * 4u);
