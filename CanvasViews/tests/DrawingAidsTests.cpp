@@ -80,21 +80,21 @@ public:
     CAutoLightTableControl autoLight;
 };
 
-struct OnionCase {
+struct DrawingAidsTestsOnionCase {
     const char* picture;
     int32_t frame, previous, next;
     const char* drawn;
 };
 
-class OnionSkinDrawing : public DrawingAidsTests, public ::testing::WithParamInterface<OnionCase> {};
+class DrawingAidsTestsOnionSkin : public DrawingAidsTests, public ::testing::WithParamInterface<DrawingAidsTestsOnionCase> {};
 
-void PrintTo(const OnionCase& c, std::ostream* os) { *os << c.picture << " @" << c.frame; }
+void PrintTo(const DrawingAidsTestsOnionCase& c, std::ostream* os) { *os << c.picture << " @" << c.frame; }
 
 } // namespace
 
-TEST_P(OnionSkinDrawing, FarthestFirstEarlierBeforeLaterEachAtItsDistance)
+TEST_P(DrawingAidsTestsOnionSkin, FarthestFirstEarlierBeforeLaterEachAtItsDistance)
 {
-    const OnionCase& c = GetParam();
+    const DrawingAidsTestsOnionCase& c = GetParam();
     Level("Walk", c.picture);
     scene.SetCurrentCell(c.frame, 0);
     for (int32_t i = 0; i < c.previous; ++i)
@@ -105,19 +105,19 @@ TEST_P(OnionSkinDrawing, FarthestFirstEarlierBeforeLaterEachAtItsDistance)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OnionSkinDrawing,
+    Cases, DrawingAidsTestsOnionSkin,
     ::testing::Values(
         // A drawing held over frames counts once.
-        OnionCase{"a a a a b b b b", 1, 0, 1, "b@0.725"},
-        OnionCase{"a b c d e f g", 3, 3, 3, "a@0.975 b@0.850 c@0.725 g@0.975 f@0.850 e@0.725"},
+        DrawingAidsTestsOnionCase{"a a a a b b b b", 1, 0, 1, "b@0.725"},
+        DrawingAidsTestsOnionCase{"a b c d e f g", 3, 3, 3, "a@0.975 b@0.850 c@0.725 g@0.975 f@0.850 e@0.725"},
         // At the start no earlier drawing; near the end fewer later ones,
         // each washed by its actual distance.
-        OnionCase{"a b c d", 0, 3, 2, "c@0.850 b@0.725"},
-        OnionCase{"a b c d", 2, 3, 3, "a@0.850 b@0.725 d@0.725"},
+        DrawingAidsTestsOnionCase{"a b c d", 0, 3, 2, "c@0.850 b@0.725"},
+        DrawingAidsTestsOnionCase{"a b c d", 2, 3, 3, "a@0.850 b@0.725 d@0.725"},
         // A drawing with no content leaves a gap but counts; empty cells
         // are passed over.
-        OnionCase{"a b! c", 2, 2, 0, "a@0.850"}, OnionCase{"a . . b", 3, 1, 0, "a@0.725"},
-        OnionCase{"a b c", 1, 0, 0, ""}));
+        DrawingAidsTestsOnionCase{"a b! c", 2, 2, 0, "a@0.850"}, DrawingAidsTestsOnionCase{"a . . b", 3, 1, 0, "a@0.725"},
+        DrawingAidsTestsOnionCase{"a b c", 1, 0, 0, ""}));
 
 TEST_F(DrawingAidsTests, AHiddenOnionSkinDrawsNothingWhateverItsCounts)
 {
@@ -211,7 +211,7 @@ void DrawingAidsTestsSend(NSResponder* responder, const std::string& action)
     ASSERT_TRUE(responder->performAction(action, &sender)) << action;
 }
 
-struct OnionCommandCase {
+struct DrawingAidsTestsCommandCase {
     std::vector<const char*> actions;
     int32_t previous, next;
 };
@@ -220,7 +220,7 @@ struct OnionCommandCase {
 
 TEST(OnionSkinCommands, TogglesRememberTheCountAndCyclesRememberTheNewOne)
 {
-    const OnionCommandCase cases[] = {
+    const DrawingAidsTestsCommandCase cases[] = {
         {{}, 0, 0},
         {{"onNextDrawingToggle:"}, 0, 1},
         {{"onNextDrawingTwo:", "onNextDrawingToggle:"}, 0, 0},
@@ -234,7 +234,7 @@ TEST(OnionSkinCommands, TogglesRememberTheCountAndCyclesRememberTheNewOne)
         {{"onPreviousDrawingCycle:", "onPreviousDrawingCycle:", "onPreviousDrawingOne:"}, 1, 0},
         {{"onPreviousDrawingTwo:", "onPreviousDrawingNone:", "onPreviousDrawingToggle:"}, 2, 0},
     };
-    for (const OnionCommandCase& c : cases) {
+    for (const DrawingAidsTestsCommandCase& c : cases) {
         COnionSkinControl control;
         NSResponder* responder = control.GetResponder();
         std::string sent;

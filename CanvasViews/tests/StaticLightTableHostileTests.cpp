@@ -4,7 +4,7 @@
 // and gets a blank thumbnail, and the pin shows again once the undo brings
 // its drawing back.
 #include "support/DrawingViewTestScene.h"
-#include "support/ThumbnailImageStandIns.h"
+#include "TestThumbnailImages.h"
 
 #include "Controls/DS_StaticLightTableControl.h"
 #include "Controls/DS_StaticLightTableElement.h"
@@ -26,7 +26,7 @@
 namespace {
 
 // No picture, or a white one.
-bool StaticLightTableRemovalsBlank(const ThumbnailTestImage* image)
+bool StaticLightTableRemovalsBlank(const TestThumbnailImage* image)
 {
     for (uint8_t byte : image->rgba)
         if (byte != 255)
@@ -99,23 +99,23 @@ protected:
         Save();
         EXPECT_EQ(Ink(), 0) << "nor once the save destroyed it";
         EXPECT_EQ(OverInk() == 0, keptGoesToo);
-        const ThumbnailTestImage* before = ThumbnailTestImage_of(pins->Find(key)->GetThumbnail()->GetImage());
+        const TestThumbnailImage* before = TestThumbnailImage_of(pins->Find(key)->GetThumbnail()->GetImage());
         EXPECT_FALSE(StaticLightTableRemovalsBlank(before));
         EXPECT_TRUE(pins->UpdateChangedThumbnails(scene.palettes));
-        const ThumbnailTestImage* blank = ThumbnailTestImage_of(pins->Find(key)->GetThumbnail()->GetImage());
+        const TestThumbnailImage* blank = TestThumbnailImage_of(pins->Find(key)->GetThumbnail()->GetImage());
         EXPECT_EQ(blank, before) << "the holder keeps its image";
         EXPECT_TRUE(StaticLightTableRemovalsBlank(blank)) << "the lost pin's thumbnail is blank";
         EXPECT_EQ(blank->width, 64u);
         EXPECT_FALSE(pins->UpdateChangedThumbnails(scene.palettes)) << "blanked once";
         pins->RebuildAllThumbnails(scene.palettes);
         pins->RebuildThumbnail(pins->Find(key), scene.palettes);
-        EXPECT_TRUE(StaticLightTableRemovalsBlank(ThumbnailTestImage_of(pins->Find(key)->GetThumbnail()->GetImage())));
+        EXPECT_TRUE(StaticLightTableRemovalsBlank(TestThumbnailImage_of(pins->Find(key)->GetThumbnail()->GetImage())));
         EXPECT_EQ(pins->GetElements().size(), 2u) << "the pin itself stays";
 
         ASSERT_TRUE(history.Undo());
         EXPECT_EQ(Ink(), pinnedInk) << "the undo brings the drawing back under its key";
         EXPECT_TRUE(pins->UpdateChangedThumbnails(scene.palettes));
-        EXPECT_FALSE(StaticLightTableRemovalsBlank(ThumbnailTestImage_of(pins->Find(key)->GetThumbnail()->GetImage())));
+        EXPECT_FALSE(StaticLightTableRemovalsBlank(TestThumbnailImage_of(pins->Find(key)->GetThumbnail()->GetImage())));
         // And once more, with the restored objects removed and purged.
         ASSERT_TRUE(history.Redo());
         Save();

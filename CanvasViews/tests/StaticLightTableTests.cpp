@@ -1,7 +1,7 @@
 // The static light table: pins by key, what its two layers draw, the
 // thumbnails and their refresh after an edit, and pins whose level goes.
 #include "support/DrawingViewTestScene.h"
-#include "support/ThumbnailImageStandIns.h"
+#include "TestThumbnailImages.h"
 
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/DS_StaticLightTableControl.h"
@@ -50,9 +50,9 @@ protected:
         AS_DopeSheetDrawingObj* d = l->GetDrawingAt(frame);
         return pins->Add(d, KeyOf(l, frame), d->GetName(), scene.palettes, true);
     }
-    static const ThumbnailTestImage* Image(const DS_StaticLightTableElement* e)
+    static const TestThumbnailImage* Image(const DS_StaticLightTableElement* e)
     {
-        return ThumbnailTestImage_of(e->GetThumbnail()->GetImage());
+        return TestThumbnailImage_of(e->GetThumbnail()->GetImage());
     }
 
     DrawingViewTestScene scene;
@@ -130,7 +130,7 @@ TEST_F(StaticLightTableTests, AWideDrawingsThumbnailFitsItsWidthAndIsCentred)
 {
     DS_StaticLightTableElement* e = Pin(level, 0);
     ASSERT_NE(e, nullptr);
-    const ThumbnailTestImage* image = Image(e);
+    const TestThumbnailImage* image = Image(e);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->width, 64u);
     ASSERT_EQ(image->height, 66u);
@@ -177,8 +177,8 @@ TEST_F(StaticLightTableTests, EditingAPinnedDrawingRendersThatThumbnailOnceAndNo
     DS_StaticLightTableElement* a = Pin(level, 0);
     DS_StaticLightTableElement* b = Pin(other, 0);
     ASSERT_TRUE(a && b);
-    const ThumbnailTestImage* imageA = Image(a);
-    const ThumbnailTestImage* imageB = Image(b);
+    const TestThumbnailImage* imageA = Image(a);
+    const TestThumbnailImage* imageB = Image(b);
     EXPECT_EQ(imageA->installs, 1);
     EXPECT_FALSE(pins->UpdateChangedThumbnails(scene.palettes)) << "nothing changed";
 
@@ -223,8 +223,8 @@ TEST_F(StaticLightTableTests, AMissingDrawingGivesAnEmptyThumbnailOfTheSize)
     EXPECT_TRUE(Image(e)->rgba.empty());
     NSObjectHolder holder;
     DS_MakeDrawingThumbnail(holder, level->GetDrawingAt(0), 0xff00, 50, 50, scene.palettes);
-    ASSERT_NE(ThumbnailTestImage_of(holder.GetImage()), nullptr);
-    const std::vector<uint8_t>& rgba = ThumbnailTestImage_of(holder.GetImage())->rgba;
+    ASSERT_NE(TestThumbnailImage_of(holder.GetImage()), nullptr);
+    const std::vector<uint8_t>& rgba = TestThumbnailImage_of(holder.GetImage())->rgba;
     ASSERT_EQ(rgba.size(), 50u * 50u * 4u);
     EXPECT_EQ(rgba[0], 0) << "the background colour, red in the low byte";
     EXPECT_EQ(rgba[1], 255);

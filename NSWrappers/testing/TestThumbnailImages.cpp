@@ -1,4 +1,4 @@
-#include "ThumbnailImageStandIns.h"
+#include "TestThumbnailImages.h"
 
 #include "Images/BM_NSImage.h"
 
@@ -6,15 +6,15 @@
 
 NSImageRef BM_NSImageWithSize(float width, float height)
 {
-    return new ThumbnailTestImage(uint32_t(width), uint32_t(height));
+    return new TestThumbnailImage(uint32_t(width), uint32_t(height));
 }
 
 NSImageRef Thumbnail_ImageFromRgba32(NSImageRef image, const void* pixels, std::size_t byteCount, std::uint32_t width,
                                      std::uint32_t height, std::size_t rowBytes)
 {
-    auto* target = static_cast<ThumbnailTestImage*>(image);
+    auto* target = static_cast<TestThumbnailImage*>(image);
     if (!target)
-        target = new ThumbnailTestImage(width, height);
+        target = new TestThumbnailImage(width, height);
     target->width = width;
     target->height = height;
     target->rgba.assign(size_t(width) * height * 4, 0);
