@@ -1,18 +1,47 @@
 #pragma once
 
-// The drawing view's automatic light table: the neighbouring drawings shown faintly behind the current one.
-// One per engine document, made with it; its commands come with the drawing
-// view.
-class CAutoLightTableControl {
-public:
-    CAutoLightTableControl() = default;
-    virtual ~CAutoLightTableControl();
-    CAutoLightTableControl(const CAutoLightTableControl&) = delete;
-    CAutoLightTableControl& operator=(const CAutoLightTableControl&) = delete;
+#include "Interface/CResponder.h"
 
-    bool IsOn() const { return m_on; }
-    void SetOn(bool on) { m_on = on; }
+#include <cstdint>
+
+class CCanvasObjList;
+class CCmdUI;
+class CGraphicOps;
+
+// The drawing view's automatic light table: what every other level of the
+// scene shows at the current frame, washed out, under the drawing being
+// edited. Show-all, set by the drawing view during playback, draws those
+// levels in their own colours whether the light table is on or off. One per
+// engine document, made with it; its command reaches it through its
+// responder.
+class CAutoLightTableControl : public CResponder {
+public:
+    static constexpr float kWashAmount = 0.6f;
+
+    CAutoLightTableControl() = default;
+    ~CAutoLightTableControl() override;
+
+    virtual void OnAutoLightTable();
+    virtual void OnUpdateAutoLightTable(CCmdUI* item);
+
+    // The drawing view's layer list, asked to redraw after the command; not
+    // owned, null while no view is attached.
+    void SetCanvasObjList(CCanvasObjList* list) { m_canvasObjList = list; }
+    CCanvasObjList* GetCanvasObjList() const { return m_canvasObjList; }
+    void SetShowAll(int32_t showAll) { m_showAll = showAll; }
+    int32_t IsShowAll() const { return m_showAll; }
+    int32_t IsOn() const { return m_on; }
+
+    void Draw(CGraphicOps& ops);
+
+protected:
+    NSResponder* CreateResponder() override;
 
 private:
-    bool m_on = false;
+    int32_t m_on = 0;
+    int32_t m_showAll = 0;
+    CCanvasObjList* m_canvasObjList = nullptr;
 };
+
+void AutoLightTableControl_onAutoLightTable(CAutoLightTableControl* control);
+void AutoLightTableControl_updateAutoLightTable(CAutoLightTableControl* control, CCmdUI* item);

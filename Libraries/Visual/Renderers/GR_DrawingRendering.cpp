@@ -28,11 +28,21 @@ void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
     if (origin.z < -1.0f || origin.z > 1.0f)
         return;
     GR_LayerRenderer* renderer = canvas->GetLayerRenderer(ops);
-    const GR_Box2d visible = ops.GetWorldBounds();
-    const double rx0 = std::min(visible.minX, visible.maxX), rx1 = std::max(visible.minX, visible.maxX);
-    const double ry0 = std::min(visible.minY, visible.maxY), ry1 = std::max(visible.minY, visible.maxY);
     UT_Matrix4 device;
     canvas->GetDeviceMatrix(device);
+    // The layers' frames are placed in device space: the visible area is
+    // compared there too, or a view whose drawing units are not its pixels
+    // (any zoom, a thumbnail) would drop layers it shows.
+    const GR_Box2d world = ops.GetWorldBounds();
+    double rx0 = 0.0, rx1 = 0.0, ry0 = 0.0, ry1 = 0.0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const UT_Vector3 p = device.TransformPoint(
+            UT_Vector3(corner & 1 ? world.maxX : world.minX, corner & 2 ? world.maxY : world.minY, 0.0));
+        rx0 = corner ? std::min(rx0, double(p.x)) : p.x;
+        rx1 = corner ? std::max(rx1, double(p.x)) : p.x;
+        ry0 = corner ? std::min(ry0, double(p.y)) : p.y;
+        ry1 = corner ? std::max(ry1, double(p.y)) : p.y;
+    }
     for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
         GR_Layer* layer = drawing.GetLayer(uint32_t(i));
         const GR_Box2d& full = layer->GetFullBounds();

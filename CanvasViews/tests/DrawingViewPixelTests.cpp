@@ -1,0 +1,224 @@
+// One frame of the drawing view's nine layers on Mesa off screen: a scene of
+// three levels with drawings held over several frames, with the onion skin,
+// the automatic light table and pinned drawings under and over. Each washed
+// drawing must show the wash of its own amount; overlaps show the layer
+// order; the whole frame is checked against a stored picture.
+#include "support/DrawingViewTestScene.h"
+
+#include "Controls/CAutoLightTableControl.h"
+#include "Controls/COnionSkinControl.h"
+#include "Controls/DS_StaticLightTableControl.h"
+#include "Controls/DS_StaticLightTableElement.h"
+#include "View/CDrawingView.h"
+
+#include "Color/GR_GraphicOpsWashColorTransform.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "View/CCanvasObjList.h"
+#include "View/CGraphicOps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int32_t kDrawingViewPixelsWidth = 400;
+constexpr int32_t kDrawingViewPixelsHeight = 300;
+
+// Level A (red) holds seven drawings of two frames each, one band a
+// drawing, 500 units apart (a band of width w covers w units on each side
+// of its line and at its round ends); the current cell is its fourth drawing (frame
+// 6). Level B (green) and C (blue) change drawings at frame 6: the earlier
+// ones are pinned, the later ones are what the automatic light table shows.
+class DrawingViewPixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        red = scene.AddColor(180, 40, 40);
+        green = scene.AddColor(40, 150, 40);
+        blue = scene.AddColor(40, 40, 170);
+        a = scene.AddLevel("A");
+        b = scene.AddLevel("B");
+        c = scene.AddLevel("C");
+        const char* names[] = {"a1", "a2", "a3", "a4", "a5", "a6", "a7"};
+        for (int32_t i = 0; i < 7; ++i)
+            scene.Expose(a, names[i], 2 * i, 2 * i + 1, red, {{-2300, -1300, 1500.0 - 500.0 * i, 100}});
+        // Pinned under: a band across the current drawing's band, wider
+        // than it.
+        scene.Expose(b, "b0", 0, 5, green, {{-300, 700, 1500, 100}, {-2100, -2000, 0, 200}});
+        // Under the onion skin's fifth drawing.
+        scene.Expose(b, "b1", 6, 13, green, {{-300, 700, 0, 100}, {-2000, -1500, -500, 200}});
+        // Pinned over: a band across the current drawing's band.
+        scene.Expose(c, "c0", 0, 5, blue, {{1200, 2200, -1500, 100}, {-1500, -1400, 0, 200}});
+        scene.Expose(c, "c1", 6, 13, blue, {{1200, 2200, 0, 100}});
+        scene.SetCurrentCell(6, 0);
+
+        view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
+        view->Initialize();
+        DS_StaticLightTableControl* pins = DS_StaticLightTableControl::GetInstance();
+        ASSERT_NE(pins, nullptr);
+        Pin(*pins, b, 0, false);
+        Pin(*pins, c, 0, true);
+        DrawingViewTest_setUpView(ops, kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
+        ops.SetPaletteList(scene.palettes);
+    }
+
+    void TearDown() override
+    {
+        view->DetachView();
+        view.reset();
+    }
+
+    void Pin(DS_StaticLightTableControl& pins, AS_VectorGraphicLevelObj* level, int32_t frame, bool over)
+    {
+        AS_DopeSheetDrawingObj* drawing = level->GetDrawingAt(frame);
+        const DS_StaticLightTableKey key{scene.scene->GetSceneId(), level->GetLevelId(), drawing->GetKey()};
+        ASSERT_NE(pins.Add(drawing, key, drawing->GetName(), scene.palettes, true), nullptr);
+        if (over)
+            pins.Find(key)->SetOverlay(true);
+    }
+
+    DrawingViewTestPixels Frame()
+    {
+        DrawingViewTestGL gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
+        if (!gl.ok)
+            return {};
+        return gl.Frame(*view->GetCanvasObjList(), ops);
+    }
+
+    // The colour `washAmount` makes of `color`; a negative amount: the
+    // colour itself.
+    CM_RGBA Expected(uint64_t color, double washAmount) const
+    {
+        const CM_RGBA base = scene.colors.at(color);
+        return washAmount < 0 ? base : GR_GraphicOpsWashColorTransform(washAmount).Wash(base);
+    }
+
+    std::string At(const DrawingViewTestPixels& image, double x, double y) const
+    {
+        const POINT p = ops.WorldToDeviceRounded(x, y);
+        const uint8_t* rgb = image.At(p.x, p.y);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %d %d", rgb[0], rgb[1], rgb[2]);
+        return text;
+    }
+
+    // Within one unit in each channel.
+    void ExpectColor(const DrawingViewTestPixels& image, double x, double y, const CM_RGBA& want,
+                     const char* what) const
+    {
+        const POINT p = ops.WorldToDeviceRounded(x, y);
+        const uint8_t* rgb = image.At(p.x, p.y);
+        EXPECT_NEAR(rgb[0], want.r, 1) << what << ": " << At(image, x, y);
+        EXPECT_NEAR(rgb[1], want.g, 1) << what << ": " << At(image, x, y);
+        EXPECT_NEAR(rgb[2], want.b, 1) << what << ": " << At(image, x, y);
+    }
+
+    void ExpectWhite(const DrawingViewTestPixels& image, double x, double y, const char* what) const
+    {
+        ExpectColor(image, x, y, CM_RGBA(255, 255, 255, 255), what);
+    }
+
+    DrawingViewTestScene scene;
+    uint64_t red = 0, green = 0, blue = 0;
+    AS_VectorGraphicLevelObj* a = nullptr;
+    AS_VectorGraphicLevelObj* b = nullptr;
+    AS_VectorGraphicLevelObj* c = nullptr;
+    COnionSkinControl onion;
+    CAutoLightTableControl autoLight;
+    std::unique_ptr<CDrawingView> view;
+    CGraphicOps ops;
+};
+
+} // namespace
+
+TEST_F(DrawingViewPixels, EachAidWashesItsDrawingsByItsOwnAmountInTheLayerOrder)
+{
+    onion.OnPreviousDrawingThree();
+    onion.OnNextDrawingThree();
+    autoLight.OnAutoLightTable();
+    const DrawingViewTestPixels image = Frame();
+    if (image.width == 0)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+
+    struct Sample {
+        double x, y;
+        uint64_t* color;
+        double wash;
+        const char* what;
+    };
+    const Sample samples[] = {
+        {-1400, 1500, &red, 0.975, "third earlier drawing"},
+        {-1400, 1000, &red, 0.85, "second earlier drawing"},
+        {-1400, 500, &red, 0.725, "previous drawing"},
+        {-1750, 0, &red, -1, "current drawing, unwashed"},
+        {-1400, -500, &red, 0.725, "next drawing"},
+        {-1400, -1000, &red, 0.85, "second later drawing"},
+        {-1400, -1500, &red, 0.975, "third later drawing"},
+        {200, 0, &green, 0.6, "level B at this frame"},
+        {1700, 0, &blue, 0.6, "level C at this frame"},
+        {200, 1500, &green, 0.7, "pinned under"},
+        {1700, -1500, &blue, 0.7, "pinned over"},
+        {-2050, 0, &red, -1, "the current drawing covers the pin under it"},
+        {-2050, 160, &green, 0.7, "the pin under, beside the current drawing"},
+        {-1450, 0, &blue, 0.7, "the pin over covers the current drawing"},
+        {-1750, -500, &red, 0.725, "the onion skin covers the light table"},
+        {-1750, -660, &green, 0.6, "the light table beside the onion skin"},
+    };
+    for (const Sample& s : samples)
+        ExpectColor(image, s.x, s.y, Expected(*s.color, s.wash), s.what);
+
+    const std::string path = std::string(QUENLO_TEST_DATA_DIR) + "/DrawingViewLayers.png";
+    const char* update = std::getenv("QUENLO_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(DrawingViewTest_writePng(image, path));
+        GTEST_SKIP() << "reference picture written to " << path;
+    }
+    const DrawingViewTestPixels stored = DrawingViewTest_readPng(path);
+    ASSERT_EQ(stored.width, image.width) << "missing reference " << path << "; run with QUENLO_UPDATE_GOLDEN=1";
+    ASSERT_EQ(stored.height, image.height);
+    // Antialiasing is off: every pixel within one unit, but for a few at
+    // the round stroke ends of another Mesa.
+    int differing = 0;
+    for (size_t i = 0; i < image.rgb.size(); ++i)
+        differing += std::abs(int(image.rgb[i]) - int(stored.rgb[i])) > 1 ? 1 : 0;
+    EXPECT_LE(differing, 60);
+}
+
+TEST_F(DrawingViewPixels, OneAndOneShowsOnlyTheNearestDrawingsAndShowAllLeavesTheLevelsUnwashed)
+{
+    onion.OnPreviousDrawingOne();
+    onion.OnNextDrawingOne();
+    autoLight.SetShowAll(1);
+    const DrawingViewTestPixels image = Frame();
+    if (image.width == 0)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    ExpectColor(image, -1400, 500, Expected(red, 0.725), "previous drawing");
+    ExpectColor(image, -1400, -500, Expected(red, 0.725), "next drawing");
+    for (double y : {1500.0, 1000.0, -1000.0, -1500.0})
+        ExpectWhite(image, -1400, y, "farther drawings are not shown");
+    ExpectColor(image, 200, 0, Expected(green, -1), "level B in its own colour");
+    ExpectColor(image, 1700, 0, Expected(blue, -1), "level C in its own colour");
+}
+
+TEST_F(DrawingViewPixels, PlaybackHidesTheOnionSkinAndShowsAllLevelsUnwashedUntilItStops)
+{
+    onion.OnPreviousDrawingThree();
+    onion.OnNextDrawingThree();
+    autoLight.OnAutoLightTable();
+    view->OnPlaybackStart();
+    DrawingViewTestPixels image = Frame();
+    if (image.width == 0)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    ExpectWhite(image, -1400, 500, "no onion skin during playback");
+    ExpectColor(image, 200, 0, Expected(green, -1), "the other levels unwashed");
+    view->OnPlaybackStop();
+    image = Frame();
+    ExpectColor(image, -1400, 500, Expected(red, 0.725), "the onion skin is back");
+    ExpectColor(image, 200, 0, Expected(green, 0.6), "the light table washes again");
+    EXPECT_EQ(onion.GetPreviousCount(), 3);
+    EXPECT_EQ(autoLight.IsOn(), 1);
+}
