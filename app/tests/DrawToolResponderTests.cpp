@@ -26,6 +26,7 @@ class DrawToolResponderTests : public DT_SelectEditFixture {
 protected:
     void SetUp() override
     {
+        factory.withheld = kDT_ToolBrush;
         DT_SelectEditFixture::SetUp();
         responder = DrawingToolManagerResponder::drawingToolManagerResponderWithManager(manager);
         QtResponderChain_addEngineResponder(responder);

@@ -21,6 +21,19 @@
 #include <string>
 #include <vector>
 
+// The standard tools, less one that a test can take away to see how the
+// manager and its responder treat a tool the context does not hold.
+class DT_TestToolFactory : public DT_StandardToolFactory {
+public:
+    CDrawTool* CreateTool(int32_t contextKind, int32_t toolId, DT_Selection* selection) override
+    {
+        if (toolId == withheld)
+            return nullptr;
+        return DT_StandardToolFactory::CreateTool(contextKind, toolId, selection);
+    }
+    int32_t withheld = kDT_ToolNone;
+};
+
 class DT_SelectEditFixture : public DT_DocumentFixture {
 protected:
     void SetUp() override
@@ -129,7 +142,7 @@ protected:
 
     RecordingCanvas canvas;
     DT_TestDrawingView view;
-    DT_StandardToolFactory factory;
+    DT_TestToolFactory factory;
     DT_DrawingToolManager* manager = nullptr;
     GR_VectorDrawingObj* drawing = nullptr;
     CPenStyle savedPen;
