@@ -1,7 +1,7 @@
 #include "SceneLayer/SP_SceneCanvasAdapter.h"
 
 #include "SceneLayer/SP_DrawOriginAxes.h"
-#include "SceneLayer/SP_SceneToolHost.h"
+#include "SceneLayer/SP_SceneLayerSource.h"
 
 #include "Camera/AS_CameraLevelObj.h"
 #include "Canvas/VS_Canvas.h"
@@ -34,7 +34,7 @@ bool SP_SceneLayerIsPicking(const CGraphicOps& ops) { return ops.GetRenderMode()
 
 } // namespace
 
-SP_SceneCanvasAdapter::SP_SceneCanvasAdapter(SP_SceneToolHost* toolManager, SPO_SettingsMgr* settings,
+SP_SceneCanvasAdapter::SP_SceneCanvasAdapter(SP_SceneLayerSource* toolManager, SPO_SettingsMgr* settings,
                                              AS_View* view)
     : m_toolManager(toolManager), m_settings(settings), m_view(view)
 {

@@ -11,7 +11,7 @@ class AS_View;
 class CGraphicOps;
 class SPO_SettingsMgr;
 class SP_CanvasTool;
-class SP_SceneToolHost;
+class SP_SceneLayerSource;
 
 // The scene layer of a camera, side or top view: at every draw it rebuilds
 // the shared render list for the current scene-planning frame, sets the
@@ -21,7 +21,7 @@ class SP_SceneToolHost;
 // and the current tool's overlay on top.
 class SP_SceneCanvasAdapter : public CCanvasObj {
 public:
-    SP_SceneCanvasAdapter(SP_SceneToolHost* toolManager, SPO_SettingsMgr* settings, AS_View* view);
+    SP_SceneCanvasAdapter(SP_SceneLayerSource* toolManager, SPO_SettingsMgr* settings, AS_View* view);
     ~SP_SceneCanvasAdapter() override = default;
 
     void Draw(CGraphicOps& ops) override;
@@ -52,7 +52,7 @@ private:
     void DrawToolOverlay(CGraphicOps& ops, int32_t selectedId, const UT_Matrix4& selection);
 
     SP_CanvasTool* m_currentTool = nullptr;
-    SP_SceneToolHost* m_toolManager;
+    SP_SceneLayerSource* m_toolManager;
     SPO_SettingsMgr* m_settings;
     AS_View* m_view;
     AS_DopeSheetLevelObj* m_viewCamera = nullptr;
