@@ -2,6 +2,7 @@
 
 #include "SceneView/CSceneViewPickOffsets.h"
 
+#include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Camera/AS_CameraLevelObj.h"
 #include "Canvas/VS_Canvas.h"
 #include "Composition/AS_SPCompositionOrder.h"

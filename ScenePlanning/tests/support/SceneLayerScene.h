@@ -100,6 +100,7 @@ struct SceneLayerScene {
             order->SetNodeFlag4(order->FindNode(id), 1);
             order->SetNodeFlag5(order->FindNode(id), 1);
         }
+        scene->SetCameraLevel(camera);
         set.SetCurrentScene(scene);
         ShapePath(pegA, C3DPoint(-260, -120, -80), C3DPoint(-60, 40, 60), C3DPoint(-160, 120, 0));
         ShapePath(pegB, C3DPoint(60, -160, 40), C3DPoint(240, -40, -60), C3DPoint(180, 100, 20));
