@@ -371,7 +371,9 @@ void CSceneView::Refresh(CGraphicOps& ops)
 
 POINT CSceneView::WorldToView(const POINT& world)
 {
-    if (!m_view || !m_toolManager)
+    // Without a camera the view shows nothing, and the camera view has no
+    // projection to map through.
+    if (!m_view || !m_toolManager || !m_view->GetCamera())
         return POINT{0, 0};
     const SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
     const int32_t frame = m_settings ? m_settings->GetCurrentFrame() : 0;
