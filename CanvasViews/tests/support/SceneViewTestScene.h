@@ -25,6 +25,8 @@ struct SceneViewTestScene {
         view = dynamic_cast<CSceneView*>(reinterpret_cast<CCanvasView*>(handle));
         if (creationKind != CSceneView::kCameraView)
             view->GetView()->SetZoomStep(-9);
+        // The preferences are read when first asked for.
+        PR_Renderer::Instance().SetSceneRenderer(kPR_RendererOpenGL);
         CCanvasView_attachView(handle, host.Ref());
         auto* canvas = dynamic_cast<VS_CanvasGL*>(view->GetCanvas());
         attached = canvas && canvas->AttachToBitmap(bounds.right, bounds.bottom, 32);
