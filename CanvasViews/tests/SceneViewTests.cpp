@@ -2,6 +2,7 @@
 // through the off-screen pass over a seeded scene drawn by Mesa.
 #include "support/SceneViewTestScene.h"
 
+#include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Drawing/SP_DrawingObj.h"
 #include "Picking/GR_PickingCanvas.h"
 #include "Pickables/SP_PickableHandle.h"
@@ -215,4 +216,23 @@ TEST(SceneViewPicking, NothingWithoutACamera)
     scene.Draw();
     EXPECT_EQ(scene.view->PickAt(POINT{80, 60}, 1), nullptr);
     EXPECT_EQ(scene.view->GetPickingPassCount(), 0);
+}
+
+// A scene about to be deleted leaves the view without a camera (its frames
+// draw nothing); the scene made current after it gives its camera back.
+TEST(SceneViewScenes, DeletedSceneDropsTheCameraTheNextCurrentSceneGivesItsOwn)
+{
+    SceneViewTestScene scene(CSceneView::kTopView);
+    AS_DopeSheetUpdateData record;
+    record.kind = AS_DopeSheetUpdateData::kScene;
+    record.reason = AS_DopeSheetUpdateData::kSceneWillBeDeleted;
+    scene.view->OnDopeSheetUpdate(record);
+    EXPECT_EQ(scene.view->GetView()->GetCamera(), nullptr);
+    const uint32_t frames = scene.view->GetCanvas()->GetFrameCount();
+    scene.Draw();
+    EXPECT_EQ(scene.view->GetCanvas()->GetFrameCount(), frames);
+
+    record.reason = AS_DopeSheetUpdateData::kSceneSwitched;
+    scene.view->OnDopeSheetUpdate(record);
+    EXPECT_EQ(scene.view->GetView()->GetCamera(), scene.seeded.camera);
 }
