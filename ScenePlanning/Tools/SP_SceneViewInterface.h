@@ -34,6 +34,9 @@ public:
     // The mouse in view coordinates; true when it lies inside the view's
     // bounds (left and top inclusive, right and bottom exclusive).
     virtual bool GetSceneMouseLocation(POINT& point) = 0;
+    // When the mouse lies inside the view: shows the manager's cursor for
+    // the mouse position (GetCursor), as after a tool change.
+    virtual void RefreshSceneCursor() = 0;
     virtual void OnScenePlaybackStart() {}
     virtual void OnScenePlaybackStop() {}
 
