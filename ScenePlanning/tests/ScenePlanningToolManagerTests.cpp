@@ -10,9 +10,9 @@
 
 namespace {
 
-class ToolManagerTestsItem : public NSValidatedUserInterfaceItem {
+class ScenePlanningToolManagerTestsItem : public NSValidatedUserInterfaceItem {
 public:
-    explicit ToolManagerTestsItem(int tag) : m_tag(tag) {}
+    explicit ScenePlanningToolManagerTestsItem(int tag) : m_tag(tag) {}
     std::string action() const override { return "action:"; }
     int tag() const override { return m_tag; }
     std::optional<int> state() const override { return m_state; }
@@ -27,15 +27,15 @@ public:
 
 // What validation makes of an item: its mark (-1 untouched) and whether it
 // is enabled, through the plain entry the responder uses.
-struct ToolManagerTestsValidation {
+struct ScenePlanningToolManagerTestsValidation {
     int state;
     bool enabled;
 };
 
 template <class Update>
-ToolManagerTestsValidation ToolManagerTestsValidate(int tag, Update update)
+ScenePlanningToolManagerTestsValidation ScenePlanningToolManagerTestsValidate(int tag, Update update)
 {
-    ToolManagerTestsItem item(tag);
+    ScenePlanningToolManagerTestsItem item(tag);
     ExtendedValidatedUIItem wrapper(&item);
     CCmdUI cmdui(&wrapper);
     update(cmdui);
@@ -46,9 +46,9 @@ ToolManagerTestsValidation ToolManagerTestsValidate(int tag, Update update)
 
 class ScenePlanningToolManagerTests : public ToolManagerScene {
 public:
-    ToolManagerTestsValidation Validate(int tag)
+    ScenePlanningToolManagerTestsValidation Validate(int tag)
     {
-        return ToolManagerTestsValidate(
+        return ScenePlanningToolManagerTestsValidate(
             tag, [&](CCmdUI& item) { ScenePlanningToolManager_updateUIItem(manager, item); });
     }
     void Mouse(int32_t kind, int32_t x, int32_t y)
@@ -226,7 +226,7 @@ TEST_F(ScenePlanningToolManagerTests, CommandsTheirEffectMarkAndEnabledState)
             selection.Select(peg); // the control-point tool wants a peg
         ScenePlanningToolManager_onToolCommand(manager, c.id);
         EXPECT_EQ(c.effect(), c.effectAfter);
-        const ToolManagerTestsValidation v = Validate(c.id);
+        const ScenePlanningToolManagerTestsValidation v = Validate(c.id);
         EXPECT_EQ(v.state, c.state);
         EXPECT_TRUE(v.enabled);
     }
@@ -314,9 +314,9 @@ TEST_F(ScenePlanningToolManagerTests, FlippingTwiceRestoresTheScaleInTwoUndoStep
     auto* element = dynamic_cast<AS_BaseLevelElement*>(static_cast<AS_DopeSheetLevelObj*>(a));
     ASSERT_NE(element, nullptr);
     selection.Select(peg);
-    EXPECT_FALSE(ToolManagerTestsValidate(0, [&](CCmdUI& i) { manager->UpdateFlipVertical(i); }).enabled);
+    EXPECT_FALSE(ScenePlanningToolManagerTestsValidate(0, [&](CCmdUI& i) { manager->UpdateFlipVertical(i); }).enabled);
     selection.Select(a);
-    EXPECT_TRUE(ToolManagerTestsValidate(0, [&](CCmdUI& i) { manager->UpdateFlipHorizontal(i); }).enabled);
+    EXPECT_TRUE(ScenePlanningToolManagerTestsValidate(0, [&](CCmdUI& i) { manager->UpdateFlipHorizontal(i); }).enabled);
 
     struct Flip {
         void (*flip)(SP_ScenePlanningToolManagerImp*);
@@ -374,7 +374,7 @@ TEST_F(ScenePlanningToolManagerTests, DeletingAnInnerPathPointSelectsTheNearerNe
         ASSERT_EQ(path.GetPoints().size(), c.times.size());
         selection.SelectPathPoint(p, c.deleted);
         const bool allowed = c.selected >= 0;
-        EXPECT_EQ(ToolManagerTestsValidate(0, [&](CCmdUI& i) {
+        EXPECT_EQ(ScenePlanningToolManagerTestsValidate(0, [&](CCmdUI& i) {
                       ScenePlanningToolManager_updateDeletePathPoint(manager, i);
                   }).enabled,
                   allowed);
