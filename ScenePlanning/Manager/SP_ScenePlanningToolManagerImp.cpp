@@ -218,9 +218,8 @@ bool SP_ScenePlanningToolManagerImp::UpdateTemporaryTool()
     m_temporaryTool = 1;
     m_currentTool->SetSettingsMgr(m_settings);
     RefreshViews();
-    POINT mouse{0, 0};
-    if (m_context && m_currentView && m_currentView->GetSceneMouseLocation(mouse))
-        NSCursorRef_set(GetCursor(mouse));
+    if (m_context && m_currentView)
+        m_currentView->RefreshSceneCursor();
     return true;
 }
 

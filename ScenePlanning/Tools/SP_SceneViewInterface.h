@@ -34,6 +34,10 @@ public:
     // The mouse in view coordinates; true when it lies inside the view's
     // bounds (left and top inclusive, right and bottom exclusive).
     virtual bool GetSceneMouseLocation(POINT& point) = 0;
+    // When the mouse lies inside the view: shows the manager's cursor for
+    // the mouse position (GetCursor), as after a tool change. A view that
+    // leaves it keeps its cursor until the mouse moves.
+    virtual void RefreshSceneCursor() {}
     virtual void OnScenePlaybackStart() {}
     virtual void OnScenePlaybackStop() {}
 
