@@ -437,6 +437,14 @@ bool CSceneView::GetSceneMouseLocation(POINT& point)
     return IsMouseInView();
 }
 
+void CSceneView::RefreshSceneCursor()
+{
+    if (!IsMouseInView())
+        return;
+    const POINT point = GetMouseLocation();
+    UpdateCursor(GetNSView(), &point);
+}
+
 // ---- observers ----
 
 void CSceneView::SelectionUpdate(const SP_SelectionMgrObserverData&) { Invalidate(); }

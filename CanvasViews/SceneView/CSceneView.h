@@ -107,6 +107,7 @@ public:
     void InsertSceneResponders() override { EstablishResponderChain(); }
     void RemoveSceneResponders() override { CleanUpResponderChain(); }
     bool GetSceneMouseLocation(POINT& point) override;
+    void RefreshSceneCursor() override;
 
 private:
     class LayerSource;
