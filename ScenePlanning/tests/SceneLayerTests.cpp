@@ -1,0 +1,198 @@
+// The scene layer over a seeded scene: pictures of the camera, side and top
+// views drawn by Mesa off screen against stored references
+// (QUENLO_UPDATE_GOLDEN=1 rewrites them), and the depth and order rules
+// read from a recording canvas.
+#include "support/DrawingObjScene.h"
+#include "support/RecordingCanvas.h"
+#include "support/SceneLayerScene.h"
+
+#include "SceneLayer/SP_SceneCanvasAdapter.h"
+#include "Views/AS_CameraView.h"
+#include "Views/AS_SideView.h"
+#include "Views/AS_TopView.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<AS_View> SceneLayerTestsView(int32_t kind, AS_CameraLevelObj* camera)
+{
+    std::unique_ptr<AS_View> view;
+    if (kind == 1)
+        view = std::make_unique<AS_CameraView>();
+    else if (kind == 2)
+        view = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
+    else
+        view = std::make_unique<AS_TopView>();
+    view->SetCamera(camera);
+    if (kind != 1)
+        view->SetZoomStep(-9);
+    return view;
+}
+
+// Logs the depth clears and the model-view changes among the draws, so
+// that their place in the frame shows.
+class SceneLayerTestsCanvas : public RecordingCanvas {
+public:
+    void ClearDepth() override { Mark("ClearDepth", modelView); }
+    void SetModelViewMatrixNow(const UT_Matrix4& m) override
+    {
+        RecordingCanvas::SetModelViewMatrixNow(m);
+        Mark("ModelView", m);
+    }
+
+private:
+    void Mark(const char* op, const UT_Matrix4& m)
+    {
+        RecordedDraw marker;
+        marker.op = op;
+        marker.modelView = m;
+        draws.push_back(marker);
+    }
+};
+
+class SceneLayer : public ::testing::Test {
+public:
+    // Draws the view into the recording canvas and answers, for every draw,
+    // the id of the level being drawn: the level whose placement the canvas
+    // model-view took last (the drawing objects place some marks by the
+    // identity or by device pixels, which no level shares), 0 for a depth
+    // clear, -1 before any level.
+    std::vector<int32_t> DrawnLevels(int32_t kind)
+    {
+        canvas = std::make_unique<SceneLayerTestsCanvas>();
+        ops = CGraphicOps();
+        ops.SetFixedScale(0);
+        ops.SetViewRect(RECT{0, 0, 200, 200});
+        ops.SetCanvas(canvas.get());
+        view = SceneLayerTestsView(kind, seeded.camera);
+        SP_SceneCanvasAdapter layer(&source, &seeded.settings, view.get());
+        canvas->BeginDrawing(nullptr, 1);
+        layer.Draw(ops);
+        canvas->EndDrawing(1);
+        std::vector<int32_t> levels;
+        int32_t current = -1;
+        for (const RecordedDraw& draw : canvas->draws) {
+            if (draw.op == "ModelView") {
+                if (Describe(draw.modelView) != Describe(UT_Matrix4::Identity()))
+                    for (const AS_RenderElement& record : source.GetRenderData().GetElements())
+                        if (Describe(record.matrix) == Describe(draw.modelView))
+                            current = record.level->GetLevelId();
+            } else {
+                levels.push_back(draw.op == "ClearDepth" ? 0 : current);
+            }
+        }
+        return levels;
+    }
+
+    static int32_t First(const std::vector<int32_t>& levels, int32_t id)
+    {
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i] == id)
+                return int32_t(i);
+        return -1;
+    }
+    static int32_t Last(const std::vector<int32_t>& levels, int32_t id)
+    {
+        for (size_t i = levels.size(); i-- > 0;)
+            if (levels[i] == id)
+                return int32_t(i);
+        return -1;
+    }
+
+    SceneLayerScene seeded;
+    SceneLayerSourceStandIn source{&seeded.set};
+    std::unique_ptr<SceneLayerTestsCanvas> canvas;
+    CGraphicOps ops;
+    std::unique_ptr<AS_View> view;
+};
+
+} // namespace
+
+TEST_F(SceneLayer, PicturesOfTheThreeViewsMatchTheStoredReferences)
+{
+    DrawingObjScene pixels(128);
+    if (!pixels.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    SP_SelectionMgrObservable::Instance().Select(seeded.onB);
+    const struct {
+        const char* name;
+        int32_t kind;
+    } views[] = {{"CameraView", 1}, {"SideView", 2}, {"TopView", 3}};
+    for (const auto& entry : views) {
+        std::unique_ptr<AS_View> shown = SceneLayerTestsView(entry.kind, seeded.camera);
+        SP_SceneCanvasAdapter layer(&source, &seeded.settings, shown.get());
+        ASSERT_TRUE(pixels.Begin());
+        layer.Draw(pixels.ops);
+        pixels.End();
+        DrawingObjExpectGolden(pixels.Picture(), std::string("SceneLayer") + entry.name);
+    }
+}
+
+// Drawings first with no depth compare, then one clear, then pegs and
+// cameras over them with depth compare.
+TEST_F(SceneLayer, CameraViewClearsDepthOnceBeforeThePegs)
+{
+    const std::vector<int32_t> levels = DrawnLevels(1);
+    int32_t clears = 0;
+    for (int32_t id : levels)
+        clears += id == 0 ? 1 : 0;
+    EXPECT_EQ(clears, 1);
+    const int32_t clear = First(levels, 0);
+    for (int32_t element : {104, 105, 106}) {
+        ASSERT_GE(Last(levels, element), 0) << element;
+        EXPECT_LT(Last(levels, element), clear) << element;
+    }
+    for (int32_t peg : {102, 103})
+        EXPECT_GT(First(levels, peg), clear) << peg;
+}
+
+TEST_F(SceneLayer, CameraViewOfDrawingsAloneNeverClearsDepth)
+{
+    AS_SPCompositionOrder* order = seeded.scene->GetSPCompositionOrder();
+    for (int32_t peg : {102, 103})
+        order->SetNodeFlag4(order->FindNode(peg), 0);
+    seeded.settings.SetShowPegs(0);
+    const std::vector<int32_t> levels = DrawnLevels(1);
+    EXPECT_GE(First(levels, 106), 0);
+    EXPECT_EQ(First(levels, 102), -1);
+    EXPECT_EQ(First(levels, 0), -1);
+}
+
+// Whatever the render order, the selection is drawn over everything but the
+// view camera, which comes last of all.
+TEST_F(SceneLayer, TopAndSideViewsDrawTheSelectionThenTheViewCameraLast)
+{
+    // On a peg, the camera's placement is its own, not the identity that
+    // the drawing objects use for marks in world space.
+    AS_SPCompositionOrder* order = seeded.scene->GetSPCompositionOrder();
+    order->ReparentNode(order->FindNode(101), order->FindNode(103));
+    for (int32_t selectedId : {104, 106, 102}) {
+        SP_SelectionMgrObservable::Instance().Select(seeded.scene->FindLevel(selectedId));
+        for (int32_t kind : {2, 3}) {
+            const std::vector<int32_t> levels = DrawnLevels(kind);
+            const int32_t firstSelected = First(levels, selectedId);
+            ASSERT_GE(firstSelected, 0) << selectedId << " kind " << kind;
+            for (int32_t other : {102, 103, 104, 105, 106})
+                if (other != selectedId) {
+                    ASSERT_GE(Last(levels, other), 0) << other;
+                    EXPECT_LT(Last(levels, other), firstSelected) << other << " kind " << kind;
+                }
+            EXPECT_GT(First(levels, 101), Last(levels, selectedId)) << selectedId << " kind " << kind;
+        }
+    }
+}
+
+TEST_F(SceneLayer, ToolOverlayOnlyAroundASelection)
+{
+    DrawnLevels(3);
+    EXPECT_EQ(source.tool.overlays, 0);
+    SP_SelectionMgrObservable::Instance().Select(seeded.free);
+    DrawnLevels(3);
+    EXPECT_EQ(source.tool.overlays, 1);
+}
