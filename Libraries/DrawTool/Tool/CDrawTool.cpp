@@ -1,14 +1,18 @@
 #include "Tool/CDrawTool.h"
 
+#include "Access/DT_CurrentDrawingAccess.h"
 #include "Cursor/DT_CursorIds.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Tool/DT_DrawingView.h"
 #include "Tool/DT_ToolContext.h"
+#include "Tools/DT_DrawingCreation.h"
 
 #include "Color/CM_Color.h"
 #include "Cursors/CursorRegistry.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
+#include "Vector/GR_StrokeData.h"
+#include "Canvas/VS_Canvas.h"
 
 CDrawTool::~CDrawTool() = default;
 
@@ -88,4 +92,41 @@ void CDrawTool::RefreshContext(DT_ToolContext& context, bool committed)
         context.GetCanvasObjects()->Draw(*owner);
     if (vector)
         vector->MergeTopLayers();
+}
+
+bool CDrawTool::AddStrokesAsNewTopLayer(DT_ToolContext& context, const char* commandName,
+                                        std::vector<GR_StrokeData*>& strokes)
+{
+    auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
+    bool existed = false;
+    if (!vector || !DT_CreateDrawingIfNeeded(context, &existed)) {
+        for (GR_StrokeData* unused : strokes)
+            delete unused;
+        strokes.clear();
+        return false;
+    }
+    DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
+    if (existed)
+        access.BeginCommand(commandName, context.GetManager(), context.GetUndoManager());
+    const bool added = access.AddStrokesAsNewLayer(strokes, nullptr) != nullptr;
+    if (added)
+        RefreshContext(context, true);
+    if (existed)
+        access.EndCommand();
+    return added;
+}
+
+void CDrawTool::DrawOverlayUnblended(DT_ToolContext& context, CCanvasObj& overlay)
+{
+    CGraphicOps* ops = context.GetOwner();
+    CCanvasObjList* list = context.GetCanvasObjects();
+    if (!ops || !list)
+        return;
+    VS_Canvas* canvas = list->GetCanvas();
+    const int32_t blending = canvas ? canvas->GetBlending() : 0;
+    if (canvas)
+        canvas->SetBlending(0);
+    list->DrawOverlayRestoring(*ops, *ops, &overlay, 0);
+    if (canvas)
+        canvas->SetBlending(blending);
 }

@@ -6,10 +6,13 @@
 #include "Types/WinRect.h"
 
 #include <cstdint>
+#include <vector>
 
+class CCanvasObj;
 class CGraphicOps;
 class DB_Archive;
 class DT_ToolContext;
+struct GR_StrokeData;
 struct OB_PenStyleUpdateData;
 
 // A drawing tool. The tool manager hands it the view's mouse and key events,
@@ -75,6 +78,16 @@ public:
     const CPenStyle& GetPenStyle() const { return m_penStyle; }
 
 protected:
+    // Puts the strokes in a new top layer of the current drawing, creating
+    // the drawing first when the cell has none. One undo step named
+    // `commandName`, or only "Create Drawing" when the drawing is new. The
+    // strokes are consumed, also when there is no drawing to add them to.
+    bool AddStrokesAsNewTopLayer(DT_ToolContext& context, const char* commandName,
+                                 std::vector<GR_StrokeData*>& strokes);
+    // Draws a live overlay straight over the view with blending off, as
+    // feedback must not wash into what is under it.
+    static void DrawOverlayUnblended(DT_ToolContext& context, CCanvasObj& overlay);
+
     CPenStyle m_penStyle;
     DT_CursorPtr m_cursor;
 };

@@ -24,18 +24,8 @@ void CFreehandTool::OnButtonUp(DT_ToolContext& context, uint32_t flags, const PO
     DT_BrushTool::OnButtonUp(context, flags, point);
     std::vector<GR_StrokeData*> strokes;
     auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
-    if (vector && BuildStrokes(context, strokes, double(m_penStyle.smooth), true) && !strokes.empty()) {
-        bool existed = false;
-        if (DT_CreateDrawingIfNeeded(context, &existed)) {
-            DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
-            if (existed)
-                access.BeginCommand("Brush Tool", context.GetManager(), context.GetUndoManager());
-            if (access.AddStrokesAsNewLayer(strokes, nullptr))
-                RefreshContext(context, true);
-            if (existed)
-                access.EndCommand();
-        }
-    }
+    if (vector && BuildStrokes(context, strokes, double(m_penStyle.smooth), true) && !strokes.empty())
+        AddStrokesAsNewTopLayer(context, "Brush Tool", strokes);
     for (GR_StrokeData* unused : strokes)
         delete unused;
     Reset();

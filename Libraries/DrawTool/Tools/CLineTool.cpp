@@ -133,18 +133,8 @@ void CLineTool::OnDrag(DT_ToolContext& context, uint32_t flags, const POINT* poi
 
 void CLineTool::ShowOverlay(DT_ToolContext& context)
 {
-    CGraphicOps* ops = context.GetOwner();
-    CCanvasObjList* list = context.GetCanvasObjects();
-    if (!ops || !list)
-        return;
     LineCanvasObj overlay(m_startPoint, m_endPoint, m_lineStyle);
-    VS_Canvas* canvas = list->GetCanvas();
-    const int32_t blending = canvas ? canvas->GetBlending() : 0;
-    if (canvas)
-        canvas->SetBlending(0);
-    list->DrawOverlayRestoring(*ops, *ops, &overlay, 0);
-    if (canvas)
-        canvas->SetBlending(blending);
+    DrawOverlayUnblended(context, overlay);
 }
 
 void CLineTool::OnButtonUp(DT_ToolContext& context, uint32_t flags, const POINT* point)
@@ -180,19 +170,7 @@ void CLineTool::Commit(DT_ToolContext& context)
     data->path = m_path;
     data->lineStyle = m_lineStyle;
     std::vector<GR_StrokeData*> strokes{data};
-
-    bool existed = false;
-    if (!DT_CreateDrawingIfNeeded(context, &existed)) {
-        delete data;
-        return;
-    }
-    DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
-    if (existed)
-        access.BeginCommand("Line Tool", context.GetManager(), context.GetUndoManager());
-    if (access.AddStrokesAsNewLayer(strokes, nullptr))
-        RefreshContext(context, true);
-    if (existed)
-        access.EndCommand();
+    AddStrokesAsNewTopLayer(context, "Line Tool", strokes);
     m_chainBlocked = 0;
 }
 

@@ -105,18 +105,8 @@ void CRectTool::OnDrag(DT_ToolContext& context, uint32_t flags, const POINT* poi
 
 void CRectTool::ShowOverlay(DT_ToolContext& context)
 {
-    CGraphicOps* ops = context.GetOwner();
-    CCanvasObjList* list = context.GetCanvasObjects();
-    if (!ops || !list)
-        return;
     RectangleCanvasObj overlay(m_path.get(), m_lineStyle);
-    VS_Canvas* canvas = list->GetCanvas();
-    const int32_t blending = canvas ? canvas->GetBlending() : 0;
-    if (canvas)
-        canvas->SetBlending(0);
-    list->DrawOverlayRestoring(*ops, *ops, &overlay, 0);
-    if (canvas)
-        canvas->SetBlending(blending);
+    DrawOverlayUnblended(context, overlay);
 }
 
 void CRectTool::OnButtonUp(DT_ToolContext& context, uint32_t flags, const POINT* point)
@@ -144,19 +134,7 @@ void CRectTool::Commit(DT_ToolContext& context)
     data->path = *m_path;
     data->lineStyle = m_lineStyle;
     std::vector<GR_StrokeData*> strokes{data};
-
-    bool existed = false;
-    if (!DT_CreateDrawingIfNeeded(context, &existed)) {
-        delete data;
-        return;
-    }
-    DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
-    if (existed)
-        access.BeginCommand(GetCommandName(), context.GetManager(), context.GetUndoManager());
-    if (access.AddStrokesAsNewLayer(strokes, nullptr))
-        RefreshContext(context, true);
-    if (existed)
-        access.EndCommand();
+    AddStrokesAsNewTopLayer(context, GetCommandName(), strokes);
 }
 
 bool CRectTool::OnKeyDown(DT_ToolContext& context, uint16_t keyCode, int32_t, uint32_t modifierFlags)

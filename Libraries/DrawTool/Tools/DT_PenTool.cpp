@@ -156,21 +156,7 @@ void DT_PenTool::Commit(DT_ToolContext& context)
     GR_BezierPath2dFitter fitter(tolerance, 3, 0, 1, 1, 1, 0, 3, 100.0);
     fitter.Fit(m_path, data->path, 0);
     std::vector<GR_StrokeData*> strokes{data};
-
-    bool existed = false;
-    if (!DT_CreateDrawingIfNeeded(context, &existed)) {
-        // No drawing to draw into: nothing is added and nothing recorded.
-        for (GR_StrokeData* unused : strokes)
-            delete unused;
-        return;
-    }
-    DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
-    if (existed)
-        access.BeginCommand("Pencil Tool", context.GetManager(), context.GetUndoManager());
-    if (access.AddStrokesAsNewLayer(strokes, nullptr))
-        RefreshContext(context, true);
-    if (existed)
-        access.EndCommand();
+    AddStrokesAsNewTopLayer(context, "Pencil Tool", strokes);
 }
 
 void DT_PenTool::DrawFeedback(CGraphicOps& ops)
