@@ -6,7 +6,16 @@
 
 #include <cmath>
 
+#include <atomic>
+
 GR_Color::GR_Color() = default;
+
+uint64_t GR_Color::NextSerial()
+{
+    // Drawings load on worker threads too.
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void GR_Color::Load(DB_Archive& archive)
 {

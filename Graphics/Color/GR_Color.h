@@ -43,6 +43,10 @@ public:
     void Save(DB_Archive& archive) const override;
 
     uint64_t GetColorId() const { return m_colorId; }
+    // Colour references in the order they were made in this run: where two
+    // fills compete with nothing else to choose between them, the newer
+    // wins, and it does so the same way in every run.
+    uint64_t GetCreationSerial() const { return m_serial; }
     GR_GradientGeometry& GetGradientGeometry() { return m_geometry; }
     const GR_GradientGeometry& GetGradientGeometry() const { return m_geometry; }
     // False only for a colour made without geometry (both points at 0, 0).
@@ -62,6 +66,9 @@ public:
     static bool IsSame(const GR_ColorRef& a, const GR_ColorRef& b, const CM_PaletteList* palettes);
 
 private:
+    static uint64_t NextSerial();
+
     GR_GradientGeometry m_geometry;
     uint64_t m_colorId = ~uint64_t(0);
+    uint64_t m_serial = NextSerial();
 };

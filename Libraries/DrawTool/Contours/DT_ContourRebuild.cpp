@@ -87,6 +87,10 @@ bool DT_CurrentDrawingAccess::FillKeyLess::operator()(const FillKey& a, const Fi
         return a.layer->index < b.layer->index;
     if (a.layer != b.layer)
         return a.layer < b.layer;
+    // Never by address: the same drawing must settle the same way in every
+    // run.
+    if (a.color->GetCreationSerial() != b.color->GetCreationSerial())
+        return a.color->GetCreationSerial() < b.color->GetCreationSerial();
     return a.color < b.color;
 }
 

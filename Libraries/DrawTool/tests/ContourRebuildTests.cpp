@@ -200,12 +200,12 @@ TEST_F(ContourRebuildTests, TheContourEditingModeTakesTheColourMetMostOften)
     // Inside three nested squares: red met twice, blue once.
     const GR_ColorRef red = ContourRebuildColor(kContourRebuildRed);
     const GR_ColorRef blue = ContourRebuildColor(kContourRebuildBlue);
-    const uint64_t lastByIdentity = red.Get() > blue.Get() ? kContourRebuildRed : kContourRebuildBlue;
+    // Mode 1 takes the colour made last: blue, the inner square's.
     struct Case {
         int mode;
         uint64_t fill;
     };
-    for (const Case& c : {Case{3, kContourRebuildRed}, Case{1, lastByIdentity}}) {
+    for (const Case& c : {Case{3, kContourRebuildRed}, Case{1, kContourRebuildBlue}}) {
         SCOPED_TRACE(c.mode);
         GR_VectorDrawingObj target;
         access.SetDrawing(&target);
