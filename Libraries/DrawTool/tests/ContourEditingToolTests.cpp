@@ -27,7 +27,7 @@
 
 namespace {
 
-using Tool = DT_ContourEditingTool;
+using ContourEditingToolTestsTool = DT_ContourEditingTool;
 
 class ContourEditingToolTests : public DT_DocumentFixture {
 protected:
@@ -53,7 +53,7 @@ protected:
         DT_DocumentFixture::TearDown();
     }
 
-    Tool* T() const { return dynamic_cast<Tool*>(manager->GetCurrentTool()); }
+    ContourEditingToolTestsTool* T() const { return dynamic_cast<ContourEditingToolTestsTool*>(manager->GetCurrentTool()); }
     DT_ToolContext& Context() const { return *manager->GetCurrentContext(); }
 
     void AddLayer(const std::vector<GR_StrokeData>& strokes)
@@ -200,9 +200,9 @@ TEST_F(ContourEditingToolTests, ADragModeStartsBeyondTwoPixels)
     const POINT a = At(40, 40);
     Down(a);
     Drag(Offset(a, 2, -2));
-    EXPECT_EQ(T()->GetMode(), Tool::kIdle);
+    EXPECT_EQ(T()->GetMode(), ContourEditingToolTestsTool::kIdle);
     Drag(Offset(a, 3, 0));
-    EXPECT_EQ(T()->GetMode(), Tool::kDragging);
+    EXPECT_EQ(T()->GetMode(), ContourEditingToolTestsTool::kDragging);
     Drag(a);
     Up(a);
     EXPECT_TRUE(History().IsUndoEmpty()) << "released where it was pressed: no edit";
@@ -231,10 +231,10 @@ TEST_F(ContourEditingToolTests, PickingPrefersAnAnchorThenAHandleThenAStroke)
         int kind;
     };
     const Case cases[] = {
-        {Offset(a, 2, -1), Tool::PickResult::kAnchor},  // nearer the handle, but within the anchor's reach
-        {Offset(a, 6, -4), Tool::PickResult::kHandle},  // beyond the anchor's reach
-        {Offset(At(20, 0), 0, 2), Tool::PickResult::kComponent},
-        {At(20, 20), Tool::PickResult::kNothing},
+        {Offset(a, 2, -1), ContourEditingToolTestsTool::PickResult::kAnchor},  // nearer the handle, but within the anchor's reach
+        {Offset(a, 6, -4), ContourEditingToolTestsTool::PickResult::kHandle},  // beyond the anchor's reach
+        {Offset(At(20, 0), 0, 2), ContourEditingToolTestsTool::PickResult::kComponent},
+        {At(20, 20), ContourEditingToolTestsTool::PickResult::kNothing},
     };
     for (const Case& c : cases)
         EXPECT_EQ(T()->Pick(Context(), c.at).kind, c.kind) << c.at.x << "," << c.at.y;
@@ -246,7 +246,7 @@ TEST_F(ContourEditingToolTests, OptionFansHandlesOutAndTheOppositeHandleFollowsW
     ClickEdge(20, 0);
     Hold(kNSHostAlt);
     Down(At(0, 0));
-    ASSERT_EQ(T()->GetMode(), Tool::kFanOut);
+    ASSERT_EQ(T()->GetMode(), ContourEditingToolTestsTool::kFanOut);
     EXPECT_TRUE(T()->IsFanningOut());
     for (const GR_Point2d& h : T()->GetNewHandles())
         EXPECT_TRUE(h == GR_Point2d(0, 0)) << "handles start at the anchor";
