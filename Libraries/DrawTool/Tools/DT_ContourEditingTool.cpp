@@ -18,6 +18,8 @@
 #include "Vector/GR_StrokeData.h"
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
+#include "Canvas/VS_Canvas.h"
+#include "Renderers/GR_LayerRenderer.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 #include "WinEmulation/WinKeyState.h"
@@ -626,4 +628,89 @@ NSCursorRef DT_ContourEditingTool::GetCursor(DT_ToolContext& context, const POIN
     }
 }
 
-void DT_ContourEditingTool::DrawFeedback(CGraphicOps&) {}
+// ---- feedback ----
+
+namespace {
+
+const uint8_t kDT_ContourEditingToolBlue[4] = {64, 128, 255, 255};
+const uint8_t kDT_ContourEditingToolWhite[4] = {255, 255, 255, 255};
+
+UT_Vector3 DT_ContourEditingToolVertex(const UT_Matrix4& m, const GR_Point2d& p)
+{
+    return m.TransformPoint(UT_Vector3(p.x, p.y, 0.0));
+}
+
+void DT_ContourEditingToolDrawPath(CGraphicOps& ops, const GR_BezierPath2d& path)
+{
+    VS_Canvas* canvas = ops.GetCanvas();
+    GR_LayerRenderer* drawer = canvas ? canvas->GetLayerRenderer(ops) : nullptr;
+    if (drawer)
+        drawer->DrawStroke(path, GR_LineStyle(3, ~uint64_t(0), 1.0), 1.0);
+}
+
+// The segments an edit of the anchor would rebuild, where they touch a
+// shown handle, then the shown handles.
+void DT_ContourEditingToolDrawHandles(CGraphicOps& ops, const DT_ContourEditingTool::AnchorPointsCanvasObj& anchor,
+                                      const UT_Matrix4& m, const std::vector<GR_Point2d>& handles,
+                                      const std::set<uint32_t>* shown)
+{
+    for (const auto& rebuild : DT_ContourEditingTool::RebuildAnchorSegments(anchor.access, m, handles)) {
+        bool show = shown == nullptr;
+        for (const uint32_t k : rebuild.consumed)
+            show = show || shown->count(k) != 0;
+        if (!show)
+            continue;
+        GR_BezierPath2d path;
+        path.AddSegment(rebuild.segment);
+        DT_ContourEditingToolDrawPath(ops, path);
+    }
+    for (uint32_t k = 0; k < handles.size(); ++k)
+        if (shown == nullptr || shown->count(k))
+            SP_DrawSquareHandle(ops, DT_ContourEditingToolVertex(m, handles[k]), kDT_ContourEditingToolBlue,
+                                kDT_ContourEditingToolBlue, 6.0f);
+}
+
+void DT_ContourEditingToolDrawAnchor(CGraphicOps& ops, const DT_ContourEditingTool::AnchorPointsCanvasObj& anchor,
+                                     const UT_Matrix4& m)
+{
+    const bool identity = m == UT_Matrix4::Identity();
+    if (anchor.selected || !anchor.shownHandles.empty() || !identity) {
+        const bool all = anchor.selected || anchor.shownHandles.empty();
+        DT_ContourEditingToolDrawHandles(ops, anchor, m, anchor.Handles(), all ? nullptr : &anchor.shownHandles);
+    }
+    SP_DrawRotatedSquareHandle(ops, DT_ContourEditingToolVertex(m, anchor.Position()), 0.0f, 5.0f,
+                               kDT_ContourEditingToolBlue,
+                               anchor.selected ? kDT_ContourEditingToolWhite : kDT_ContourEditingToolBlue);
+}
+
+} // namespace
+
+void DT_ContourEditingTool::DrawFeedback(CGraphicOps& ops)
+{
+    const bool displaced = m_componentDrag && !(m_lastPoint.x == m_pressPoint.x && m_lastPoint.y == m_pressPoint.y);
+    const UT_Matrix4 m = displaced ? DragTranslation() : UT_Matrix4::Identity();
+    for (const SelectedComponentCanvasObj& c : m_selectedComponents) {
+        if (!c.layer || !c.component)
+            continue;
+        std::set<GR_VectorStroke*> strokes;
+        c.component->CollectStrokes(strokes);
+        for (GR_VectorStroke* stroke : strokes) {
+            GR_BezierPath2d path = stroke->GetPath();
+            if (displaced)
+                m.TransformPoints2D(path.points);
+            DT_ContourEditingToolDrawPath(ops, path);
+        }
+    }
+    for (const AnchorPointsCanvasObj& anchor : m_anchors)
+        DT_ContourEditingToolDrawAnchor(ops, anchor, m);
+    if (m_handleDrag) {
+        const std::vector<GR_Point2d> current = m_handleDrag->first.Handles();
+        bool changed = current.size() != m_newHandles.size();
+        for (size_t k = 0; !changed && k < current.size(); ++k)
+            changed = !(current[k] == m_newHandles[k]);
+        if (changed)
+            DT_ContourEditingToolDrawHandles(ops, m_handleDrag->first, UT_Matrix4::Identity(), m_newHandles, nullptr);
+    } else if (m_anchorDrag && !(m_lastPoint.x == m_pressPoint.x && m_lastPoint.y == m_pressPoint.y)) {
+        DT_ContourEditingToolDrawAnchor(ops, *m_anchorDrag, DragTranslation());
+    }
+}

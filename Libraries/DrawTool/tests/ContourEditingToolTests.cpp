@@ -13,6 +13,7 @@
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "Events/NSEventModifiers.h"
+#include "Renderers/GR_LayerRenderer.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Vector/GR_Component.h"
 #include "Vector/GR_VectorStroke.h"
@@ -455,4 +456,64 @@ TEST_F(ContourEditingToolTests, SaveAndLoadStateRoundTripTheSelection)
     archive.DetachFile();
     EXPECT_EQ(Anchors(true), selected);
     EXPECT_EQ(T()->GetSelectedComponents().size(), 2u);
+}
+
+namespace {
+
+// Keeps every path the feedback draws.
+class ContourEditingToolTestsDrawer : public GR_LayerRenderer {
+public:
+    void DrawLayer(GR_Layer*) override {}
+    int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle&, double) override
+    {
+        paths.push_back(path);
+        return 1;
+    }
+    int32_t DrawStrokeWithColor(const GR_BezierPath2d&, CM_RGBA, int32_t, double, double) override { return 1; }
+    void DrawContour(const GR_Contour&, int32_t) override {}
+    void DrawStrokePath(const GR_VectorStroke&, int32_t) override {}
+    void FillContour(CGraphicOps&, const GR_Contour&) override {}
+    std::vector<GR_BezierPath2d> paths;
+};
+
+} // namespace
+
+TEST_F(ContourEditingToolTests, TheDragPreviewDrawsTheSegmentsTheCommitMakes)
+{
+    auto* drawer = new ContourEditingToolTestsDrawer;
+    canvas.InstallLayerRenderer(drawer);
+    CGraphicOps ops = view.ops;
+    ops.SetCanvas(&canvas);
+    AddLayer({Square(0, 0, 40)});
+    ClickEdge(20, 0);
+    Click(At(40, 40));
+    drawer->paths.clear();
+    T()->DrawFeedback(ops);
+    EXPECT_EQ(drawer->paths.size(), 1u) << "the outline only: a straight anchor previews no change";
+    Down(At(40, 40));
+    Drag(At(50, 45));
+    drawer->paths.clear();
+    T()->DrawFeedback(ops);
+    std::vector<GR_BezierPath2d> previews;
+    for (const GR_BezierPath2d& p : drawer->paths)
+        if (p.SegmentCount() == 1 && p.AnchorCount() == 2 && p.anchors[1] == 3)
+            previews.push_back(p);
+    ASSERT_EQ(previews.size(), 2u);
+    Up(At(50, 45));
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    for (const GR_BezierPath2d& preview : previews) {
+        bool found = false;
+        for (GR_VectorStroke* s : drawing->GetLayer(0)->Strokes())
+            for (int k = 0; k < s->GetPath().SegmentCount(); ++k) {
+                const GR_Bezier2d a = s->GetPath().GetSegment(k), b = preview.GetSegment(0);
+                if (a.degree != 3)
+                    continue;
+                bool same = true;
+                for (int i = 0; i < 4; ++i)
+                    same = same && std::abs(a.points[i].x - b.points[i].x) < 1e-3 &&
+                           std::abs(a.points[i].y - b.points[i].y) < 1e-3;
+                found = found || same;
+            }
+        EXPECT_TRUE(found);
+    }
 }
