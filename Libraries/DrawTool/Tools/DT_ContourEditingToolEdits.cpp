@@ -497,7 +497,9 @@ bool DT_ContourEditingTool::LoadState(DB_Archive& archive, DT_ToolContext& conte
         archive >> s.layer >> s.x >> s.y >> s.selected;
         stored.push_back(s);
     }
-    ClearState(true, true, true, true);
+    // An undo has just replaced the layers: the entries may name strokes
+    // that are gone, so they are dropped without walking them.
+    ResetSelection();
     auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
     GR_VectorDrawingObj* drawing = vector ? vector->GetDrawingAccess().GetDrawing() : nullptr;
     if (!drawing || stored.empty())
