@@ -13,6 +13,7 @@
 #include "Tools/DT_CanvasRotateTool.h"
 #include "Tools/DT_CanvasZoomTool.h"
 #include "Tools/DT_CloseGapTool.h"
+#include "Tools/DT_ContourEditingTool.h"
 #include "Tools/DT_PenTool.h"
 #include "Tools/DT_PickTool.h"
 #include "Tools/DT_StrokeTool.h"
@@ -51,6 +52,8 @@ CDrawTool* DT_StandardToolFactory_CreateVectorTool(int32_t toolId, DT_Selection*
         return new DT_BrushSelectionTool(DT_BrushSelectionTool::kEraser);
     case kDT_ToolRepaint:
         return new DT_BrushSelectionTool(DT_BrushSelectionTool::kRepaint);
+    case kDT_ToolContourEditing:
+        return new DT_ContourEditingTool();
     default:
         return nullptr;
     }
