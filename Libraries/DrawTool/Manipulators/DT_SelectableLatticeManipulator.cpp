@@ -4,6 +4,8 @@
 #include "Canvas/VS_Canvas.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "Handles/SP_Handles.h"
+#include "Renderers/GR_LayerRenderer.h"
+#include "Vector/GR_StrokeData.h"
 #include "Vector/GR_ManipulableObj.h"
 #include "Selection/DT_DrawingSelection.h"
 #include "View/CGraphicOps.h"
@@ -210,8 +212,27 @@ GR_Point2d DT_SelectableLatticeManipulator::TransformPoint(double x, double y) c
     return GR_Point2d(DT_LatticeRound(out.x), DT_LatticeRound(out.y));
 }
 
-void DT_SelectableLatticeManipulator::Draw(CGraphicOps& ops, const DT_DrawingSelection*)
+void DT_SelectableLatticeManipulator::DrawPreview(CGraphicOps& ops, const LayerStrokeMap& copies)
 {
+    VS_Canvas* canvas = ops.GetCanvas();
+    GR_LayerRenderer* renderer = canvas ? canvas->GetLayerRenderer(ops) : nullptr;
+    if (!renderer)
+        return;
+    const CM_RGBA blue(kDT_LatticeBlue[0], kDT_LatticeBlue[1], kDT_LatticeBlue[2], kDT_LatticeBlue[3]);
+    for (const auto& [layer, strokes] : copies)
+        for (const GR_StrokeData* data : strokes)
+            if (data)
+                renderer->DrawStrokeWithColor(data->path, blue, 0, 0.0, 1.0);
+}
+
+void DT_SelectableLatticeManipulator::Draw(CGraphicOps& ops, const DT_DrawingSelection* selection)
+{
+    if (selection && !ops.GetPickingColorTransform()) {
+        LayerStrokeMap copies;
+        BuildTransformedCopies(*selection, copies);
+        DrawPreview(ops, copies);
+        DeleteCopies(copies);
+    }
     const size_t n = m_corners.size();
     if (n == 0)
         return;

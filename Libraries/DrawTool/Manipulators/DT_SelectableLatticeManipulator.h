@@ -52,9 +52,12 @@ public:
     // With `arrange` and two or more drag points, the dragged corners are set
     // evenly on a circle about their centre instead of translated.
     bool DragPoints(const GR_Point2d& offset, bool arrange);
-    // The lattice lines (normal pass) and its handles (both passes); the
-    // deformed preview is the tool's (it draws its own transformed copies).
+    // With a selection, first the selection deformed through the lattice;
+    // then the lattice lines (normal pass) and its handles (both passes).
     void Draw(CGraphicOps& ops, const DT_DrawingSelection* selection) override;
+    // Thin lines along every copy's path, layer by layer, in the lattice's
+    // colour.
+    static void DrawPreview(CGraphicOps& ops, const LayerStrokeMap& copies);
     // The point mapped from the initial lattice onto the current one, on the
     // 1/1024 grid.
     GR_Point2d TransformPoint(double x, double y) const override;

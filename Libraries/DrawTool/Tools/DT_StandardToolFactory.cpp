@@ -14,6 +14,8 @@
 #include "Tools/DT_CanvasZoomTool.h"
 #include "Tools/DT_CloseGapTool.h"
 #include "Tools/DT_ContourEditingTool.h"
+#include "Tools/DT_LatticeTool.h"
+#include "Tools/DT_PaintUnpaintedTool.h"
 #include "Tools/DT_PenTool.h"
 #include "Tools/DT_PickTool.h"
 #include "Tools/DT_StrokeTool.h"
@@ -46,6 +48,10 @@ CDrawTool* DT_StandardToolFactory_CreateVectorTool(int32_t toolId, DT_Selection*
         return new DT_StrokeTool(DT_StrokeTool::kCutter);
     case kDT_ToolCloseGap:
         return new DT_CloseGapTool();
+    case kDT_ToolPerspective:
+        return new DT_LatticeTool();
+    case kDT_ToolPaintUnpainted:
+        return new DT_PaintUnpaintedTool();
     case kDT_ToolBrush:
         return new CFreehandTool();
     case kDT_ToolEraser:

@@ -415,3 +415,22 @@ TEST_F(PencilToolTests, AnAccessWithoutADrawingAddsAndRecordsNothing)
 }
 
 } // namespace
+
+// A canvas made without a stroke drawer (an offscreen one) draws no live
+// pieces and no feedback, but the stroke is still added.
+TEST_F(PencilToolTests, ACanvasWithoutAStrokeDrawerStillTakesTheStroke)
+{
+    RecordingCanvas bare;
+    view.list.SetTarget(nullptr, &bare);
+    GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
+    Down(POINT{0, 0});
+    Drag({POINT{4, 0}, POINT{8, 2}, POINT{12, 6}});
+    ASSERT_NE(Pencil(), nullptr);
+    CGraphicOps ops = view.ops;
+    ops.SetCanvas(&bare);
+    Pencil()->DrawFeedback(ops);
+    Up(POINT{12, 6});
+    EXPECT_EQ(drawing->GetLayerCount(), 1u);
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    view.list.SetTarget(nullptr, &canvas);
+}

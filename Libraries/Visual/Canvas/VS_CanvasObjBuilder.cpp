@@ -26,7 +26,10 @@ void VS_CanvasObjBuilder::SetLayerRenderer(GR_LayerRenderer* renderer)
 
 GR_LayerRenderer* VS_CanvasObjBuilder::GetLayerRenderer(CGraphicOps& ops)
 {
-    m_layerRenderer->SetGraphicOps(&ops);
+    // A canvas made without a stroke drawer (an offscreen or recording
+    // canvas) answers none; callers skip their strokes then.
+    if (m_layerRenderer)
+        m_layerRenderer->SetGraphicOps(&ops);
     return m_layerRenderer;
 }
 

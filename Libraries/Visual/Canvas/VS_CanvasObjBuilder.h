@@ -141,7 +141,8 @@ public:
     void Index(uint16_t i) { m_indices->push_back(i); }
     void End();
 
-    // Hands the caller's view state to the canvas's layer renderer.
+    // Hands the caller's view state to the canvas's layer renderer; null
+    // when the canvas has none.
     GR_LayerRenderer* GetLayerRenderer(CGraphicOps& ops);
 
     // State the back ends share with the builder.
