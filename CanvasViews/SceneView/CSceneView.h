@@ -99,6 +99,11 @@ public:
     CCanvasObjList* GetSceneLayers() override { return GetCanvasObjList(); }
     CGraphicOps* GetSceneGraphicOps() override { return GetGraphicOps(); }
     void RedisplayScene() override { Invalidate(); }
+    void ClampSceneScroll() override
+    {
+        ClampScrollPosition();
+        Invalidate();
+    }
     SP_PickableObject* PickSceneObject(const POINT& point, int32_t mode) override;
     void ResetSceneZoom() override { ResetZoom(); }
     void CenterSceneView() override { ResetCenter(); }

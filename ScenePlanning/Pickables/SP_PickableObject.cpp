@@ -4,7 +4,6 @@
 #include "Cursors/SP_Cursors.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Pegs/AS_PegLevelObj.h"
-#include "Tools/SP_CanvasSelectTool.h"
 
 void SP_PickableCameraLevelObj::DispatchPick(SP_CanvasTool* tool)
 {
@@ -86,11 +85,11 @@ NSCursorRef SP_PickableSplinePointObj::CursorFor(SP_CanvasTool* tool)
 
 void SP_PickableGhostSpline::DispatchPick(SP_CanvasTool* tool)
 {
-    if (dynamic_cast<SP_CanvasSelectTool*>(tool))
+    if (tool && tool->FollowsGhostPaths())
         tool->OnPickGhost(m_peg, m_element);
 }
 
 NSCursorRef SP_PickableGhostSpline::CursorFor(SP_CanvasTool* tool)
 {
-    return dynamic_cast<SP_CanvasSelectTool*>(tool) ? SP_GetSizeAllCursor() : SP_GetArrowCursor();
+    return tool && tool->FollowsGhostPaths() ? SP_GetSizeAllCursor() : SP_GetArrowCursor();
 }

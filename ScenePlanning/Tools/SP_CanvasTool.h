@@ -63,6 +63,10 @@ public:
     virtual NSCursorRef CursorForSplinePoint(AS_PegLevelObj* peg, int32_t index);
     // Whether the scene layer draws the key points of the motion paths.
     virtual bool ShowsPathPoints() { return false; }
+    // Whether a peg's ghost path reacts to the tool (only the select tool's
+    // does); asked rather than tested by type, since the tools live above
+    // the pickables.
+    virtual bool FollowsGhostPaths() { return false; }
     // Tells every selection observer the current selection kind.
     virtual void NotifySelectionChanged();
     virtual bool IsTracking() = 0;

@@ -20,6 +20,9 @@ public:
     virtual CGraphicOps* GetSceneGraphicOps() = 0;
     // Whole-view redisplay.
     virtual void RedisplayScene() = 0;
+    // After a pan or zoom of the view's state: brings the centre back into
+    // the scroll range, then redisplays.
+    virtual void ClampSceneScroll() { RedisplayScene(); }
     // What lies under the point (view coordinates); with mode 1 the nearby
     // points are tried when the point itself hits nothing. Null for nothing.
     virtual SP_PickableObject* PickSceneObject(const POINT& point, int32_t mode) = 0;
