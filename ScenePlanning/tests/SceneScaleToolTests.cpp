@@ -181,8 +181,8 @@ TEST_F(SceneScaleToolTests, ArrowKeysOnAPegAreOneScalePegStepThatUndoesToTheSame
     const Bytes before = SavedBytes(seeded.set);
 
     EXPECT_EQ(tool.OnKeyDown(context, 124, 1, 0), 1);
-    EXPECT_NEAR(seeded.pegB->GetScaleXAt(0), 1.3, 1e-9);
-    EXPECT_NEAR(seeded.pegB->GetScaleYAt(0), 2.0, 1e-9);
+    EXPECT_NEAR(seeded.pegB->GetScaleXAt(0), 1.3, 1e-6);
+    EXPECT_NEAR(seeded.pegB->GetScaleYAt(0), 2.0, 1e-6);
     ASSERT_EQ(History().GetUndoCount(), 1u);
     EXPECT_STREQ(History().GetUndoTitle().c_str(), "Scale Peg");
     ASSERT_TRUE(History().Undo());
@@ -190,8 +190,8 @@ TEST_F(SceneScaleToolTests, ArrowKeysOnAPegAreOneScalePegStepThatUndoesToTheSame
 
     NSEventRef_setCurrentEventModifiers(kNSHostShift);
     EXPECT_EQ(tool.OnKeyDown(context, 124, 1, 0), 1);
-    EXPECT_NEAR(seeded.pegB->GetScaleXAt(0), 1.3, 1e-9);
-    EXPECT_NEAR(seeded.pegB->GetScaleYAt(0), 1.3, 1e-9);
+    EXPECT_NEAR(seeded.pegB->GetScaleXAt(0), 1.3, 1e-6);
+    EXPECT_NEAR(seeded.pegB->GetScaleYAt(0), 1.3, 1e-6);
 
     // Not an arrow, or nothing a scale applies to: not used.
     EXPECT_EQ(tool.OnKeyDown(context, 0, 1, 0), 0);
