@@ -12,7 +12,9 @@
 #include "Manager/SP_StandardSceneToolFactory.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pickables/SP_PickableHandle.h"
+#include "Interactive/DC_InteractiveRotateCommand.h"
 #include "Tools/SP_CanvasControlPointTool.h"
+#include "Tools/SP_CanvasRotateTool.h"
 #include "Tools/SP_CanvasScaleTool.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ protected:
         const UT_Vector3 d = scene.view->GetGraphicOps()->TransformToDevice(placement.TransformPoint(local));
         return POINT{int32_t(std::lround(d.x)), int32_t(std::lround(d.y))};
     }
-    static bool Inside(POINT p) { return p.x > 2 && p.y > 2 && p.x < 158 && p.y < 118; }
+    static bool Inside(POINT p) { return p.x > 2 && p.y > 2 && p.x < 638 && p.y < 478; }
     // Where the peg's path shows the frame value (from its drawn samples).
     POINT PathAt(AS_PegLevelObj* peg, double frame)
     {
@@ -106,7 +108,7 @@ protected:
     }
 
     SceneToolGestureTestsFactory factory;
-    SceneViewTestScene scene{CSceneView::kCameraView};
+    SceneViewTestScene scene{CSceneView::kCameraView, RECT{0, 0, 640, 480}};
     SP_ScenePlanningToolManagerImp* manager = nullptr;
     SP_SelectionManager& selection = SP_SelectionMgrObservable::Instance();
 };
@@ -140,22 +142,31 @@ TEST_F(SceneToolGestureTests, ACornerDragScalesBothWaysInOneStepThatUndoesToTheS
     EXPECT_EQ(SavedBytes(scene.seeded.set), before);
 }
 
-TEST_F(SceneToolGestureTests, ABodyDragTurnsTheElementInOneStepThatUndoesToTheSameBytes)
+// The rotation handle dragged a quarter turn about the centre turns the
+// element a quarter turn.
+TEST_F(SceneToolGestureTests, AHandleDragTurnsTheElementInOneStepThatUndoesToTheSameBytes)
 {
     SceneLayerElement* element = scene.seeded.free;
     element->SetPositionFB(-3000);
     selection.Select(element);
     manager->SetTool(kSP_ToolRotate);
     scene.Draw();
-    const UT_Matrix4 t = SP_CanvasScaleTool::LevelMatrix(element, 0, UT_Matrix4::Identity());
-    const POINT centre = Device(t, UT_Vector3(-30, -20, 0));
-    const POINT body = Device(t, UT_Vector3(60, -20, 0));
-    ASSERT_TRUE(Inside(body));
+    auto* tool = dynamic_cast<SP_CanvasRotateTool*>(manager->GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->GetCommand(), nullptr);
+    CGraphicOps& ops = *scene.view->GetGraphicOps();
+    const UT_Vector3 h = ops.TransformToDevice(tool->GetCommand()->GetHandlePoint());
+    const UT_Vector3 c = ops.TransformToDevice(tool->GetCommand()->GetPivotPoint());
+    const POINT handle{int32_t(std::lround(h.x)), int32_t(std::lround(h.y))};
+    const POINT centre{int32_t(std::lround(c.x)), int32_t(std::lround(c.y))};
+    ASSERT_TRUE(Inside(handle));
+    auto* picked = dynamic_cast<SP_PickableHandle*>(scene.view->PickAt(handle, 1));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetHandleIndex(), 1);
     const double angle = element->GetAngle();
     const Bytes before = SavedBytes(scene.seeded.set);
-    // A quarter turn of the pointer about the centre.
-    Drag(body, POINT{centre.x, centre.y - (body.x - centre.x)});
-    EXPECT_NE(element->GetAngle(), angle);
+    Drag(handle, POINT{centre.x - (handle.y - centre.y), centre.y + (handle.x - centre.x)});
+    EXPECT_NEAR(std::abs(element->GetAngle() - angle), 90.0, 3.0);
     ASSERT_EQ(History().GetUndoCount(), 1u);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(SavedBytes(scene.seeded.set), before);
@@ -164,6 +175,8 @@ TEST_F(SceneToolGestureTests, ABodyDragTurnsTheElementInOneStepThatUndoesToTheSa
 TEST_F(SceneToolGestureTests, OptionClicksInsertKeysAtTheNearestFrameShiftClicksAtTheExactFrame)
 {
     AS_PegLevelObj* peg = scene.seeded.pegA;
+    // Frame ticks would take the clicks between whole frames.
+    scene.seeded.settings.SetShowFrames(0);
     selection.Select(peg);
     manager->SetTool(kSP_ToolControlPoint);
     scene.Draw();

@@ -79,8 +79,13 @@ void SP_CanvasRotateTool::DrawOverlay(CGraphicOps& ops)
         return;
     EnsureCommand();
     ops.UpdateMatrices();
-    if (m_command)
-        m_command->Draw(ops);
+    if (!m_command)
+        return;
+    // The gadget draws only where handles are interactive.
+    const int32_t saved = ops.GetHandleInteraction();
+    ops.SetHandleInteraction(1);
+    m_command->Draw(ops);
+    ops.SetHandleInteraction(saved);
 }
 
 void SP_CanvasRotateTool::OnPickHandle(int32_t handle)
