@@ -3,6 +3,7 @@
 #include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Curves/CCatmullCurve.h"
 #include "MotionPathCommands/DC_DeleteSplinePointCommand.h"
+#include "PegCommands/DC_UpdatePegCommand.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 
@@ -23,12 +24,24 @@ std::unique_ptr<UT_Command> DC_AddSplinePointCommand::Execute()
     if (!path)
         return nullptr;
     m_index = -1;
+    // Inserting a point re-times the keys not locked in time; removing it
+    // again would not give their frames back, so undo restores the path as
+    // it was.
+    std::unique_ptr<C3DFunction> before(path->Clone(1));
     path->AddPoint(*m_point, m_sceneFrame - peg->GetStartFrame(), m_index, m_lockInTime != 0);
     // A point removed and put back by undo keeps its lock in space too.
     if (C3DFunctionPoint* added = m_index >= 0 ? path->GetPoint(m_index) : nullptr)
         added->SetLockedInSpace(m_point->IsLockedInSpace());
     const int32_t sceneId = GetSceneId();
-    auto inverse = std::make_unique<DC_DeleteSplinePointCommand>(GetAnimationSet(), GetLevelId(), m_index, sceneId);
+    std::unique_ptr<UT_Command> inverse;
+    if (m_index >= 0) {
+        DC_PegChangeData data;
+        data.path = before.release();
+        inverse = std::make_unique<DC_UpdatePegCommand>(GetAnimationSet(), GetLevelId(),
+                                                        DC_UpdatePegCommand::kMotionPath, data, sceneId);
+    } else {
+        inverse = std::make_unique<DC_DeleteSplinePointCommand>(GetAnimationSet(), GetLevelId(), m_index, sceneId);
+    }
     BroadcastLevelChange(peg, AS_DopeSheetUpdateData::kPathPointChanged);
     return inverse;
 }

@@ -4,6 +4,7 @@
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CCatmullPoint.h"
 #include "MotionPathCommands/DC_AddSplinePointCommand.h"
+#include "PegCommands/DC_UpdatePegCommand.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 
@@ -21,10 +22,13 @@ std::unique_ptr<UT_Command> DC_DeleteSplinePointCommand::Execute()
         return nullptr;
     std::unique_ptr<UT_Command> inverse;
     const int32_t sceneId = GetSceneId();
-    if (const C3DFunctionPoint* point = path->GetPoint(m_index)) {
-        inverse = std::make_unique<DC_AddSplinePointCommand>(GetAnimationSet(), GetLevelId(), *point,
-                                                             peg->GetStartFrame() + point->GetTime(),
-                                                             point->IsLockedInTime() ? 1 : 0, sceneId);
+    if (path->GetPoint(m_index)) {
+        // Removing a point re-times the keys not locked in time: undo puts
+        // the whole path back rather than inserting the point again.
+        DC_PegChangeData data;
+        data.path = path->Clone(1);
+        inverse = std::make_unique<DC_UpdatePegCommand>(GetAnimationSet(), GetLevelId(),
+                                                        DC_UpdatePegCommand::kMotionPath, data, sceneId);
     } else {
         // No such point: an inverse that inserts nothing.
         inverse = std::make_unique<DC_AddSplinePointCommand>(GetAnimationSet(), GetLevelId(), CCatmullPoint(),
