@@ -7,6 +7,8 @@
 #include "Geometry/UT_Matrix4.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 class GR_GraphicOpsColorTransform;
 class VS_Canvas;
@@ -106,7 +108,11 @@ private:
     uint32_t m_byteSize = 0;
 };
 
-// Replays through a colour transform of the vector-graphics library.
+// Replays through a colour transform of the vector-graphics library. One
+// adapter serves one replay, during which the transform does not change:
+// recorded primitives mostly repeat one colour for every vertex, and
+// neighbouring primitives share it, so each run of equal colours is
+// transformed once and the last result is kept between primitives.
 template <typename Transform>
 class VS_CanvasObj::ColorTransformAdapter : public VS_CanvasObj::ColorTransformBase
 {
@@ -115,19 +121,38 @@ public:
     void TransformColors(const VS_ColorArray& in, VS_ColorArray& out) override;
 
 private:
+    uint32_t Transformed(uint32_t word);
+
     Transform* m_transform;
+    std::vector<CM_RGBA> m_from;
+    std::vector<CM_RGBA> m_to;
+    bool m_known = false;
+    uint32_t m_lastIn = 0;
+    uint32_t m_lastOut = 0;
 };
+
+template <typename Transform>
+uint32_t VS_CanvasObj::ColorTransformAdapter<Transform>::Transformed(uint32_t word)
+{
+    if (m_known && word == m_lastIn)
+        return m_lastOut;
+    // Colour words and CM_RGBA share their byte layout.
+    m_from.resize(1);
+    std::memcpy(static_cast<void*>(m_from.data()), &word, 4);
+    m_transform->TransformColorList(m_from, m_to);
+    uint32_t out = word;
+    if (!m_to.empty())
+        std::memcpy(&out, static_cast<const void*>(m_to.data()), 4);
+    m_known = true;
+    m_lastIn = word;
+    m_lastOut = out;
+    return out;
+}
 
 template <typename Transform>
 void VS_CanvasObj::ColorTransformAdapter<Transform>::TransformColors(const VS_ColorArray& in, VS_ColorArray& out)
 {
-    // Colour words and CM_RGBA share their byte layout.
-    std::vector<CM_RGBA> from(in.size());
-    if (!in.empty())
-        std::memcpy(static_cast<void*>(from.data()), in.data(), in.size() * 4);
-    std::vector<CM_RGBA> to;
-    m_transform->TransformColorList(from, to);
-    out.resize(to.size());
-    if (!to.empty())
-        std::memcpy(out.data(), to.data(), to.size() * 4);
+    out.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        out[i] = Transformed(in[i]);
 }

@@ -182,7 +182,15 @@ void VS_CanvasGL::ApplyLineSmoothing(int32_t flag)
 
 bool VS_CanvasGL::AllowsLineSmoothing(const char* rendererName)
 {
-    return !rendererName || !std::strstr(rendererName, "GeForce");
+    if (!rendererName)
+        return true;
+    // Mesa's software rasterizers cover each smoothed line with coverage
+    // computed per fragment: a frame of strokes then takes several times the
+    // frame budget, so their lines stay aliased.
+    for (const char* refused : {"GeForce", "llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(rendererName, refused))
+            return false;
+    return true;
 }
 
 void VS_CanvasGL::LoadMatrix(const UT_Matrix4& m) { glLoadMatrixf(m.m); }

@@ -42,7 +42,8 @@ public:
     bool CreateOnScreenContext(void* view);
     void SetCapability(uint32_t capability, int32_t value);
     void ApplyLineSmoothing(int32_t flag);
-    // False on renderers whose name contains "GeForce": their line
+    // False on renderers whose name contains "GeForce" and on Mesa's
+    // software rasterizers (llvmpipe, softpipe, swrast): their line
     // smoothing is never switched on.
     static bool AllowsLineSmoothing(const char* rendererName);
     static void LoadMatrix(const UT_Matrix4& m);

@@ -195,15 +195,22 @@ TEST_F(CanvasGL, PixelSpaceHasItsOriginAtTheTopLeft)
 
 TEST_F(CanvasGL, LineSmoothingFollowsTheAntialiasingFlag)
 {
-    for (int32_t flag : {1, 0}) {
+    // Mesa's software rasterizers (what this test usually runs on) keep it
+    // off whatever the flag says.
+    Begin();
+    const bool smooths = VS_CanvasGL::AllowsLineSmoothing(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    canvas->EndDrawing(1);
+    for (int32_t flag : {1, 0, 1}) {
         canvas->SetAntialiasing(flag);
         Begin();
-        EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH), flag ? GL_TRUE : GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH), flag && smooths ? GL_TRUE : GL_FALSE);
+        canvas->SetAntialiasing(1 - flag);
+        EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH), !flag && smooths ? GL_TRUE : GL_FALSE);
         canvas->EndDrawing(1);
     }
 }
 
-TEST(CanvasGLRenderer, GeForceRenderersNeverSmoothLines)
+TEST(CanvasGLRenderer, GeForceAndSoftwareRenderersNeverSmoothLines)
 {
     struct Case
     {
@@ -211,7 +218,10 @@ TEST(CanvasGLRenderer, GeForceRenderersNeverSmoothLines)
         bool smooths;
     };
     for (const Case& c : {Case{"NVIDIA GeForce GTX 680 OpenGL Engine", false}, Case{"GeForce", false},
-                          Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"NVIDIA geforce", true},
+                          Case{"llvmpipe (LLVM 15.0.6, 256 bits)", false}, Case{"softpipe", false},
+                          Case{"Software Rasterizer", false}, Case{"Mesa swrast", false},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", true},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", true}, Case{"NVIDIA geforce", true},
                           Case{nullptr, true}})
         EXPECT_EQ(VS_CanvasGL::AllowsLineSmoothing(c.name), c.smooths) << (c.name ? c.name : "null");
 }

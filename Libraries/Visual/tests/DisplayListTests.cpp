@@ -3,6 +3,7 @@
 
 #include "support/RecordingCanvas.h"
 
+#include "Color/GR_GraphicOpsWashColorTransform.h"
 #include "DisplayList/VS_Opcodes.h"
 
 #include <gtest/gtest.h>
@@ -577,6 +578,41 @@ public:
 };
 
 } // namespace
+
+// A replay through a document colour transform gives every vertex the
+// transform's own colour, across runs of equal colours and neighbouring
+// primitives that share one.
+TEST(DisplayListReplay, DocumentTransformColoursEveryVertexAsItsOwnListWould)
+{
+    const VS_Color red(255, 0, 0, 255), green(0, 200, 0, 255), blue(10, 20, 250, 128);
+    const std::vector<std::vector<VS_Color>> primitives = {{red, red, green}, {green, green, blue}, {blue, red, blue}};
+    RecordingCanvas canvas;
+    ListPtr list = Recorded(canvas, [&](RecordingCanvas& c) {
+        for (const auto& colours : primitives) {
+            c.BeginTriangles();
+            for (const VS_Color& colour : colours) {
+                c.Color(colour);
+                c.Vertex(UT_Vector3(0, 0, 0));
+            }
+            c.End();
+        }
+    });
+    GR_GraphicOpsWashColorTransform wash(0.6);
+    VS_CanvasObj::ColorTransformAdapter<GR_GraphicOpsWashColorTransform> adapter(&wash);
+    list->ReplayWithColorTransform(&canvas, adapter);
+    ASSERT_EQ(canvas.draws.size(), primitives.size());
+    for (size_t p = 0; p < primitives.size(); ++p) {
+        const auto records = Records(*list);
+        const VS_ColorArray& recorded = *Field<VS_ColorArray*>(records[p], RL::kPlainColors);
+        std::vector<CM_RGBA> in(recorded.size()), expected;
+        std::memcpy(static_cast<void*>(in.data()), recorded.data(), recorded.size() * 4);
+        wash.TransformColorList(in, expected);
+        VS_ColorArray words(expected.size());
+        std::memcpy(words.data(), static_cast<const void*>(expected.data()), expected.size() * 4);
+        EXPECT_EQ(canvas.draws[p].colors, words) << "primitive " << p;
+        EXPECT_NE(canvas.draws[p].colors, recorded) << "primitive " << p;
+    }
+}
 
 TEST(DisplayListReplay, ColourTransformReplayLeavesTheRecordedColoursAlone)
 {
