@@ -173,7 +173,7 @@ InteractivePlaybackResponder* InteractivePlaybackResponderOf(NSResponder* respon
 
 } // namespace
 
-void InteractivePlaybackResponder_installWindowSide()
+InteractivePlaybackResponderFunctions InteractivePlaybackResponder_installWindowSide()
 {
     InteractivePlaybackResponderFunctions functions;
     functions.create = [](CInteractivePlaybackControl* control) -> NSResponder* {
@@ -196,5 +196,5 @@ void InteractivePlaybackResponder_installWindowSide()
         NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidUpdateNotification",
                                                                       CCorvaneApp_theApp());
     };
-    InteractivePlaybackResponder_install(functions);
+    return InteractivePlaybackResponder_install(functions);
 }

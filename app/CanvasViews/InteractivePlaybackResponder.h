@@ -5,6 +5,7 @@
 
 class CInteractivePlaybackControl;
 class QTimer;
+struct InteractivePlaybackResponderFunctions;
 
 // The playback control's place in the responder chain. Owns the repeating
 // timer: every fire queues one idle tick notification, coalesced on this
@@ -40,5 +41,5 @@ private:
 };
 
 // The window side behind the control's responder entries; the program calls
-// it once at start-up.
-void InteractivePlaybackResponder_installWindowSide();
+// it once at start-up. Returns the previous set.
+InteractivePlaybackResponderFunctions InteractivePlaybackResponder_installWindowSide();
