@@ -52,6 +52,14 @@ DS_SLTViewImpl::~DS_SLTViewImpl() { SetDocument(nullptr); }
 void DS_SLTViewImpl::SetDocument(CAnimationSetObj* document)
 {
     m_entries.clear();
+    // Attaching again to the same project only goes back to key order: a
+    // second reference to the control would keep the pins alive after the
+    // panel goes.
+    if (m_document && document == m_document) {
+        for (const auto& [key, element] : m_control->GetElements())
+            m_entries.push_back(element);
+        return;
+    }
     if (m_document) {
         if (AS_DopeSheetNotifProxy* proxy = m_document->GetDopeSheetNotifProxy())
             proxy->RemoveObserver(this);
