@@ -147,6 +147,48 @@ void DS_SLTViewImpl::Swap(int32_t i, int32_t j)
     std::swap(m_entries[size_t(i)], m_entries[size_t(j)]);
 }
 
+DS_StaticLightTableElement* DS_SLTViewImpl::Selected() const
+{
+    return m_control ? GetElement(m_control->GetSelectedIndex()) : nullptr;
+}
+
+void DS_SLTViewImpl::SetOverlayAll(bool overlay)
+{
+    if (m_control)
+        m_control->SetOverlayAll(overlay);
+}
+
+void DS_SLTViewImpl::SetVisibleAll(bool visible)
+{
+    if (m_control)
+        m_control->SetVisibleAll(visible);
+}
+
+void DS_SLTViewImpl::ToggleVisibleSelected()
+{
+    if (DS_StaticLightTableElement* element = Selected())
+        m_control->ToggleVisible(element->GetKey());
+}
+
+void DS_SLTViewImpl::ShowOnlySelected()
+{
+    if (DS_StaticLightTableElement* element = Selected())
+        m_control->ShowOnly(element->GetKey());
+}
+
+void DS_SLTViewImpl::ToggleOverlaySelected()
+{
+    if (DS_StaticLightTableElement* element = Selected()) {
+        element->SetOverlay(!element->IsOverlay());
+        m_control->Invalidate();
+    }
+}
+
+bool DS_SLTViewImpl::UpdateThumbnails()
+{
+    return m_control && m_document && m_control->UpdateChangedThumbnails(m_document->GetPaletteList());
+}
+
 void DS_SLTViewImpl::Recalc() { StaticLightMatrix_recalc(m_view); }
 
 void DS_SLTViewImpl::RemoveLevel(const void* level)

@@ -47,10 +47,19 @@ public:
     void SetSelection(int32_t index);
     // Exchanges two entries; the drawings' layering (key order) stays.
     void Swap(int32_t i, int32_t j);
+    void SetOverlayAll(bool overlay);
+    void SetVisibleAll(bool visible);
+    // On the selected entry; nothing without one.
+    void ToggleVisibleSelected();
+    void ShowOnlySelected();
+    void ToggleOverlaySelected();
+    // Fresh thumbnails of edited drawings; true when one changed.
+    bool UpdateThumbnails();
 
     void OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data) override;
 
 private:
+    DS_StaticLightTableElement* Selected() const;
     bool Pin(class AS_DopeSheetCellIterator& cells, int32_t sceneId);
     void Recalc();
     void RemoveLevel(const void* level);

@@ -4,6 +4,7 @@
 #include "support/DrawingViewTestScene.h"
 
 #include "Controls/DS_SLTViewImpl.h"
+#include "Controls/DS_SLTViewImplEntryPoints.h"
 #include "Controls/DS_StaticLightTableControl.h"
 #include "Controls/DS_StaticLightTableElement.h"
 
@@ -122,6 +123,7 @@ TEST_F(StaticLightPanelTests, SwappingEntriesKeepsTheDrawingOrder)
     // Reattaching starts again in key order.
     panel.SetDocument(&scene.set);
     EXPECT_EQ(Names(), layering);
+    EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 1);
 }
 
 TEST_F(StaticLightPanelTests, RemovingALevelKeepsThePinsOfAnotherScenesLevelWithTheSameId)
@@ -168,4 +170,26 @@ TEST_F(StaticLightPanelTests, DetachingTheDocumentEmptiesThePanelAndReleasesTheC
     panel.AddSelection();
     panel.Remove();
     EXPECT_EQ(panel.Count(), 0);
+}
+
+TEST_F(StaticLightPanelTests, SelectedEntryCommandsIgnoreAnIndexPastTheEnd)
+{
+    DS_SLTViewImpl* impl = DS_SLTViewImpl_create(nullptr);
+    DS_SLTViewImpl_setDocument(impl, &scene.set);
+    AS_GetCurrentCell().SetRange({0, 0}, {3, 0});
+    DS_SLTViewImpl_addDopeSheetSelection(impl);
+    ASSERT_EQ(DS_SLTViewImpl_count(impl), 2);
+    DS_StaticLightTableElement* second = DS_SLTViewImpl_getElement(impl, 1);
+    DS_SLTViewImpl_setSelection(impl, 1);
+    DS_SLTViewImpl_overlayUnderlay(impl);
+    EXPECT_TRUE(DS_StaticLightTableElement_isOverlay(second));
+    DS_SLTViewImpl_remove(impl);
+    EXPECT_EQ(DS_SLTViewImpl_count(impl), 1);
+    // The selection now points past the end until the next one is made.
+    DS_SLTViewImpl_showHideElement(impl);
+    DS_SLTViewImpl_remove(impl);
+    EXPECT_EQ(DS_SLTViewImpl_count(impl), 1);
+    EXPECT_TRUE(DS_StaticLightTableElement_isVisible(DS_SLTViewImpl_getElement(impl, 0)));
+    DS_SLTViewImpl_delete(impl);
+    EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 0);
 }
