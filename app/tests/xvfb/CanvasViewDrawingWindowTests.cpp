@@ -13,10 +13,13 @@
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ProjectDocumentController.h"
 
+#include "Document/CCorvaneDocImp.h"
+
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "Controls/CAutoLightTableControl.h"
 #include "Interface/MessagePanel.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
@@ -130,7 +133,7 @@ TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
     EXPECT_EQ(drawing->window()->windowTitle().toStdString(), "Drawing - Sketch.zvpd");
     ASSERT_NE(engine(), nullptr);
     // The aids of the document are the engine view's.
-    EXPECT_EQ(engine()->GetGridControl(), doc->docImp()->GetGridControl());
+    EXPECT_EQ(engine()->GetGrid(), doc->docImp()->GetGridControl());
     EXPECT_NE(tools(), nullptr);
 }
 
@@ -160,6 +163,8 @@ TEST_F(DrawingWindowTest, DrawingShortcutsReachTheirResponders)
     EXPECT_EQ(tools()->GetCurrentToolId(), cycled);
 
     // Shift+space recentres through the responder; space alone does not.
+    float h0 = 0, v0 = 0;
+    CCanvasView_getCanvasCenter(ref, &h0, &v0);
     CCanvasView_setCanvasCenter(ref, 120, -80);
     float h = 0, v = 0;
     key(view, Qt::Key_Space);
@@ -167,15 +172,16 @@ TEST_F(DrawingWindowTest, DrawingShortcutsReachTheirResponders)
     EXPECT_EQ(h, 120.0f);
     key(view, Qt::Key_Space, Qt::ShiftModifier);
     CCanvasView_getCanvasCenter(ref, &h, &v);
-    EXPECT_EQ(h, 0.0f);
-    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(h, h0);
+    EXPECT_EQ(v, v0);
 
     // Option+"l" toggles the automatic light table; "l" alone does not.
-    const bool light = engine()->GetAutoLightTableFlag();
+    CAutoLightTableControl* lightTable = doc->docImp()->GetAutoLightTableControl();
+    const int32_t light = lightTable->IsOn();
     key(view, Qt::Key_L);
-    EXPECT_EQ(engine()->GetAutoLightTableFlag(), light);
+    EXPECT_EQ(lightTable->IsOn(), light);
     key(view, Qt::Key_L, Qt::AltModifier);
-    EXPECT_NE(engine()->GetAutoLightTableFlag(), light);
+    EXPECT_NE(lightTable->IsOn(), light);
 
     // "0" switches to scene-planning mode; there "9" comes back, and "0"
     // is nothing.
@@ -209,12 +215,14 @@ TEST_F(DrawingWindowTest, ModeSwitchesRestoreEachViewExactly)
         ASSERT_NE(c, nullptr) << name;
         ASSERT_NE(c->drawingView()->attachedView(), nullptr) << name;
         EXPECT_EQ(c->viewKind(), n);
-        // Each window its own zoom step.
+        // Each window its own zoom step and centre.
         for (int i = 0; i <= n; ++i)
-            key(c->drawingView(), Qt::Key_X);
-        scenes[name] = look(c->drawingView());
+            c->drawingView()->performAction("onZoomIn:", nullptr);
+        CCanvasView_setCanvasCenter(ref(c->drawingView()), 40 * n, -25 * n);
         ++n;
     }
+    for (const char* name : {"CameraWindow", "SideWindow", "TopWindow"})
+        scenes[name] = look(scene(name)->drawingView());
     EXPECT_NE(scenes["CameraWindow"].step, scenes["TopWindow"].step);
 
     for (int round = 0; round < 2; ++round) {
