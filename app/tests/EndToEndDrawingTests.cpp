@@ -122,6 +122,8 @@ TEST(EndToEndDrawing, NewProjectPencilStrokeSurvivesSaveAndReopen)
     ASSERT_EQ(EndToEndDrawing_run(home.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
                   "xdotool type Sketch; xdotool key Return; waitfor \"Drawing - Sketch.zvpd\"\n"
+                  // Without a window manager the project window may lie on top.
+                  "xdotool windowraise $D; xdotool windowmove $D 120 60; sleep 0.3; "
                   "xdotool mousemove --window $D 300 300; sleep 0.2; xdotool key 2; sleep 0.3\n"
                   "xdotool mousedown 1; for i in $(seq 1 30); do xdotool mousemove_relative -- 8 $(( (i % 6) - 2 )); "
                   "sleep 0.02; done; xdotool mouseup 1; sleep 0.5\n"
