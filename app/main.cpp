@@ -1,3 +1,5 @@
+#include "CanvasViews/CanvasViewClasses.h"
+#include "DrawTool/DrawingToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/KivoHelpManager.h"
@@ -16,6 +18,8 @@
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Drop/DD_MediaSceneLoader.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "Manager/DT_ToolFactory.h"
+#include "Tools/DT_StandardToolFactory.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
 int main(int argc, char** argv)
@@ -32,6 +36,12 @@ int main(int argc, char** argv)
     DD_InstallMediaSceneLoader();
     // The classes that the window list and the menus name.
     ShellClasses_register();
+    CanvasViewClasses_register();
+    // The drawing tools, and the drawing view's responder for their
+    // commands.
+    static DT_StandardToolFactory drawingTools;
+    DT_SetToolFactory(&drawingTools);
+    DrawingToolManagerResponder::install();
 
     ZVApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");

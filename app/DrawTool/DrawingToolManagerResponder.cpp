@@ -1,6 +1,7 @@
 #include "DrawTool/DrawingToolManagerResponder.h"
 
 #include "Manager/DT_DrawingToolManagerEntries.h"
+#include "Manager/DT_ToolFactory.h"
 
 #include "Interface/CCmdUI.h"
 
@@ -85,6 +86,13 @@ DrawingToolManagerResponder*
 DrawingToolManagerResponder::drawingToolManagerResponderWithManager(DT_DrawingToolManager* manager)
 {
     return new DrawingToolManagerResponder(manager);
+}
+
+void DrawingToolManagerResponder::install()
+{
+    DT_SetResponderMaker([](DT_DrawingToolManager* manager) -> NSResponder* {
+        return drawingToolManagerResponderWithManager(manager);
+    });
 }
 
 bool DrawingToolManagerResponder::validateUserInterfaceItemBridge(CCmdUI* cmdui, const std::string& action)

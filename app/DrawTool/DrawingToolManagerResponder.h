@@ -17,6 +17,9 @@ public:
 
     // A new responder with one reference for the caller.
     static DrawingToolManagerResponder* drawingToolManagerResponderWithManager(DT_DrawingToolManager* manager);
+    // Makes every drawing tool manager hand out this responder, which the
+    // drawing view then puts into its responder chain.
+    static void install();
 
     std::string className() const override { return "DrawingToolManagerResponder"; }
     DT_DrawingToolManager* manager() const { return m_manager; }

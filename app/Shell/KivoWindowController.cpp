@@ -291,9 +291,10 @@ void KivoWindowController::synchronizeWindowTitleWithDocumentName()
     if (!m_window)
         return;
     QString title;
-    if (m_isMainWindow && m_document) {
+    // A window of the document names it as its controller says.
+    if (m_document) {
         title = windowTitleForDocumentDisplayName(m_document->displayName());
-        if (!m_document->fileName().isEmpty())
+        if (m_isMainWindow && !m_document->fileName().isEmpty())
             m_window->setWindowFilePath(m_document->fileName());
     } else {
         title = localizedName();

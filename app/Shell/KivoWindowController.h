@@ -73,7 +73,7 @@ public:
     virtual void setDocument(ShellDocument* document);
     bool shouldCloseDocument() const;
     void setDocumentEdited(bool ignored);
-    QString windowTitleForDocumentDisplayName(const QString& displayName) const;
+    virtual QString windowTitleForDocumentDisplayName(const QString& displayName) const;
     void synchronizeWindowTitleWithDocumentName();
     static int attachedMainWindowCount();
 

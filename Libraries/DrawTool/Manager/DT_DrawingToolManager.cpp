@@ -30,6 +30,7 @@ namespace {
 DT_DrawingToolManager* g_DT_managerInstance = nullptr;
 int32_t g_DT_managerUseCount = 0;
 DT_ToolFactory* g_DT_toolFactory = nullptr;
+DT_ResponderMaker g_DT_responderMaker = nullptr;
 // The vector tool chosen before a non-vector level became current; one value
 // for the whole process, 0 when none is remembered.
 int32_t g_DT_rememberedVectorToolId = 0;
@@ -44,6 +45,8 @@ bool DT_ManagerKeyDown(int keyCode) { return GetKeyState(keyCode) < 0; }
 void DT_SetToolFactory(DT_ToolFactory* factory) { g_DT_toolFactory = factory; }
 
 DT_ToolFactory* DT_GetToolFactory() { return g_DT_toolFactory; }
+
+void DT_SetResponderMaker(DT_ResponderMaker maker) { g_DT_responderMaker = maker; }
 
 // Every change the vector access announces drops the selection, keeping its
 // stored form to be read back before the next event.
@@ -507,9 +510,8 @@ void DT_DrawingToolManager::EndInteractivePlayback(void*)
 
 NSResponder* DT_DrawingToolManager::CreateResponder()
 {
-    // The window side registers the drawing view's responder with the menus
-    // itself; the engine hands out none.
-    return nullptr;
+    // The responder's class lives on the window side.
+    return g_DT_responderMaker ? g_DT_responderMaker(this) : nullptr;
 }
 
 bool DT_DrawingToolManager::SelectionIsEmpty()

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 class CDrawTool;
+class DT_DrawingToolManager;
 class DT_Selection;
+class NSResponder;
 
 // Makes the tools that the drawing tool manager owns. The program installs
 // the factory of the real tools; tests install their own.
@@ -23,3 +25,9 @@ public:
 // no tools).
 void DT_SetToolFactory(DT_ToolFactory* factory);
 DT_ToolFactory* DT_GetToolFactory();
+
+// Makes the manager's responder (one reference, handed over), which the
+// drawing view puts into its responder chain. The window side installs it;
+// without one the manager has no responder.
+using DT_ResponderMaker = NSResponder* (*)(DT_DrawingToolManager* manager);
+void DT_SetResponderMaker(DT_ResponderMaker maker);
