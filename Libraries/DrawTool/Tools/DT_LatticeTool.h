@@ -9,6 +9,7 @@
 
 class DT_BezierPathRecorder;
 class DT_ChangeListener;
+class GR_VectorDrawingObj;
 
 // The perspective tool: the user selects strokes and regions (click,
 // shift-click, rectangle, or lasso with Option) and drags the corners or
