@@ -59,10 +59,6 @@ public:
     const GR_Joint* FindJoint(const GR_Point2d& position) const;
 
     void InvalidateDerivedData();
-    // After an edit that changed only colours or pens: the regions depend on
-    // the stroke graph alone and stay, while the cached bounds with line
-    // widths and the display lists go.
-    void InvalidateAppearance();
     void RebuildDerivedData();
     bool IsDerivedDataValid() const { return m_derivedValid != 0; }
 

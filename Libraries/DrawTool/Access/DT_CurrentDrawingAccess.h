@@ -158,10 +158,6 @@ public:
     // How the last EndEdit's merge went: its number of passes, and whether it
     // was stopped at kMaxMergePasses with strokes left uncut.
     int GetLastMergePassCount() const { return m_lastMergePasses; }
-    // When set, EndEdit derives every touched layer's regions again from
-    // scratch, also after edits that changed only colours. Slower; the
-    // result is the same, which is what checks compare against.
-    void SetRederiveTouchedLayers(bool on) { m_rederiveTouchedLayers = on; }
     bool LastMergeWasStopped() const { return m_lastMergeStopped; }
 
     // The merge passes (run by EndEdit; public for the tools that inspect
@@ -255,6 +251,5 @@ private:
     // The top-level components of the layer being rebuilt whose regions are
     // settled again; the others were settled by earlier edits. Null: all.
     const std::vector<GR_Component*>* m_settleRoots = nullptr;
-    bool m_rederiveTouchedLayers = false;
     std::vector<GR_Component*> m_rebuildRoots;
 };

@@ -175,13 +175,7 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
 {
-    // Regions follow the stroke graph alone, and the layer drops them itself
-    // whenever a stroke comes or goes: after a paint or a restyle they are
-    // still right, and deriving a full layer again costs more than the edit.
-    if (m_rederiveTouchedLayers || !layer->IsDerivedDataValid())
-        layer->InvalidateDerivedData();
-    else
-        layer->InvalidateAppearance();
+    layer->InvalidateDerivedData();
     if (layer->GetStrokeCount() == 0)
         return;
     // Only the regions the edit reached are settled again; the layer's
