@@ -5,6 +5,7 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,16 +81,27 @@ struct DetachOnExit {
 
 void GR_Layer::Save(DB_Archive& archive) const
 {
-    std::vector<GR_StrokeData> records;
+    // The undo history saves a whole layer before every edit: strokes that
+    // fit one record are written from where they are, only the few longer
+    // ones are copied into pieces.
+    std::vector<const GR_StrokeData*> records;
+    records.reserve(m_strokes.size());
+    std::vector<std::unique_ptr<GR_StrokeData>> split;
     std::vector<GR_StrokeData> pieces;
     for (const GR_VectorStroke* stroke : m_strokes) {
+        if (!stroke->data.NeedsSplitForStorage()) {
+            records.push_back(&stroke->data);
+            continue;
+        }
         stroke->data.SplitForStorage(pieces);
-        for (GR_StrokeData& piece : pieces)
-            records.push_back(std::move(piece));
+        for (GR_StrokeData& piece : pieces) {
+            split.push_back(std::make_unique<GR_StrokeData>(std::move(piece)));
+            records.push_back(split.back().get());
+        }
     }
     archive << index << int32_t(records.size());
-    for (const GR_StrokeData& record : records)
-        record.Save(archive);
+    for (const GR_StrokeData* record : records)
+        record->Save(archive);
 }
 
 void GR_Layer::Load(DB_Archive& archive)

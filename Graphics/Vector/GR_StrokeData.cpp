@@ -75,10 +75,15 @@ size_t GR_StrokeData::StoredPointCount() const
     return std::min(path.points.size(), size_t(path.anchors.back()) + 1);
 }
 
+bool GR_StrokeData::NeedsSplitForStorage() const
+{
+    return StoredPointCount() > kMaxStoredPoints && path.anchors.size() >= 2;
+}
+
 void GR_StrokeData::SplitForStorage(std::vector<GR_StrokeData>& pieces) const
 {
     pieces.clear();
-    if (StoredPointCount() <= kMaxStoredPoints || path.anchors.size() < 2) {
+    if (!NeedsSplitForStorage()) {
         pieces.push_back(*this);
         return;
     }

@@ -57,4 +57,6 @@ public:
     // together cover the same segments with the same colours and pen; the
     // inner cut ends are not breaks. One piece (a copy) when no cut is needed.
     void SplitForStorage(std::vector<GR_StrokeData>& pieces) const;
+    // False when SplitForStorage would give one plain copy.
+    bool NeedsSplitForStorage() const;
 };
