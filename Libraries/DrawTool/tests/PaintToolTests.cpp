@@ -200,6 +200,24 @@ INSTANTIATE_TEST_SUITE_P(Squares, PaintToolSquareTests,
                              return std::string(info.param.name);
                          });
 
+// Bars crossing in two layers: the middle square is built in the lower
+// layer at the first click; painting it again finds the built region, and
+// the areas beside it stay unpainted.
+TEST_F(PaintToolTests, ARegionBuiltAcrossLayersCanBeRepainted)
+{
+    GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
+    AddLayer(drawing, {{{-80, -30}, {80, -30}}, {{-80, 30}, {80, 30}}});
+    AddLayer(drawing, {{{-30, -80}, {-30, 80}}, {{30, -80}, {30, 80}}});
+    Click(POINT{0, 0});
+    EXPECT_EQ(FillAt(drawing, POINT{0, 0}), kPaintToolPen);
+    SetPen(43);
+    Click(POINT{10, -10});
+    EXPECT_EQ(FillAt(drawing, POINT{-20, 20}), 43u);
+    for (POINT outside : {POINT{-50, 0}, POINT{0, 50}, POINT{50, 50}})
+        EXPECT_EQ(FillAt(drawing, outside), 0u) << outside.x << "," << outside.y;
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+}
+
 // Clicks that enclose nothing: empty paper, and the inside of an open
 // corner whose sides lie in two layers. The drawing keeps its bytes and the
 // history its steps.
