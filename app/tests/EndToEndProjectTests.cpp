@@ -145,7 +145,7 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     // unchanged it leaves nothing to save, so Quit asks nothing.
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   std::string(kOpenProject) +
-                      "xdotool key ctrl+i; waitfor \"Project Properties\"; fieldto rate; xdotool key Tab; "
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; sleep 0.5; fieldto rate; xdotool key Tab; "
                       "fieldto width; xdotool key Tab; fieldto height; xdotool key Return; sleep 0.5; "
                       "xdotool key ctrl+q\n"),
               0);
