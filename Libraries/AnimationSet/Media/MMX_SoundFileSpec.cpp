@@ -12,6 +12,8 @@ namespace {
 
 // Sound files are read whole when they are written into a save.
 constexpr std::size_t kSoundSpecMaxFileBytes = std::size_t{1} << 31;
+// Temporary names are free when reserved but may be taken again before use.
+constexpr int kSoundSpecTempTries = 8;
 
 std::vector<MMX_SoundFileSpec*> RegisteredSoundSpecs()
 {
@@ -20,6 +22,25 @@ std::vector<MMX_SoundFileSpec*> RegisteredSoundSpecs()
         if (auto* spec = dynamic_cast<MMX_SoundFileSpec*>(source))
             specs.push_back(spec);
     return specs;
+}
+
+// Copies a file to a new temporary file and answers its path, or an empty
+// path. The reserved name is freed for the copy, which never replaces, so
+// another process may take the name in between: then the copy is tried
+// again under a new name.
+UT_String SoundSpecCopyToTemp(const UT_String& source)
+{
+    for (int tries = 0; tries < kSoundSpecTempTries; ++tries) {
+        const UT_String temp = UT_MakeTempFilePath(source, nullptr, true);
+        if (temp.IsEmpty())
+            return UT_String();
+        UT_DeleteFile(temp);
+        if (UT_CopyFile(temp, source, false))
+            return temp;
+        if (!UT_FileExists(source))
+            return UT_String();
+    }
+    return UT_String();
 }
 
 // Copies a file to a path where nothing is. Inside a save the bytes go to
@@ -67,10 +88,19 @@ UT_String SoundSpecMoveOut(const UT_String& path)
         SoundSpecRemove(path);
         return temp;
     }
-    // A move never replaces: the reserved empty file makes way.
+    // A move never replaces: the reserved empty file makes way, and when
+    // another process takes the name in between, a new one is reserved.
+    for (int tries = 0; tries < kSoundSpecTempTries; ++tries) {
+        ops.Remove(temp.str());
+        if (ops.Move(path.str(), temp.str()))
+            return temp;
+        if (!ops.Exists(path.str()))
+            return UT_String();
+        temp = UT_MakeTempFilePath(path, nullptr, true);
+        if (temp.IsEmpty())
+            return UT_String();
+    }
     ops.Remove(temp.str());
-    if (ops.Move(path.str(), temp.str()))
-        return temp;
     return UT_String();
 }
 
@@ -121,26 +151,16 @@ void MMX_SoundFileSpec::RemoveUse()
 
 bool MMX_SoundFileSpec::CreateTempCopy(const UT_String& source, const UT_String& name)
 {
-    m_tempPath = UT_MakeTempFilePath(source, nullptr, true);
-    const UT_String waveformSource = UT_ReplaceExtension(source, UT_String("wff"));
-    m_tempWaveformPath = UT_MakeTempFilePath(waveformSource, nullptr, true);
-    if (!m_tempPath.IsEmpty())
-        UT_DeleteFile(m_tempPath);
-    if (m_tempPath.IsEmpty() || !UT_CopyFile(m_tempPath, source, false)) {
-        if (!m_tempWaveformPath.IsEmpty())
-            UT_DeleteFile(m_tempWaveformPath);
-        m_tempPath.Empty();
-        m_tempWaveformPath.Empty();
+    m_tempPath = SoundSpecCopyToTemp(source);
+    m_tempWaveformPath.Empty();
+    if (m_tempPath.IsEmpty())
         return false;
-    }
     SetName(name);
-    if (m_tempWaveformPath.IsEmpty())
-        return true;
-    UT_DeleteFile(m_tempWaveformPath);
     // Without a cache beside the source none is kept: an empty one would only
     // travel into the project with the sound.
-    if (!UT_FileExists(waveformSource) || !UT_CopyFile(m_tempWaveformPath, waveformSource, false))
-        m_tempWaveformPath.Empty();
+    const UT_String waveformSource = UT_ReplaceExtension(source, UT_String("wff"));
+    if (UT_FileExists(waveformSource))
+        m_tempWaveformPath = SoundSpecCopyToTemp(waveformSource);
     return true;
 }
 
