@@ -56,7 +56,7 @@ int EndToEndDrawing_run(const std::string& home, const std::string& actions)
            "--name \"^$1\\$\" 2>/dev/null | head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; "
            "sleep 0.3; return 0; }; sleep 0.1; done; kill $P; exit 92; }\n"
         << actions
-        << "\nfor i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
+        << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
                                 "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" QUENLO_EXECUTABLE

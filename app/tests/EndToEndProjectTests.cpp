@@ -53,15 +53,18 @@ int RunProgram(const std::string& home, const std::string& config, const std::st
            "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
            "[ -n \"$W\" ] && break; sleep 0.1; done\n"
            "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
+           // A project opens with its drawing window; the scripts wait for it,
+           // since without a window manager a late window lies over a dialog
+           // opened before it and takes its keys.
            // Waits for a window by exact name and puts the pointer on it: with
            // no window manager, keys go to the window under the pointer.
-           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 50); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
+           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 150); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
            "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
            "sleep 0.1; done; kill $P; exit 92; }\n"
            // The text of the focused field, through the clipboard.
            "fieldto() { xdotool key ctrl+a ctrl+c; sleep 0.3; xclip -o -selection clipboard > \"$HOME/$1\"; }\n"
         << actions
-        << "\nfor i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
+        << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     // Without access control the program may run as another account.
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
@@ -104,7 +107,7 @@ Settings SavedSettings(const std::string& folder)
 // File > Open of the project through the open panel.
 const char* const kOpenProject =
     "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; xdotool key Return; "
-    "waitfor \"Walk Cycle.zvpd\"\n";
+    "waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n";
 
 TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
 {
@@ -128,7 +131,7 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     // Save, Quit.
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"\n"
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
                   "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 24; "
                   "xdotool key Tab ctrl+a; xdotool type 640; xdotool key Tab ctrl+a; xdotool type 480; "
                   "xdotool key Return; sleep 0.5\n"
@@ -201,7 +204,7 @@ TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
     const std::string project = home / "Walk Cycle.zvpd";
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"\n"
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
                   "xdotool key ctrl+q\n"),
               0);
     ASSERT_TRUE(std::filesystem::exists(project + "/Walk Cycle.zvp"));

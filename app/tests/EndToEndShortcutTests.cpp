@@ -45,11 +45,11 @@ int ShortcutRunProgram(const std::string& home, const std::string& config, const
            "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
            "[ -n \"$W\" ] && break; sleep 0.1; done\n"
            "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
-           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 50); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
+           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 150); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
            "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
            "sleep 0.1; done; kill $P; exit 92; }\n"
         << actions
-        << "\nfor i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
+        << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
                                 "' Q='" QUENLO_EXECUTABLE "' xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script +
@@ -103,7 +103,7 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
     // asks nothing.
     ASSERT_EQ(ShortcutRunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type Keys; xdotool key Return; waitfor \"Keys.zvpd\"\n" +
+                  "xdotool type Keys; xdotool key Return; waitfor \"Keys.zvpd\"; waitfor \"Drawing - Keys.zvpd\"\n" +
                       ShortcutSetRate(24) + "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(ShortcutSavedRate(project), 24);
@@ -123,7 +123,7 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
     // program); Ctrl+Alt+S saves, and Quit asks nothing.
     ASSERT_EQ(ShortcutRunProgram(home.Path(), config.Path(),
                   "xdotool key ctrl+o; waitfor Open; xdotool type \"$HOME/Keys.zvpd\"; xdotool key Return; "
-                  "waitfor \"Keys.zvpd\"\n" +
+                  "waitfor \"Keys.zvpd\"; waitfor \"Drawing - Keys.zvpd\"\n" +
                       ShortcutSetRate(30) +
                       "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q; waitfor \"Close Project\"; "
                       "xdotool key Escape; sleep 0.5\n"

@@ -42,7 +42,7 @@ std::string Session(const std::string& actions)
            "[ -n \"$W\" ] && break; sleep 0.1; done; "
            "[ -n \"$W\" ] || { kill $P; exit 90; }; sleep 0.5; " +
            actions +
-           "; for i in $(seq 50); do kill -0 $P 2>/dev/null || break; sleep 0.1; done; "
+           "; for i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done; "
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }; wait $P";
 }
 

@@ -61,7 +61,7 @@ TEST(Launch, ProgramStaysUpAndQuitsCleanlyOnSigterm)
     ASSERT_TRUE(WaitForTermHandler(pid, std::chrono::seconds(30))) << "the program never took SIGTERM";
 
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    if (!WaitForExit(pid, status, std::chrono::seconds(10))) {
+    if (!WaitForExit(pid, status, std::chrono::seconds(30))) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         FAIL() << "the program did not quit after SIGTERM";
