@@ -79,7 +79,8 @@ int main(int argc, char** argv)
             ShellLog(failure.what());
         }
         delegate.applicationDidFinishLaunching();
-        status = app.exec();
+        if (!app.terminationRequested())
+            status = app.exec();
         app.setDelegate(nullptr);
     }
     MainLoop_install(nullptr);

@@ -101,6 +101,10 @@ public:
     // loop that ends otherwise (the last window closed) tells it then.
     void terminate(NSValidatedUserInterfaceItem* sender);
     void noteTermination();
+    // True once the program has been told to end. A request that comes while
+    // start-up still runs (a signal handled in the splash screen's event
+    // processing) finds no loop to end, so the caller must not start one.
+    bool terminationRequested() const { return m_terminated; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
