@@ -1,5 +1,5 @@
-#include "QtViewHandles.h"
 #include "QtViewFocus.h"
+#include "QtViewHandles.h"
 
 #include "Views/NSViewRef.h"
 

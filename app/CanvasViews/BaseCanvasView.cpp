@@ -519,7 +519,8 @@ bool BaseCanvasView::eventFilter(QObject* watched, QEvent* event)
     // bitmapped scrolling or not): a repaint after the view was invalidated
     // draws a frame first; one asked for by a pass's flush only shows it.
     if (watched == this && event->type() == QEvent::Paint) {
-        if (QtViewFocus* focus = QtViewFocus::Existing(this); focus && !focus->Backing().isNull() && focus->NeedsDraw())
+        const QtViewFocus* focus = QtViewFocus::Existing(this);
+        if (focus && !focus->Backing().isNull() && focus->NeedsDraw())
             drawRect(RECT {0, 0, width(), height()});
         return false;
     }
