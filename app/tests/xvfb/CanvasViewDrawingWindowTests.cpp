@@ -24,6 +24,7 @@
 #include "Interface/MessagePanel.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
+#include "Preferences/PR_Renderer.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Quartz/VS_CoreCanvas.h"
 #include "SceneView/CSceneView.h"
@@ -57,6 +58,12 @@ protected:
         DrawingToolManagerResponder::install();
         ShellFixture::SetUp();
         launch();
+        // The renderer the preferences name when the document opens.
+        m_savedRenderers = {PR_Renderer::Instance().GetDrawingRenderer(), PR_Renderer::Instance().GetSceneRenderer()};
+        if (renderer) {
+            PR_Renderer::Instance().SetDrawingRenderer(renderer);
+            PR_Renderer::Instance().SetSceneRenderer(renderer);
+        }
         m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
         app->documentController()->setNewProjectDialog(
             [this]() -> std::optional<std::string> { return std::string(m_scratch / "Sketch.zvpd"); });
@@ -74,6 +81,8 @@ protected:
         if (app && app->documentController()->currentDocument())
             app->documentController()->closeCurrentDocument();
         MessagePanel_SetPresenter(m_presenter);
+        PR_Renderer::Instance().SetDrawingRenderer(m_savedRenderers.first);
+        PR_Renderer::Instance().SetSceneRenderer(m_savedRenderers.second);
         ShellFixture::TearDown();
         DT_SetResponderMaker(nullptr);
         DT_SetToolFactory(nullptr);
@@ -124,11 +133,13 @@ protected:
     }
 
     DT_StandardToolFactory factory;
+    int32_t renderer = 0;  // the preferences' own unless set before SetUp
     CCorvaneDoc* doc = nullptr;
     DrawingViewController* drawing = nullptr;
 
 private:
     MessagePanelPresenter m_presenter;
+    std::pair<int32_t, int32_t> m_savedRenderers {0, 0};
 };
 
 TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
@@ -275,10 +286,11 @@ int CanvasViewDrawingWindow_changedPixels(const QImage& before, const QImage& af
     return changed;
 }
 
-class DrawingWindowScreenTest : public DrawingWindowTest {
+class DrawingWindowScreenTest : public DrawingWindowTest, public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override
     {
+        renderer = GetParam();
         DrawingWindowTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -314,7 +326,7 @@ protected:
     }
 };
 
-TEST_F(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
+TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
 {
     QWidget* view = drawingView();
     const int y = view->height() / 2 + 40, x0 = view->width() / 4, x1 = view->width() * 3 / 4;
@@ -339,7 +351,7 @@ TEST_F(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
     EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, y, 4), span / 10);
 }
 
-TEST_F(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)
+TEST_P(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)
 {
     DrawingView* view = drawingView();
     auto ref = reinterpret_cast<CCanvasViewRef>(view->attachedView());
@@ -363,7 +375,7 @@ TEST_F(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)
     }
 }
 
-TEST_F(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
+TEST_P(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
 {
     app->activateModeNamed("ScenePlanningMode");
     settle();
@@ -382,5 +394,27 @@ TEST_F(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
         EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 200);
     }
 }
+
+TEST_P(DrawingWindowScreenTest, AnIdleWindowDoesNotRepaint)
+{
+    QTest::qWait(1500);
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    drawingView()->installEventFilter(&counter);
+    QTest::qWait(1000);
+    drawingView()->removeEventFilter(&counter);
+    EXPECT_LT(counter.paints, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawingWindowScreenTest, ::testing::Values(kPR_Renderer2D, kPR_RendererOpenGL),
+    [](const ::testing::TestParamInfo<int32_t>& info) {
+        return std::string(info.param == kPR_RendererOpenGL ? "OpenGL" : "Cairo");
+    });
 
 } // namespace
