@@ -27,12 +27,15 @@ void QtOnScreenGLContext::Flush()
         return;
     if (QOpenGLContext::currentContext() == m_view->context())
         m_view->context()->functions()->glFlush();
-    m_view->update();
+    // A frame drawn by the paint under way is shown when that paint ends;
+    // asking it for another paint would repaint for ever.
+    if (!m_view->IsPainting())
+        m_view->update();
 }
 
 void QtOnScreenGLContext::Update()
 {
-    if (m_view)
+    if (m_view && !m_view->IsPainting())
         m_view->update();
 }
 

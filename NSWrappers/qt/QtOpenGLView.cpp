@@ -43,6 +43,8 @@ void QtOpenGLView::SetSurfaceOrder(int order)
 
 void QtOpenGLView::paintGL()
 {
+    m_painting = true;
     if (drawHandler)
         drawHandler();
+    m_painting = false;
 }

@@ -26,6 +26,8 @@ public:
     // 1 above the window's own drawing, -1 below.
     int SurfaceOrder() const { return m_surfaceOrder; }
     void SetSurfaceOrder(int order);
+    // Inside paintGL: the paint under way shows what is drawn.
+    bool IsPainting() const { return m_painting; }
 
 protected:
     void paintGL() override;
@@ -33,4 +35,5 @@ protected:
 private:
     QtOnScreenGLContext* m_context = nullptr;
     int m_surfaceOrder = 0;
+    bool m_painting = false;
 };

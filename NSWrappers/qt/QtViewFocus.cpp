@@ -40,11 +40,16 @@ private:
 
 } // namespace
 
+QtViewFocus* QtViewFocus::Existing(QWidget* widget)
+{
+    return widget ? widget->findChild<QtViewFocus*>(kFocusObjectName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 QtViewFocus* QtViewFocus::Of(QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    if (auto* existing = widget->findChild<QtViewFocus*>(kFocusObjectName, Qt::FindDirectChildrenOnly))
+    if (QtViewFocus* existing = Existing(widget))
         return existing;
     return new QtViewFocus(widget);
 }
@@ -104,6 +109,7 @@ cairo_surface_t* QtViewFocus::FocusSurface()
         }
         DropSurface();
         m_backing = std::move(resized);
+        m_needsDraw = true;
     }
     if (!m_surface)
         m_surface = cairo_image_surface_create_for_data(m_backing.bits(), CAIRO_FORMAT_ARGB32, m_backing.width(),
@@ -114,8 +120,15 @@ cairo_surface_t* QtViewFocus::FocusSurface()
 
 void QtViewFocus::FocusFlushed()
 {
+    m_needsDraw = false;
     if (m_widget)
         m_widget->update();
+}
+
+void QtViewFocus::Invalidate(QWidget* widget)
+{
+    if (QtViewFocus* focus = Existing(widget))
+        focus->m_needsDraw = true;
 }
 
 NSGraphicsContextRef QtViewFocus::WindowContext()
@@ -132,7 +145,13 @@ bool QtViewFocus::eventFilter(QObject* watched, QEvent* event)
             cairo_surface_flush(m_surface);
         QPainter painter(m_widget);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, m_backing);
+        // Cairo draws into the backing's pixels behind QImage's back, so its
+        // cache key never changes and an OpenGL paint engine would show the
+        // texture it uploaded first. A fresh image over the same pixels has a
+        // key of its own; its texture goes with it.
+        const QImage shown(m_backing.constBits(), m_backing.width(), m_backing.height(), m_backing.bytesPerLine(),
+                           m_backing.format());
+        painter.drawImage(0, 0, shown);
         return true;
     }
     return QObject::eventFilter(watched, event);

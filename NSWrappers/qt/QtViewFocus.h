@@ -17,6 +17,8 @@ class QtViewFocus final : public QObject, public NSFocusTarget, public NSExplici
 public:
     // The focus of the widget, made when it has none yet.
     static QtViewFocus* Of(QWidget* widget);
+    // The focus of the widget; none when nothing focused it yet.
+    static QtViewFocus* Existing(QWidget* widget);
     ~QtViewFocus() override;
 
     bool CanDraw() const override;
@@ -30,6 +32,14 @@ public:
     bool isNeedFlushOnEndDraw() const override { return false; }
     // The widget's own flags when it keeps them, else these.
     NSExplicitFocusFlags* Flags();
+
+    // Whether the backing is older than what the view should show: the view
+    // was invalidated (or resized) since the last flushed pass. A paint
+    // asked for by a flush only has to show the backing.
+    bool NeedsDraw() const { return m_needsDraw; }
+    // The view's content changed: the focus of the widget, if it has one,
+    // needs a pass before its backing is shown again.
+    static void Invalidate(QWidget* widget);
 
     QWidget* Widget() const { return m_widget; }
     const QImage& Backing() const { return m_backing; }
@@ -46,6 +56,7 @@ private:
     QImage m_backing;
     cairo_surface_t* m_surface = nullptr;
     bool m_shown = false;  // something was drawn: paint the backing
+    bool m_needsDraw = true;
     bool m_explicitlyLocked = false;
     std::unique_ptr<NSGraphicsContext> m_windowContext;
 };

@@ -1,3 +1,4 @@
+#include "QtViewFocus.h"
 #include "QtViewHandles.h"
 
 #include "Views/NSViewRef.h"
@@ -171,13 +172,16 @@ NSViewRef NSWindowRef_contentView(NSWindowRef window) { return QtViewRef(QtWindo
 void NSViewRef_setNeedsDisplay(NSViewRef view, int flag)
 {
     // Qt has no way to take a pending repaint back; clearing is a no-op.
-    if (QWidget* w = QtViewWidget(view); w && flag)
+    if (QWidget* w = QtViewWidget(view); w && flag) {
+        QtViewFocus::Invalidate(w);
         w->update();
+    }
 }
 
 void NSViewRef_setNeedsDisplayInRect(NSViewRef view, RECT rect)
 {
     if (QWidget* w = QtViewWidget(view)) {
+        QtViewFocus::Invalidate(w);
         QPointF a = ViewBoundsToPixels(w, QPointF(rect.left, rect.top));
         QPointF b = ViewBoundsToPixels(w, QPointF(rect.right, rect.bottom));
         w->update(QRectF(a, b).normalized().toAlignedRect());

@@ -14,6 +14,7 @@
 #include "Interface/BaseResponder.h"
 #include "Interface/CCmdUI.h"
 #include "QtEventSnapshot.h"
+#include "QtViewFocus.h"
 #include "QtViewHandles.h"
 #include "Responder/NSApplicationRef.h"
 #include "Shell/CCorvaneApp.h"
@@ -185,14 +186,11 @@ void BaseCanvasView::preCleanUpResponderChain()
 void BaseCanvasView::drawRect(RECT rect)
 {
     CCanvasView_draw(m_canvasView, rect.left, rect.top, rect.right, rect.bottom);
-    if (wantBitmappedScrolling()) {
-        // The pass is shown by the repaint its flush asks for; this view's
-        // filter must see paints before the focus's own, which showed the
-        // retained picture and never asked the engine for a frame.
-        m_flushPaintPending = true;
-        removeEventFilter(this);
-        installEventFilter(this);
-    }
+    // A Cairo engine draws into the focus's retained picture, which the
+    // focus shows in place of paintGL: this view's filter must see paints
+    // before the focus's own to draw a frame the picture lacks.
+    removeEventFilter(this);
+    installEventFilter(this);
 }
 
 bool BaseCanvasView::wantBitmappedScrolling() const { return CCanvasView_usesCoreGraphics(m_canvasView); }
@@ -517,12 +515,13 @@ bool BaseCanvasView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_watchedParent && event->type() == QEvent::Resize)
         adjustScrollersSize();
-    // A Cairo engine draws into the retained picture: a repaint asked for
-    // by anyone but the last pass's flush draws a frame first.
-    if (watched == this && event->type() == QEvent::Paint && wantBitmappedScrolling()) {
-        if (!m_flushPaintPending)
+    // A Cairo engine draws into the retained picture (any view kind, with
+    // bitmapped scrolling or not): a repaint after the view was invalidated
+    // draws a frame first; one asked for by a pass's flush only shows it.
+    if (watched == this && event->type() == QEvent::Paint) {
+        const QtViewFocus* focus = QtViewFocus::Existing(this);
+        if (focus && !focus->Backing().isNull() && focus->NeedsDraw())
             drawRect(RECT {0, 0, width(), height()});
-        m_flushPaintPending = false;
         return false;
     }
     return QtOpenGLView::eventFilter(watched, event);

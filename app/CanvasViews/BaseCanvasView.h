@@ -156,7 +156,6 @@ private:
     bool m_isExplicitlyLocked = false;
     bool m_isNeedFlushOnEndDraw = false;
     bool m_tracking = false;
-    bool m_flushPaintPending = false;
     int m_overrideIncrementDirection = 0;
     bool m_hasDocument = false;
     QWidget* m_watchedParent = nullptr;

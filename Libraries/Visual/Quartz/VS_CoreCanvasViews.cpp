@@ -4,6 +4,7 @@
 
 #include "Quartz/VS_CoreCanvas.h"
 
+#include "GraphicsContexts/NSGraphicsContext.h"
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "Views/NSViewRef.h"
 
@@ -20,7 +21,12 @@ void VS_CoreCanvas_UseWindowSystemViews()
 {
     VS_CoreCanvasViewPort& port = VS_CoreCanvas_ViewPort();
     port.lockFocus = [](void* view) { return NSViewRef_lockFocusIfCanDraw(VS_CoreCanvasViewsRef(view)); };
-    port.unlockFocus = [](void* view, int) { NSViewRef_unlockFocus(VS_CoreCanvasViewsRef(view)); };
+    port.unlockFocus = [](void* view, int flush) {
+        // A finished frame is shown: the view's focus is the current context.
+        if (NSGraphicsContextRef context = NSGraphicsContext_current(); flush && context)
+            context->flushGraphics();
+        NSViewRef_unlockFocus(VS_CoreCanvasViewsRef(view));
+    };
     port.height = [](void* view) {
         const RECT r = NSViewRef_bounds(VS_CoreCanvasViewsRef(view));
         return static_cast<double>(r.bottom - r.top);

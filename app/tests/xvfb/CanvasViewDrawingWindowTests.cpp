@@ -1,7 +1,8 @@
 // The drawing and scene windows of a new project on real OpenGL windows
 // (xvfb-run, xcb platform): the single-key shortcuts reach the responders
-// their tables name, and each view's zoom, rotation and centre come back
-// exactly after switching modes.
+// their tables name, each view's zoom, rotation and centre come back
+// exactly after switching modes, and what changes the picture reaches the
+// screen without anything else repainting the window.
 #include "support/ShellFixture.h"
 
 #include "CanvasViews/CanvasViewClasses.h"
@@ -23,6 +24,7 @@
 #include "Interface/MessagePanel.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
+#include "Preferences/PR_Renderer.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Quartz/VS_CoreCanvas.h"
 #include "SceneView/CSceneView.h"
@@ -32,7 +34,10 @@
 #include "Views/AS_View.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +58,12 @@ protected:
         DrawingToolManagerResponder::install();
         ShellFixture::SetUp();
         launch();
+        // The renderer the preferences name when the document opens.
+        m_savedRenderers = {PR_Renderer::Instance().GetDrawingRenderer(), PR_Renderer::Instance().GetSceneRenderer()};
+        if (renderer) {
+            PR_Renderer::Instance().SetDrawingRenderer(renderer);
+            PR_Renderer::Instance().SetSceneRenderer(renderer);
+        }
         m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
         app->documentController()->setNewProjectDialog(
             [this]() -> std::optional<std::string> { return std::string(m_scratch / "Sketch.zvpd"); });
@@ -70,6 +81,8 @@ protected:
         if (app && app->documentController()->currentDocument())
             app->documentController()->closeCurrentDocument();
         MessagePanel_SetPresenter(m_presenter);
+        PR_Renderer::Instance().SetDrawingRenderer(m_savedRenderers.first);
+        PR_Renderer::Instance().SetSceneRenderer(m_savedRenderers.second);
         ShellFixture::TearDown();
         DT_SetResponderMaker(nullptr);
         DT_SetToolFactory(nullptr);
@@ -120,11 +133,13 @@ protected:
     }
 
     DT_StandardToolFactory factory;
+    int32_t renderer = 0;  // the preferences' own unless set before SetUp
     CCorvaneDoc* doc = nullptr;
     DrawingViewController* drawing = nullptr;
 
 private:
     MessagePanelPresenter m_presenter;
+    std::pair<int32_t, int32_t> m_savedRenderers {0, 0};
 };
 
 TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
@@ -236,5 +251,170 @@ TEST_F(DrawingWindowTest, ModeSwitchesRestoreEachViewExactly)
             EXPECT_EQ(look(scene(name.c_str())->drawingView()), seen) << name;
     }
 }
+
+// ---- what reaches the screen ----
+
+// The view's pixels as the X server shows them (the root window), not as the
+// engine drew them.
+QImage CanvasViewDrawingWindow_onScreen(QWidget* view)
+{
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    return view->screen()->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+// Columns x0..x1 with some pixel within `band` rows of y that differs from
+// `before`: how much of a horizontal stroke at y shows.
+int CanvasViewDrawingWindow_changedColumns(const QImage& before, const QImage& after, int x0, int x1, int y, int band)
+{
+    int columns = 0;
+    for (int x = x0; x <= x1; ++x)
+        for (int row = y - band; row <= y + band; ++row)
+            if (before.pixel(x, row) != after.pixel(x, row)) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+int CanvasViewDrawingWindow_changedPixels(const QImage& before, const QImage& after)
+{
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    return changed;
+}
+
+class DrawingWindowScreenTest : public DrawingWindowTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override
+    {
+        renderer = GetParam();
+        DrawingWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Without a window manager another window may lie on top.
+        drawing->window()->raise();
+        drawing->window()->activateWindow();
+        tools()->ActivateTool(kDT_ToolPencil);
+        ASSERT_EQ(tools()->GetCurrentToolId(), kDT_ToolPencil);
+        QTest::qWait(300);
+    }
+
+    QMouseEvent* mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QWidget* view = drawingView();
+        return new QMouseEvent(type, QPointF(at), QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
+                               buttons, Qt::NoModifier);
+    }
+
+    // Drags the pencil along y from x0 to x1. The press is handled until its
+    // release: `whileHeld` runs from the tracking loop before the release
+    // is queued.
+    void drag(int x0, int x1, int y, const std::function<void()>& whileHeld)
+    {
+        QWidget* view = drawingView();
+        for (int x = x0 + 10; x <= x1; x += 10)
+            QCoreApplication::postEvent(view, mouse(QEvent::MouseMove, {x, y}, Qt::LeftButton));
+        QTimer::singleShot(400, view, [this, view, whileHeld, x1, y] {
+            whileHeld();
+            QCoreApplication::postEvent(view, mouse(QEvent::MouseButtonRelease, {x1, y}, Qt::NoButton));
+        });
+        std::unique_ptr<QMouseEvent> press(mouse(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton));
+        QCoreApplication::sendEvent(view, press.get());
+    }
+};
+
+TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
+{
+    QWidget* view = drawingView();
+    const int y = view->height() / 2 + 40, x0 = view->width() / 4, x1 = view->width() * 3 / 4;
+    const int span = x1 - x0 - 20;
+    const QImage before = CanvasViewDrawingWindow_onScreen(view);
+
+    // The ink follows the pen while it is held...
+    QImage held;
+    drag(x0, x1, y, [&] { held = CanvasViewDrawingWindow_onScreen(view); });
+    ASSERT_FALSE(held.isNull());
+    EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, held, x0 + 10, x1 - 10, y, 4), span * 3 / 4);
+
+    // ...stays once the stroke is committed...
+    QTest::qWait(400);
+    const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+    EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, drawn, x0 + 10, x1 - 10, y, 4), span * 3 / 4);
+
+    // ...and goes with its undo.
+    ASSERT_TRUE(drawingView()->redirectAction("undo:"));
+    QTest::qWait(400);
+    const QImage undone = CanvasViewDrawingWindow_onScreen(view);
+    EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, y, 4), span / 10);
+}
+
+TEST_P(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)
+{
+    DrawingView* view = drawingView();
+    auto ref = reinterpret_cast<CCanvasViewRef>(view->attachedView());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"zoom in", [&] { key(view, Qt::Key_X); }},
+        {"rotate", [&] { key(view, Qt::Key_C); }},
+        {"scroll", [&] { CCanvasView_setCanvasCenter(ref, 300, -200); }},
+        {"zoom back", [&] { key(view, Qt::Key_Z, Qt::ShiftModifier); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const QImage before = CanvasViewDrawingWindow_onScreen(view);
+        c.change();
+        QTest::qWait(400);
+        const QImage after = CanvasViewDrawingWindow_onScreen(view);
+        // The grid moves under every one of them.
+        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 100);
+    }
+}
+
+TEST_P(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
+{
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    for (const char* name : {"CameraWindow", "SideWindow", "TopWindow"}) {
+        SCOPED_TRACE(name);
+        SceneViewController* c = scene(name);
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+        c->window()->raise();
+        QTest::qWait(400);
+        BaseCanvasView* view = c->drawingView();
+        const QImage before = CanvasViewDrawingWindow_onScreen(view);
+        ASSERT_TRUE(view->performAction("onZoomIn:", nullptr));
+        QTest::qWait(400);
+        const QImage after = CanvasViewDrawingWindow_onScreen(view);
+        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 200);
+    }
+}
+
+TEST_P(DrawingWindowScreenTest, AnIdleWindowDoesNotRepaint)
+{
+    QTest::qWait(1500);
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    drawingView()->installEventFilter(&counter);
+    QTest::qWait(1000);
+    drawingView()->removeEventFilter(&counter);
+    EXPECT_LT(counter.paints, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawingWindowScreenTest, ::testing::Values(kPR_Renderer2D, kPR_RendererOpenGL),
+    [](const ::testing::TestParamInfo<int32_t>& info) {
+        return std::string(info.param == kPR_RendererOpenGL ? "OpenGL" : "Cairo");
+    });
 
 } // namespace
