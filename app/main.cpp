@@ -1,5 +1,4 @@
 #include "CanvasViews/CanvasViewClasses.h"
-#include "DrawTool/DrawingToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/KivoHelpManager.h"
@@ -7,6 +6,7 @@
 #include "Shell/SplashScreen.h"
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
+#include "Startup/WindowSideInstalls.h"
 
 #include "QtCommandRouting.h"
 #include "QtEventModifiers.h"
@@ -18,8 +18,6 @@
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Drop/DD_MediaSceneLoader.h"
 #include "Graphics_RegisterPersistentTypes.h"
-#include "Manager/DT_ToolFactory.h"
-#include "Tools/DT_StandardToolFactory.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 
 int main(int argc, char** argv)
@@ -37,11 +35,9 @@ int main(int argc, char** argv)
     // The classes that the window list and the menus name.
     ShellClasses_register();
     CanvasViewClasses_register();
-    // The drawing tools, and the drawing view's responder for their
-    // commands.
-    static DT_StandardToolFactory drawingTools;
-    DT_SetToolFactory(&drawingTools);
-    DrawingToolManagerResponder::install();
+    // The drawing and scene tools, their managers' responders and the
+    // playback responder.
+    WindowSideInstalls_install();
 
     ZVApplication app(argc, argv);
     QApplication::setApplicationName("Quenlo");

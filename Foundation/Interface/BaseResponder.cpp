@@ -19,12 +19,16 @@ BaseResponder::~BaseResponder()
 
 void BaseResponder::postBornNotification()
 {
+    // The application takes the object for a responder only once it is
+    // known as announced.
+    NSResponder_setAnnounced(this, true);
     NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderDidBornNotification", this);
 }
 
 void BaseResponder::postDieNotification()
 {
     NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderWillDieNotification", this);
+    NSResponder_setAnnounced(this, false);
 }
 
 bool BaseResponder::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)

@@ -1,5 +1,7 @@
 #include "Responder/NSResponder.h"
 
+#include <set>
+
 namespace {
 
 [[noreturn]] void ThrowResponderChainAssertion(const char* verb, const NSResponder* responder, const NSResponder* start)
@@ -9,7 +11,30 @@ namespace {
     throw NSInternalInconsistencyException(text);
 }
 
+std::set<const void*>& NSResponderAnnounced()
+{
+    static std::set<const void*> announced;
+    return announced;
+}
+
 } // namespace
+
+void NSResponder_setAnnounced(NSResponder* responder, bool announced)
+{
+    if (!responder)
+        return;
+    if (announced)
+        NSResponderAnnounced().insert(responder);
+    else
+        NSResponderAnnounced().erase(responder);
+}
+
+NSResponder* NSResponder_announcedOf(const void* object)
+{
+    if (!object || !NSResponderAnnounced().count(object))
+        return nullptr;
+    return static_cast<NSResponder*>(const_cast<void*>(object));
+}
 
 bool NSResponder::respondsToAction(const std::string& action) const { return m_actions.count(action) != 0; }
 

@@ -62,3 +62,10 @@ bool NSResponder_replaceResponder(NSResponder* old, NSResponder* replacement, NS
 // Throws NSInternalInconsistencyException when responder already has a next
 // responder.
 void NSResponder_insertResponder(NSResponder* responder, NSResponder* after, NSResponder* start);
+
+// The responders that announced themselves to the application
+// ("WeakResponderDidBornNotification") and have not yet said they go
+// ("WeakResponderWillDieNotification"). A notification's object is taken for
+// a responder only when it is one of them.
+void NSResponder_setAnnounced(NSResponder* responder, bool announced);
+NSResponder* NSResponder_announcedOf(const void* object);

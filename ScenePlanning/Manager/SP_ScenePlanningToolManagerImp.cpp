@@ -152,9 +152,9 @@ void SP_ScenePlanningToolManagerImp::CreateTools()
 
 NSResponder* SP_ScenePlanningToolManagerImp::CreateResponder()
 {
-    // The window side binds the scene views' menu actions to the plain
-    // entries itself; the engine hands out no responder object.
-    return nullptr;
+    // The responder's class lives on the window side.
+    const SP_ResponderMaker maker = SP_GetResponderMaker();
+    return maker ? maker(this) : nullptr;
 }
 
 SP_CanvasTool* SP_ScenePlanningToolManagerImp::GetTool(int32_t id) const
@@ -349,9 +349,6 @@ void SP_ScenePlanningToolManagerImp::SetView(SP_SceneViewInterface*& slot, SP_Sc
 {
     SP_SceneViewInterface* old = slot;
     slot = view;
-    const int32_t index = &slot == &m_cameraView ? 0 : &slot == &m_topView ? 1 : 2;
-    m_lostCameraIds[index] = -1;
-    m_lostCameraScenes[index] = nullptr;
     if (!view && old)
         ReplaceCurrentView(old);
 }
@@ -714,8 +711,6 @@ void SP_ScenePlanningToolManagerImp::OnCameraListChoice(CameraListImp* list)
 void SP_ScenePlanningToolManagerImp::SetViewsCamera(AS_CameraLevelObj* camera)
 {
     for (int32_t slot = 0; slot < 3; ++slot) {
-        m_lostCameraIds[slot] = -1;
-        m_lostCameraScenes[slot] = nullptr;
         if (SP_SceneViewInterface* view = ViewAt(slot)) {
             if (AS_View* model = view->GetSceneViewModel())
                 model->SetCamera(camera);
@@ -725,70 +720,13 @@ void SP_ScenePlanningToolManagerImp::SetViewsCamera(AS_CameraLevelObj* camera)
     RefreshViews();
 }
 
-void SP_ScenePlanningToolManagerImp::OnLevelWillBeRemoved(AS_DopeSheetLevelObj* level)
-{
-    CDopeSheetObj* scene = GetCurrentScene();
-    if (!level || !scene)
-        return;
-    AS_DopeSheetLevelObj* sceneCamera = scene->GetCameraLevel();
-    auto* fallback = sceneCamera != level ? dynamic_cast<AS_CameraLevelObj*>(sceneCamera) : nullptr;
-    bool changed = false;
-    for (int32_t slot = 0; slot < 3; ++slot) {
-        SP_SceneViewInterface* view = ViewAt(slot);
-        AS_View* model = view ? view->GetSceneViewModel() : nullptr;
-        if (!model || static_cast<AS_DopeSheetLevelObj*>(model->GetCamera()) != level)
-            continue;
-        m_lostCameraIds[slot] = level->GetLevelId();
-        m_lostCameraScenes[slot] = scene;
-        model->SetCamera(fallback);
-        changed = true;
-    }
-    if (changed)
-        RefreshViews();
-}
-
-void SP_ScenePlanningToolManagerImp::OnLevelsPutBack()
-{
-    CDopeSheetObj* scene = GetCurrentScene();
-    if (!scene)
-        return;
-    bool changed = false;
-    for (int32_t slot = 0; slot < 3; ++slot) {
-        SP_SceneViewInterface* view = ViewAt(slot);
-        AS_View* model = view ? view->GetSceneViewModel() : nullptr;
-        if (!model || m_lostCameraIds[slot] < 0 || m_lostCameraScenes[slot] != scene)
-            continue;
-        AS_DopeSheetLevelObj* level = scene->FindLevel(m_lostCameraIds[slot]);
-        auto* camera = dynamic_cast<AS_CameraLevelObj*>(level);
-        if (!camera || !SP_ManagerIsLiveLevel(*scene, level))
-            continue;
-        model->SetCamera(camera);
-        m_lostCameraIds[slot] = -1;
-        m_lostCameraScenes[slot] = nullptr;
-        changed = true;
-    }
-    if (changed)
-        RefreshViews();
-}
-
 void SP_ScenePlanningToolManagerImp::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)
 {
-    using D = AS_DopeSheetUpdateData;
-    auto* level = static_cast<AS_DopeSheetLevelObj*>(data.object);
-    if (data.reason == D::kCurrentCameraSet) {
-        if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level))
+    // A view's camera that goes with a removed level or scene is followed by
+    // the view itself, which hears the same records.
+    if (data.reason == AS_DopeSheetUpdateData::kCurrentCameraSet) {
+        if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(static_cast<AS_DopeSheetLevelObj*>(data.object)))
             SetViewsCamera(camera);
-    } else if (data.kind == D::kLevels && data.reason == D::kLevelWillBeRemoved) {
-        OnLevelWillBeRemoved(level);
-    } else if (data.kind == D::kLevels && data.reason == D::kLevelAdded) {
-        OnLevelsPutBack();
-    } else if (data.kind == D::kScene) {
-        // Another scene: the views take its camera themselves, and a camera
-        // lost in the old one is not looked for there.
-        for (int32_t slot = 0; slot < 3; ++slot) {
-            m_lostCameraIds[slot] = -1;
-            m_lostCameraScenes[slot] = nullptr;
-        }
     }
     RefreshCameraList();
 }

@@ -49,10 +49,9 @@ enum SP_SceneCommandId : int32_t {
 // is shared by all scene views of the open project: each view adds a user
 // when it initialises and removes it when it detaches.
 //
-// A view shows the camera it was given until told otherwise; when that
-// camera level is removed the view falls back on the scene's current camera
-// (or none), because a save destroys removed levels and an undo puts back a
-// new object under the same id, which the view then takes again.
+// A view shows the camera it was given until told otherwise: the scene's
+// new current camera, which the manager hands to every view, or the
+// fallback the view itself takes when its camera level or scene goes.
 class SP_ScenePlanningToolManagerImp : public DT_ToolManager,
                                        public SP_ScenePlanningToolManager,
                                        public SP_SelectionMgrObserverInterface,
@@ -107,6 +106,8 @@ public:
     SP_SceneViewInterface* GetCurrentView() const { return m_currentView; }
     // 1 camera, 2 side, 3 top.
     int32_t GetCurrentViewKind() const { return m_currentViewKind; }
+    // The key code of the last key-down, 0 after a key-up.
+    int32_t GetLastKey() const { return m_lastKey; }
     void RefreshViews();
     void ResetViewZoom();
     void ResetViewCenter();
@@ -191,10 +192,6 @@ private:
     CameraListState ReadCameraListState() const;
     void FillCameraLists(const CameraListState& state);
     void SetViewsCamera(AS_CameraLevelObj* camera);
-    // A removed level may be the camera a view shows: the view falls back on
-    // the scene's camera; a level put back takes its place again.
-    void OnLevelWillBeRemoved(AS_DopeSheetLevelObj* level);
-    void OnLevelsPutBack();
     SP_SceneViewInterface* ViewAt(int32_t slot) const;
 
     std::map<int32_t, ToolSet> m_toolSets;
@@ -222,10 +219,6 @@ private:
     CameraListState m_listed;
     bool m_listsFilled = false;
     int32_t m_cameraListFills = 0;
-    // Per view slot (camera, top, side): the id of the removed camera level
-    // the view showed, -1 when none, and the scene it belonged to.
-    int32_t m_lostCameraIds[3] = {-1, -1, -1};
-    const CDopeSheetObj* m_lostCameraScenes[3] = {nullptr, nullptr, nullptr};
 };
 
 // Plain entries for the responder of the scene views.

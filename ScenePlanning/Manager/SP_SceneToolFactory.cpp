@@ -5,6 +5,7 @@
 namespace {
 
 SP_SceneToolFactory* g_SP_sceneToolFactory = nullptr;
+SP_ResponderMaker g_SP_sceneResponderMaker = nullptr;
 
 // Stands for a tool the program has not made: it reacts to nothing.
 class SP_SceneToolFactoryInertTool : public SP_CanvasTool {
@@ -34,3 +35,7 @@ std::unique_ptr<SP_CanvasTool> SP_CreateSceneTool(int32_t id)
         tool = std::make_unique<SP_SceneToolFactoryInertTool>();
     return tool;
 }
+
+void SP_SetResponderMaker(SP_ResponderMaker maker) { g_SP_sceneResponderMaker = maker; }
+
+SP_ResponderMaker SP_GetResponderMaker() { return g_SP_sceneResponderMaker; }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+class NSResponder;
 class SP_CanvasTool;
+class SP_ScenePlanningToolManagerImp;
 
 // Tool ids of the scene views.
 enum SP_SceneToolId : int32_t {
@@ -31,3 +33,10 @@ void SP_SetSceneToolFactory(SP_SceneToolFactory* factory);
 SP_SceneToolFactory* SP_GetSceneToolFactory();
 // The factory's tool for the id, or the inert tool.
 std::unique_ptr<SP_CanvasTool> SP_CreateSceneTool(int32_t id);
+
+// Makes the manager's responder (one reference, handed over), which the
+// manager puts into the chain of its current view. The window side installs
+// it; without one the manager has no responder.
+using SP_ResponderMaker = NSResponder* (*)(SP_ScenePlanningToolManagerImp* manager);
+void SP_SetResponderMaker(SP_ResponderMaker maker);
+SP_ResponderMaker SP_GetResponderMaker();

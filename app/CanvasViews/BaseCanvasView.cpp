@@ -318,16 +318,13 @@ void BaseCanvasView::resetCursorRects()
         mouseExited();
 }
 
-void BaseCanvasView::changeEvent(QEvent* event)
+void BaseCanvasView::windowActivationChanged(bool active)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            CCanvasView_becomeKey(m_canvasView);
-        else
-            CCanvasView_resignKey(m_canvasView);
-        resetCursorRects();
-    }
-    QtOpenGLView::changeEvent(event);
+    if (active)
+        CCanvasView_becomeKey(m_canvasView);
+    else
+        CCanvasView_resignKey(m_canvasView);
+    resetCursorRects();
 }
 
 // ---- keys ----
@@ -504,6 +501,10 @@ void BaseCanvasView::watchParent(QWidget* parent)
 
 bool BaseCanvasView::event(QEvent* event)
 {
+    // A window's activation reaches its child widgets as these two events
+    // only (the activation change goes to the window itself).
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        windowActivationChanged(event->type() == QEvent::WindowActivate);
     if (event->type() == QEvent::ParentChange) {
         watchParent(parentWidget());
         adjustScrollersSize();

@@ -122,12 +122,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeGL(int width, int height) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The engine's handlers of the platform's events.
     void trackMouse(NSEvent* down);
+    // The view's window became the key window, or stopped being it.
+    void windowActivationChanged(bool active);
     void keyDown(NSEvent* event);
     void keyUp(NSEvent* event);
     void flagsChanged(NSEvent* event);

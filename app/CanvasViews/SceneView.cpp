@@ -9,7 +9,10 @@
 
 #include "Document/CCorvaneDocImp.h"
 #include "SceneView/CSceneView.h"
+#include "View/CCanvasViewEntryPoints.h"
 #include "Views/AS_View.h"
+
+#include <QTimer>
 
 #include <map>
 
@@ -60,6 +63,15 @@ void SceneView::reinitWithDocument(ShellDocument* document)
 {
     ShellAssert(SceneView_controller(this) != nullptr, "invalid controller class");
     DrawingView::reinitWithDocument(document);
+    // The window may have become the key window before its view had an
+    // engine, and each scene view that starts makes itself the tool
+    // manager's current view: once the mode's windows have all started, the
+    // view of the key window is made current again, so that its chain holds
+    // the tool manager's responder.
+    QTimer::singleShot(0, this, [this] {
+        if (attachedView() && isActiveWindow())
+            CCanvasView_becomeKey(attachedView());
+    });
 }
 
 BaseCanvasView::EngineRef SceneView::createEngineView(ShellDocument* document)

@@ -1,0 +1,22 @@
+#include "Startup/WindowSideInstalls.h"
+
+#include "CanvasViews/InteractivePlaybackResponder.h"
+#include "DrawTool/DrawingToolManagerResponder.h"
+#include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
+
+#include "Controls/InteractivePlaybackResponderEntryPoints.h"
+#include "Manager/DT_ToolFactory.h"
+#include "Manager/SP_SceneToolFactory.h"
+#include "Manager/SP_StandardSceneToolFactory.h"
+#include "Tools/DT_StandardToolFactory.h"
+
+void WindowSideInstalls_install()
+{
+    static DT_StandardToolFactory drawingTools;
+    static SP_StandardSceneToolFactory sceneTools;
+    DT_SetToolFactory(&drawingTools);
+    DrawingToolManagerResponder::install();
+    SP_SetSceneToolFactory(&sceneTools);
+    SP_ScenePlanningToolManagerResponder::install();
+    InteractivePlaybackResponder_installWindowSide();
+}

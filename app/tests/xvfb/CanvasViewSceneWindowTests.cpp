@@ -1,0 +1,390 @@
+// The scene windows of a new project on real OpenGL windows (xvfb-run, xcb
+// platform), with what the program installs at start-up: the scene
+// shortcuts reach the scene-planning tool manager's responder through the
+// chain of the current view, a refused action leaves its key to the engine,
+// the responder validates the scene items, and the real scene tools and the
+// playback responder are in place.
+#include "support/ShellFixture.h"
+
+#include "CanvasViews/CanvasViewClasses.h"
+#include "CanvasViews/InteractivePlaybackResponder.h"
+#include "CanvasViews/SceneView.h"
+#include "CanvasViews/SceneViewController.h"
+#include "CanvasViews/DrawingViewController.h"
+#include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
+#include "Shell/CCorvaneDoc.h"
+#include "Shell/ProjectDocumentController.h"
+#include "Startup/WindowSideInstalls.h"
+
+#include "Document/CCorvaneDocImp.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Controls/CInteractivePlaybackControl.h"
+#include "Controls/InteractivePlaybackResponderEntryPoints.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
+#include "Interface/MessagePanel.h"
+#include "Levels/AS_BaseLevelElement.h"
+#include "Manager/DT_ToolFactory.h"
+#include "Manager/SP_SceneToolFactory.h"
+#include "Manager/SP_ScenePlanningToolManagerImp.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "Project/CAnimationSetObj.h"
+#include "QtCommandRouting.h"
+#include "QtKeyCodes.h"
+#include "Quartz/VS_CoreCanvas.h"
+#include "Responder/NSApplicationRef.h"
+#include "Scene/CDopeSheetObj.h"
+#include "SceneView/CSceneView.h"
+#include "Selection/SP_SelectionManager.h"
+#include "Tools/SP_CanvasRotateTool.h"
+#include "Tools/SP_CanvasScaleTool.h"
+#include "Tools/SP_CanvasSelectTool.h"
+#include "Tools/SP_CanvasZoomTool.h"
+#include "View/CCanvasViewEntryPoints.h"
+#include "Views/AS_View.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SceneWindowTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        Foundation_RegisterPersistentTypes();
+        Bitmaps_RegisterPersistentTypes();
+        Graphics_RegisterPersistentTypes();
+        DragDrop_RegisterPersistentTypes();
+        AnimationSet_RegisterPersistentTypes();
+        VS_CoreCanvas_UseWindowSystemViews();
+        CanvasViewClasses_register();
+        WindowSideInstalls_install();
+        ShellFixture::SetUp();
+        launch();
+        m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
+        app->documentController()->setNewProjectDialog(
+            [this]() -> std::optional<std::string> { return std::string(m_scratch / "Layout.zvpd"); });
+        doc = app->documentController()->newDocument();
+        ASSERT_NE(doc, nullptr);
+        settle();
+        SP_SelectionMgrObservable::Instance().ClearSelection();
+        app->activateModeNamed("ScenePlanningMode");
+        settle();
+        ASSERT_EQ(app->activeModeName(), "ScenePlanningMode");
+        camera = scene("CameraWindow");
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(camera->window()));
+        focus(view());
+    }
+
+    void TearDown() override
+    {
+        SP_SelectionMgrObservable::Instance().ClearSelection();
+        actions.clear();
+        if (app && app->documentController()->currentDocument())
+            app->documentController()->closeCurrentDocument();
+        MessagePanel_SetPresenter(m_presenter);
+        ShellFixture::TearDown();
+        DT_SetResponderMaker(nullptr);
+        DT_SetToolFactory(nullptr);
+        SP_SetResponderMaker(nullptr);
+        SP_SetSceneToolFactory(nullptr);
+        InteractivePlaybackResponder_install({});
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    SceneViewController* scene(const char* name) const
+    {
+        return dynamic_cast<SceneViewController*>(app->windowControllerWithInternalName(name));
+    }
+    SceneView* view() const { return static_cast<SceneView*>(camera->drawingView()); }
+    CSceneView* engine() const
+    {
+        return dynamic_cast<CSceneView*>(reinterpret_cast<CCanvasView*>(view()->attachedView()));
+    }
+    static SP_ScenePlanningToolManagerImp* manager() { return SP_ScenePlanningToolManagerImp::GetInstanceImp(); }
+
+    static void focus(QWidget* w)
+    {
+        w->activateWindow();
+        // Without a window manager the activation comes back from the X
+        // server later.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus();
+        settle();
+    }
+    static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        focus(w);
+        QTest::keyClick(w, k, modifiers);
+        settle();
+    }
+    static std::uint16_t keyCode(Qt::Key k)
+    {
+        const QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+        return QtVirtualKeyCode(&event);
+    }
+    // The key code the engine's manager saw while the key was held.
+    std::uint16_t engineKeyWhileHeld(Qt::Key k, Qt::KeyboardModifiers modifiers)
+    {
+        focus(view());
+        QTest::keyPress(view(), k, modifiers);
+        settle();
+        const auto seen = std::uint16_t(manager()->GetLastKey());
+        QTest::keyRelease(view(), k, modifiers);
+        settle();
+        return seen;
+    }
+
+    AS_BaseLevelElement* firstElement() const
+    {
+        CDopeSheetObj* sceneObj = doc->docImp()->GetAnimationSet()->GetCurrentScene();
+        for (int32_t i = 0; sceneObj && i < sceneObj->GetLevelCount(); ++i)
+            if (auto* element = dynamic_cast<AS_BaseLevelElement*>(sceneObj->GetLevelAtEntry(i)))
+                return element;
+        return nullptr;
+    }
+    void select(AS_DopeSheetLevelObj* level)
+    {
+        SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
+        if (level)
+            selection.Select(level);
+        else
+            selection.ClearSelection();
+        manager()->BroadcastSelection();
+    }
+
+    struct Verdict {
+        bool enabled;
+        bool checked;
+        int tag;
+    };
+    Verdict validate(const std::string& selector)
+    {
+        actions.push_back(std::make_unique<QAction>());
+        QAction* item = actions.back().get();
+        item->setCheckable(true);
+        QtAction_setSelector(item, selector);
+        const bool enabled = QtAction_validate(item);
+        return {enabled, item->isChecked(), QtAction_tag(item)};
+    }
+    // The first responder of the chain that answers the action.
+    static NSResponder* target(const std::string& action)
+    {
+        for (NSResponder* r : NSApplicationRef_responderChain())
+            if (r->respondsToAction(action))
+                return r;
+        return nullptr;
+    }
+
+    CCorvaneDoc* doc = nullptr;
+    SceneViewController* camera = nullptr;
+    std::vector<std::unique_ptr<QAction>> actions;
+
+private:
+    MessagePanelPresenter m_presenter;
+};
+
+TEST_F(SceneWindowTest, TheToolManagersResponderFollowsTheCurrentView)
+{
+    ASSERT_NE(manager(), nullptr);
+    for (const char* name : {"CameraWindow", "SideWindow", "TopWindow"}) {
+        SCOPED_TRACE(name);
+        SceneView* v = static_cast<SceneView*>(scene(name)->drawingView());
+        focus(v);
+        auto* engineView = dynamic_cast<CSceneView*>(reinterpret_cast<CCanvasView*>(v->attachedView()));
+        ASSERT_EQ(manager()->GetCurrentView(), static_cast<SP_SceneViewInterface*>(engineView));
+        auto* responder = dynamic_cast<SP_ScenePlanningToolManagerResponder*>(target("onSceneRotateTool:"));
+        ASSERT_NE(responder, nullptr);
+        EXPECT_EQ(responder->manager(), manager());
+        // In one chain only: the responder appears once.
+        int seen = 0;
+        for (NSResponder* r : NSApplicationRef_responderChain())
+            seen += r == responder;
+        EXPECT_EQ(seen, 1);
+    }
+}
+
+TEST_F(SceneWindowTest, SceneShortcutsReachTheRespondersTheTableNames)
+{
+    AS_BaseLevelElement* element = firstElement();
+    ASSERT_NE(element, nullptr);
+    select(element);
+    // Each key from the select tool: the regular tool it leaves, or 0 when
+    // the key goes to the engine and the tool stays.
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int32_t tool;
+    } cases[] = {
+        {Qt::Key_2, Qt::AltModifier, kSP_ToolRotate},       // Option+"2": the rotate tool
+        {Qt::Key_2, Qt::NoModifier, kSP_ToolRotate},        // "2": the transform cycle begins at rotate
+        {Qt::Key_2, Qt::ControlModifier, 0},                // Command+"2": nothing
+        {Qt::Key_2, Qt::MetaModifier, 0},                   // Control+"2": nothing
+        {Qt::Key_3, Qt::NoModifier, kSP_ToolControlPoint},  // "3": the motion cycle
+        {Qt::Key_4, Qt::AltModifier, kSP_ToolZoom},         // Option+"4": the magnifier
+        {Qt::Key_4, Qt::NoModifier, kSP_ToolZoom},          // "4": the view cycle begins at the magnifier
+        {Qt::Key_C, Qt::NoModifier, 0},
+        {Qt::Key_G, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << int(c.modifiers));
+        manager()->SetTool(kSP_ToolSelect);
+        if (c.tool) {
+            key(view(), c.key, c.modifiers);
+            EXPECT_EQ(manager()->GetRegularToolId(), c.tool);
+        } else {
+            EXPECT_EQ(engineKeyWhileHeld(c.key, c.modifiers), keyCode(c.key));
+            EXPECT_EQ(manager()->GetRegularToolId(), kSP_ToolSelect);
+        }
+    }
+    // Option+"1" and "1" come back to the select tool; "2" again alternates.
+    key(view(), Qt::Key_2);
+    key(view(), Qt::Key_2);
+    EXPECT_EQ(manager()->GetRegularToolId(), kSP_ToolScale);
+    key(view(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(manager()->GetRegularToolId(), kSP_ToolSelect);
+    key(view(), Qt::Key_4);
+    key(view(), Qt::Key_1);
+    EXPECT_EQ(manager()->GetRegularToolId(), kSP_ToolSelect);
+}
+
+TEST_F(SceneWindowTest, ARefusedToolKeyGoesToTheEngine)
+{
+    // Nothing selected: the rotate and control-point items are disabled, so
+    // their keys reach the manager as key-downs and the tool stays.
+    select(nullptr);
+    for (Qt::Key k : {Qt::Key_2, Qt::Key_3}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(engineKeyWhileHeld(k, Qt::AltModifier), keyCode(k));
+        EXPECT_EQ(manager()->GetRegularToolId(), kSP_ToolSelect);
+    }
+}
+
+TEST_F(SceneWindowTest, ViewKeysReachTheViewAndTheResetsTheResponder)
+{
+    AS_View* state = engine()->GetView();
+    const int step = state->GetZoomStep();
+    key(view(), Qt::Key_X);
+    EXPECT_EQ(state->GetZoomStep(), step - 1);
+    key(view(), Qt::Key_X);
+    key(view(), Qt::Key_Z);
+    EXPECT_EQ(state->GetZoomStep(), step - 1);
+    // "Z" resets through the manager's responder.
+    key(view(), Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_EQ(state->GetZoomStep(), 0);
+
+    auto ref = reinterpret_cast<CCanvasViewRef>(view()->attachedView());
+    float h0 = 0, v0 = 0;
+    CCanvasView_getCanvasCenter(ref, &h0, &v0);
+    CCanvasView_setCanvasCenter(ref, h0 + 30, v0 - 20);
+    float h = 0, v = 0;
+    key(view(), Qt::Key_Space);
+    CCanvasView_getCanvasCenter(ref, &h, &v);
+    EXPECT_NE(h, h0);
+    key(view(), Qt::Key_Space, Qt::ShiftModifier);
+    CCanvasView_getCanvasCenter(ref, &h, &v);
+    EXPECT_EQ(h, h0);
+    EXPECT_EQ(v, v0);
+
+    // "9" goes to the application: drawing mode.
+    key(view(), Qt::Key_9);
+    EXPECT_EQ(app->activeModeName(), "DrawingMode");
+}
+
+TEST_F(SceneWindowTest, ResponderValidatesTheSceneItems)
+{
+    ASSERT_NE(target("onShowFrames:"), nullptr);
+    AS_BaseLevelElement* element = firstElement();
+    ASSERT_NE(element, nullptr);
+    struct Case {
+        const char* action;
+        bool selected;     // a drawing element selected
+        int32_t tool;      // the regular tool
+        bool enabled, checked;
+        int tag;
+    } cases[] = {
+        {"onSceneRotateTool:", false, kSP_ToolSelect, false, false, 47055},
+        {"onSceneRotateTool:", false, kSP_ToolRotate, false, true, 47055},
+        {"onSceneRotateTool:", true, kSP_ToolSelect, true, false, 47055},
+        {"onSceneScaleTool:", true, kSP_ToolScale, true, true, 47056},
+        {"onSceneControlPointTool:", true, kSP_ToolSelect, false, false, 47057},
+        {"onSceneSelectTool:", false, kSP_ToolSelect, true, true, 47054},
+        {"onSceneMagnifierTool:", false, kSP_ToolZoom, true, true, 47062},
+        {"onSceneSelectCamera:", false, kSP_ToolSelect, true, false, 47058},
+        {"onShowFrames:", false, kSP_ToolSelect, true, true, 33280},
+        {"onElementFlipVertical:", false, kSP_ToolSelect, false, false, 0},
+        {"onElementFlipHorizontal:", true, kSP_ToolSelect, true, false, 0},
+        {"onCommandSceneCycleSelect:", false, kSP_ToolSelect, true, false, 0},
+        {"onCommandSceneCycleRotate:", false, kSP_ToolSelect, true, false, 0},
+        {"onCommandSceneCycleMotion:", false, kSP_ToolSelect, true, false, 0},
+        {"onCommandSceneCycleZoom:", true, kSP_ToolSelect, true, false, 0},
+        {"onResetCanvasZoom:", false, kSP_ToolSelect, true, false, 0},
+        {"onResetCanvasCenter:", false, kSP_ToolSelect, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << (c.selected ? " selected" : "") << " tool " << c.tool);
+        select(c.selected ? element : nullptr);
+        // Set after the selection: deselecting sends a transform tool back.
+        manager()->SetTool(c.tool);
+        const Verdict verdict = validate(c.action);
+        EXPECT_EQ(verdict.enabled, c.enabled);
+        EXPECT_EQ(verdict.checked, c.checked);
+        if (c.tag) {
+            EXPECT_EQ(verdict.tag, c.tag);
+        }
+    }
+}
+
+TEST_F(SceneWindowTest, ProgramInstallsGiveTheRealSceneToolsAndPlayback)
+{
+    AS_BaseLevelElement* element = firstElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_NE(dynamic_cast<SP_CanvasSelectTool*>(manager()->GetCurrentTool()), nullptr);
+    select(element);
+    key(view(), Qt::Key_2, Qt::AltModifier);
+    EXPECT_NE(dynamic_cast<SP_CanvasRotateTool*>(manager()->GetCurrentTool()), nullptr);
+    key(view(), Qt::Key_2);
+    EXPECT_NE(dynamic_cast<SP_CanvasScaleTool*>(manager()->GetCurrentTool()), nullptr);
+    key(view(), Qt::Key_4, Qt::AltModifier);
+    EXPECT_NE(dynamic_cast<SP_CanvasZoomTool*>(manager()->GetCurrentTool()), nullptr);
+
+    // The playback responder sits behind the application's delegate, so the
+    // play command reaches it from either mode's windows.
+    CInteractivePlaybackControl* playback = doc->docImp()->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    auto* responder = dynamic_cast<InteractivePlaybackResponder*>(target("onPlay:"));
+    ASSERT_NE(responder, nullptr);
+    EXPECT_EQ(responder->control(), playback);
+    key(view(), Qt::Key_9);
+    ASSERT_EQ(app->activeModeName(), "DrawingMode");
+    auto* drawing = dynamic_cast<DrawingViewController*>(app->windowControllerWithInternalName("DrawingWindow"));
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing->window()));
+    focus(drawing->drawingView());
+    EXPECT_EQ(target("onPlay:"), responder);
+    const bool loop = playback->IsLooping();
+    actions.push_back(std::make_unique<QAction>());
+    QtAction_setSelector(actions.back().get(), "onLoop:");
+    ASSERT_TRUE(QtAction_validate(actions.back().get()));
+    actions.back()->trigger();
+    EXPECT_NE(playback->IsLooping(), loop);
+}
+
+} // namespace
