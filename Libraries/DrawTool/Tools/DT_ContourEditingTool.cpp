@@ -19,6 +19,10 @@
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
 #include "Canvas/VS_Canvas.h"
+#include "Canvas/VS_Color.h"
+#include "Color/GR_PickingColorTransform.h"
+#include "Vector/GR_ManipulableObj.h"
+#include "View/CCanvasObj.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
@@ -536,8 +540,7 @@ void DT_ContourEditingTool::OnDrag(DT_ToolContext& context, uint32_t, const POIN
             m_mode = kDragging;
         }
         if (m_mode == kDragging)
-            if (CCanvasObjList* list = context.GetCanvasObjects())
-                list->Invalidate();
+            RedrawOverlay(context);
     }
     m_context = nullptr;
 }
@@ -634,6 +637,16 @@ namespace {
 
 const uint8_t kDT_ContourEditingToolBlue[4] = {64, 128, 255, 255};
 const uint8_t kDT_ContourEditingToolWhite[4] = {255, 255, 255, 255};
+// Square sizes in pixels; a picking pass draws each one pixel larger, so
+// that the marks are a little easier to hit than they look.
+constexpr float kDT_ContourEditingToolAnchorSize = 5.0f;
+constexpr float kDT_ContourEditingToolHandleSize = 6.0f;
+constexpr int32_t kDT_ContourEditingToolPickLineWidth = 5;
+
+GR_PickingColorTransform* DT_ContourEditingToolPicking(const CGraphicOps& ops)
+{
+    return ops.GetRenderMode() == 2 ? ops.GetPickingColorTransform() : nullptr;
+}
 
 UT_Vector3 DT_ContourEditingToolVertex(const UT_Matrix4& m, const GR_Point2d& p)
 {
@@ -648,69 +661,169 @@ void DT_ContourEditingToolDrawPath(CGraphicOps& ops, const GR_BezierPath2d& path
         drawer->DrawStroke(path, GR_LineStyle(3, ~uint64_t(0), 1.0), 1.0);
 }
 
-// The segments an edit of the anchor would rebuild, where they touch a
-// shown handle, then the shown handles.
-void DT_ContourEditingToolDrawHandles(CGraphicOps& ops, const DT_ContourEditingTool::AnchorPointsCanvasObj& anchor,
-                                      const UT_Matrix4& m, const std::vector<GR_Point2d>& handles,
-                                      const std::set<uint32_t>* shown)
+// Makes `object` the paint of what is drawn until the scope ends; nothing
+// outside a picking pass.
+class DT_ContourEditingToolPickScope {
+public:
+    DT_ContourEditingToolPickScope(GR_PickingColorTransform* picking, GR_PickableObj* object) : m_picking(picking)
+    {
+        if (m_picking)
+            m_previous = m_picking->PushPickable(object);
+        else
+            delete object;
+    }
+    ~DT_ContourEditingToolPickScope()
+    {
+        if (m_picking)
+            m_picking->SetPickColor(m_previous);
+    }
+    DT_ContourEditingToolPickScope(const DT_ContourEditingToolPickScope&) = delete;
+    DT_ContourEditingToolPickScope& operator=(const DT_ContourEditingToolPickScope&) = delete;
+
+private:
+    GR_PickingColorTransform* m_picking;
+    CM_RGBA m_previous;
+};
+
+} // namespace
+
+// The tool's feedback as a layer of its own, for the overlay of a drag.
+class DT_ContourEditingTool::FeedbackCanvasObj : public CCanvasObj {
+public:
+    explicit FeedbackCanvasObj(DT_ContourEditingTool& tool) : m_tool(tool) {}
+    void Draw(CGraphicOps& ops) override { m_tool.DrawFeedback(ops); }
+
+private:
+    DT_ContourEditingTool& m_tool;
+};
+
+void DT_ContourEditingTool::SelectedComponentCanvasObj::Draw(CGraphicOps& ops) const
 {
-    for (const auto& rebuild : DT_ContourEditingTool::RebuildAnchorSegments(anchor.access, m, handles)) {
-        bool show = shown == nullptr;
+    if (!layer || !component)
+        return;
+    GR_PickingColorTransform* picking = DT_ContourEditingToolPicking(ops);
+    VS_Canvas* canvas = ops.GetCanvas();
+    if (picking && canvas)
+        canvas->SetLineWidth(kDT_ContourEditingToolPickLineWidth);
+    {
+        DT_ContourEditingToolPickScope scope(
+            picking, picking ? new ComponentPickable(std::make_pair(layer, component)) : nullptr);
+        std::set<GR_VectorStroke*> strokes;
+        component->CollectStrokes(strokes);
+        for (GR_VectorStroke* stroke : strokes)
+            DT_ContourEditingToolDrawPath(ops, stroke->GetPath());
+    }
+    if (picking && canvas)
+        canvas->SetLineWidth(1);
+}
+
+void DT_ContourEditingTool::AnchorPointsCanvasObj::Draw(CGraphicOps& ops) const { Draw(ops, UT_Matrix4::Identity()); }
+
+void DT_ContourEditingTool::AnchorPointsCanvasObj::Draw(CGraphicOps& ops, const UT_Matrix4& m) const
+{
+    if (selected || !shownHandles.empty() || !(m == UT_Matrix4::Identity())) {
+        const bool all = selected || shownHandles.empty();
+        DrawHandles(ops, m, Handles(), all ? nullptr : &shownHandles);
+    }
+    GR_PickingColorTransform* picking = DT_ContourEditingToolPicking(ops);
+    DT_ContourEditingToolPickScope scope(picking, picking ? new AnchorPickable(*this) : nullptr);
+    const float size = kDT_ContourEditingToolAnchorSize + (picking ? 1.0f : 0.0f);
+    SP_DrawRotatedSquareHandle(ops, DT_ContourEditingToolVertex(m, Position()), 0.0f, size, kDT_ContourEditingToolBlue,
+                               selected ? kDT_ContourEditingToolWhite : kDT_ContourEditingToolBlue);
+}
+
+void DT_ContourEditingTool::AnchorPointsCanvasObj::DrawHandles(CGraphicOps& ops, const UT_Matrix4& m,
+                                                               const std::vector<GR_Point2d>& handles,
+                                                               const std::set<uint32_t>* shown) const
+{
+    const auto isShown = [&](uint32_t k) { return shown == nullptr || shown->count(k) != 0; };
+    // The segments an edit with these handles would make, where they meet a
+    // shown handle: what the user sees is what the commit builds.
+    for (const SegmentRebuild& rebuild : RebuildAnchorSegments(access, m, handles)) {
+        bool show = false;
         for (const uint32_t k : rebuild.consumed)
-            show = show || shown->count(k) != 0;
+            show = show || isShown(k);
         if (!show)
             continue;
         GR_BezierPath2d path;
         path.AddSegment(rebuild.segment);
         DT_ContourEditingToolDrawPath(ops, path);
     }
-    for (uint32_t k = 0; k < handles.size(); ++k)
-        if (shown == nullptr || shown->count(k))
-            SP_DrawSquareHandle(ops, DT_ContourEditingToolVertex(m, handles[k]), kDT_ContourEditingToolBlue,
-                                kDT_ContourEditingToolBlue, 6.0f);
-}
-
-void DT_ContourEditingToolDrawAnchor(CGraphicOps& ops, const DT_ContourEditingTool::AnchorPointsCanvasObj& anchor,
-                                     const UT_Matrix4& m)
-{
-    const bool identity = m == UT_Matrix4::Identity();
-    if (anchor.selected || !anchor.shownHandles.empty() || !identity) {
-        const bool all = anchor.selected || anchor.shownHandles.empty();
-        DT_ContourEditingToolDrawHandles(ops, anchor, m, anchor.Handles(), all ? nullptr : &anchor.shownHandles);
+    GR_PickingColorTransform* picking = DT_ContourEditingToolPicking(ops);
+    VS_Canvas* canvas = ops.GetCanvas();
+    if (!picking && canvas) {
+        const UT_Vector3 a = DT_ContourEditingToolVertex(m, Position());
+        bool any = false;
+        for (uint32_t k = 0; k < handles.size(); ++k)
+            any = any || isShown(k);
+        if (any) {
+            const uint8_t* c = kDT_ContourEditingToolBlue;
+            canvas->Color(VS_Color(c[0], c[1], c[2], c[3]));
+            canvas->BeginLines();
+            for (uint32_t k = 0; k < handles.size(); ++k) {
+                if (!isShown(k))
+                    continue;
+                canvas->Vertex(a);
+                canvas->Vertex(DT_ContourEditingToolVertex(m, handles[k]));
+            }
+            canvas->End();
+        }
     }
-    SP_DrawRotatedSquareHandle(ops, DT_ContourEditingToolVertex(m, anchor.Position()), 0.0f, 5.0f,
-                               kDT_ContourEditingToolBlue,
-                               anchor.selected ? kDT_ContourEditingToolWhite : kDT_ContourEditingToolBlue);
+    const float size = kDT_ContourEditingToolHandleSize + (picking ? 1.0f : 0.0f);
+    for (uint32_t k = 0; k < handles.size(); ++k) {
+        if (!isShown(k))
+            continue;
+        DT_ContourEditingToolPickScope scope(picking, picking ? new HandlePickable(std::make_pair(*this, k)) : nullptr);
+        SP_DrawSquareHandle(ops, DT_ContourEditingToolVertex(m, handles[k]), kDT_ContourEditingToolBlue,
+                            kDT_ContourEditingToolBlue, size);
+    }
 }
-
-} // namespace
 
 void DT_ContourEditingTool::DrawFeedback(CGraphicOps& ops)
 {
+    VS_Canvas* canvas = ops.GetCanvas();
     const bool displaced = m_componentDrag && !(m_lastPoint.x == m_pressPoint.x && m_lastPoint.y == m_pressPoint.y);
-    const UT_Matrix4 m = displaced ? DragTranslation() : UT_Matrix4::Identity();
-    for (const SelectedComponentCanvasObj& c : m_selectedComponents) {
-        if (!c.layer || !c.component)
-            continue;
-        std::set<GR_VectorStroke*> strokes;
-        c.component->CollectStrokes(strokes);
-        for (GR_VectorStroke* stroke : strokes) {
-            GR_BezierPath2d path = stroke->GetPath();
-            if (displaced)
-                m.TransformPoints2D(path.points);
-            DT_ContourEditingToolDrawPath(ops, path);
+    UT_Matrix4 previous = UT_Matrix4::Identity();
+    if (displaced && canvas) {
+        canvas->GetModelViewMatrix(previous);
+        canvas->SetModelViewMatrix(DragTranslation() * previous);
+    }
+    GR_PickingColorTransform* picking = DT_ContourEditingToolPicking(ops);
+    if (picking) {
+        // Every region can be picked, so that a click can select it.
+        if (auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(DT_GetCurrentDrawingObj()))
+            for (size_t i = 0; i < drawing->GetLayerCount(); ++i) {
+                GR_Layer* layer = drawing->GetLayer(uint32_t(i));
+                for (GR_Component* component : layer->Components())
+                    SelectedComponentCanvasObj{layer, component}.Draw(ops);
+            }
+    }
+    for (const SelectedComponentCanvasObj& c : m_selectedComponents)
+        c.Draw(ops);
+    for (const AnchorPointsCanvasObj& anchor : m_anchors)
+        anchor.Draw(ops);
+    if (!picking) {
+        if (m_handleDrag) {
+            const std::vector<GR_Point2d> current = m_handleDrag->first.Handles();
+            bool changed = false;
+            for (size_t k = 0; !changed && k < m_newHandles.size(); ++k)
+                changed = k >= current.size() || !(current[k] == m_newHandles[k]);
+            if (changed)
+                m_handleDrag->first.DrawHandles(ops, UT_Matrix4::Identity(), m_newHandles, nullptr);
+        } else if (m_anchorDrag && !(m_lastPoint.x == m_pressPoint.x && m_lastPoint.y == m_pressPoint.y)) {
+            m_anchorDrag->Draw(ops, DragTranslation());
         }
     }
-    for (const AnchorPointsCanvasObj& anchor : m_anchors)
-        DT_ContourEditingToolDrawAnchor(ops, anchor, m);
-    if (m_handleDrag) {
-        const std::vector<GR_Point2d> current = m_handleDrag->first.Handles();
-        bool changed = current.size() != m_newHandles.size();
-        for (size_t k = 0; !changed && k < current.size(); ++k)
-            changed = !(current[k] == m_newHandles[k]);
-        if (changed)
-            DT_ContourEditingToolDrawHandles(ops, m_handleDrag->first, UT_Matrix4::Identity(), m_newHandles, nullptr);
-    } else if (m_anchorDrag && !(m_lastPoint.x == m_pressPoint.x && m_lastPoint.y == m_pressPoint.y)) {
-        DT_ContourEditingToolDrawAnchor(ops, *m_anchorDrag, DragTranslation());
-    }
+    if (displaced && canvas)
+        canvas->SetModelViewMatrix(previous);
+}
+
+void DT_ContourEditingTool::RedrawOverlay(DT_ToolContext& context)
+{
+    CCanvasObjList* list = context.GetCanvasObjects();
+    CGraphicOps* ops = context.GetOwner();
+    if (!list || !ops)
+        return;
+    FeedbackCanvasObj overlay(*this);
+    list->DrawOverlayRestoring(*ops, *ops, &overlay, 0);
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class CGraphicOps;
 class DT_BezierPathRecorder;
 class DT_CurrentDrawingAccess;
 class GR_BezierPath2d;
@@ -23,6 +24,7 @@ class GR_PickableObj;
 class GR_StrokeData;
 class GR_VectorStroke;
 class UT_Matrix4;
+template <class T> class GR_AnchorData;
 
 // Point-by-point editing of region outlines. The user selects components
 // (a region's outer contour with its holes); their anchors become editable:
@@ -53,6 +55,9 @@ public:
         GR_Layer* layer = nullptr;
         GR_Component* component = nullptr;
         bool operator<(const SelectedComponentCanvasObj& o) const;
+        // The component's outline; in a picking pass 5 pixels wide and
+        // pickable as the (layer, component) pair.
+        void Draw(CGraphicOps& ops) const;
     };
 
     // One anchor of a selected contour. The set orders entries by (layer, x,
@@ -81,6 +86,15 @@ public:
         std::vector<GR_Point2d> Handles() const;
         bool ShowsHandle(uint32_t k) const { return selected || shownHandles.count(k) != 0; }
 
+        // The anchor square with its shown handles, through `m`; in a
+        // picking pass the square and each handle square are pickable.
+        void Draw(CGraphicOps& ops) const;
+        void Draw(CGraphicOps& ops, const UT_Matrix4& m) const;
+        // The segments these handles would rebuild where they meet a shown
+        // handle, the handle lines and squares. `shown` null: every handle.
+        void DrawHandles(CGraphicOps& ops, const UT_Matrix4& m, const std::vector<GR_Point2d>& handles,
+                         const std::set<uint32_t>* shown) const;
+
     private:
         GR_Layer* m_layer;
         GR_Point2d m_position;
@@ -89,6 +103,10 @@ public:
         bool operator()(const AnchorPointsCanvasObj& a, const AnchorPointsCanvasObj& b) const;
     };
     using AnchorSet = std::set<AnchorPointsCanvasObj, AnchorLess>;
+    // What the feedback registers in a picking pass.
+    using AnchorPickable = GR_AnchorData<AnchorPointsCanvasObj>;
+    using HandlePickable = GR_AnchorData<std::pair<AnchorPointsCanvasObj, unsigned int>>;
+    using ComponentPickable = GR_AnchorData<std::pair<GR_Layer*, GR_Component*>>;
     using ComponentSet = std::set<SelectedComponentCanvasObj>;
 
     // What Pick found.
@@ -175,6 +193,7 @@ public:
     const AnchorPointsCanvasObj* FindAnchor(GR_Layer* layer, const GR_Point2d& p) const;
 
 private:
+    class FeedbackCanvasObj;
     using SegmentKey = std::pair<GR_VectorStroke*, uint32_t>;
     using RemovedSegments = std::map<std::pair<GR_Layer*, GR_VectorStroke*>, std::set<uint32_t>>;
     using SelectedPoints = std::set<std::pair<GR_Layer*, std::pair<double, double>>>;
@@ -183,6 +202,9 @@ private:
     GR_Point2d DeviceToWorldSnapped(DT_ToolContext& context, const POINT& p) const;
     UT_Matrix4 DragTranslation() const;
     bool HasMoved() const;
+    // Draws the feedback over the view's saved background: a drag step
+    // repaints the overlay, not the whole view.
+    void RedrawOverlay(DT_ToolContext& context);
     void CutContour(GR_Contour* contour, const SelectedPoints& selected, AddedStrokes& added,
                     RemovedSegments& removedSegments) const;
     static void CollectStrokePieces(const RemovedSegments& removedSegments, RemovedStrokes& removed,

@@ -3,9 +3,7 @@
 // them; every edit is one "Contour Editing" undo step whose undo gives back
 // the layers' bytes and the anchor selection.
 
-#include "support/DrawToolTestSupport.h"
-#include "support/DrawToolTestView.h"
-#include "support/RecordingCanvas.h"
+#include "support/ContourEditingToolFixture.h"
 
 #include "Manager/DT_DrawingToolManager.h"
 #include "Tools/DT_ContourEditingTool.h"
@@ -29,118 +27,7 @@
 namespace {
 
 using ContourEditingToolTestsTool = DT_ContourEditingTool;
-
-class ContourEditingToolTests : public DT_DocumentFixture {
-protected:
-    void SetUp() override
-    {
-        DT_DocumentFixture::SetUp();
-        NSEventRef_clearCurrentEvent();
-        view.list.SetTarget(nullptr, &canvas);
-        view.ops.SetViewRect(RECT{-200, -200, 200, 200});
-        view.ops.UpdateViewMatrices();
-        DT_SetToolFactory(&factory);
-        manager = DT_DrawingToolManager::Acquire();
-        manager->SetView(&view);
-        manager->ActivateTool(kDT_ToolContourEditing);
-        drawing = DrawingOf(ink, 0);
-    }
-
-    void TearDown() override
-    {
-        DT_DrawingToolManager::Release();
-        DT_SetToolFactory(nullptr);
-        NSEventRef_clearCurrentEvent();
-        DT_DocumentFixture::TearDown();
-    }
-
-    ContourEditingToolTestsTool* T() const { return dynamic_cast<ContourEditingToolTestsTool*>(manager->GetCurrentTool()); }
-    DT_ToolContext& Context() const { return *manager->GetCurrentContext(); }
-
-    void AddLayer(const std::vector<GR_StrokeData>& strokes)
-    {
-        DT_CurrentDrawingAccess setup;
-        setup.SetDrawing(drawing);
-        std::vector<GR_StrokeData*> owned;
-        for (const GR_StrokeData& s : strokes)
-            owned.push_back(new GR_StrokeData(s));
-        ASSERT_NE(setup.AddStrokesAsNewLayer(owned, nullptr), nullptr);
-    }
-    // A closed polygon, one stroke.
-    static GR_StrokeData Polygon(std::vector<GR_Point2d> points)
-    {
-        points.push_back(points.front());
-        return DT_TestPolyline(points);
-    }
-    static GR_StrokeData Square(double x, double y, double side)
-    {
-        return Polygon({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
-    }
-
-    POINT At(double x, double y) const { return view.ops.WorldToDeviceRounded(x, y); }
-    static POINT Offset(POINT p, int32_t dx, int32_t dy) { return POINT{p.x + dx, p.y + dy}; }
-    void Hold(uint32_t modifiers) { NSEventRef_setCurrentEventModifiers(modifiers); }
-    void Down(POINT p)
-    {
-        const float pressure = 1.0f;
-        manager->OnMouseEvent(kDT_MouseDown, kDT_MouseLeft, &p, &pressure, 1, nullptr);
-    }
-    void Drag(POINT p)
-    {
-        const float pressure = 1.0f;
-        manager->OnMouseEvent(kDT_MouseDrag, kDT_MouseLeft, &p, &pressure, 1, nullptr);
-    }
-    void Up(POINT p) { manager->OnMouseEvent(kDT_MouseUp, kDT_MouseLeft, &p, nullptr, 1, nullptr); }
-    void Click(POINT p, uint32_t modifiers = 0)
-    {
-        Hold(modifiers);
-        Down(p);
-        Up(p);
-        Hold(0);
-    }
-    // A point on the edge of a square: picks its component.
-    void ClickEdge(double x, double y, uint32_t modifiers = 0) { Click(At(x, y), modifiers); }
-
-    std::set<std::pair<int, int>> Anchors(bool selectedOnly = false) const
-    {
-        std::set<std::pair<int, int>> out;
-        for (const auto& e : T()->GetAnchors())
-            if (!selectedOnly || e.selected)
-                out.emplace(int(std::lround(e.Position().x)), int(std::lround(e.Position().y)));
-        return out;
-    }
-    // Every stroke's segment degrees, per layer, as text.
-    std::string Degrees() const
-    {
-        std::multiset<std::string> strokes;
-        for (size_t i = 0; i < drawing->GetLayerCount(); ++i)
-            for (GR_VectorStroke* s : drawing->GetLayer(uint32_t(i))->Strokes()) {
-                std::string d;
-                const auto& a = s->GetPath().anchors;
-                for (size_t k = 0; k + 1 < a.size(); ++k)
-                    d += char('0' + (a[k + 1] - a[k]));
-                strokes.insert(d);
-            }
-        std::string all;
-        for (const std::string& s : strokes)
-            all += s + " ";
-        return all;
-    }
-    size_t SegmentCount() const
-    {
-        size_t n = 0;
-        for (size_t i = 0; i < drawing->GetLayerCount(); ++i)
-            for (GR_VectorStroke* s : drawing->GetLayer(uint32_t(i))->Strokes())
-                n += size_t(s->GetPath().SegmentCount());
-        return n;
-    }
-
-    RecordingCanvas canvas;
-    DT_TestDrawingView view;
-    DT_StandardToolFactory factory;
-    DT_DrawingToolManager* manager = nullptr;
-    GR_VectorDrawingObj* drawing = nullptr;
-};
+using ContourEditingToolTests = ContourEditingToolFixture;
 
 } // namespace
 
@@ -456,64 +343,4 @@ TEST_F(ContourEditingToolTests, SaveAndLoadStateRoundTripTheSelection)
     archive.DetachFile();
     EXPECT_EQ(Anchors(true), selected);
     EXPECT_EQ(T()->GetSelectedComponents().size(), 2u);
-}
-
-namespace {
-
-// Keeps every path the feedback draws.
-class ContourEditingToolTestsDrawer : public GR_LayerRenderer {
-public:
-    void DrawLayer(GR_Layer*) override {}
-    int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle&, double) override
-    {
-        paths.push_back(path);
-        return 1;
-    }
-    int32_t DrawStrokeWithColor(const GR_BezierPath2d&, CM_RGBA, int32_t, double, double) override { return 1; }
-    void DrawContour(const GR_Contour&, int32_t) override {}
-    void DrawStrokePath(const GR_VectorStroke&, int32_t) override {}
-    void FillContour(CGraphicOps&, const GR_Contour&) override {}
-    std::vector<GR_BezierPath2d> paths;
-};
-
-} // namespace
-
-TEST_F(ContourEditingToolTests, TheDragPreviewDrawsTheSegmentsTheCommitMakes)
-{
-    auto* drawer = new ContourEditingToolTestsDrawer;
-    canvas.InstallLayerRenderer(drawer);
-    CGraphicOps ops = view.ops;
-    ops.SetCanvas(&canvas);
-    AddLayer({Square(0, 0, 40)});
-    ClickEdge(20, 0);
-    Click(At(40, 40));
-    drawer->paths.clear();
-    T()->DrawFeedback(ops);
-    EXPECT_EQ(drawer->paths.size(), 1u) << "the outline only: a straight anchor previews no change";
-    Down(At(40, 40));
-    Drag(At(50, 45));
-    drawer->paths.clear();
-    T()->DrawFeedback(ops);
-    std::vector<GR_BezierPath2d> previews;
-    for (const GR_BezierPath2d& p : drawer->paths)
-        if (p.SegmentCount() == 1 && p.AnchorCount() == 2 && p.anchors[1] == 3)
-            previews.push_back(p);
-    ASSERT_EQ(previews.size(), 2u);
-    Up(At(50, 45));
-    ASSERT_EQ(History().GetUndoCount(), 1u);
-    for (const GR_BezierPath2d& preview : previews) {
-        bool found = false;
-        for (GR_VectorStroke* s : drawing->GetLayer(0)->Strokes())
-            for (int k = 0; k < s->GetPath().SegmentCount(); ++k) {
-                const GR_Bezier2d a = s->GetPath().GetSegment(k), b = preview.GetSegment(0);
-                if (a.degree != 3)
-                    continue;
-                bool same = true;
-                for (int i = 0; i < 4; ++i)
-                    same = same && std::abs(a.points[i].x - b.points[i].x) < 1e-3 &&
-                           std::abs(a.points[i].y - b.points[i].y) < 1e-3;
-                found = found || same;
-            }
-        EXPECT_TRUE(found);
-    }
 }

@@ -20,7 +20,7 @@ public:
     void* GetNSView() override { return nullptr; }
     POINT GetMouseLocation() override { return mouse; }
     RECT GetBounds() override { return bounds; }
-    void Invalidate() override {}
+    void Invalidate() override { ++invalidations; }
     void NotifyViewChanged() override { ++viewChanges; }
     void BeginPlayback() override {}
     void EndPlayback() override {}
@@ -31,4 +31,5 @@ public:
     RECT bounds;
     POINT mouse;
     int viewChanges = 0;
+    int invalidations = 0;
 };
