@@ -1,6 +1,7 @@
 #include "CanvasViews/CStaticLightMatrix.h"
 
 #include "CanvasViews/StaticLightCell.h"
+#include "Shell/ZVApplication.h"
 
 #include "Controls/DS_SLTViewImpl.h"
 #include "Controls/DS_SLTViewImplEntryPoints.h"
@@ -10,6 +11,10 @@
 #include "QtDragDrop.h"
 #include "QtDragMimeData.h"
 #include "QtEventModifiers.h"
+#include "QtViewHandles.h"
+#include "Responder/NSResponder.h"
+#include "Views/NSViewRef.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -45,12 +50,66 @@ void CStaticLightMatrixAnswer(QDropEvent& event, uint32_t operation)
     event.accept();
 }
 
+// The panel's commands in the responder chain, behind the matrix: they reach
+// it while it or one of its cells has the focus.
+class CStaticLightMatrixResponder : public NSResponder {
+public:
+    explicit CStaticLightMatrixResponder(CStaticLightMatrix* matrix)
+        : m_matrix(matrix)
+    {
+        const std::pair<const char*, void (CStaticLightMatrix::*)()> actions[] = {
+            {"onAddDopeSheetSelection:", &CStaticLightMatrix::onAddDopeSheetSelection},
+            {"onRemove:", &CStaticLightMatrix::onRemove},
+            {"onRemoveAll:", &CStaticLightMatrix::onRemoveAll},
+            {"onUnderlayAll:", &CStaticLightMatrix::onUnderlayAll},
+            {"onOverlayAll:", &CStaticLightMatrix::onOverlayAll},
+            {"onShowAll:", &CStaticLightMatrix::onShowAll},
+            {"onHideAll:", &CStaticLightMatrix::onHideAll},
+            {"onShowHideElement:", &CStaticLightMatrix::onShowHideElement},
+            {"onHideAllOthers:", &CStaticLightMatrix::onHideAllOthers},
+            {"onOverlayUnderlay:", &CStaticLightMatrix::onOverlayUnderlay},
+        };
+        for (const auto& [selector, command] : actions) {
+            addAction(selector, [this, command = command](NSValidatedUserInterfaceItem*) {
+                if (m_matrix)
+                    (m_matrix->*command)();
+            });
+        }
+    }
+    void forget() { m_matrix = nullptr; }
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override
+    {
+        return m_matrix && item && m_matrix->validateAction(item->action());
+    }
+    std::string className() const override { return "CStaticLightMatrix"; }
+
+private:
+    CStaticLightMatrix* m_matrix;
+};
+
+// After a reordering drag the menus and toolbars validate again.
+void CStaticLightMatrixInstallInterfaceUpdate()
+{
+    static const bool installed = [] {
+        DragMatrix::setInterfaceUpdateHook([] {
+            if (auto* app = qobject_cast<ZVApplication*>(QCoreApplication::instance()))
+                if (ZVApplicationDelegate* delegate = app->delegate())
+                    delegate->setNeedsUpdate(true);
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 CStaticLightMatrix::CStaticLightMatrix(QWidget* parent)
-    : DragMatrix(parent), m_impl(DS_SLTViewImpl_create(this))
+    : DragMatrix(parent), m_impl(DS_SLTViewImpl_create(this)), m_responder(new CStaticLightMatrixResponder(this))
 {
     StaticLightMatrix_setRecalc(&CStaticLightMatrixRecalc);
+    CStaticLightMatrixInstallInterfaceUpdate();
+    NSViewRef_insertResponder(QtViewRef(this), m_responder);
     m_receiver = std::make_unique<DD_ZarvonixDDReceiver>(DS_SLTViewImpl_dropReceiver(m_impl));
     setCellSize(QSize(kCellWidth, kCellHeight));
     followParent();
@@ -60,6 +119,9 @@ CStaticLightMatrix::~CStaticLightMatrix()
 {
     if (m_followed)
         m_followed->removeEventFilter(this);
+    NSViewRef_removeResponder(QtViewRef(this), m_responder);
+    static_cast<CStaticLightMatrixResponder*>(m_responder)->forget();
+    m_responder->release();
     m_receiver.reset();
     DS_SLTViewImpl_delete(m_impl);
 }

@@ -9,6 +9,7 @@ class CAnimationSetObj;
 class DD_ZarvonixDDReceiver;
 class DS_SLTViewImpl;
 class DS_StaticLightTableElement;
+class NSResponder;
 
 // The static light table panel: one cell per pinned drawing, running down
 // the columns, each with its thumbnail, its name and its show/hide and
@@ -74,4 +75,5 @@ private:
     DS_SLTViewImpl* m_impl;
     std::unique_ptr<DD_ZarvonixDDReceiver> m_receiver;
     QWidget* m_followed = nullptr;
+    NSResponder* m_responder;
 };

@@ -19,6 +19,10 @@
 #include "Pasteboard/DD_PasteboardTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "QtDragMimeData.h"
+#include "QtViewHandles.h"
+#include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+#include "Views/NSViewRef.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Store/DD_DragDataStore.h"
 #include "String/UT_String.h"
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -272,4 +277,61 @@ TEST_F(CanvasViewStaticLightPanelTests, DetachingTheProjectEmptiesTheMatrix)
     EXPECT_EQ(matrix->numberOfColumns(), 0);
     EXPECT_EQ(matrix->count(), 0);
     EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 0);
+}
+
+namespace {
+
+class CanvasViewStaticLightPanelItem : public NSValidatedUserInterfaceItem {
+public:
+    explicit CanvasViewStaticLightPanelItem(std::string action) : m_action(std::move(action)) {}
+    std::string action() const override { return m_action; }
+    int tag() const override { return 0; }
+    bool isMenuItem() const override { return true; }
+    bool setTag(int) override { return false; }
+    std::optional<int> state() const override { return std::nullopt; }
+    bool setState(int) override { return false; }
+    std::optional<std::string> title() const override { return std::nullopt; }
+    bool setTitle(const std::string&) override { return false; }
+
+private:
+    std::string m_action;
+};
+
+} // namespace
+
+TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+{
+    // The panel's responder sits behind the matrix's place in the chain.
+    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
+    ASSERT_NE(panel, nullptr);
+    auto enabled = [&](const char* action) {
+        CanvasViewStaticLightPanelItem item(action);
+        return panel->validateUserInterfaceItem(&item);
+    };
+    struct Case {
+        const char* name;
+        int entries;
+        int selected;
+        bool add, remove, removeAll;
+    };
+    const Case cases[] = {
+        {"empty", 0, -1, true, false, false},
+        {"entries, none selected", 2, -1, true, false, true},
+        {"entries, one selected", 2, 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix->onRemoveAll();
+        if (c.entries > 0)
+            Pin(c.entries);
+        matrix->setSelection(c.selected);
+        matrix->syncSelection();
+        EXPECT_EQ(enabled("onAddDopeSheetSelection:"), c.add);
+        EXPECT_EQ(enabled("onRemove:"), c.remove);
+        EXPECT_EQ(enabled("onRemoveAll:"), c.removeAll);
+    }
+    EXPECT_TRUE(panel->performAction("onRemove:", nullptr));
+    EXPECT_EQ(Names(), "A-1");
+    EXPECT_TRUE(panel->performAction("onRemoveAll:", nullptr));
+    EXPECT_EQ(matrix->count(), 0);
 }
