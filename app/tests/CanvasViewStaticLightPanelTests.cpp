@@ -200,7 +200,8 @@ TEST_F(CanvasViewStaticLightPanelTests, DraggingACellOntoAnotherSwapsThemAndKeep
 
     // A press below the toggles selects the cell and arms the drag; the drag
     // of the matrix's own type then hovers over and drops on the last cell.
-    QTest::mousePress(matrix, Qt::LeftButton, {}, DragZone(0, 0));
+    // The press lands on the cell, which leaves it to the matrix.
+    QTest::mousePress(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
     EXPECT_EQ(matrix->selection(), 0);
     QMimeData own;
     own.setData(QtDragMimeType(matrix->dragType().toStdString()), QByteArray(4, '\0'));
@@ -209,7 +210,7 @@ TEST_F(CanvasViewStaticLightPanelTests, DraggingACellOntoAnotherSwapsThemAndKeep
     EXPECT_TRUE(Send(*matrix, QDragMoveEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
     EXPECT_EQ(matrix->dragOverCellIndex(), 3);
     EXPECT_TRUE(Send(*matrix, QDropEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
-    QTest::mouseRelease(matrix, Qt::LeftButton, {}, DragZone(0, 0));
+    QTest::mouseRelease(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
 
     const std::string swapped = Names();
     EXPECT_NE(swapped, layering);

@@ -22,8 +22,10 @@ QApplication& DragMatrixTestsApp()
     static int argc = 1;
     static char name[] = "DragMatrixTests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the toolkit's pointing devices that synthetic mouse
+    // events create must not outlive it at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Six items in one column of 20-point cells; `items` may answer fewer.
