@@ -8,6 +8,8 @@
 #include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drop/DD_LastDropResult.h"
+#include "Levels/DD_DragLevelDescriptorKinds.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
@@ -45,6 +47,8 @@ DS_SLTLayout DS_SLTLayout_compute(int32_t count, double frameHeight, double cell
 DS_SLTViewImpl::DS_SLTViewImpl(void* view)
     : m_view(view)
 {
+    AddAcceptedType(&DD_DragVectorLevelDescriptor::GetClassType());
+    AddAcceptedType(&DD_DragBitmapLevelDescriptor::GetClassType());
 }
 
 DS_SLTViewImpl::~DS_SLTViewImpl() { SetDocument(nullptr); }
@@ -63,6 +67,7 @@ void DS_SLTViewImpl::SetDocument(CAnimationSetObj* document)
     if (m_document) {
         if (AS_DopeSheetNotifProxy* proxy = m_document->GetDopeSheetNotifProxy())
             proxy->RemoveObserver(this);
+        CM_ColorEditorObservable::Instance().RemoveObserver(this);
         m_control = nullptr;
         DS_StaticLightTableControl::Release();
     }
@@ -71,6 +76,7 @@ void DS_SLTViewImpl::SetDocument(CAnimationSetObj* document)
         return;
     if (AS_DopeSheetNotifProxy* proxy = document->GetDopeSheetNotifProxy())
         proxy->AddObserver(this);
+    CM_ColorEditorObservable::Instance().AddObserver(this);
     m_control = DS_StaticLightTableControl::Acquire();
     for (const auto& [key, element] : m_control->GetElements())
         m_entries.push_back(element);
@@ -187,6 +193,30 @@ void DS_SLTViewImpl::ToggleOverlaySelected()
 bool DS_SLTViewImpl::UpdateThumbnails()
 {
     return m_control && m_document && m_control->UpdateChangedThumbnails(m_document->GetPaletteList());
+}
+
+DS_CellRange DS_SLTViewImpl::DragEntered(const DD_DragMessage& message, DD_DragObjectDescriptor*)
+{
+    m_lastDragMessage = message;
+    return DS_CellRange(0, 0, 1);
+}
+
+DS_CellRange DS_SLTViewImpl::DragUpdated(const DD_DragMessage& message, DD_DragObjectDescriptor* descriptor)
+{
+    return DragEntered(message, descriptor);
+}
+
+bool DS_SLTViewImpl::PerformDrop(const DD_DragMessage&, const DS_CellRange& result, DD_DragObject*)
+{
+    DD_SetLastDropResult(result);
+    AddSelection();
+    return true;
+}
+
+void DS_SLTViewImpl::OnColorEditorUpdate(const OB_ObservableUpdateData&)
+{
+    if (m_control && m_document && m_control->RebuildAllThumbnails(m_document->GetPaletteList()))
+        Recalc();
 }
 
 void DS_SLTViewImpl::Recalc() { StaticLightMatrix_recalc(m_view); }

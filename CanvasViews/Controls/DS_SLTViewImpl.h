@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Broadcast/AS_DopeSheetObserverInterface.h"
+#include "Color/CM_ColorEditorObservable.h"
+#include "Drop/DD_DragMessage.h"
+#include "Drop/DD_DropReceiver.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,12 +27,15 @@ DS_SLTLayout DS_SLTLayout_compute(int32_t count, double frameHeight, double cell
 
 // The engine side of the static light table panel: the panel's order of the
 // pinned drawings (the control owns them), kept in step with the project's
-// change records.
-class DS_SLTViewImpl : public AS_DopeSheetObserverInterface {
+// change records. Drawings dragged in from the exposure sheet are pinned,
+// and a colour change renders every thumbnail again.
+class DS_SLTViewImpl : public DD_DropReceiver,
+                       public CM_ColorEditorObserverInterface,
+                       public AS_DopeSheetObserverInterface {
 public:
     // `view` is the window side's matrix, told to lay out again (may be null).
     explicit DS_SLTViewImpl(void* view = nullptr);
-    virtual ~DS_SLTViewImpl();
+    ~DS_SLTViewImpl() override;
     DS_SLTViewImpl(const DS_SLTViewImpl&) = delete;
     DS_SLTViewImpl& operator=(const DS_SLTViewImpl&) = delete;
 
@@ -56,6 +62,13 @@ public:
     // Fresh thumbnails of edited drawings; true when one changed.
     bool UpdateThumbnails();
 
+    // A drag of exposure-sheet cells links: what is pinned is the sheet's
+    // selection, not the dragged data.
+    DS_CellRange DragEntered(const DD_DragMessage& message, DD_DragObjectDescriptor* descriptor) override;
+    DS_CellRange DragUpdated(const DD_DragMessage& message, DD_DragObjectDescriptor* descriptor) override;
+    bool PerformDrop(const DD_DragMessage& message, const DS_CellRange& result, DD_DragObject* dragObject) override;
+
+    void OnColorEditorUpdate(const OB_ObservableUpdateData& data) override;
     void OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data) override;
 
 private:
@@ -69,6 +82,7 @@ private:
     CAnimationSetObj* m_document = nullptr;
     DS_StaticLightTableControl* m_control = nullptr;
     void* m_view;
+    DD_DragMessage m_lastDragMessage;
 };
 
 // The window side's re-layout of its matrix; installed by the window side.

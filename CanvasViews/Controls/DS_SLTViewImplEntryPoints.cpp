@@ -3,6 +3,8 @@
 #include "Controls/DS_SLTViewImpl.h"
 #include "Controls/DS_StaticLightTableElement.h"
 
+#include "Images/NSObjectHolder.h"
+
 DS_SLTViewImpl* DS_SLTViewImpl_create(void* view) { return new DS_SLTViewImpl(view); }
 void DS_SLTViewImpl_delete(DS_SLTViewImpl* impl) { delete impl; }
 int32_t DS_SLTViewImpl_count(DS_SLTViewImpl* impl) { return impl ? impl->Count() : 0; }
@@ -92,6 +94,8 @@ void DS_SLTViewImpl_swap(DS_SLTViewImpl* impl, int32_t i, int32_t j)
 
 bool DS_SLTViewImpl_updateThumbnails(DS_SLTViewImpl* impl) { return impl && impl->UpdateThumbnails(); }
 
+DD_DropReceiver* DS_SLTViewImpl_dropReceiver(DS_SLTViewImpl* impl) { return impl; }
+
 bool DS_StaticLightTableElement_isVisible(const DS_StaticLightTableElement* element)
 {
     return element && element->IsVisible();
@@ -105,4 +109,9 @@ bool DS_StaticLightTableElement_isOverlay(const DS_StaticLightTableElement* elem
 const char* DS_StaticLightTableElement_getName(const DS_StaticLightTableElement* element)
 {
     return element ? element->GetName().c_str() : "";
+}
+
+NSImageRef DS_StaticLightTableElement_getThumbnail(const DS_StaticLightTableElement* element)
+{
+    return element && element->GetThumbnail() ? element->GetThumbnail()->GetImage() : nullptr;
 }

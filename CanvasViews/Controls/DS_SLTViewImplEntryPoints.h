@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Images/NSImageRef.h"
+
 #include <cstdint>
 
 class CAnimationSetObj;
+class DD_DropReceiver;
 class DS_SLTViewImpl;
 class DS_StaticLightTableElement;
 
@@ -27,8 +30,12 @@ void DS_SLTViewImpl_setSelection(DS_SLTViewImpl* impl, int32_t index);
 DS_StaticLightTableElement* DS_SLTViewImpl_getElement(DS_SLTViewImpl* impl, int32_t index);
 void DS_SLTViewImpl_swap(DS_SLTViewImpl* impl, int32_t i, int32_t j);
 bool DS_SLTViewImpl_updateThumbnails(DS_SLTViewImpl* impl);
+// The panel as the receiver of the program's drags.
+DD_DropReceiver* DS_SLTViewImpl_dropReceiver(DS_SLTViewImpl* impl);
 
 bool DS_StaticLightTableElement_isVisible(const DS_StaticLightTableElement* element);
 bool DS_StaticLightTableElement_isOverlay(const DS_StaticLightTableElement* element);
 // UTF-8, valid while the element keeps its name; "" for null.
 const char* DS_StaticLightTableElement_getName(const DS_StaticLightTableElement* element);
+// The element's thumbnail, held by the element; null without one.
+NSImageRef DS_StaticLightTableElement_getThumbnail(const DS_StaticLightTableElement* element);

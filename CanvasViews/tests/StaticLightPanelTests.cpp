@@ -10,6 +10,7 @@
 
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "Color/CM_ColorEditorObservable.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,26 @@ TEST_F(StaticLightPanelTests, SelectedEntryCommandsIgnoreAnIndexPastTheEnd)
     EXPECT_TRUE(DS_StaticLightTableElement_isVisible(DS_SLTViewImpl_getElement(impl, 0)));
     DS_SLTViewImpl_delete(impl);
     EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 0);
+}
+
+TEST_F(StaticLightPanelTests, AColourChangeRendersThePinsAgainOnlyWhileAttached)
+{
+    static int recalcs = 0;
+    recalcs = 0;
+    StaticLightMatrix_setRecalc([](void*) { ++recalcs; });
+    int view = 0;
+    auto* attached = new DS_SLTViewImpl(&view);
+    attached->SetDocument(&scene.set);
+    attached->AddSelection();
+    ASSERT_EQ(attached->Count(), 1);
+    CM_ColorEditorObservable::Instance().Notify(OB_ObservableUpdateData{int64_t(red)});
+    EXPECT_EQ(recalcs, 1);
+    // Neither a detached panel nor a deleted one hears colour changes.
+    attached->SetDocument(nullptr);
+    CM_ColorEditorObservable::Instance().Notify(OB_ObservableUpdateData{int64_t(red)});
+    attached->SetDocument(&scene.set);
+    delete attached;
+    CM_ColorEditorObservable::Instance().Notify(OB_ObservableUpdateData{int64_t(red)});
+    EXPECT_EQ(recalcs, 1);
+    StaticLightMatrix_setRecalc(nullptr);
 }

@@ -1,0 +1,338 @@
+// The static light table panel's widgets over a small project: how the cells
+// lay out at any height, what the toggles change, a reordering drag, a drop
+// of exposure-sheet cells and detaching the project.
+#include "CanvasViews/CStaticLightMatrix.h"
+#include "CanvasViews/StaticLightCell.h"
+#include "DopeSheetDrawer.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Controls/DS_SLTViewImplEntryPoints.h"
+#include "Controls/DS_StaticLightTableControl.h"
+#include "Controls/DS_StaticLightTableElement.h"
+#include "Descriptors/DD_DragObject.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Levels/DD_DragLevelDescriptorKinds.h"
+#include "Levels/DD_DragLevelDescriptorList.h"
+#include "Pasteboard/DD_DragBridge.h"
+#include "Pasteboard/DD_PasteboardTypes.h"
+#include "Project/CAnimationSetObj.h"
+#include "QtDragMimeData.h"
+#include "QtViewHandles.h"
+#include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+#include "Views/NSViewRef.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Store/DD_DragDataStore.h"
+#include "String/UT_String.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kPitch = CStaticLightMatrix::kCellHeight + 1;
+
+class CanvasViewStaticLightPanelTests : public ::testing::Test {
+protected:
+    CanvasViewStaticLightPanelTests()
+    {
+        DragDrop_RegisterPersistentTypes();
+        set.InitNewSet();
+        CAnimationSetObj::SetCurrent(&set);
+        scene = set.GetCurrentScene();
+        level = AS_CreateVectorLevel("A", scene->NewLevelId());
+        scene->AddLevel(level);
+        for (int32_t frame = 0; frame < 6; ++frame) {
+            level->SetCellDrawing(std::to_string(frame + 1).c_str(), frame);
+            level->GetDrawingAt(frame)->SetDrawing(new GR_VectorDrawingObj());
+        }
+        AS_GetCurrentCell().Reset(scene, scene->GetCompositionOrder());
+        AS_GetCurrentCell().ClearRange();
+        AS_GetCurrentCell().SetCell(0, 0);
+        drawer.setContentView(matrix);
+        drawer.resize(400, 600);
+        drawer.open();
+        matrix->setDocument(&set);
+    }
+    ~CanvasViewStaticLightPanelTests() override
+    {
+        matrix->setDocument(nullptr);
+        AS_GetCurrentCell().Reset(nullptr, nullptr);
+        CAnimationSetObj::SetCurrent(nullptr);
+    }
+    // Pins the drawings of frames [0, n) of the level, one per frame.
+    void Pin(int n)
+    {
+        AS_GetCurrentCell().SetRange({0, 0}, {n - 1, 0});
+        AS_GetCurrentCell().SetCell(0, 0);
+        matrix->onAddDopeSheetSelection();
+        AS_GetCurrentCell().ClearRange();
+        ASSERT_EQ(matrix->count(), n);
+    }
+    std::string Names() const
+    {
+        std::string out;
+        for (int i = 0; i < matrix->count(); ++i)
+            out += (i ? " " : "") + std::string(DS_StaticLightTableElement_getName(DS_SLTViewImpl_getElement(matrix->impl(), i)));
+        return out;
+    }
+    std::string KeyOrder() const
+    {
+        std::string out;
+        for (const auto& [key, element] : DS_StaticLightTableControl::GetInstance()->GetElements())
+            out += (out.empty() ? "" : " ") + std::string(element->GetName().c_str());
+        return out;
+    }
+    StaticLightCell* Cell(int row, int column) const
+    {
+        return static_cast<StaticLightCell*>(matrix->cellAt(row, column));
+    }
+    QPoint DragZone(int row, int column) const { return matrix->cellFrame(row, column).center() + QPoint(0, 20); }
+
+    CAnimationSetObj set;
+    CDopeSheetObj* scene = nullptr;
+    AS_VectorGraphicLevelObj* level = nullptr;
+    DopeSheetDrawer drawer;
+    CStaticLightMatrix* matrix = new CStaticLightMatrix();
+};
+
+template <class Event> bool Send(QWidget& widget, Event&& event)
+{
+    QApplication::sendEvent(&widget, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+TEST_F(CanvasViewStaticLightPanelTests, CellsLayOutAtAnyHeight)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        int height;
+        int rows, columns;
+    };
+    const Case cases[] = {
+        {"room for 2 rows", 5, 2 * kPitch + 50, 2, 3},
+        {"shorter than one cell", 3, 40, 1, 3},
+        {"no height at all", 2, 0, 1, 2},
+        {"no entries", 0, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix->onRemoveAll();
+        if (c.entries > 0)
+            Pin(c.entries);
+        matrix->resize(matrix->width(), c.height);
+        matrix->recalc();
+        EXPECT_EQ(matrix->numberOfRows(), c.rows);
+        EXPECT_EQ(matrix->numberOfColumns(), c.columns);
+        EXPECT_GE(matrix->width(), c.columns * CStaticLightMatrix::kCellWidth);
+    }
+    // Five entries in two rows: entry 4 at row 0 of column 2, and the place
+    // below it is empty.
+    matrix->onRemoveAll();
+    Pin(5);
+    matrix->resize(matrix->width(), 2 * kPitch + 50);
+    matrix->recalc();
+    EXPECT_EQ(matrix->getElementForCell(Cell(0, 2)), DS_SLTViewImpl_getElement(matrix->impl(), 4));
+    EXPECT_TRUE(Cell(0, 2)->hasElement());
+    EXPECT_EQ(matrix->getElementForCell(Cell(1, 2)), nullptr);
+    EXPECT_FALSE(Cell(1, 2)->hasElement());
+
+    // In the drawer the panel follows the visible height of its scroll area.
+    drawer.resize(400, 3 * kPitch + 40);
+    QApplication::processEvents();
+    const int visible = drawer.scrollArea()->viewport()->height();
+    EXPECT_EQ(matrix->numberOfRows(), std::min(5, std::max(1, visible / kPitch)));
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, TogglesChangeTheirOwnEntryOnly)
+{
+    Pin(2);
+    struct Case {
+        const char* name;
+        bool overlay;
+    };
+    for (const Case c : {Case{"show/hide", false}, Case{"under/over", true}}) {
+        SCOPED_TRACE(c.name);
+        auto flag = [&](int i) {
+            const DS_StaticLightTableElement* element = DS_SLTViewImpl_getElement(matrix->impl(), i);
+            return c.overlay ? DS_StaticLightTableElement_isOverlay(element)
+                             : DS_StaticLightTableElement_isVisible(element);
+        };
+        const bool before0 = flag(0);
+        const bool before1 = flag(1);
+        for (int click = 1; click <= 2; ++click) {
+            StaticLightCell* cell = Cell(1, 0);
+            QAbstractButton* button =
+                c.overlay ? static_cast<QAbstractButton*>(cell->overlayButton()) : cell->onOffButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+            const bool expected = click == 1 ? !before1 : before1;
+            EXPECT_EQ(flag(1), expected) << "click " << click;
+            EXPECT_EQ(flag(0), before0) << "click " << click;
+            EXPECT_EQ(Cell(1, 0)->onOffButton()->isChecked(), DS_StaticLightTableElement_isVisible(
+                                                                 DS_SLTViewImpl_getElement(matrix->impl(), 1)));
+            EXPECT_EQ(matrix->selection(), 1);
+        }
+    }
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, DraggingACellOntoAnotherSwapsThemAndKeepsTheLayering)
+{
+    Pin(4);
+    ASSERT_EQ(matrix->numberOfColumns(), 1);
+    const std::string layering = KeyOrder();
+    ASSERT_EQ(Names(), layering);
+
+    // A press below the toggles selects the cell and arms the drag; the drag
+    // of the matrix's own type then hovers over and drops on the last cell.
+    // The press lands on the cell, which leaves it to the matrix.
+    QTest::mousePress(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
+    EXPECT_EQ(matrix->selection(), 0);
+    QMimeData own;
+    own.setData(QtDragMimeType(matrix->dragType().toStdString()), QByteArray(4, '\0'));
+    const QPoint target = DragZone(3, 0);
+    EXPECT_TRUE(Send(*matrix, QDragEnterEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
+    EXPECT_TRUE(Send(*matrix, QDragMoveEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
+    EXPECT_EQ(matrix->dragOverCellIndex(), 3);
+    EXPECT_TRUE(Send(*matrix, QDropEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
+    QTest::mouseRelease(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
+
+    const std::string swapped = Names();
+    EXPECT_NE(swapped, layering);
+    EXPECT_EQ(swapped.substr(0, swapped.find(' ')), layering.substr(layering.rfind(' ') + 1));
+    EXPECT_EQ(KeyOrder(), layering);
+    EXPECT_EQ(matrix->dragOverCellIndex(), -1);
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, ADropOfExposureSheetCellsPinsTheSelection)
+{
+    auto bytes = [](const DD_PasteboardBytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); };
+    auto levelDrag = [](DD_DragLevelDescriptor* kind) {
+        auto* list = new DD_DragLevelDescriptorList();
+        list->Add(kind, true);
+        auto* store = new DD_DragDataStore();
+        store->GetArchive() << UT_String("cells");
+        return std::make_unique<DD_DragObject>(store, list, DD_OperationCopy | DD_OperationMove);
+    };
+    struct Case {
+        const char* name;
+        bool sheetType;
+        bool vector;
+        int pinned;
+    };
+    const Case cases[] = {
+        {"cells of a vector level", true, true, 1},
+        {"cells of a sound level", true, false, 0},
+        {"the program's drag without the sheet's type", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix->onRemoveAll();
+        AS_GetCurrentCell().SetCell(2, 0);
+        std::unique_ptr<DD_DragObject> drag =
+            levelDrag(c.vector ? static_cast<DD_DragLevelDescriptor*>(new DD_DragVectorLevelDescriptor(1))
+                               : new DD_DragSoundLevelDescriptor(1));
+        QMimeData data;
+        data.setData(QtDragMimeType(GetZarvonixDropObjectDescriptorFormat()), bytes(DD_DragObject_copyDescriptorData(*drag)));
+        data.setData(QtDragMimeType(GetZarvonixDropObjectFormat()), bytes(*DD_DragObject_copyData(drag.get())));
+        if (c.sheetType)
+            data.setData(QtDragMimeType(CStaticLightMatrix::exposureSheetDragType().toStdString()), QByteArray(16, '\0'));
+        const QPoint at(10, 10);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        const bool entered = Send(*matrix, QDragEnterEvent(at, offered, &data, Qt::LeftButton, {}));
+        EXPECT_EQ(entered, c.pinned > 0);
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+        Send(*matrix, drop);
+        EXPECT_EQ(drop.isAccepted(), c.pinned > 0);
+        EXPECT_EQ(matrix->count(), c.pinned);
+        if (c.pinned > 0) {
+            EXPECT_EQ(drop.dropAction(), Qt::LinkAction);
+            EXPECT_EQ(Names(), "A-3");
+            EXPECT_EQ(matrix->numberOfRows(), 1);
+        }
+    }
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, DetachingTheProjectEmptiesTheMatrix)
+{
+    Pin(3);
+    ASSERT_GT(matrix->numberOfRows(), 0);
+    ASSERT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 1);
+    matrix->setDocument(nullptr);
+    EXPECT_EQ(matrix->numberOfRows(), 0);
+    EXPECT_EQ(matrix->numberOfColumns(), 0);
+    EXPECT_EQ(matrix->count(), 0);
+    EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 0);
+}
+
+namespace {
+
+class CanvasViewStaticLightPanelItem : public NSValidatedUserInterfaceItem {
+public:
+    explicit CanvasViewStaticLightPanelItem(std::string action) : m_action(std::move(action)) {}
+    std::string action() const override { return m_action; }
+    int tag() const override { return 0; }
+    bool isMenuItem() const override { return true; }
+    bool setTag(int) override { return false; }
+    std::optional<int> state() const override { return std::nullopt; }
+    bool setState(int) override { return false; }
+    std::optional<std::string> title() const override { return std::nullopt; }
+    bool setTitle(const std::string&) override { return false; }
+
+private:
+    std::string m_action;
+};
+
+} // namespace
+
+TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+{
+    // The panel's responder sits behind the matrix's place in the chain.
+    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
+    ASSERT_NE(panel, nullptr);
+    auto enabled = [&](const char* action) {
+        CanvasViewStaticLightPanelItem item(action);
+        return panel->validateUserInterfaceItem(&item);
+    };
+    struct Case {
+        const char* name;
+        int entries;
+        int selected;
+        bool add, remove, removeAll;
+    };
+    const Case cases[] = {
+        {"empty", 0, -1, true, false, false},
+        {"entries, none selected", 2, -1, true, false, true},
+        {"entries, one selected", 2, 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix->onRemoveAll();
+        if (c.entries > 0)
+            Pin(c.entries);
+        matrix->setSelection(c.selected);
+        matrix->syncSelection();
+        EXPECT_EQ(enabled("onAddDopeSheetSelection:"), c.add);
+        EXPECT_EQ(enabled("onRemove:"), c.remove);
+        EXPECT_EQ(enabled("onRemoveAll:"), c.removeAll);
+    }
+    EXPECT_TRUE(panel->performAction("onRemove:", nullptr));
+    EXPECT_EQ(Names(), "A-1");
+    EXPECT_TRUE(panel->performAction("onRemoveAll:", nullptr));
+    EXPECT_EQ(matrix->count(), 0);
+}
