@@ -92,8 +92,8 @@ private:
     int32_t m_mouseDownX = 0;
     int32_t m_mouseDownY = 0;
     int32_t m_handle = -1;
-    bool m_bodyDragTurns = false;
     UT_Matrix4 m_savedModelView;
     UT_Vector3 m_handlePoint;
     UT_Vector3 m_pivotPoint;
+    bool m_bodyDragTurns = false;
 };
