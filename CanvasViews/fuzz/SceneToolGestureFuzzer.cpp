@@ -7,8 +7,12 @@
 
 #include "support/SceneViewTestScene.h"
 
+#include "Archive/CPersistentType.h"
 #include "Archive/DB_Exception.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Curves/C3DFunctionPoint.h"
 #include "Curves/C3DInterpolation.h"
 #include "Curves/CFunctionBase.h"
@@ -24,7 +28,67 @@
 #include <cstdlib>
 #include <initializer_list>
 
+// A drawing element that fills a fixed rectangle; unlike the tests' seeded
+// elements it is exposed by real cells, so that it is stored as it shows.
+class SceneToolGestureFuzzerElement : public AS_VectorGraphicLevelObj {
+public:
+    // Read back from an archive.
+    SceneToolGestureFuzzerElement() = default;
+    SceneToolGestureFuzzerElement(int32_t id, const char* name, RECT shown, uint32_t rgb)
+        : AS_VectorGraphicLevelObj(id, new AS_CommonVectorDrawingLevel(name)), m_rect(shown), m_fill(rgb)
+    {
+        for (int32_t frame = 0; frame < 13; ++frame)
+            SetCellDrawing("1", frame);
+    }
+    RECT GetBoundsAt(int32_t) override { return m_rect; }
+    void DrawFrame(CGraphicOps& ops, int32_t) override
+    {
+        VS_Canvas* canvas = ops.GetCanvas();
+        const CM_RGBA c = ops.ColorFromRGB(m_fill);
+        canvas->Color(VS_Color(c.r, c.g, c.b, c.a));
+        canvas->BeginTriangleStrip();
+        canvas->Vertex(UT_Vector3(m_rect.left, m_rect.top, 0));
+        canvas->Vertex(UT_Vector3(m_rect.right, m_rect.top, 0));
+        canvas->Vertex(UT_Vector3(m_rect.left, m_rect.bottom, 0));
+        canvas->Vertex(UT_Vector3(m_rect.right, m_rect.bottom, 0));
+        canvas->End();
+    }
+
+private:
+    RECT m_rect{0, 0, 0, 0};
+    uint32_t m_fill = 0;
+};
+
+template <> struct DB_ClassId<SceneToolGestureFuzzerElement> { static constexpr uint16_t value = 975; };
+
 namespace {
+
+// The seeded scene's elements replaced by ones that store what they show,
+// placed as the seeded ones are: one on each peg, one free.
+struct SceneToolGestureFuzzerElements {
+    explicit SceneToolGestureFuzzerElements(SceneLayerScene& s)
+    {
+        for (int32_t id : {104, 105, 106})
+            s.scene->RemoveLevel(id, 0);
+        onA = new SceneToolGestureFuzzerElement(107, "OnA", RECT{-40, -30, 40, 30}, 0x3030C0);
+        onB = new SceneToolGestureFuzzerElement(108, "OnB", RECT{-50, -50, 50, 50}, 0x30A030);
+        free = new SceneToolGestureFuzzerElement(109, "Free", RECT{-180, -140, 120, 100}, 0xC08040);
+        for (AS_DopeSheetLevelObj* level : std::initializer_list<AS_DopeSheetLevelObj*>{free, onA, onB})
+            s.scene->AddLevel(level);
+        AS_SPCompositionOrder* order = s.scene->GetSPCompositionOrder();
+        order->ReparentNode(order->FindNode(107), order->FindNode(102));
+        order->ReparentNode(order->FindNode(108), order->FindNode(103));
+        for (int32_t id : {107, 108, 109}) {
+            order->SetNodeFlag4(order->FindNode(id), 1);
+            order->SetNodeFlag5(order->FindNode(id), 1);
+        }
+        free->SetPositionFB(-200);
+        onB->SetAngle(20);
+    }
+    AS_BaseLevelElement* onA = nullptr;
+    AS_BaseLevelElement* onB = nullptr;
+    AS_BaseLevelElement* free = nullptr;
+};
 
 // The input read a byte at a time; zeros once it runs out.
 class SceneToolGestureFuzzerInput {
@@ -97,26 +161,10 @@ void SceneToolGestureFuzzerCheckSet(const CAnimationSetObj& set)
     }
 }
 
-bool SceneToolGestureFuzzerReloads(const CAnimationSetObj& set)
-{
-    try {
-        LoadedSet(SavedBytes(set));
-        return true;
-    } catch (const DB_Exception&) {
-        return false;
-    }
-}
-
 // The document as recorded, written and read back: it must load, and hold
-// numbers only. A scene whose bent start already does not load (the seeded
-// elements' exposure is not stored as cells) has its values checked in
-// place instead.
-void SceneToolGestureFuzzerReload(const CAnimationSetObj& set, bool startReloads)
+// numbers only.
+void SceneToolGestureFuzzerReload(const CAnimationSetObj& set)
 {
-    if (!startReloads) {
-        SceneToolGestureFuzzerCheckSet(set);
-        return;
-    }
     const Bytes bytes = SavedBytes(set);
     std::unique_ptr<CAnimationSetObj> loaded;
     try {
@@ -129,7 +177,8 @@ void SceneToolGestureFuzzerReload(const CAnimationSetObj& set, bool startReloads
 }
 
 // The scene bent by the input before the gestures.
-void SceneToolGestureFuzzerBend(SceneLayerScene& s, SceneToolGestureFuzzerInput& in)
+void SceneToolGestureFuzzerBend(SceneLayerScene& s, SceneToolGestureFuzzerElements& e,
+                                 SceneToolGestureFuzzerInput& in)
 {
     const int32_t count = in.Byte() % 6;
     for (int32_t i = 0; i < count; ++i) {
@@ -137,9 +186,9 @@ void SceneToolGestureFuzzerBend(SceneLayerScene& s, SceneToolGestureFuzzerInput&
         switch (in.Byte() % 8) {
         case 0: (in.Byte() & 1 ? s.pegA : s.pegB)->GetSharedData()->SetBaseScaleX(value); break;
         case 1: (in.Byte() & 1 ? s.pegA : s.pegB)->GetSharedData()->SetBaseScaleY(value); break;
-        case 2: in.Pick({s.free, s.onA, s.onB})->SetScaleEW(value); break;
-        case 3: in.Pick({s.free, s.onA, s.onB})->SetAngle(value); break;
-        case 4: in.Pick({s.free, s.onA, s.onB})->SetPositionFB(value); break;
+        case 2: in.Pick({e.free, e.onA, e.onB})->SetScaleEW(value); break;
+        case 3: in.Pick({e.free, e.onA, e.onB})->SetAngle(value); break;
+        case 4: in.Pick({e.free, e.onA, e.onB})->SetPositionFB(value); break;
         case 5: (in.Byte() & 1 ? s.pegA : s.pegB)->SetOffsetFB(value); break;
         case 6: s.camera->positionEW = value; break;
         default: s.settings.SetCurrentFrame(in.Int(0, 12)); break;
@@ -151,6 +200,9 @@ void SceneToolGestureFuzzerBend(SceneLayerScene& s, SceneToolGestureFuzzerInput&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool registered = (Foundation_RegisterPersistentTypes(), Bitmaps_RegisterPersistentTypes(), true);
+    static const CPersistentType<SceneToolGestureFuzzerElement> element("SceneToolGestureFuzzerElement");
+    (void)registered;
     static SP_StandardSceneToolFactory factory;
     SP_SetSceneToolFactory(&factory);
     NSEventRef_clearCurrentEvent();
@@ -168,8 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SP_SelectionManager& selection = SP_SelectionMgrObservable::Instance();
         selection.SetScene(&scene.seeded.set);
         SceneLayerScene& s = scene.seeded;
-        SceneToolGestureFuzzerBend(s, in);
-        const bool reloads = SceneToolGestureFuzzerReloads(s.set);
+        SceneToolGestureFuzzerElements e(s);
+        SceneToolGestureFuzzerBend(s, e, in);
+        SceneToolGestureFuzzerReload(s.set);
         UT_UndoRedoManager& history = *s.set.GetCommandHistory();
         scene.Draw();
         const float pressure = 1.0f;
@@ -179,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 0: manager->SetTool(in.Int(kSP_ToolSelect, kSP_ToolZoom)); break;
             case 1: {
                 AS_DopeSheetLevelObj* level =
-                    in.Pick<AS_DopeSheetLevelObj*>({s.camera, s.pegA, s.pegB, s.free, s.onA, s.onB, nullptr});
+                    in.Pick<AS_DopeSheetLevelObj*>({s.camera, s.pegA, s.pegB, e.free, e.onA, e.onB, nullptr});
                 if (level)
                     selection.Select(level);
                 else
@@ -219,11 +272,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             if (history.GetUndoCount() != recorded)
-                SceneToolGestureFuzzerReload(s.set, reloads);
+                SceneToolGestureFuzzerReload(s.set);
         }
         if (SP_CanvasTool* tool = manager->GetCurrentTool(); tool && tool->IsTracking())
             tool->FinishTracking();
-        SceneToolGestureFuzzerReload(s.set, reloads);
+        SceneToolGestureFuzzerReload(s.set);
         NSEventRef_clearCurrentEvent();
         selection.ClearSelection();
     }
