@@ -172,6 +172,114 @@ TEST_F(SceneToolGestureTests, AHandleDragTurnsTheElementInOneStepThatUndoesToThe
     EXPECT_EQ(SavedBytes(scene.seeded.set), before);
 }
 
+// A drag on the element's body turns it about the gadget's centre by the
+// angle the pointer swept: the body point under the button-down ends under
+// the button-up, also for an element turned by less than 10 degrees.
+TEST_F(SceneToolGestureTests, ABodyDragTurnsTheElementAboutTheCentreInOneStep)
+{
+    SceneLayerElement* element = scene.seeded.free;
+    element->SetPositionFB(-3000);
+    selection.Select(element);
+    manager->SetTool(kSP_ToolRotate);
+    scene.Draw();
+    auto* tool = dynamic_cast<SP_CanvasRotateTool*>(manager->GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->GetCommand(), nullptr);
+    CGraphicOps& ops = *scene.view->GetGraphicOps();
+    const UT_Vector3 c = ops.TransformToDevice(tool->GetCommand()->GetPivotPoint());
+    const RECT& r = element->rect;
+    const UT_Vector3 local(r.left + (r.right - r.left) / 5.0, r.top + (r.bottom - r.top) / 3.0, 0.0);
+    const POINT down = scene.DeviceOf(element, local);
+    ASSERT_TRUE(Inside(down));
+    auto* body = dynamic_cast<SP_PickableLevelObj*>(scene.view->PickAt(down, 1));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->GetLevel(), element);
+    // A quarter turn of the pointer about the centre.
+    const double vx = down.x - c.x, vy = down.y - c.y;
+    const POINT up{int32_t(std::lround(c.x - vy)), int32_t(std::lround(c.y + vx))};
+    ASSERT_TRUE(Inside(up));
+    const double angle = element->GetAngle();
+    const C3DPoint pivot = element->GetRotationPivot();
+    const Bytes before = SavedBytes(scene.seeded.set);
+
+    Drag(down, up);
+    EXPECT_NEAR(std::abs(element->GetAngle() - angle), 90.0, 2.0);
+    EXPECT_EQ(element->GetRotationPivot().GetX(), pivot.GetX());
+    EXPECT_EQ(element->GetRotationPivot().GetY(), pivot.GetY());
+    scene.Draw();
+    const POINT now = scene.DeviceOf(element, local);
+    EXPECT_NEAR(now.x, up.x, 3);
+    EXPECT_NEAR(now.y, up.y, 3);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_STREQ(History().GetUndoTitle().c_str(), "Rotate Drawing");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(SavedBytes(scene.seeded.set), before);
+}
+
+// Where the path crosses itself on the screen, a click takes the part of
+// the path nearer the viewer, whichever of the two is drawn last.
+TEST_F(SceneToolGestureTests, AClickWhereThePathCrossesItselfTakesThePartNearerTheViewer)
+{
+    AS_PegLevelObj* peg = scene.seeded.pegA;
+    scene.seeded.settings.SetShowFrames(0);
+    peg->SetRepeat(0);
+    CCatmullCurve* path = peg->GetSharedData()->GetPath();
+    // The key that starts the nearer diagonal: the first, then the third.
+    for (const size_t from : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(from);
+        // Two diagonals of an X, the first and the last span, one in front
+        // of the other; the middle span joins them off the crossing.
+        const double z0 = from == 0 ? 150.0 : -250.0, z1 = from == 0 ? -250.0 : 150.0;
+        const C3DPoint keys[] = {C3DPoint(-150, -110, z0), C3DPoint(150, 110, z0), C3DPoint(150, -110, z1),
+                                 C3DPoint(-150, 110, z1)};
+        while (path->GetPoints().size() > 2)
+            path->RemovePoint(path->GetPoints()[1]->GetIndex());
+        const double first = path->GetPoints()[0]->GetTime(), last = path->GetPoints()[1]->GetTime();
+        ASSERT_GE(last - first, 3.0);
+        for (int16_t k = 0; k < 2; ++k) {
+            double time = path->GetPoints()[size_t(k)]->GetTime();
+            path->MovePoint(path->GetPoints()[size_t(k)]->GetIndex(), keys[k * 3], time);
+        }
+        for (int32_t k = 1; k < 3; ++k) {
+            int16_t index = 0;
+            path->AddPoint(keys[k], first + (last - first) * k / 3.0, index, false);
+        }
+        path->RenumberPoints();
+        const std::vector<double> times = KeyTimes(peg);
+        ASSERT_EQ(times.size(), 4u);
+        selection.Select(peg);
+        manager->SetTool(kSP_ToolControlPoint);
+        scene.Draw();
+        // The crossing on the screen: the closest pair of samples of the two
+        // diagonals.
+        double best = 1e9;
+        POINT at{-1, -1};
+        const double span = times[1] - times[0];
+        std::vector<POINT> firstSpan, lastSpan;
+        for (double t = 0.1; t <= 0.9; t += 0.005) {
+            firstSpan.push_back(PathAt(peg, times[0] + t * span));
+            lastSpan.push_back(PathAt(peg, times[2] + t * span));
+        }
+        for (const POINT& a : firstSpan)
+            for (const POINT& b : lastSpan) {
+                const double d = std::hypot(a.x - b.x, a.y - b.y);
+                if (d < best)
+                    best = d, at = POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            }
+        ASSERT_LE(best, 1.5);
+        ASSERT_TRUE(Inside(at));
+        NSEventRef_setCurrentEventModifiers(kNSHostShift);
+        Click(at);
+        NSEventRef_clearCurrentEvent();
+        const std::vector<double> after = KeyTimes(peg);
+        ASSERT_EQ(after.size(), 5u);
+        const double inserted = after[from + 1];
+        EXPECT_GT(inserted, times[from]);
+        EXPECT_LT(inserted, times[from + 1]);
+        selection.ClearSelection();
+    }
+}
+
 TEST_F(SceneToolGestureTests, OptionClicksInsertKeysAtTheNearestFrameShiftClicksAtTheExactFrame)
 {
     AS_PegLevelObj* peg = scene.seeded.pegA;

@@ -6,7 +6,11 @@
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "Events/NSEventModifiers.h"
+#include "Camera/AS_CameraLevelObj.h"
+#include "Drawing/SP_CameraDrawingObj.h"
 #include "Interactive/DC_InteractiveSelectCommand.h"
+#include "Pickables/SP_PickableHandle.h"
+#include "Pickables/SP_PickableObject.h"
 #include "Manager/SP_StandardSceneToolFactory.h"
 #include "Pegs/AS_LevelMatrix.h"
 #include "Tools/SP_CanvasGrabberTool.h"
@@ -295,6 +299,103 @@ TEST(SceneToolsSelect, ArrowKeysNudgeByTheViewsAxes)
     EXPECT_EQ(f.History().GetUndoCount(), steps);
     EXPECT_EQ(s.free->GetPositionEW(), ew);
     select->FinishTracking();
+}
+
+// The camera the views look through, seen in the camera view: its frame
+// drawn 4000 units in front, the device point of a point of that frame.
+struct SceneToolsTestsViewCamera {
+    explicit SceneToolsTestsViewCamera(SceneToolsTestsFixture& f) : f(f), camera(f.scene.seeded.camera)
+    {
+        const double fov = camera->GetFieldOfViewAt(0);
+        t = SP_CameraDrawingObj::kFrameDistance * std::tan(fov * M_PI / 360.0);
+        h = t / (camera->GetWidth() / camera->GetHeight());
+    }
+    UT_Vector3 Device(double dx, double dy, double dz = 0.0) const
+    {
+        return f.scene.view->GetGraphicOps()->TransformToDevice(
+            UT_Vector3(camera->GetPositionEW() + dx, camera->GetPositionNS() + dy,
+                       camera->GetPositionFB() - SP_CameraDrawingObj::kFrameDistance + dz));
+    }
+    static POINT Point(const UT_Vector3& d) { return POINT{int32_t(std::lround(d.x)), int32_t(std::lround(d.y))}; }
+
+    SceneToolsTestsFixture& f;
+    AS_CameraLevelObj* camera;
+    double t = 0.0, h = 0.0;
+};
+
+// Dragging the camera the views look through moves it in the plane 4000
+// units in front of it: by the pointer's displacement measured on the frame
+// drawn there, not at the camera's own depth (where it has no size).
+TEST(SceneToolsSelect, TheViewCameraMovesInThePlane4000InFrontOfIt)
+{
+    SceneToolsTestsFixture f(CSceneView::kCameraView, RECT{0, 0, 640, 480});
+    if (!f.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    f.scene.view->GetView()->SetZoomStep(3);
+    f.scene.Draw();
+    SceneToolsTestsViewCamera v(f);
+    ASSERT_EQ(f.manager->GetRenderData().GetViewCamera(), v.camera);
+    // The frame's left edge, half-way up.
+    const UT_Vector3 left = v.Device(-v.t, 0.0, 1.0), right = v.Device(v.t, 0.0, 1.0);
+    const UT_Vector3 top = v.Device(0.0, v.h, 1.0), bottom = v.Device(0.0, -v.h, 1.0);
+    const POINT at = SceneToolsTestsViewCamera::Point(left);
+    ASSERT_GT(at.x, 4);
+    auto* picked = dynamic_cast<SP_PickableLevelObj*>(f.scene.view->PickAt(at, 1));
+    ASSERT_NE(picked, nullptr);
+    ASSERT_EQ(picked->GetLevel(), v.camera);
+    const double ew = v.camera->GetPositionEW(), ns = v.camera->GetPositionNS(), fb = v.camera->GetPositionFB();
+    const Bytes before = f.Saved();
+    const size_t steps = f.History().GetUndoCount();
+
+    const int32_t dx = 24, dy = -16;
+    f.Drag(at, {{at.x + dx, at.y + dy}});
+    EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectedLevel(), v.camera);
+    const double expectEW = dx * 2.0 * v.t / (right.x - left.x);
+    const double expectNS = dy * 2.0 * v.h / (top.y - bottom.y);
+    EXPECT_NEAR(v.camera->GetPositionEW() - ew, expectEW, 0.01 * std::abs(expectEW));
+    EXPECT_NEAR(v.camera->GetPositionNS() - ns, expectNS, 0.01 * std::abs(expectNS));
+    EXPECT_NEAR(v.camera->GetPositionFB(), fb, 1e-6);
+    EXPECT_EQ(f.History().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(f.History().Undo());
+    EXPECT_EQ(f.Saved(), before);
+}
+
+// The field-of-view handle under the selected view camera's frame: dragged
+// to where the frame's centre is 0.9 x 4000 x tan(fov / 2) x k away, the
+// camera's field of view becomes 80 + 70 k, in one step.
+TEST(SceneToolsSelect, TheFieldOfViewHandleSetsTheFieldOfView)
+{
+    SceneToolsTestsFixture f(CSceneView::kCameraView, RECT{0, 0, 640, 480});
+    if (!f.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    f.scene.view->GetView()->SetZoomStep(3);
+    SceneToolsTestsViewCamera v(f);
+    SP_SelectionMgrObservable::Instance().Select(v.camera);
+    f.scene.Draw();
+    const double fov0 = v.camera->GetFieldOfViewAt(0);
+    const POINT handle = SceneToolsTestsViewCamera::Point(
+        v.Device(SP_CameraDrawingObj::FovToHandleOffset(fov0), -v.h - 8.0, 1.0));
+    ASSERT_TRUE(handle.x > 2 && handle.y > 2 && handle.x < 638 && handle.y < 478) << handle.x << ", " << handle.y;
+    auto* picked = dynamic_cast<SP_PickableHandle*>(f.scene.view->PickAt(handle, 1));
+    ASSERT_NE(picked, nullptr);
+    ASSERT_EQ(picked->GetHandleIndex(), 0);
+    const double reach = SP_CameraDrawingObj::kHandleReach * v.t;
+    const Bytes before = f.Saved();
+    const size_t steps = f.History().GetUndoCount();
+
+    for (const double k : {-0.5, 0.25}) {
+        SCOPED_TRACE(k);
+        const POINT to{int32_t(std::lround(v.Device(reach * k, 0.0).x)), handle.y};
+        ASSERT_GT(std::abs(to.x - handle.x), 3);
+        // One pixel of the pointer: 70 / reach degrees per world unit.
+        const double perPixel = 70.0 / reach * (2.0 * v.t / (v.Device(v.t, 0.0).x - v.Device(-v.t, 0.0).x));
+        f.Drag(handle, {to});
+        EXPECT_NEAR(v.camera->GetFieldOfViewAt(0), 80.0 + 70.0 * k, std::abs(perPixel) + 1e-6);
+        EXPECT_EQ(f.History().GetUndoCount(), steps + 1);
+        ASSERT_TRUE(f.History().Undo());
+        EXPECT_EQ(f.Saved(), before);
+        f.scene.Draw();
+    }
 }
 
 // The magnifier: within 24 pixels a click zooms one step, 25 makes a

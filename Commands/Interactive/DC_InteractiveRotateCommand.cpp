@@ -104,6 +104,20 @@ UT_Vector3 DC_InteractiveRotateCommand::MouseDownAtDepthOf(CGraphicOps& viewStat
     return viewState.TransformToWorld(UT_Vector3(m_mouseDownX, m_mouseDownY, depth));
 }
 
+bool DC_InteractiveRotateCommand::SweptSinceMouseDown(CGraphicOps& viewState, const UT_Vector3& mouse, bool constrain,
+                                                      double& degrees) const
+{
+    const UT_Vector3 down = MouseDownAtDepthOf(viewState, m_pivotPoint);
+    UT_Vector3 unused;
+    // The mouse-down stands for the handle: the same sense as a handle drag.
+    if ((down - m_pivotPoint).Length() < 1e-15 || !AngleToHandle(m_pivotPoint, down, mouse, degrees, unused) ||
+        !std::isfinite(degrees))
+        return false;
+    if (constrain)
+        degrees = ConstrainAngle(degrees);
+    return true;
+}
+
 void DC_InteractiveRotateCommand::BeginGadget(VS_CanvasObjBuilder& builder)
 {
     builder.GetModelViewMatrix(m_savedModelView);

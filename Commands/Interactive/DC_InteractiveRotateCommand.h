@@ -32,6 +32,12 @@ public:
     int32_t GetHandle() const { return m_handle; }
     // Device pixels of the mouse-down when a drag starts on the level's body.
     void SetMouseDown(int32_t x, int32_t y) { m_mouseDownX = x, m_mouseDownY = y; }
+    // When set, a drag on a picked body turns the level about the gadget's
+    // centre, by the whole angle the mouse swept since the mouse-down, and
+    // is recorded as a turn; otherwise it shifts the pivot under a turned
+    // body. The rotate tool sets it on the commands it makes.
+    void SetBodyDragTurns(bool turns) { m_bodyDragTurns = turns; }
+    bool GetBodyDragTurns() const { return m_bodyDragTurns; }
     const UT_Vector3& GetHandlePoint() const { return m_handlePoint; }
     const UT_Vector3& GetPivotPoint() const { return m_pivotPoint; }
 
@@ -64,6 +70,9 @@ public:
     static UT_Matrix4 Turn(double degrees);
     // Where the mouse-down was, taken at the depth of the world point.
     UT_Vector3 MouseDownAtDepthOf(CGraphicOps& viewState, const UT_Vector3& world) const;
+    // The signed angle swept about the pivot point from the mouse-down to the
+    // mouse (snapped with `constrain`); false with either on the pivot.
+    bool SweptSinceMouseDown(CGraphicOps& viewState, const UT_Vector3& mouse, bool constrain, double& degrees) const;
 
 protected:
     void SetLevelField(AS_DopeSheetLevelObj* level) { m_level = level; }
@@ -86,4 +95,5 @@ private:
     UT_Matrix4 m_savedModelView;
     UT_Vector3 m_handlePoint;
     UT_Vector3 m_pivotPoint;
+    bool m_bodyDragTurns = false;
 };

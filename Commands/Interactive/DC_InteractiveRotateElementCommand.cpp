@@ -92,6 +92,14 @@ UT_Vector3 DC_InteractiveRotateElementCommand::Track(CGraphicOps& viewState, con
         BroadcastChange(m_element, AS_DopeSheetUpdateData::kElementChanged);
         return m;
     }
+    if (m_target && GetBodyDragTurns()) {
+        double swept = 0.0;
+        if (!SweptSinceMouseDown(viewState, m, constrain, swept))
+            return m;
+        m_element->SetAngle(std::fmod(m_savedRotation + swept, 360.0));
+        BroadcastChange(m_element, AS_DopeSheetUpdateData::kElementChanged);
+        return m;
+    }
     if (m_target) {
         // A body barely turned gives no pivot that would shift it.
         if (std::fabs(std::fmod(m_element->GetAngle(), 360.0)) < 10.0)
@@ -125,7 +133,7 @@ void DC_InteractiveRotateElementCommand::EndTracking(const SP_ToolContext& conte
     if (m_element && history) {
         DC_ElementChangeData d;
         int32_t kind = DC_UpdateElementCommand::kRotation;
-        if (m_target || m_pivotDrag) {
+        if ((m_target && !GetBodyDragTurns()) || m_pivotDrag) {
             kind = DC_UpdateElementCommand::kRotationPivot;
             d.x = m_element->GetRotationPivotEW();
             d.y = m_element->GetRotationPivotNS();

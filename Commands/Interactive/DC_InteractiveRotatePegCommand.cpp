@@ -236,6 +236,14 @@ UT_Vector3 DC_InteractiveRotatePegCommand::Track(CGraphicOps& viewState, const U
         return m;
     const int32_t frame = CurrentFrame();
     const double r = frame - m_peg->GetStartFrame();
+    if (m_target && GetBodyDragTurns()) {
+        double swept = 0.0;
+        if (!m_savedRotation || !SweptSinceMouseDown(viewState, m, constrain, swept))
+            return m;
+        KeyRotation(r, m_savedRotation->Evaluate(r) + swept);
+        BroadcastChange(m_peg, AS_DopeSheetUpdateData::kPegChanged);
+        return m;
+    }
     if (m_target)
         return s->GetPivotType() != 0 ? m : TrackTarget(viewState, m);
     if (GetHandle() < 0)
@@ -301,7 +309,7 @@ void DC_InteractiveRotatePegCommand::EndTracking(const SP_ToolContext& context)
     if (s && history && m_savedRotation && m_savedPivotPath) {
         DC_PegChangeData d;
         int32_t kind = DC_UpdatePegCommand::kRotationCurve;
-        if (m_pivotDrag || m_target) {
+        if (m_pivotDrag || (m_target && !GetBodyDragTurns())) {
             kind = DC_UpdatePegCommand::kPivotPath;
             d.path = s->GetPivotPath()->Clone(1);
             s->GetPivotPath()->CopyFrom(*m_savedPivotPath);

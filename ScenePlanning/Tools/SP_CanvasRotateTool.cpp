@@ -68,8 +68,12 @@ void SP_CanvasRotateTool::EnsureCommand()
         m_command = std::make_unique<DC_InteractiveRotatePegCommand>(m_settings);
     else
         m_command = std::make_unique<DC_InteractiveRotateCommand>(m_settings);
-    if (!m_command->AcceptsLevel(level))
+    if (!m_command->AcceptsLevel(level)) {
         m_command.reset();
+        return;
+    }
+    // A drag on the body turns it about the centre, as the handle does.
+    m_command->SetBodyDragTurns(true);
 }
 
 void SP_CanvasRotateTool::DrawOverlay(CGraphicOps& ops)

@@ -1,0 +1,285 @@
+// Random gestures and keys through the scene tool manager of a real scene
+// view (picking through its off-screen pass on Mesa) over a seeded scene
+// that the input first bends: positions, turns and scales of its levels,
+// pegs scaled to nothing included. A crash, a leak or an overflow is a
+// finding; so is a document recorded by a gesture that does not reload, or
+// that reloads holding a value that is no number.
+
+#include "support/SceneViewTestScene.h"
+
+#include "Archive/CPersistentType.h"
+#include "Archive/DB_Exception.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Curves/C3DFunctionPoint.h"
+#include "Curves/C3DInterpolation.h"
+#include "Curves/CFunctionBase.h"
+#include "Events/NSEventModifiers.h"
+#include "Levels/AS_BaseLevelElement.h"
+#include "Manager/SP_SceneToolFactory.h"
+#include "Manager/SP_StandardSceneToolFactory.h"
+#include "Pegs/AS_CommonPegLevel.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+// A drawing element that fills a fixed rectangle; unlike the tests' seeded
+// elements it is exposed by real cells, so that it is stored as it shows.
+class SceneToolGestureFuzzerElement : public AS_VectorGraphicLevelObj {
+public:
+    // Read back from an archive.
+    SceneToolGestureFuzzerElement() = default;
+    SceneToolGestureFuzzerElement(int32_t id, const char* name, RECT shown, uint32_t rgb)
+        : AS_VectorGraphicLevelObj(id, new AS_CommonVectorDrawingLevel(name)), m_rect(shown), m_fill(rgb)
+    {
+        for (int32_t frame = 0; frame < 13; ++frame)
+            SetCellDrawing("1", frame);
+    }
+    RECT GetBoundsAt(int32_t) override { return m_rect; }
+    void DrawFrame(CGraphicOps& ops, int32_t) override
+    {
+        VS_Canvas* canvas = ops.GetCanvas();
+        const CM_RGBA c = ops.ColorFromRGB(m_fill);
+        canvas->Color(VS_Color(c.r, c.g, c.b, c.a));
+        canvas->BeginTriangleStrip();
+        canvas->Vertex(UT_Vector3(m_rect.left, m_rect.top, 0));
+        canvas->Vertex(UT_Vector3(m_rect.right, m_rect.top, 0));
+        canvas->Vertex(UT_Vector3(m_rect.left, m_rect.bottom, 0));
+        canvas->Vertex(UT_Vector3(m_rect.right, m_rect.bottom, 0));
+        canvas->End();
+    }
+
+private:
+    RECT m_rect{0, 0, 0, 0};
+    uint32_t m_fill = 0;
+};
+
+template <> struct DB_ClassId<SceneToolGestureFuzzerElement> { static constexpr uint16_t value = 975; };
+
+namespace {
+
+// The seeded scene's elements replaced by ones that store what they show,
+// placed as the seeded ones are: one on each peg, one free.
+struct SceneToolGestureFuzzerElements {
+    explicit SceneToolGestureFuzzerElements(SceneLayerScene& s)
+    {
+        for (int32_t id : {104, 105, 106})
+            s.scene->RemoveLevel(id, 0);
+        onA = new SceneToolGestureFuzzerElement(107, "OnA", RECT{-40, -30, 40, 30}, 0x3030C0);
+        onB = new SceneToolGestureFuzzerElement(108, "OnB", RECT{-50, -50, 50, 50}, 0x30A030);
+        free = new SceneToolGestureFuzzerElement(109, "Free", RECT{-180, -140, 120, 100}, 0xC08040);
+        for (AS_DopeSheetLevelObj* level : std::initializer_list<AS_DopeSheetLevelObj*>{free, onA, onB})
+            s.scene->AddLevel(level);
+        AS_SPCompositionOrder* order = s.scene->GetSPCompositionOrder();
+        order->ReparentNode(order->FindNode(107), order->FindNode(102));
+        order->ReparentNode(order->FindNode(108), order->FindNode(103));
+        for (int32_t id : {107, 108, 109}) {
+            order->SetNodeFlag4(order->FindNode(id), 1);
+            order->SetNodeFlag5(order->FindNode(id), 1);
+        }
+        free->SetPositionFB(-200);
+        onB->SetAngle(20);
+    }
+    AS_BaseLevelElement* onA = nullptr;
+    AS_BaseLevelElement* onB = nullptr;
+    AS_BaseLevelElement* free = nullptr;
+};
+
+// The input read a byte at a time; zeros once it runs out.
+class SceneToolGestureFuzzerInput {
+public:
+    SceneToolGestureFuzzerInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Empty() const { return m_at >= m_size; }
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    int32_t Int(int32_t low, int32_t high) { return low + int32_t((Byte() | Byte() << 8) % uint32_t(high - low + 1)); }
+    template <typename T> T Pick(std::initializer_list<T> values) { return values.begin()[Byte() % values.size()]; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+void SceneToolGestureFuzzerFail(const char* what, double value)
+{
+    std::fprintf(stderr, "scene tool fuzzer: %s (%g)\n", what, value);
+    std::abort();
+}
+
+void SceneToolGestureFuzzerCheck(const char* what, double value)
+{
+    if (std::isnan(value))
+        SceneToolGestureFuzzerFail(what, value);
+}
+
+void SceneToolGestureFuzzerCheckLevel(AS_DopeSheetLevelObj* level)
+{
+    if (auto* element = dynamic_cast<AS_BaseLevelElement*>(level)) {
+        for (double v : std::initializer_list<double>{element->GetPositionEW(), element->GetPositionNS(), element->GetPositionFB(),
+                         element->GetRotationPivotEW(), element->GetRotationPivotNS(), element->GetRotationPivotFB(),
+                         element->GetScalingPivotEW(), element->GetScalingPivotNS(), element->GetAngle(),
+                         element->GetScaleEW(), element->GetScaleNS()})
+            SceneToolGestureFuzzerCheck("element", v);
+    }
+    if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level)) {
+        for (double v : std::initializer_list<double>{camera->GetPositionEW(), camera->GetPositionNS(), camera->GetPositionFB(),
+                         camera->GetFieldOfView(), camera->GetWidth(), camera->GetHeight()})
+            SceneToolGestureFuzzerCheck("camera", v);
+        for (int32_t frame = 0; frame < 12; ++frame)
+            SceneToolGestureFuzzerCheck("camera field of view", camera->GetFieldOfViewAt(frame));
+    }
+    auto* peg = dynamic_cast<AS_PegLevelObj*>(level);
+    AS_CommonPegLevel* shared = peg ? peg->GetSharedData() : nullptr;
+    if (!shared)
+        return;
+    for (double v : std::initializer_list<double>{peg->GetOffsetEW(), peg->GetOffsetNS(), peg->GetOffsetFB(), shared->GetBaseScaleX(),
+                     shared->GetBaseScaleY(), shared->GetBaseAngle()})
+        SceneToolGestureFuzzerCheck("peg", v);
+    for (const C3DFunctionPoint* p : shared->GetPath()->GetPoints())
+        for (double v : std::initializer_list<double>{p->GetX(), p->GetY(), p->GetZ(), p->GetTime()})
+            SceneToolGestureFuzzerCheck("path point", v);
+    for (int32_t frame = 0; frame < 12; ++frame) {
+        const C3DPoint at = peg->GetPathPositionAt(frame);
+        const C3DPoint pivot = shared->GetPivotPath()->GetPositionAt(frame);
+        for (double v : std::initializer_list<double>{at.GetX(), at.GetY(), at.GetZ(), pivot.GetX(), pivot.GetY(), pivot.GetZ(),
+                         shared->GetRotationCurve()->Evaluate(frame), peg->GetScaleXAt(frame), peg->GetScaleYAt(frame)})
+            SceneToolGestureFuzzerCheck("peg curves", v);
+    }
+}
+
+void SceneToolGestureFuzzerCheckSet(const CAnimationSetObj& set)
+{
+    for (int32_t s = 0; s < set.GetSceneCount(); ++s) {
+        CDopeSheetObj* scene = set.GetSceneAt(s);
+        for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
+            SceneToolGestureFuzzerCheckLevel(scene->GetLevelAtEntry(i));
+    }
+}
+
+// The document as recorded, written and read back: it must load, and hold
+// numbers only.
+void SceneToolGestureFuzzerReload(const CAnimationSetObj& set)
+{
+    const Bytes bytes = SavedBytes(set);
+    std::unique_ptr<CAnimationSetObj> loaded;
+    try {
+        loaded = LoadedSet(bytes);
+    } catch (const DB_Exception& e) {
+        std::fprintf(stderr, "scene tool fuzzer: %s\n", e.GetMessage().c_str());
+        SceneToolGestureFuzzerFail("a recorded document does not reload", double(bytes.size()));
+    }
+    SceneToolGestureFuzzerCheckSet(*loaded);
+}
+
+// The scene bent by the input before the gestures.
+void SceneToolGestureFuzzerBend(SceneLayerScene& s, SceneToolGestureFuzzerElements& e,
+                                 SceneToolGestureFuzzerInput& in)
+{
+    const int32_t count = in.Byte() % 6;
+    for (int32_t i = 0; i < count; ++i) {
+        const double value = in.Pick<double>({0.0, 1e-50, -1.0, 0.5, 2.0, 45.0, -300.0, 1e6});
+        switch (in.Byte() % 8) {
+        case 0: (in.Byte() & 1 ? s.pegA : s.pegB)->GetSharedData()->SetBaseScaleX(value); break;
+        case 1: (in.Byte() & 1 ? s.pegA : s.pegB)->GetSharedData()->SetBaseScaleY(value); break;
+        case 2: in.Pick({e.free, e.onA, e.onB})->SetScaleEW(value); break;
+        case 3: in.Pick({e.free, e.onA, e.onB})->SetAngle(value); break;
+        case 4: in.Pick({e.free, e.onA, e.onB})->SetPositionFB(value); break;
+        case 5: (in.Byte() & 1 ? s.pegA : s.pegB)->SetOffsetFB(value); break;
+        case 6: s.camera->positionEW = value; break;
+        default: s.settings.SetCurrentFrame(in.Int(0, 12)); break;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = (Foundation_RegisterPersistentTypes(), Bitmaps_RegisterPersistentTypes(), true);
+    static const CPersistentType<SceneToolGestureFuzzerElement> element("SceneToolGestureFuzzerElement");
+    (void)registered;
+    static SP_StandardSceneToolFactory factory;
+    SP_SetSceneToolFactory(&factory);
+    NSEventRef_clearCurrentEvent();
+    SceneToolGestureFuzzerInput in(data, size);
+    const int32_t kind = in.Pick({int32_t(CSceneView::kCameraView), int32_t(CSceneView::kSideView),
+                                  int32_t(CSceneView::kTopView)});
+    {
+        SceneViewTestScene scene(kind, RECT{0, 0, 160, 120});
+        SP_ScenePlanningToolManagerImp* manager = SP_ScenePlanningToolManagerImp::GetInstanceImp();
+        if (!scene.attached || !manager) {
+            std::fprintf(stderr, "scene tool fuzzer: no off-screen OpenGL here\n");
+            std::abort();
+        }
+        manager->SetCurrentView(scene.view);
+        SP_SelectionManager& selection = SP_SelectionMgrObservable::Instance();
+        selection.SetScene(&scene.seeded.set);
+        SceneLayerScene& s = scene.seeded;
+        SceneToolGestureFuzzerElements e(s);
+        SceneToolGestureFuzzerBend(s, e, in);
+        SceneToolGestureFuzzerReload(s.set);
+        UT_UndoRedoManager& history = *s.set.GetCommandHistory();
+        scene.Draw();
+        const float pressure = 1.0f;
+        for (int32_t step = 0; step < 64 && !in.Empty(); ++step) {
+            const size_t recorded = history.GetUndoCount();
+            switch (in.Byte() % 10) {
+            case 0: manager->SetTool(in.Int(kSP_ToolSelect, kSP_ToolZoom)); break;
+            case 1: {
+                AS_DopeSheetLevelObj* level =
+                    in.Pick<AS_DopeSheetLevelObj*>({s.camera, s.pegA, s.pegB, e.free, e.onA, e.onB, nullptr});
+                if (level)
+                    selection.Select(level);
+                else
+                    selection.ClearSelection();
+                break;
+            }
+            case 2:
+                NSEventRef_setCurrentEventModifiers(
+                    in.Pick<uint32_t>({0u, kNSHostShift, kNSHostAlt, kNSHostCtrl, kNSHostShift | kNSHostAlt}));
+                break;
+            case 3:
+            case 4:
+            case 5: {
+                const POINT p{in.Int(-20, 180), in.Int(-20, 140)};
+                const int32_t mouse = in.Pick<int32_t>({SP_ScenePlanningToolManagerImp::kButtonDown,
+                                                        SP_ScenePlanningToolManagerImp::kDrag,
+                                                        SP_ScenePlanningToolManagerImp::kDrag,
+                                                        SP_ScenePlanningToolManagerImp::kButtonUp,
+                                                        SP_ScenePlanningToolManagerImp::kDoubleClick});
+                manager->OnMouseEvent(mouse, 0, &p, &pressure, 1, nullptr);
+                break;
+            }
+            case 6:
+                manager->OnKeyDown(in.Pick<uint16_t>({123, 124, 125, 126, 51, 117, 36, 49}), in.Int(1, 4), 0);
+                break;
+            case 7: scene.Draw(); break;
+            case 8: {
+                AS_PegLevelObj* peg = in.Byte() & 1 ? s.pegA : s.pegB;
+                const int32_t points = int32_t(peg->GetSharedData()->GetPath()->GetPoints().size());
+                if (points > 0)
+                    selection.SelectPathPoint(peg, in.Int(0, points - 1));
+                break;
+            }
+            default:
+                if (!manager->GetCurrentTool() || !manager->GetCurrentTool()->IsTracking())
+                    (in.Byte() & 1) ? history.Undo() : history.Redo();
+                break;
+            }
+            if (history.GetUndoCount() != recorded)
+                SceneToolGestureFuzzerReload(s.set);
+        }
+        if (SP_CanvasTool* tool = manager->GetCurrentTool(); tool && tool->IsTracking())
+            tool->FinishTracking();
+        SceneToolGestureFuzzerReload(s.set);
+        NSEventRef_clearCurrentEvent();
+        selection.ClearSelection();
+    }
+    SP_SetSceneToolFactory(nullptr);
+    return 0;
+}
