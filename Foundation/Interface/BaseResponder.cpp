@@ -17,14 +17,20 @@ BaseResponder::~BaseResponder()
         postDieNotification();
 }
 
+// Announced first: the application takes only announced responders into its
+// chain (the notification's object is untyped).
 void BaseResponder::postBornNotification()
 {
-    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderDidBornNotification", this);
+    NSResponder* self = this;
+    NSResponder_announceWeak(self);
+    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderDidBornNotification", self);
 }
 
 void BaseResponder::postDieNotification()
 {
-    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderWillDieNotification", this);
+    NSResponder* self = this;
+    NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderWillDieNotification", self);
+    NSResponder_withdrawWeak(self);
 }
 
 bool BaseResponder::validateUserInterfaceItem(NSValidatedUserInterfaceItem* item)

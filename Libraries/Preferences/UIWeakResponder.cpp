@@ -1,35 +1,18 @@
 #include "UIWeakResponder.h"
 
 #include "Notifications/NSNotificationCenterRef.h"
-
-#include <set>
-
-namespace {
-
-std::set<const void*>& UIWeakResponderAnnounced()
-{
-    static std::set<const void*> announced;
-    return announced;
-}
-
-} // namespace
+#include "Responder/NSResponder.h"
 
 void UIWeakResponder_didBorn(NSResponder* responder)
 {
-    if (responder)
-        UIWeakResponderAnnounced().insert(responder);
+    NSResponder_announceWeak(responder);
     NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderDidBornNotification", responder);
 }
 
 void UIWeakResponder_willDie(NSResponder* responder)
 {
     NSNotificationCenterRef::defaultCenter().postNotificationName("WeakResponderWillDieNotification", responder);
-    UIWeakResponderAnnounced().erase(responder);
+    NSResponder_withdrawWeak(responder);
 }
 
-NSResponder* UIWeakResponder_responderOf(const void* object)
-{
-    if (!object || !UIWeakResponderAnnounced().count(object))
-        return nullptr;
-    return static_cast<NSResponder*>(const_cast<void*>(object));
-}
+NSResponder* UIWeakResponder_responderOf(const void* object) { return NSResponder_announcedWeak(object); }

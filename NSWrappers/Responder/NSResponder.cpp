@@ -1,5 +1,7 @@
 #include "Responder/NSResponder.h"
 
+#include <set>
+
 namespace {
 
 [[noreturn]] void ThrowResponderChainAssertion(const char* verb, const NSResponder* responder, const NSResponder* start)
@@ -67,4 +69,29 @@ void NSResponder_insertResponder(NSResponder* responder, NSResponder* after, NSR
     }
     responder->setNextResponder(nullptr);
     cur->setNextResponder(responder);
+}
+
+namespace {
+
+std::set<const void*>& NSResponderAnnouncedWeak()
+{
+    static std::set<const void*> announced;
+    return announced;
+}
+
+} // namespace
+
+void NSResponder_announceWeak(NSResponder* responder)
+{
+    if (responder)
+        NSResponderAnnouncedWeak().insert(responder);
+}
+
+void NSResponder_withdrawWeak(NSResponder* responder) { NSResponderAnnouncedWeak().erase(responder); }
+
+NSResponder* NSResponder_announcedWeak(const void* object)
+{
+    if (!object || !NSResponderAnnouncedWeak().count(object))
+        return nullptr;
+    return static_cast<NSResponder*>(const_cast<void*>(object));
 }

@@ -62,3 +62,12 @@ bool NSResponder_replaceResponder(NSResponder* old, NSResponder* replacement, NS
 // Throws NSInternalInconsistencyException when responder already has a next
 // responder.
 void NSResponder_insertResponder(NSResponder* responder, NSResponder* after, NSResponder* start);
+
+// Responders that stand in the application's chain without being views or
+// controllers announce themselves before they say so in a notification, so
+// that the receiver can tell a responder from any other object behind the
+// notification's untyped sender. Withdrawn when they go.
+void NSResponder_announceWeak(NSResponder* responder);
+void NSResponder_withdrawWeak(NSResponder* responder);
+// The announced responder at `object`, or null.
+NSResponder* NSResponder_announcedWeak(const void* object);

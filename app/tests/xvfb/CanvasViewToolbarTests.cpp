@@ -9,6 +9,7 @@
 #include "CanvasViews/BaseCanvasView.h"
 #include "CanvasViews/CanvasViewClasses.h"
 #include "CanvasViews/DrawingViewController.h"
+#include "CanvasViews/InteractivePlaybackResponder.h"
 #include "CanvasViews/SceneViewController.h"
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Shell/CCorvaneDoc.h"
@@ -23,6 +24,7 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Controls/CInteractivePlaybackControl.h"
+#include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Interface/MessagePanel.h"
@@ -60,6 +62,9 @@ protected:
         CanvasViewClasses_register();
         DT_SetToolFactory(&factory);
         DrawingToolManagerResponder::install();
+        // As the program does at start-up: the playback responder with its
+        // timer, which joins the application's chain once made.
+        m_playbackFunctions = InteractivePlaybackResponder_installWindowSide();
         ShellFixture::SetUp();
         launch();
         m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
@@ -82,6 +87,7 @@ protected:
         ShellFixture::TearDown();
         DT_SetResponderMaker(nullptr);
         DT_SetToolFactory(nullptr);
+        InteractivePlaybackResponder_install(m_playbackFunctions);
     }
 
     static void settle()
@@ -118,6 +124,7 @@ protected:
 
 private:
     MessagePanelPresenter m_presenter;
+    InteractivePlaybackResponderFunctions m_playbackFunctions;
 };
 
 struct CanvasToolbarCase {
@@ -211,7 +218,10 @@ TEST_F(CanvasToolbarTest, ThePlayItemTurnsIntoTheStopItemWhilePlaying)
     EXPECT_EQ(item->label(), "Play");
     EXPECT_EQ(item->toolTip(), "Play");
 
+    // A new project has one frame: only the loop keeps it playing.
+    control->ToggleLoop();
     control->Start();
+    ASSERT_TRUE(control->IsPlaying());
     validateToolbars();
     EXPECT_EQ(button->shownState(), 0);
     EXPECT_EQ(item->label(), "Stop");
@@ -315,10 +325,10 @@ TEST_F(CanvasToolbarTest, CanvasWindowsOpenBelowTheProjectWindowsMenuBar)
     ASSERT_FALSE(bar.isEmpty());
     const QRect screen = project->screen()->geometry();
 
-    auto check = [&](const char* name) {
+    auto check = [&](const char* name) -> QRect {
         SCOPED_TRACE(name);
         QWidget* window = controller(name)->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         const QRect frame = window->frameGeometry();
         EXPECT_GE(frame.top(), bar.bottom() + 1);
         EXPECT_FALSE(frame.intersects(bar));
