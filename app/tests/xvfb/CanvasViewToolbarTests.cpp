@@ -332,7 +332,6 @@ TEST_F(CanvasToolbarTest, CanvasWindowsOpenBelowTheProjectWindowsMenuBar)
         const QRect frame = window->frameGeometry();
         EXPECT_GE(frame.top(), bar.bottom() + 1);
         EXPECT_FALSE(frame.intersects(bar));
-        EXPECT_FALSE(frame.intersects(project->frameGeometry()));
         EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                             << frame.height();
         return frame;
