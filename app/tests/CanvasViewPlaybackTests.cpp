@@ -328,8 +328,9 @@ TEST_F(CanvasViewPlaybackTests, AnotherMoveOfTheCurrentCellStopsDrawingPlayback)
 
 TEST_F(CanvasViewPlaybackTests, ItemsShowTheStateTitlesAndMarks)
 {
-    // A new control: 24 frames per second, loop off.
-    EXPECT_EQ(Validate("onPlay:").m_title, "InteractivePlayCommand");
+    // A new control: 24 frames per second, loop off. The play item's titles
+    // are the texts of the bundle's string table, not its keys.
+    EXPECT_EQ(Validate("onPlay:").m_title, "Play");
     EXPECT_TRUE(Enabled("onPlay:"));
     EXPECT_FALSE(Enabled("onStop:"));
     EXPECT_EQ(Validate("onLoop:").m_state, 0);
@@ -351,17 +352,18 @@ TEST_F(CanvasViewPlaybackTests, ItemsShowTheStateTitlesAndMarks)
     EXPECT_EQ(Validate("onLoop:").m_state, 1);
 
     Send("onPlay:");
-    EXPECT_EQ(Validate("onPlay:").m_title, "InteractiveStopCommand");
+    EXPECT_EQ(Validate("onPlay:").m_title, "Stop");
     EXPECT_TRUE(Enabled("onPlay:"));
     EXPECT_FALSE(Validate("onPlay:", false).m_title != "untouched");
     EXPECT_FALSE(Enabled("onNextFrame:"));
     EXPECT_TRUE(Enabled("onStop:"));
     const CanvasViewPlaybackItem toggle = Validate("onPlayStop:");
-    EXPECT_EQ(toggle.m_title, "InteractiveStopCommand");
+    EXPECT_EQ(toggle.m_title, "Stop");
     EXPECT_EQ(toggle.m_state, 0);
     Send("onPlayStop:");
     EXPECT_FALSE(control->IsPlaying());
     EXPECT_EQ(Validate("onPlayStop:").m_state, 1);
+    EXPECT_EQ(Validate("onPlayStop:").m_title, "Play");
 
     // A range of a single frame cannot be played.
     AS_GetCurrentCell().SetRange({2, 0}, {2, 1});

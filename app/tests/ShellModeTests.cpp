@@ -102,8 +102,9 @@ TEST_F(Modes, FrameRoundTripsThroughAModeSwitch)
 
 TEST_F(Modes, TheLaunchSwitchStoresNothingButRestores)
 {
-    // Start-up ran in the fixture: nothing was written for OffMode.
-    EXPECT_TRUE(app->settings().empty());
+    // Start-up ran in the fixture: nothing was written for OffMode (the
+    // settings hold only the layouts shipped with the program).
+    EXPECT_EQ(app->settings().count("OffMode"), 0u);
     EXPECT_TRUE(app->windowControllerWithInternalName("OffModeWindow")->window()->isVisible());
     // Quitting stores the states of the mode left.
     std::vector<std::string> steps;

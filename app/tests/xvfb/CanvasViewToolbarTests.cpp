@@ -1,0 +1,362 @@
+// The toolbars of the drawing and scene windows and where those windows
+// open, on real windows of a new project (xvfb-run, xcb platform, no window
+// manager): each window shows the items of its toolbar description, the
+// play item turns into a stop item while the animation plays, a toolbar
+// click reaches the view, and the canvas windows leave the project
+// window's menu bar uncovered.
+#include "support/ShellFixture.h"
+
+#include "CanvasViews/BaseCanvasView.h"
+#include "CanvasViews/CanvasViewClasses.h"
+#include "CanvasViews/DrawingViewController.h"
+#include "CanvasViews/InteractivePlaybackResponder.h"
+#include "CanvasViews/SceneViewController.h"
+#include "DrawTool/DrawingToolManagerResponder.h"
+#include "Shell/CCorvaneDoc.h"
+#include "Shell/ProjectDocumentController.h"
+#include "Shell/Toolbars/ToolbarController.h"
+#include "Shell/Toolbars/ToolbarItemDoubleStateButton.h"
+#include "Shell/Toolbars/ToolbarModeSwitchControl.h"
+#include "Shell/Toolbars/ZVDToolbar.h"
+
+#include "Document/CCorvaneDocImp.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Controls/CInteractivePlaybackControl.h"
+#include "Controls/InteractivePlaybackResponderEntryPoints.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
+#include "Interface/MessagePanel.h"
+#include "Manager/DT_ToolFactory.h"
+#include "ModeSwitchCell.h"
+#include "Notifications/NSNotificationCenterRef.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "QtCommandRouting.h"
+#include "Quartz/VS_CoreCanvas.h"
+#include "Tools/DT_StandardToolFactory.h"
+#include "View/CCanvasViewEntryPoints.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CanvasToolbarTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        Foundation_RegisterPersistentTypes();
+        Bitmaps_RegisterPersistentTypes();
+        Graphics_RegisterPersistentTypes();
+        DragDrop_RegisterPersistentTypes();
+        AnimationSet_RegisterPersistentTypes();
+        VS_CoreCanvas_UseWindowSystemViews();
+        CanvasViewClasses_register();
+        DT_SetToolFactory(&factory);
+        DrawingToolManagerResponder::install();
+        // As the program does at start-up: the playback responder with its
+        // timer, which joins the application's chain once made.
+        m_playbackFunctions = InteractivePlaybackResponder_installWindowSide();
+        ShellFixture::SetUp();
+        launch();
+        m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
+        app->documentController()->setNewProjectDialog(
+            [this]() -> std::optional<std::string> { return std::string(m_scratch / "Sketch.zvpd"); });
+        doc = app->documentController()->newDocument();
+        ASSERT_NE(doc, nullptr);
+        settle();
+        ASSERT_EQ(app->activeModeName(), "DrawingMode");
+        drawing = dynamic_cast<DrawingViewController*>(app->windowControllerWithInternalName("DrawingWindow"));
+        ASSERT_NE(drawing, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing->window()));
+    }
+
+    void TearDown() override
+    {
+        if (app && app->documentController()->currentDocument())
+            app->documentController()->closeCurrentDocument();
+        MessagePanel_SetPresenter(m_presenter);
+        ShellFixture::TearDown();
+        DT_SetResponderMaker(nullptr);
+        DT_SetToolFactory(nullptr);
+        InteractivePlaybackResponder_install(m_playbackFunctions);
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    KivoWindowController* controller(const char* name) const { return app->windowControllerWithInternalName(name); }
+
+    static QtToolbar* toolbarOf(KivoWindowController* c)
+    {
+        return c && c->toolbarController() ? c->toolbarController()->toolbar() : nullptr;
+    }
+
+    static QtToolbarItem* itemOf(QtToolbar* toolbar, const std::string& identifier)
+    {
+        for (QtToolbarItem* item : toolbar->items())
+            if (item->itemIdentifier() == identifier)
+                return item;
+        return nullptr;
+    }
+
+    // The toolbars validate their items only when the application asks.
+    static void validateToolbars()
+    {
+        NSNotificationCenterRef::defaultCenter().postNotificationName("ToolbarUpdateNotification",
+                                                                      ZVApplication::shared());
+    }
+
+    DT_StandardToolFactory factory;
+    CCorvaneDoc* doc = nullptr;
+    DrawingViewController* drawing = nullptr;
+
+private:
+    MessagePanelPresenter m_presenter;
+    InteractivePlaybackResponderFunctions m_playbackFunctions;
+};
+
+struct CanvasToolbarCase {
+    const char* window;
+    const char* mode;
+    const char* identifier;
+    std::vector<std::string> items;
+};
+
+TEST_F(CanvasToolbarTest, EachCanvasWindowShowsTheItemsOfItsToolbar)
+{
+    const std::string sep = QtToolbarSeparatorItemIdentifier;
+    const std::string flex = QtToolbarFlexibleSpaceItemIdentifier;
+    const std::vector<std::string> play = {"GoToStartItem", "PrevFrameItem", "PlayStopItem",
+                                           "NextFrameItem", "GoToEndItem",   "LoopItem"};
+    const std::vector<std::string> tools = {"SceneSelectItem",       "SceneRotateItem",  "SceneScaleItem",
+                                            "SceneControlPointItem", "SceneGrabberItem", "SceneMagnifierItem"};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (const auto& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    };
+    const std::vector<std::string> otherViews = {"SwitchViewsItem", "SnapToCameraItem", "ShowFramesItem",
+                                                 "ZoomInItem", "ZoomOutItem"};
+    const CanvasToolbarCase cases[] = {
+        {"DrawingWindow", "DrawingMode", "ZVDDrawingView Toolbar Identifier",
+         join({{"ModeSwitchItem", sep}, play,
+               {sep, "ZoomInItem", "ZoomOutItem", "RotateCounterClockwiseItem", "RotateClockwiseItem", flex,
+                "GridItem", "OnionSkinItem", "LightTableItem"}})},
+        {"CameraWindow", "ScenePlanningMode", "ZVDSceneplanningCameraView Toolbar Identifier",
+         join({{"ModeSwitchItem", sep}, play, {sep}, tools,
+               {flex, "CameraListItem", "ShowFramesItem", "ZoomInItem", "ZoomOutItem"}})},
+        {"SideWindow", "ScenePlanningMode", "ZVDSceneplanningSideView Toolbar Identifier",
+         join({{"ModeSwitchItem", sep}, play, {sep}, tools, {flex}, otherViews})},
+        {"TopWindow", "ScenePlanningMode", "ZVDSceneplanningTopView Toolbar Identifier",
+         join({{"ModeSwitchItem", sep}, play, {sep}, tools, {flex}, otherViews})},
+    };
+    for (const CanvasToolbarCase& c : cases) {
+        SCOPED_TRACE(c.window);
+        app->activateModeNamed(c.mode);
+        settle();
+        KivoWindowController* owner = controller(c.window);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(owner->window()));
+        QtToolbar* toolbar = toolbarOf(owner);
+        ASSERT_NE(toolbar, nullptr) << "no toolbar description was read";
+        EXPECT_NE(dynamic_cast<ZVDToolbar*>(toolbar), nullptr);
+        EXPECT_EQ(toolbar->identifier(), c.identifier);
+        EXPECT_EQ(toolbar->itemIdentifiers(), c.items);
+        EXPECT_TRUE(toolbar->isVisible());
+        auto* window = qobject_cast<QMainWindow*>(owner->window());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->toolBarArea(toolbar), Qt::TopToolBarArea);
+        for (QtToolbarItem* item : toolbar->items()) {
+            const std::string& id = item->itemIdentifier();
+            if (id == sep || id == flex)
+                continue;
+            SCOPED_TRACE(id);
+            // Every item has its picture and a text from the string table
+            // (a key left as it stands ends in "Label" or "Tip").
+            EXPECT_TRUE(item->view() || !item->icon().isNull());
+            EXPECT_FALSE(item->label().isEmpty());
+            EXPECT_FALSE(item->label().endsWith("Label"));
+            EXPECT_FALSE(item->toolTip().endsWith("Tip"));
+        }
+        auto* modes = dynamic_cast<ToolbarModeSwitchControl*>(itemOf(toolbar, "ModeSwitchItem")->view());
+        ASSERT_NE(modes, nullptr);
+        ASSERT_EQ(modes->cellCount(), 2);
+        EXPECT_EQ(modes->cellAtIndex(0)->action(), "onDrawingMode:");
+        EXPECT_EQ(modes->cellAtIndex(1)->action(), "onSceneMode:");
+    }
+}
+
+TEST_F(CanvasToolbarTest, ThePlayItemTurnsIntoTheStopItemWhilePlaying)
+{
+    QtToolbar* toolbar = toolbarOf(drawing);
+    ASSERT_NE(toolbar, nullptr);
+    QtToolbarItem* item = itemOf(toolbar, "PlayStopItem");
+    ASSERT_NE(item, nullptr);
+    auto* button = dynamic_cast<ToolbarItemDoubleStateButton*>(item->view());
+    ASSERT_NE(button, nullptr);
+    CInteractivePlaybackControl* control = doc->docImp()->GetPlaybackControl();
+    ASSERT_NE(control, nullptr);
+    drawing->drawingView()->activateWindow();
+    drawing->drawingView()->setFocus();
+    settle();
+
+    validateToolbars();
+    EXPECT_EQ(button->shownState(), 1);
+    EXPECT_EQ(item->label(), "Play");
+    EXPECT_EQ(item->toolTip(), "Play");
+
+    // A new project has one frame: only the loop keeps it playing.
+    control->ToggleLoop();
+    control->Start();
+    ASSERT_TRUE(control->IsPlaying());
+    validateToolbars();
+    EXPECT_EQ(button->shownState(), 0);
+    EXPECT_EQ(item->label(), "Stop");
+    EXPECT_EQ(item->toolTip(), "Stop");
+
+    control->Stop();
+    validateToolbars();
+    EXPECT_EQ(button->shownState(), 1);
+    EXPECT_EQ(item->label(), "Play");
+    EXPECT_EQ(item->toolTip(), "Play");
+}
+
+TEST_F(CanvasToolbarTest, AToolbarClickReachesTheView)
+{
+    QtToolbar* toolbar = toolbarOf(drawing);
+    ASSERT_NE(toolbar, nullptr);
+    auto ref = reinterpret_cast<CCanvasViewRef>(drawing->drawingView()->attachedView());
+    ASSERT_NE(ref, nullptr);
+    drawing->drawingView()->activateWindow();
+    drawing->drawingView()->setFocus();
+    settle();
+    validateToolbars();
+    const double zoom = CCanvasView_getZoom(ref);
+    QWidget* zoomIn = toolbar->widgetForAction(itemOf(toolbar, "ZoomInItem"));
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_TRUE(zoomIn->isEnabled());
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    settle();
+    EXPECT_GT(CCanvasView_getZoom(ref), zoom);
+}
+
+TEST_F(CanvasToolbarTest, DrawingItemsAreValidatedByTheResponderChainOfANewProject)
+{
+    drawing->drawingView()->activateWindow();
+    drawing->drawingView()->setFocus();
+    settle();
+    std::vector<std::unique_ptr<QAction>> items;
+    auto item = [&](const std::string& selector) {
+        items.push_back(std::make_unique<QAction>());
+        QtAction_setSelector(items.back().get(), selector);
+        QtAction_validate(items.back().get());
+        return items.back().get();
+    };
+    // Every item of the drawing mode's Tools menu has a responder.
+    QMenu* tools = app->menuForOutlet("canvasToolsMenu");
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->actions().isEmpty());
+    for (QAction* entry : tools->actions())
+        EXPECT_TRUE(item(QtAction_selector(entry))->isEnabled()) << entry->text().toStdString();
+    for (const char* selector : {"onSelectTool:", "onBrushTool:"}) {
+        SCOPED_TRACE(selector);
+        item(selector)->trigger();
+        EXPECT_TRUE(item(selector)->isChecked());
+        EXPECT_EQ(item("onSelectTool:")->isChecked(), std::string(selector) == "onSelectTool:");
+    }
+
+    struct Row {
+        const char* action;
+        bool enabled;
+    };
+    const Row rows[] = {
+        // The cycles have no state to wait for.
+        {"onCommandDrawingCycleSelect:", true},
+        {"onCommandDrawingCycleBrush:", true},
+        {"onCommandDrawingCyclePaint:", true},
+        {"onCommandDrawingCycleEraser:", true},
+        {"onCommandDrawingCycleZoom:", true},
+        {"onResetCanvasZoom:", true},
+        {"onResetCanvasRotation:", true},
+        {"onResetCanvasCenter:", true},
+        // Nothing is selected in a new project.
+        {"copy:", false},
+        {"clear:", false},
+        // The view itself and the drawing aids of the document.
+        {"onZoomIn:", true},
+        {"onZoomOut:", true},
+        {"onGridOnOff:", true},
+        {"onOnionSkin:", true},
+        {"onAutoLightTable:", true},
+        {"onLoop:", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(item(row.action)->isEnabled(), row.enabled) << row.action;
+    // The View menu's aid and zoom items reach the same responders.
+    QMenu* view = app->menuForOutlet("canvasViewMenu");
+    ASSERT_NE(view, nullptr);
+    for (QAction* entry : view->actions()) {
+        const std::string title = entry->text().toStdString();
+        if (title == "Zoom In" || title == "Zoom Out" || title == "Grid" || title == "Onion Skin"
+            || title == "Light Table")
+            EXPECT_TRUE(item(QtAction_selector(entry))->isEnabled()) << title;
+    }
+}
+
+TEST_F(CanvasToolbarTest, CanvasWindowsOpenBelowTheProjectWindowsMenuBar)
+{
+    auto* project = qobject_cast<QMainWindow*>(controller("ProjectWindow")->window());
+    ASSERT_NE(project, nullptr);
+    ASSERT_TRUE(project->isVisible());
+    const QRect bar(project->menuBar()->mapToGlobal(QPoint(0, 0)), project->menuBar()->size());
+    ASSERT_FALSE(bar.isEmpty());
+    const QRect screen = project->screen()->geometry();
+
+    auto check = [&](const char* name) -> QRect {
+        SCOPED_TRACE(name);
+        QWidget* window = controller(name)->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QRect frame = window->frameGeometry();
+        EXPECT_GE(frame.top(), bar.bottom() + 1);
+        EXPECT_FALSE(frame.intersects(bar));
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
+        return frame;
+    };
+    check("DrawingWindow");
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    const QRect camera = check("CameraWindow");
+    const QRect side = check("SideWindow");
+    const QRect top = check("TopWindow");
+    // The three views side by side, none over another.
+    EXPECT_FALSE(camera.intersects(side));
+    EXPECT_FALSE(camera.intersects(top));
+    EXPECT_FALSE(side.intersects(top));
+
+    // A window the user moved comes back where the user left it.
+    QWidget* sideWindow = controller("SideWindow")->window();
+    sideWindow->move(side.x() - 40, side.y() + 30);
+    settle();
+    const QPoint moved = sideWindow->frameGeometry().topLeft();
+    app->activateModeNamed("DrawingMode");
+    settle();
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    EXPECT_EQ(sideWindow->frameGeometry().topLeft(), moved);
+}
+
+} // namespace
