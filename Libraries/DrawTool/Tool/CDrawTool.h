@@ -12,7 +12,7 @@ class CCanvasObj;
 class CGraphicOps;
 class DB_Archive;
 class DT_ToolContext;
-struct GR_StrokeData;
+class GR_StrokeData;
 struct OB_PenStyleUpdateData;
 
 // A drawing tool. The tool manager hands it the view's mouse and key events,
