@@ -40,30 +40,7 @@ constexpr double kDrawingViewBenchBudget = 1.0 / 24.0;
 struct DrawingViewBenchScene {
     DrawingViewBenchScene()
     {
-        uint64_t colors[kDrawingViewBenchLevels];
-        for (int32_t l = 0; l < kDrawingViewBenchLevels; ++l)
-            colors[l] = scene.AddColor(uint8_t(40 + 25 * l), uint8_t(200 - 20 * l), uint8_t(90 + 10 * l));
-        uint32_t seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return double(seed >> 8) / double(1u << 24);
-        };
-        for (int32_t l = 0; l < kDrawingViewBenchLevels; ++l) {
-            AS_VectorGraphicLevelObj* level = scene.AddLevel(("L" + std::to_string(l)).c_str());
-            for (int32_t d = 0; d < kDrawingViewBenchDrawings; ++d) {
-                GR_VectorDrawingObj* drawing = nullptr;
-                for (int32_t s = 0; s < kDrawingViewBenchStrokes; ++s) {
-                    const double x = -2400 + 4800 * next(), y = -1300 + 2600 * next();
-                    const double a = 6.2832 * next(), r = 60 + 200 * next();
-                    const DrawingViewTestBand band{x, x + r * std::cos(a), y + r * std::sin(a), 6};
-                    if (!drawing)
-                        drawing = scene.Expose(level, ("d" + std::to_string(d)).c_str(), 2 * d, 2 * d + 1,
-                                               colors[l], {band});
-                    else
-                        DrawingViewTestScene::AddBand(*drawing, colors[l], band);
-                }
-            }
-        }
+        scene.FillWithRandomBands(kDrawingViewBenchLevels, kDrawingViewBenchDrawings, kDrawingViewBenchStrokes);
         scene.SetCurrentCell(0, 0);
         view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
         view->Initialize();

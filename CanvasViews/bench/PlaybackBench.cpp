@@ -50,30 +50,7 @@ constexpr double kPlaybackBenchBudgetMs = 1000.0 / 24.0;
 struct PlaybackBenchProject {
     PlaybackBenchProject()
     {
-        uint64_t colors[kPlaybackBenchLevels];
-        for (int32_t l = 0; l < kPlaybackBenchLevels; ++l)
-            colors[l] = scene.AddColor(uint8_t(40 + 25 * l), uint8_t(200 - 20 * l), uint8_t(90 + 10 * l));
-        uint32_t seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return double(seed >> 8) / double(1u << 24);
-        };
-        for (int32_t l = 0; l < kPlaybackBenchLevels; ++l) {
-            AS_VectorGraphicLevelObj* level = scene.AddLevel(("L" + std::to_string(l)).c_str());
-            for (int32_t d = 0; d < kPlaybackBenchDrawings; ++d) {
-                GR_VectorDrawingObj* drawing = nullptr;
-                for (int32_t s = 0; s < kPlaybackBenchStrokes; ++s) {
-                    const double x = -2400 + 4800 * next(), y = -1300 + 2600 * next();
-                    const double a = 6.2832 * next(), r = 60 + 200 * next();
-                    const DrawingViewTestBand band{x, x + r * std::cos(a), y + r * std::sin(a), 6};
-                    if (!drawing)
-                        drawing = scene.Expose(level, ("d" + std::to_string(d)).c_str(), 2 * d, 2 * d + 1,
-                                               colors[l], {band});
-                    else
-                        DrawingViewTestScene::AddBand(*drawing, colors[l], band);
-                }
-            }
-        }
+        scene.FillWithRandomBands(kPlaybackBenchLevels, kPlaybackBenchDrawings, kPlaybackBenchStrokes);
         AS_CameraLevelObj* camera = AS_CameraLevelObj::Create("Camera", scene.scene->NewLevelId(), 10, 640, 480);
         camera->positionFB = 1500.0;
         scene.scene->AddLevel(camera);

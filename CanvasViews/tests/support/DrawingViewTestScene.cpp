@@ -10,6 +10,8 @@
 #include "View/CGraphicOps.h"
 
 #include <cairo.h>
+#include <cmath>
+#include <string>
 
 DrawingViewTestScene::DrawingViewTestScene()
 {
@@ -224,4 +226,31 @@ int DrawingViewTestCairo::Ink(const DrawingViewTestPixels& image)
     for (size_t i = 0; i < image.rgb.size(); i += 3)
         ink += image.rgb[i] < 250 || image.rgb[i + 1] < 250 || image.rgb[i + 2] < 250 ? 1 : 0;
     return ink;
+}
+
+void DrawingViewTestScene::FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    std::vector<uint64_t> levelColors;
+    for (int32_t l = 0; l < levels; ++l)
+        levelColors.push_back(AddColor(uint8_t(40 + 25 * l), uint8_t(200 - 20 * l), uint8_t(90 + 10 * l)));
+    for (int32_t l = 0; l < levels; ++l) {
+        AS_VectorGraphicLevelObj* level = AddLevel(("L" + std::to_string(l)).c_str());
+        for (int32_t d = 0; d < drawings; ++d) {
+            GR_VectorDrawingObj* drawing = nullptr;
+            for (int32_t s = 0; s < strokes; ++s) {
+                const double x = -2400 + 4800 * next(), y = -1300 + 2600 * next();
+                const double a = 6.2832 * next(), r = 60 + 200 * next();
+                const DrawingViewTestBand band{x, x + r * std::cos(a), y + r * std::sin(a), 6};
+                if (!drawing)
+                    drawing = Expose(level, ("d" + std::to_string(d)).c_str(), 2 * d, 2 * d + 1, levelColors[l], {band});
+                else
+                    AddBand(*drawing, levelColors[l], band);
+            }
+        }
+    }
 }

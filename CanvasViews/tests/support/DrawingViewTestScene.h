@@ -56,6 +56,10 @@ public:
     // Another band added to a drawing (its change counter moves).
     static void AddBand(GR_VectorDrawingObj& drawing, uint64_t color, const DrawingViewTestBand& band);
     void SetCurrentCell(int32_t frame, int32_t levelPosition);
+    // The benchmarks' load: `levels` levels in colours of their own, each
+    // with `drawings` drawings of two frames, made of `strokes` random
+    // bands (the same ones on every run).
+    void FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes);
 
     CAnimationSetObj set;
     CDopeSheetObj* scene = nullptr;

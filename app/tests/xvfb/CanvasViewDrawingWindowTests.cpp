@@ -3,7 +3,7 @@
 // their tables name, each view's zoom, rotation and centre come back
 // exactly after switching modes, and what changes the picture reaches the
 // screen without anything else repainting the window.
-#include "support/ShellFixture.h"
+#include "support/NewProjectFixture.h"
 
 #include "CanvasViews/CanvasViewClasses.h"
 #include "CanvasViews/DrawingView.h"
@@ -43,55 +43,23 @@
 
 namespace {
 
-class DrawingWindowTest : public ShellFixture {
+class DrawingWindowTest : public NewProjectFixture {
 protected:
-    void SetUp() override
+    // The renderer the preferences name when the document opens.
+    void afterLaunch() override
     {
-        Foundation_RegisterPersistentTypes();
-        Bitmaps_RegisterPersistentTypes();
-        Graphics_RegisterPersistentTypes();
-        DragDrop_RegisterPersistentTypes();
-        AnimationSet_RegisterPersistentTypes();
-        VS_CoreCanvas_UseWindowSystemViews();
-        CanvasViewClasses_register();
-        DT_SetToolFactory(&factory);
-        DrawingToolManagerResponder::install();
-        ShellFixture::SetUp();
-        launch();
-        // The renderer the preferences name when the document opens.
         m_savedRenderers = {PR_Renderer::Instance().GetDrawingRenderer(), PR_Renderer::Instance().GetSceneRenderer()};
         if (renderer) {
             PR_Renderer::Instance().SetDrawingRenderer(renderer);
             PR_Renderer::Instance().SetSceneRenderer(renderer);
         }
-        m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
-        app->documentController()->setNewProjectDialog(
-            [this]() -> std::optional<std::string> { return std::string(m_scratch / "Sketch.zvpd"); });
-        doc = app->documentController()->newDocument();
-        ASSERT_NE(doc, nullptr);
-        settle();
-        ASSERT_EQ(app->activeModeName(), "DrawingMode");
-        drawing = dynamic_cast<DrawingViewController*>(app->windowControllerWithInternalName("DrawingWindow"));
-        ASSERT_NE(drawing, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing->window()));
     }
 
     void TearDown() override
     {
-        if (app && app->documentController()->currentDocument())
-            app->documentController()->closeCurrentDocument();
-        MessagePanel_SetPresenter(m_presenter);
+        NewProjectFixture::TearDown();
         PR_Renderer::Instance().SetDrawingRenderer(m_savedRenderers.first);
         PR_Renderer::Instance().SetSceneRenderer(m_savedRenderers.second);
-        ShellFixture::TearDown();
-        DT_SetResponderMaker(nullptr);
-        DT_SetToolFactory(nullptr);
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
     }
 
     DrawingView* drawingView() const { return static_cast<DrawingView*>(drawing->drawingView()); }
@@ -132,13 +100,9 @@ protected:
         return l;
     }
 
-    DT_StandardToolFactory factory;
     int32_t renderer = 0;  // the preferences' own unless set before SetUp
-    CCorvaneDoc* doc = nullptr;
-    DrawingViewController* drawing = nullptr;
 
 private:
-    MessagePanelPresenter m_presenter;
     std::pair<int32_t, int32_t> m_savedRenderers {0, 0};
 };
 

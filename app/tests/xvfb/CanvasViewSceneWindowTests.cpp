@@ -4,7 +4,7 @@
 // chain of the current view, a refused action leaves its key to the engine,
 // the responder validates the scene items, and the real scene tools and the
 // playback responder are in place.
-#include "support/ShellFixture.h"
+#include "support/NewProjectFixture.h"
 
 #include "CanvasViews/CanvasViewClasses.h"
 #include "CanvasViews/InteractivePlaybackResponder.h"
@@ -58,26 +58,11 @@
 
 namespace {
 
-class SceneWindowTest : public ShellFixture {
+class SceneWindowTest : public NewProjectFixture {
 protected:
     void SetUp() override
     {
-        Foundation_RegisterPersistentTypes();
-        Bitmaps_RegisterPersistentTypes();
-        Graphics_RegisterPersistentTypes();
-        DragDrop_RegisterPersistentTypes();
-        AnimationSet_RegisterPersistentTypes();
-        VS_CoreCanvas_UseWindowSystemViews();
-        CanvasViewClasses_register();
-        WindowSideInstalls_install();
-        ShellFixture::SetUp();
-        launch();
-        m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
-        app->documentController()->setNewProjectDialog(
-            [this]() -> std::optional<std::string> { return std::string(m_scratch / "Layout.zvpd"); });
-        doc = app->documentController()->newDocument();
-        ASSERT_NE(doc, nullptr);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(NewProjectFixture::SetUp());
         SP_SelectionMgrObservable::Instance().ClearSelection();
         app->activateModeNamed("ScenePlanningMode");
         settle();
@@ -92,22 +77,10 @@ protected:
     {
         SP_SelectionMgrObservable::Instance().ClearSelection();
         actions.clear();
-        if (app && app->documentController()->currentDocument())
-            app->documentController()->closeCurrentDocument();
-        MessagePanel_SetPresenter(m_presenter);
-        ShellFixture::TearDown();
-        DT_SetResponderMaker(nullptr);
-        DT_SetToolFactory(nullptr);
-        SP_SetResponderMaker(nullptr);
-        SP_SetSceneToolFactory(nullptr);
-        InteractivePlaybackResponder_install({});
+        NewProjectFixture::TearDown();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
+    const char* projectFileName() const override { return "Layout.zvpd"; }
 
     SceneViewController* scene(const char* name) const
     {
@@ -193,12 +166,8 @@ protected:
         return nullptr;
     }
 
-    CCorvaneDoc* doc = nullptr;
     SceneViewController* camera = nullptr;
     std::vector<std::unique_ptr<QAction>> actions;
-
-private:
-    MessagePanelPresenter m_presenter;
 };
 
 TEST_F(SceneWindowTest, TheToolManagersResponderFollowsTheCurrentView)

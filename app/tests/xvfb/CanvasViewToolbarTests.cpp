@@ -4,7 +4,7 @@
 // play item turns into a stop item while the animation plays, a toolbar
 // click reaches the view, and the canvas windows leave the project
 // window's menu bar uncovered.
-#include "support/ShellFixture.h"
+#include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
 #include "CanvasViews/CanvasViewClasses.h"
@@ -49,53 +49,8 @@
 
 namespace {
 
-class CanvasToolbarTest : public ShellFixture {
+class CanvasToolbarTest : public NewProjectFixture {
 protected:
-    void SetUp() override
-    {
-        Foundation_RegisterPersistentTypes();
-        Bitmaps_RegisterPersistentTypes();
-        Graphics_RegisterPersistentTypes();
-        DragDrop_RegisterPersistentTypes();
-        AnimationSet_RegisterPersistentTypes();
-        VS_CoreCanvas_UseWindowSystemViews();
-        CanvasViewClasses_register();
-        DT_SetToolFactory(&factory);
-        DrawingToolManagerResponder::install();
-        // As the program does at start-up: the playback responder with its
-        // timer, which joins the application's chain once made.
-        m_playbackFunctions = InteractivePlaybackResponder_installWindowSide();
-        ShellFixture::SetUp();
-        launch();
-        m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });
-        app->documentController()->setNewProjectDialog(
-            [this]() -> std::optional<std::string> { return std::string(m_scratch / "Sketch.zvpd"); });
-        doc = app->documentController()->newDocument();
-        ASSERT_NE(doc, nullptr);
-        settle();
-        ASSERT_EQ(app->activeModeName(), "DrawingMode");
-        drawing = dynamic_cast<DrawingViewController*>(app->windowControllerWithInternalName("DrawingWindow"));
-        ASSERT_NE(drawing, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(drawing->window()));
-    }
-
-    void TearDown() override
-    {
-        if (app && app->documentController()->currentDocument())
-            app->documentController()->closeCurrentDocument();
-        MessagePanel_SetPresenter(m_presenter);
-        ShellFixture::TearDown();
-        DT_SetResponderMaker(nullptr);
-        DT_SetToolFactory(nullptr);
-        InteractivePlaybackResponder_install(m_playbackFunctions);
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-
     KivoWindowController* controller(const char* name) const { return app->windowControllerWithInternalName(name); }
 
     static QtToolbar* toolbarOf(KivoWindowController* c)
@@ -118,13 +73,6 @@ protected:
                                                                       ZVApplication::shared());
     }
 
-    DT_StandardToolFactory factory;
-    CCorvaneDoc* doc = nullptr;
-    DrawingViewController* drawing = nullptr;
-
-private:
-    MessagePanelPresenter m_presenter;
-    InteractivePlaybackResponderFunctions m_playbackFunctions;
 };
 
 struct CanvasToolbarCase {
