@@ -25,8 +25,12 @@ RunningDrag& CurrentDrag()
     return drag;
 }
 
-DD_DraggingInfo DraggingInfo(QDropEvent& event, DD_Pasteboard& pasteboard)
+} // namespace
+
+DD_DraggingInfo QtDraggingInfo(QDropEvent& event, DD_Pasteboard& pasteboard)
 {
+    // The receiver reads the keys held from the current event's state.
+    NSEventRef_setCurrentEventModifiers(QtHostModifiers(event.modifiers()));
     DD_DraggingInfo info;
     info.pasteboard = &pasteboard;
     info.x = event.position().x();
@@ -35,13 +39,6 @@ DD_DraggingInfo DraggingInfo(QDropEvent& event, DD_Pasteboard& pasteboard)
     info.source = QtDragSession::CurrentSource(event.source());
     return info;
 }
-
-void RecordModifiers(const QDropEvent& event)
-{
-    NSEventRef_setCurrentEventModifiers(QtHostModifiers(event.modifiers()));
-}
-
-} // namespace
 
 Qt::DropActions QtDropActionsFromOperations(uint32_t operations)
 {
@@ -111,9 +108,8 @@ bool QtDropTarget::eventFilter(QObject* watched, QEvent* event)
 
 void QtDropTarget::Entered(QDropEvent& event)
 {
-    RecordModifiers(event);
     QtMimeDataPasteboard pasteboard(event.mimeData());
-    const uint32_t operation = m_receiver->DraggingEntered(DraggingInfo(event, pasteboard));
+    const uint32_t operation = m_receiver->DraggingEntered(QtDraggingInfo(event, pasteboard));
     // Without acceptance the toolkit sends no moves; a drag the receiver
     // takes in part may become acceptable as the pointer or the keys change.
     if (m_receiver->GetDropRenderMode() == 0) {
@@ -126,9 +122,8 @@ void QtDropTarget::Entered(QDropEvent& event)
 
 void QtDropTarget::Moved(QDropEvent& event)
 {
-    RecordModifiers(event);
     QtMimeDataPasteboard pasteboard(event.mimeData());
-    const uint32_t operation = m_receiver->DraggingUpdated(DraggingInfo(event, pasteboard));
+    const uint32_t operation = m_receiver->DraggingUpdated(QtDraggingInfo(event, pasteboard));
     if (operation == 0) {
         event.ignore();
         return;
@@ -139,9 +134,8 @@ void QtDropTarget::Moved(QDropEvent& event)
 
 void QtDropTarget::Dropped(QDropEvent& event)
 {
-    RecordModifiers(event);
     QtMimeDataPasteboard pasteboard(event.mimeData());
-    const DD_DraggingInfo info = DraggingInfo(event, pasteboard);
+    const DD_DraggingInfo info = QtDraggingInfo(event, pasteboard);
     m_receiver->PrepareForDragOperation(info);
     if (m_receiver->PerformDragOperation(info)) {
         // The source reads what happened from the last-drop result; the

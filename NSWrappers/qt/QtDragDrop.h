@@ -8,6 +8,8 @@
 #include <memory>
 
 class DD_DropReceiver;
+class DD_Pasteboard;
+struct DD_DraggingInfo;
 class DD_ZarvonixDDReceiver;
 class DD_ZarvonixDDSource;
 class QDrag;
@@ -21,6 +23,9 @@ Qt::DropActions QtDropActionsFromOperations(uint32_t operations);
 uint32_t QtOperationsFromDropActions(Qt::DropActions actions);
 // The one action an operation answer stands for (link before move before copy).
 Qt::DropAction QtDropActionFromOperation(uint32_t operation);
+// A toolkit drop event as the engine's receivers see it, over `pasteboard`;
+// the keys held become the current event's.
+DD_DraggingInfo QtDraggingInfo(QDropEvent& event, DD_Pasteboard& pasteboard);
 
 // Makes a widget take the program's drags: it accepts drops, and the drag
 // events reaching it go to the engine receiver with the modifier keys of the

@@ -27,19 +27,6 @@ namespace {
 
 void CStaticLightMatrixRecalc(void* view) { static_cast<CStaticLightMatrix*>(view)->recalc(); }
 
-// The road of the program's drops takes the drag as the engine sees it.
-DD_DraggingInfo CStaticLightMatrixDraggingInfo(QDropEvent& event, DD_Pasteboard& pasteboard)
-{
-    NSEventRef_setCurrentEventModifiers(QtHostModifiers(event.modifiers()));
-    DD_DraggingInfo info;
-    info.pasteboard = &pasteboard;
-    info.x = event.position().x();
-    info.y = event.position().y();
-    info.sourceOperationMask = QtOperationsFromDropActions(event.possibleActions());
-    info.source = QtDragSession::CurrentSource(event.source());
-    return info;
-}
-
 void CStaticLightMatrixAnswer(QDropEvent& event, uint32_t operation)
 {
     if (operation == 0) {
@@ -301,7 +288,7 @@ void CStaticLightMatrix::dragEnterEvent(QDragEnterEvent* event)
         return;
     case 2: {
         QtMimeDataPasteboard pasteboard(event->mimeData());
-        CStaticLightMatrixAnswer(*event, m_receiver->DraggingEntered(CStaticLightMatrixDraggingInfo(*event, pasteboard)));
+        CStaticLightMatrixAnswer(*event, m_receiver->DraggingEntered(QtDraggingInfo(*event, pasteboard)));
         return;
     }
     default:
@@ -317,7 +304,7 @@ void CStaticLightMatrix::dragMoveEvent(QDragMoveEvent* event)
         return;
     case 2: {
         QtMimeDataPasteboard pasteboard(event->mimeData());
-        CStaticLightMatrixAnswer(*event, m_receiver->DraggingUpdated(CStaticLightMatrixDraggingInfo(*event, pasteboard)));
+        CStaticLightMatrixAnswer(*event, m_receiver->DraggingUpdated(QtDraggingInfo(*event, pasteboard)));
         return;
     }
     default:
@@ -341,7 +328,7 @@ void CStaticLightMatrix::dropEvent(QDropEvent* event)
         break;
     case 2: {
         QtMimeDataPasteboard pasteboard(event->mimeData());
-        const DD_DraggingInfo info = CStaticLightMatrixDraggingInfo(*event, pasteboard);
+        const DD_DraggingInfo info = QtDraggingInfo(*event, pasteboard);
         if (m_receiver->PrepareForDragOperation(info) && m_receiver->PerformDragOperation(info)) {
             // The source is told the operation the panel answered: a link.
             event->setDropAction(QtDropActionFromOperation(DD_DropResultToOperation(DD_GetLastDropResult())));
