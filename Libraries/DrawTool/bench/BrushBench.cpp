@@ -41,6 +41,8 @@
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
 
+#include "support/DrawToolBenchProject.h"
+
 #include <benchmark/benchmark.h>
 #include <potracelib.h>
 
@@ -93,31 +95,6 @@ public:
     CGraphicOps ops;
 };
 
-// `count` short vertical strokes on a grid around the origin, one layer;
-// the brush runs along the row through y = 0, over 20 of them.
-GR_VectorDrawingObj* BrushBenchDrawing(int count)
-{
-    auto* drawing = new GR_VectorDrawingObj();
-    auto* layer = new GR_Layer();
-    const int columns = std::max(kBrushBenchCrossed, int(std::lround(std::sqrt(double(count)))));
-    const int rows = count / columns;
-    const double step = 20.0;
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const double x = (j - columns / 2) * step + 5.0;
-            const double y = (i - rows / 2) * step;
-            GR_StrokeData data;
-            data.path.AddLine(GR_Point2d(x, y - 6.0), GR_Point2d(x, y + 6.0));
-            data.lineStyle = GR_LineStyle(3, 1, 1.0);
-            auto* stroke = new GR_VectorStroke(data, layer);
-            stroke->homeLayer = layer;
-            layer->AddStroke(stroke);
-        }
-    }
-    drawing->InsertLayer(layer, 0);
-    return drawing;
-}
-
 // 300 device points from x = -200 to x = 200 wobbling around y = 0, and
 // their pressures rising to 1 and falling again.
 void BrushBenchGesture(const CGraphicOps& ops, std::vector<POINT>& points, std::vector<float>& pressures)
@@ -132,47 +109,14 @@ void BrushBenchGesture(const CGraphicOps& ops, std::vector<POINT>& points, std::
     }
 }
 
-struct BrushBenchProject {
-    explicit BrushBenchProject(int strokes)
-    {
-        Graphics_RegisterPersistentTypes();
-        auto owned = std::make_unique<CDopeSheetObj>();
-        owned->Init(set.NewSceneId(), "Bench", nullptr);
-        scene = owned.get();
-        set.AddScene(owned.release(), -1);
-        AS_VectorGraphicLevelObj* level = AS_CreateVectorLevel(UT_String("Ink"), scene->NewLevelId());
-        level->SetCellDrawing("1", 0);
-        drawing = BrushBenchDrawing(strokes);
-        level->GetDrawingAt(0)->SetDrawing(drawing);
-        scene->AddLevel(level);
-        CAnimationSetObj::SetCurrent(&set);
-        set.SetCurrentScene(scene);
-        AS_GetCurrentCell().SetCell(0, 0);
-        DT_SetToolFactory(&factory);
-        manager = DT_DrawingToolManager::Acquire();
-        manager->SetView(&view);
-    }
-    ~BrushBenchProject()
-    {
-        DT_DrawingToolManager::Release();
-        DT_SetToolFactory(nullptr);
-        CAnimationSetObj::SetCurrent(nullptr);
-    }
-
-    CAnimationSetObj set;
-    CDopeSheetObj* scene = nullptr;
-    GR_VectorDrawingObj* drawing = nullptr;
-    DT_StandardToolFactory factory;
-    BrushBenchView view;
-    DT_DrawingToolManager* manager = nullptr;
-};
+using BrushBenchProject = DrawToolBenchProject<BrushBenchView>;
 
 std::map<int, size_t> g_BrushBenchLayerStrokes;
 
 void BM_BrushPenUp(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
-    BrushBenchProject project(strokes);
+    BrushBenchProject project(strokes, kBrushBenchCrossed);
     CPenStyle& pen = GR_PenStyleObservable::Instance().currentPen;
     pen.minSize = 3;
     pen.maxSize = 12;

@@ -26,6 +26,8 @@
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
 
+#include "support/DrawToolBenchProject.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,32 +66,6 @@ public:
     CGraphicOps ops;
 };
 
-// `count` short vertical strokes on a grid around the origin, one layer;
-// the gesture runs along the row through y = 0 and crosses 20 of them.
-GR_VectorDrawingObj* PenUpBenchDrawing(int count)
-{
-    auto* drawing = new GR_VectorDrawingObj();
-    auto* layer = new GR_Layer();
-    // At least 20 columns, so that the gesture crosses 20 strokes in both.
-    const int columns = std::max(kPenUpBenchCrossed, int(std::lround(std::sqrt(double(count)))));
-    const int rows = count / columns;
-    const double step = 20.0;
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const double x = (j - columns / 2) * step + 5.0;
-            const double y = (i - rows / 2) * step;
-            GR_StrokeData data;
-            data.path.AddLine(GR_Point2d(x, y - 6.0), GR_Point2d(x, y + 6.0));
-            data.lineStyle = GR_LineStyle(3, 1, 1.0);
-            auto* stroke = new GR_VectorStroke(data, layer);
-            stroke->homeLayer = layer;
-            layer->AddStroke(stroke);
-        }
-    }
-    drawing->InsertLayer(layer, 0);
-    return drawing;
-}
-
 // A world polyline of 300 points from x = -200 to x = 200 wobbling around
 // y = 0, as device points of the bench view.
 std::vector<POINT> PenUpBenchGesture(const CGraphicOps& ops)
@@ -104,48 +80,14 @@ std::vector<POINT> PenUpBenchGesture(const CGraphicOps& ops)
     return points;
 }
 
-struct PenUpBenchProject {
-    explicit PenUpBenchProject(int strokes)
-    {
-        Graphics_RegisterPersistentTypes();
-        auto owned = std::make_unique<CDopeSheetObj>();
-        owned->Init(set.NewSceneId(), "Bench", nullptr);
-        scene = owned.get();
-        set.AddScene(owned.release(), -1);
-        AS_VectorGraphicLevelObj* level = AS_CreateVectorLevel(UT_String("Ink"), scene->NewLevelId());
-        level->SetCellDrawing("1", 0);
-        drawing = PenUpBenchDrawing(strokes);
-        level->GetDrawingAt(0)->SetDrawing(drawing);
-        scene->AddLevel(level);
-        CAnimationSetObj::SetCurrent(&set);
-        set.SetCurrentScene(scene);
-        AS_GetCurrentCell().SetCell(0, 0);
-        DT_SetToolFactory(&factory);
-        manager = DT_DrawingToolManager::Acquire();
-        manager->SetView(&view);
-        manager->ActivateTool(kDT_ToolPencil);
-    }
-    ~PenUpBenchProject()
-    {
-        DT_DrawingToolManager::Release();
-        DT_SetToolFactory(nullptr);
-        CAnimationSetObj::SetCurrent(nullptr);
-    }
-
-    CAnimationSetObj set;
-    CDopeSheetObj* scene = nullptr;
-    GR_VectorDrawingObj* drawing = nullptr;
-    DT_StandardToolFactory factory;
-    PenUpBenchView view;
-    DT_DrawingToolManager* manager = nullptr;
-};
+using PenUpBenchProject = DrawToolBenchProject<PenUpBenchView>;
 
 std::map<int, size_t> g_PenUpBenchLayerStrokes;
 
 void BM_PenUp(benchmark::State& state)
 {
     const int strokes = int(state.range(0));
-    PenUpBenchProject project(strokes);
+    PenUpBenchProject project(strokes, kPenUpBenchCrossed);
     CPenStyle& pen = GR_PenStyleObservable::Instance().currentPen;
     pen.maxSize = 4;
     pen.colorId = 1;
