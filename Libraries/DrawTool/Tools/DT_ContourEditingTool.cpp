@@ -4,6 +4,7 @@
 #include "Query/DT_StrokePick.h"
 #include "Recorders/DT_LassoRecorder.h"
 #include "Recorders/DT_RectRecorder.h"
+#include "Tools/DT_ContourWalk.h"
 #include "Tool/DT_ToolContext.h"
 
 #include "Archive/DB_Archive.h"
@@ -34,10 +35,6 @@
 #include <limits>
 
 namespace {
-
-// Rings and contours come from the drawing's own graph; a broken link must
-// not turn a walk into an endless loop.
-constexpr int kDT_ContourEditingToolMaxWalk = 1 << 22;
 
 bool DT_ContourEditingToolKeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -75,19 +72,6 @@ std::vector<GR_Contour*> DT_ContourEditingToolContours(const GR_Component* compo
     return contours;
 }
 
-// Calls f on the contour-direction segment at each anchor of the contour.
-void DT_ContourEditingToolWalk(const GR_Contour* contour, const std::function<void(const GR_BezierAccess&)>& f)
-{
-    if (!contour || contour->first.IsNull())
-        return;
-    const GR_BezierAccess first(contour->first);
-    GR_BezierAccess cur = first;
-    int steps = 0;
-    do {
-        f(cur);
-        cur = cur.Next().Reversed();
-    } while (cur != first && ++steps < kDT_ContourEditingToolMaxWalk);
-}
 
 } // namespace
 
@@ -107,7 +91,7 @@ std::vector<GR_BezierAccess> DT_ContourEditingTool::AnchorPointsCanvasObj::Segme
     do {
         segments.push_back(s);
         s = s.Next();
-    } while (s != access && segments.size() < size_t(kDT_ContourEditingToolMaxWalk));
+    } while (s != access && segments.size() < size_t(kDT_ContourWalkMaxSteps));
     return segments;
 }
 
@@ -267,7 +251,7 @@ void DT_ContourEditingTool::CollectAnchors(AnchorSet& set, GR_Component* compone
     if (!component)
         return;
     for (GR_Contour* contour : DT_ContourEditingToolContours(component))
-        DT_ContourEditingToolWalk(contour, [&](const GR_BezierAccess& s) { set.insert(AnchorPointsCanvasObj(s)); });
+        DT_ContourWalk(contour, [&](const GR_BezierAccess& s) { set.insert(AnchorPointsCanvasObj(s)); });
 }
 
 bool DT_ContourEditingTool::IsComponentSelected(GR_Layer* layer, GR_Component* component) const

@@ -4,6 +4,7 @@
 
 #include "Access/DT_CurrentDrawingAccess.h"
 #include "Tool/DT_ToolContext.h"
+#include "Tools/DT_ContourWalk.h"
 
 #include "Archive/DB_Archive.h"
 #include "Fitting/GR_BezierPath2dFitter.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr double kDT_ContourEditingToolEditsGrid = 1.0 / 1024.0;
-constexpr int kDT_ContourEditingToolEditsMaxWalk = 1 << 22;
 
 double DT_ContourEditingToolEditsRound(double v)
 {
@@ -53,19 +53,6 @@ GR_StrokeData* DT_ContourEditingToolEditsNewData(const GR_BezierPath2d& path, co
     data->startBreak = model.startBreak;
     data->endBreak = model.endBreak;
     return data;
-}
-
-void DT_ContourEditingToolEditsWalk(const GR_Contour* contour, const std::function<void(const GR_BezierAccess&)>& f)
-{
-    if (!contour || contour->first.IsNull())
-        return;
-    const GR_BezierAccess first(contour->first);
-    GR_BezierAccess cur = first;
-    int steps = 0;
-    do {
-        f(cur);
-        cur = cur.Next().Reversed();
-    } while (cur != first && ++steps < kDT_ContourEditingToolEditsMaxWalk);
 }
 
 // The control point next to the segment's start, or its far end when it is
@@ -308,11 +295,11 @@ void DT_ContourEditingTool::CutContour(GR_Contour* contour, const SelectedPoints
             do {
                 removedSegments[{s.GetHomeLayer(), s.GetStroke()}].insert(s.GetIndex());
                 s = s.Next();
-            } while (s != cur && ++around < kDT_ContourEditingToolEditsMaxWalk);
+            } while (s != cur && ++around < kDT_ContourWalkMaxSteps);
         }
         previousSelected = isSelected;
         cur = next.Reversed();
-    } while (cur != first && ++steps < kDT_ContourEditingToolEditsMaxWalk);
+    } while (cur != first && ++steps < kDT_ContourWalkMaxSteps);
     if (!firstKeptSet && previousSelected) {
         firstKept = first;
         firstKeptSet = true;
@@ -373,7 +360,7 @@ void DT_ContourEditingTool::RestoreSelection(DT_ToolContext& context, const Reme
             continue;
         std::map<DT_ContourEditingToolEditsPoint, GR_Component*> listed;
         for (GR_Contour* contour : layer->Contours())
-            DT_ContourEditingToolEditsWalk(contour, [&](const GR_BezierAccess& s) {
+            DT_ContourWalk(contour, [&](const GR_BezierAccess& s) {
                 const GR_Point2d p = s.GetStartPoint();
                 listed.emplace(DT_ContourEditingToolEditsPoint(p.x, p.y), contour->component);
             });
