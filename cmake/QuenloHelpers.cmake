@@ -54,10 +54,14 @@
 # (files with their own COMPILE_DEFINITIONS, COMPILE_OPTIONS or
 # INCLUDE_DIRECTORIES are kept out of batches by CMake itself).
 
+# Tests that need a real X server start their own through QUENLO_XVFB_RUN,
+# which lets the server choose a free display (parallel tests never share one).
+set(QUENLO_XVFB_RUN "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
 set(QUENLO_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "SDL_AUDIODRIVER=dummy"
-  "MESA_SHADER_CACHE_DISABLE=true")
+  "MESA_SHADER_CACHE_DISABLE=true"
+  "QUENLO_XVFB_RUN=${QUENLO_XVFB_RUN}")
 
 function(quenlo_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
