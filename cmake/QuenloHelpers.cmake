@@ -39,7 +39,7 @@
 #
 # quenlo_test_program(<target>)
 #   Marks a test program made outside quenlo_add_tests: it is compiled at
-#   QUENLO_TEST_OPTIMIZATION (-O1) in optimised builds and shares the test
+#   QUENLO_TEST_OPTIMIZATION (-O0) in optimised builds and shares the test
 #   programs' precompiled header.
 #
 # Unity builds (CMAKE_UNITY_BUILD, set in the top CMakeLists.txt) compile the
@@ -99,6 +99,68 @@ function(quenlo_test_program target)
   endif()
 endfunction()
 
+# quenlo_test_paths(<target> [PROGRAM <program target>]): gives a test program
+# TestPaths.h: TestSourceDir() (the tree's root), TestDataDir() (the tests/data
+# folder beside the calling CMakeLists.txt) and TestProgramPath() (PROGRAM's
+# executable, or empty). The paths are stored relative to the test program
+# and resolved when it runs, so that its objects are the same in every clone
+# of the tree and ccache serves a second clone from the first one's cache.
+function(quenlo_test_paths target)
+  cmake_parse_arguments(ARG "" "PROGRAM" "" ${ARGN})
+  set(header_dir "${CMAKE_BINARY_DIR}/quenlo-test-paths")
+  if(NOT EXISTS "${header_dir}/TestPaths.h")
+    file(WRITE "${header_dir}/TestPaths.h" [=[
+#pragma once
+// Where a test program finds the source tree, its test data and the program
+// it starts; made by quenlo_test_paths (cmake/QuenloHelpers.cmake).
+#include <string>
+
+std::string TestSourceDir();
+std::string TestDataDir();
+std::string TestProgramPath();
+]=])
+  endif()
+  set(self_dir "$<TARGET_FILE_DIR:${target}>")
+  set(source "$<PATH:RELATIVE_PATH,${PROJECT_SOURCE_DIR},${self_dir}>")
+  set(data "$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_SOURCE_DIR}/tests/data,${self_dir}>")
+  set(program "")
+  if(ARG_PROGRAM)
+    set(program "$<PATH:RELATIVE_PATH,$<TARGET_FILE:${ARG_PROGRAM}>,${self_dir}>")
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_TestPaths.cpp")
+  string(CONCAT content [=[
+// Made by quenlo_test_paths (cmake/QuenloHelpers.cmake).
+#include "TestPaths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string QuenloTestPathFromSelf(const char* relative)
+{
+    if (relative[0] == '\0')
+        return {};
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string path = (self.parent_path() / relative).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+std::string TestSourceDir() { return QuenloTestPathFromSelf("]=] "${source}" [=["); }
+std::string TestDataDir() { return QuenloTestPathFromSelf("]=] "${data}" [=["); }
+std::string TestProgramPath() { return QuenloTestPathFromSelf("]=] "${program}" [=["); }
+]=])
+  file(GENERATE OUTPUT "${out}" CONTENT "${content}")
+  target_sources(${target} PRIVATE "${out}")
+  set_source_files_properties("${out}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_include_directories(${target} PRIVATE "${header_dir}")
+endfunction()
+
 function(quenlo_add_tests library)
   if(NOT QUENLO_BUILD_TESTS)
     return()
@@ -124,9 +186,7 @@ function(quenlo_add_tests library)
   if(NOT tests)
     return()
   endif()
-  # One program per library: one link instead of one per file. Each test
-  # still runs alone in its own process (gtest_discover_tests), so tests of
-  # different files cannot see each other's state.
+  # One program per library: one link instead of one per file.
   add_executable(${exe} ${tests} ${support} ${ARG_SOURCES})
   quenlo_test_program(${exe})
   target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests" ${ARG_INCLUDES})
@@ -139,17 +199,53 @@ function(quenlo_add_tests library)
     list(APPEND deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
   endforeach()
   target_link_libraries(${exe} PRIVATE ${library} ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${exe} PRIVATE
-    QUENLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    QUENLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  quenlo_test_paths(${exe})
   if(QUENLO_SANITIZE)
     add_dependencies(hostile_tests ${exe})
   endif()
-  # Listing the tests of a sanitized program on a loaded two-core machine
-  # can take longer than the default five seconds.
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${test_label}" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
+  list(LENGTH tests files)
+  math(EXPR shards "(${files} + ${QUENLO_TEST_FILES_PER_SHARD} - 1) / ${QUENLO_TEST_FILES_PER_SHARD}")
+  quenlo_register_tests(${exe} LABEL "${test_label}" SHARDS ${shards})
+endfunction()
+
+# quenlo_register_tests(<program> LABEL <label> [SHARDS <n>]
+#                       [ENVIRONMENT <var=value>...])
+#   Registers a GoogleTest program with CTest. The program runs whole, split
+#   into <n> shards run side by side (GoogleTest's own sharding), so that
+#   every test also passes beside the others of its program and a suite of
+#   two thousand tests costs tens of process starts, not thousands. SHARDS 0
+#   (or -DQUENLO_TEST_EACH=ON) makes each test its own CTest test, for
+#   programs whose tests are long (a whole program session each) or to rerun
+#   one test by name with ctest -R.
+function(quenlo_register_tests exe)
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "ENVIRONMENT" ${ARGN})
+  set(environment ${QUENLO_TEST_ENVIRONMENT})
+  if(ARG_ENVIRONMENT)
+    set(environment ${ARG_ENVIRONMENT})
+  endif()
+  set(shards 1)
+  if(DEFINED ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  if(QUENLO_TEST_EACH OR shards EQUAL 0)
+    # Listing the tests of a sanitized program on a loaded two-core machine
+    # can take longer than the default five seconds.
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+    return()
+  endif()
+  if(shards LESS 2)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${exe}.${i} COMMAND ${exe})
+    set_tests_properties(${exe}.${i} PROPERTIES LABELS "${ARG_LABEL}"
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # quenlo_add_fuzzers(<library> [DEPS <target>...]): DEPS are what a fuzz

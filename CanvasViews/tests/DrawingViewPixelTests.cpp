@@ -3,6 +3,7 @@
 // the automatic light table and pinned drawings under and over. Each washed
 // drawing must show the wash of its own amount; overlaps show the layer
 // order; the whole frame is checked against a stored picture.
+#include "TestPaths.h"
 #include "support/DrawingViewTestScene.h"
 
 #include "Controls/CAutoLightTableControl.h"
@@ -171,7 +172,7 @@ TEST_F(DrawingViewPixels, EachAidWashesItsDrawingsByItsOwnAmountInTheLayerOrder)
     for (const Sample& s : samples)
         ExpectColor(image, s.x, s.y, Expected(*s.color, s.wash), s.what);
 
-    const std::string path = std::string(QUENLO_TEST_DATA_DIR) + "/DrawingViewLayers.png";
+    const std::string path = TestDataDir() + "/DrawingViewLayers.png";
     const char* update = std::getenv("QUENLO_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(DrawingViewTest_writePng(image, path));

@@ -1,6 +1,7 @@
 // What the grid draws: the recorded form as Mesa renders it off screen,
 // against stored reference pictures; the cached Cairo bitmap against the
 // grid drawn directly; and the display-list cache across zoom steps.
+#include "TestPaths.h"
 #include "Controls/CGridControl.h"
 
 #include "Bitmap/BM_PixelMap.h"
@@ -203,7 +204,7 @@ std::string GridPixelsReferencePath(GridPixelsKind kind, double zoom)
     const char* name = kind == GridPixelsKind::k12 ? "FieldGuide12" : kind == GridPixelsKind::k16 ? "FieldGuide16"
                                                                                                     : "PixelGrid";
     const char* z = zoom == 1.0 ? "1" : zoom == 0.5 ? "0.5" : "0.1";
-    return std::string(QUENLO_TEST_DATA_DIR) + "/" + name + "_zoom" + z + ".png";
+    return TestDataDir() + "/" + name + "_zoom" + z + ".png";
 }
 
 } // namespace
@@ -239,7 +240,7 @@ TEST(GridDrawingPixels, MesaRenderingsMatchTheStoredReferencePictures)
         }
     }
     if (write)
-        GTEST_SKIP() << "reference pictures written to " << QUENLO_TEST_DATA_DIR;
+        GTEST_SKIP() << "reference pictures written to " << TestDataDir();
 }
 
 TEST(GridDrawingPixels, TheSixteenFieldGuideIsFourThirdsOfTheTwelveFieldGuide)

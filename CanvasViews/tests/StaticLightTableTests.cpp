@@ -1,5 +1,6 @@
 // The static light table: pins by key, what its two layers draw, the
 // thumbnails and their refresh after an edit, and pins whose level goes.
+#include "TestPaths.h"
 #include "support/DrawingViewTestScene.h"
 #include "TestThumbnailImages.h"
 
@@ -158,7 +159,7 @@ TEST_F(StaticLightTableTests, AWideDrawingsThumbnailFitsItsWidthAndIsCentred)
     picture.height = 66;
     for (size_t i = 0; i < image->rgba.size(); i += 4)
         picture.rgb.insert(picture.rgb.end(), {image->rgba[i], image->rgba[i + 1], image->rgba[i + 2]});
-    const std::string path = std::string(QUENLO_TEST_DATA_DIR) + "/WideDrawingThumbnail.png";
+    const std::string path = TestDataDir() + "/WideDrawingThumbnail.png";
     const char* update = std::getenv("QUENLO_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(DrawingViewTest_writePng(picture, path));

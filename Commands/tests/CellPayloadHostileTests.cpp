@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "support/CommandTestSupport.h"
 
 #include "Archive/DB_Archive.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Payloads, CellPayloadHostileTests, ::testing::ValuesIn(
 TEST(CellPayloadHostile, CellDataThatDoesNotReadIsTakenBackWhole)
 {
     const std::string seed =
-        std::string(QUENLO_SOURCE_DIR) + "/Commands/fuzz/corpus/CellPayloadFuzzer/one_cell_with_content";
+        TestSourceDir() + "/Commands/fuzz/corpus/CellPayloadFuzzer/one_cell_with_content";
     std::FILE* in = std::fopen(seed.c_str(), "rb");
     ASSERT_NE(in, nullptr);
     Bytes bytes;

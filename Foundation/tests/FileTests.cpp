@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "Bundle/NSBundleRef.h"
 #include "Files/CDiskFile.h"
 #include "Files/CFileException.h"
@@ -181,7 +182,7 @@ TEST(CDiskFile, MissingFileThrowsTheLocalizedErrorWithThePath)
 TEST(CDiskFile, EveryNamedErrorHasATextInTheBundle)
 {
     pugi::xml_document table;
-    ASSERT_TRUE(table.load_file(QUENLO_SOURCE_DIR "/Resources/Strings/BSDErrors.plist"));
+    ASSERT_TRUE(table.load_file((TestSourceDir() + "/Resources/Strings/BSDErrors.plist").c_str()));
     std::map<std::string, std::string> texts;
     for (pugi::xml_node key = table.child("plist").child("dict").child("key"); key; key = key.next_sibling("key"))
         texts[key.text().get()] = key.next_sibling("string").text().get();

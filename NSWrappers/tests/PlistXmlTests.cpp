@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "PropertyList/Base64.h"
 #include "PropertyList/PlistXml.h"
 
@@ -103,7 +104,7 @@ TEST(PlistXml, WritesTheAppleFormWithSortedKeysAndShortestReals)
 // Written by Python's plistlib: our reader must agree with another tool.
 TEST(PlistXml, ReadsAListWrittenByAnotherTool)
 {
-    const PlistValue value = PlistXml_ReadFile(QUENLO_TEST_DATA_DIR "/plistlib.plist");
+    const PlistValue value = PlistXml_ReadFile((TestDataDir() + "/plistlib.plist").c_str());
     const PlistValue expected = Dict{
         {"Array", Array{1, "two", 3.5, true, false, Array{}, Dict{}}},
         {"Data", AllBytes()},

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "ScratchFolder.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
@@ -59,7 +60,7 @@ int EndToEndDrawing_run(const std::string& home, const std::string& actions)
         << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
-                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" QUENLO_EXECUTABLE
+                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
                                 "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-ac -screen 0 1280x800x24' sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

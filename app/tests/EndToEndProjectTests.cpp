@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "ScratchFolder.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
@@ -68,7 +69,7 @@ int RunProgram(const std::string& home, const std::string& config, const std::st
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     // Without access control the program may run as another account.
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
-                                "' XDG_CACHE_HOME='" + home + "/cache' Q='" QUENLO_EXECUTABLE
+                                "' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
                                 "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-ac -screen 0 1280x1024x24' sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,3 +1,5 @@
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,9 +51,10 @@ bool WaitForTermHandler(pid_t pid, std::chrono::milliseconds limit)
 
 TEST(Launch, ProgramStaysUpAndQuitsCleanlyOnSigterm)
 {
-    char* argv[] = {const_cast<char*>(QUENLO_EXECUTABLE), nullptr};
+    std::string program = TestProgramPath();
+    char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, QUENLO_EXECUTABLE, nullptr, nullptr, argv, environ), 0);
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
     int status = 0;
     const bool endedEarly = WaitForExit(pid, status, std::chrono::seconds(2));

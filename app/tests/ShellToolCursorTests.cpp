@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "support/ShellFixture.h"
 
 #include "Shell/BundleLists.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        NSBundle_setResourcesPath(std::filesystem::path(QUENLO_SOURCE_DIR) / "Resources");
+        NSBundle_setResourcesPath(std::filesystem::path(TestSourceDir()) / "Resources");
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 // ends in a DB_Exception before anything is sized from it, never in a
 // crash, a hang or a huge allocation; whatever loads can be evaluated.
 
+#include "TestPaths.h"
 #include "support/CurveTestSupport.h"
 
 #include "Curves/C3DInterpolation.h"
@@ -125,7 +126,7 @@ TEST_F(CurveHostileTests, TheLongestAcceptedPathStillEvaluates)
 TEST_F(CurveHostileTests, FuzzSeedsAreValidStoredCurves)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(QUENLO_SOURCE_DIR) / "Libraries/AnimationSet/fuzz/corpus/CurveArchiveFuzzer";
+        std::filesystem::path(TestSourceDir()) / "Libraries/AnimationSet/fuzz/corpus/CurveArchiveFuzzer";
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);

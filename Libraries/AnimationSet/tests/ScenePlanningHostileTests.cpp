@@ -2,6 +2,7 @@
 // in success or a DB_Exception, never in a crash, and whatever loads can be
 // evaluated. Built and run under the sanitizers as well.
 
+#include "TestPaths.h"
 #include "support/LevelTestSupport.h"
 
 #include "Camera/AS_CameraLevelObj.h"
@@ -159,7 +160,7 @@ TEST_F(ScenePlanningHostileTests, HugeRepetitionValues)
 TEST_F(ScenePlanningHostileTests, FuzzSeedsLoad)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(QUENLO_SOURCE_DIR) / "Libraries/AnimationSet/fuzz/corpus/LevelArchiveFuzzer";
+        std::filesystem::path(TestSourceDir()) / "Libraries/AnimationSet/fuzz/corpus/LevelArchiveFuzzer";
     for (const char* name : {"peg", "camera"}) {
         std::ifstream in(folder / name, std::ios::binary);
         ASSERT_TRUE(in) << name;

@@ -1,6 +1,7 @@
 // The OpenGL layer renderer: what reaches the canvas (recorded), what Mesa
 // draws from it (pixels, against a stored reference picture), and how the
 // display-list cache serves repeated frames.
+#include "TestPaths.h"
 #include "support/GLLayerScene.h"
 #include "support/RecordingCanvas.h"
 #include "support/VectorTestSupport.h"
@@ -204,7 +205,7 @@ void LayerGLBuildGolden(GLLayerScene& scene, GR_Layer& layer)
     }
 }
 
-std::string LayerGLGoldenPath() { return std::string(QUENLO_TEST_DATA_DIR) + "/LayerRendererGL.ppm"; }
+std::string LayerGLGoldenPath() { return TestDataDir() + "/LayerRendererGL.ppm"; }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // and pick colours are read back exactly; and the comparison of a picture
 // with a stored reference (QUENLO_UPDATE_GOLDEN=1 rewrites it).
 
+#include "TestPaths.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "Geometry/UT_Box3.h"
 #include "OpenGL/VS_CanvasGL.h"
@@ -122,7 +123,7 @@ struct DrawingObjScene {
 // Compares the picture with tests/data/<name>.ppm, pixel bytes within 2.
 inline void DrawingObjExpectGolden(const std::string& picture, const std::string& name)
 {
-    const std::string path = std::string(QUENLO_TEST_DATA_DIR) + "/" + name + ".ppm";
+    const std::string path = TestDataDir() + "/" + name + ".ppm";
     if (const char* update = std::getenv("QUENLO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << picture;
         return;
