@@ -1,19 +1,6 @@
-#include "TestPaths.h"
 #include "ScratchFolder.h"
-
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
-#include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
-#include "Drawings/AS_DopeSheetDrawingObj.h"
-#include "Drawings/AS_DrawingLevelObj.h"
-#include "Graphics_RegisterPersistentTypes.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
-#include "Project/CAnimationSetObj.h"
-#include "Scene/CDopeSheetObj.h"
-#include "Vector/GR_Layer.h"
-#include "Vector/GR_VectorDrawingObj.h"
+#include "SavedProjectStrokes.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 
@@ -30,12 +16,6 @@
 // drawing, and the saved project holds it.
 
 namespace {
-
-class EndToEndDrawingOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
 
 bool EndToEndDrawing_haveTools()
 {
@@ -64,40 +44,6 @@ int EndToEndDrawing_run(const std::string& home, const std::string& actions)
                                 "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-ac -screen 0 1280x800x24' sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Strokes in all the vector drawings of the saved project; -1 when it does
-// not load.
-int EndToEndDrawing_savedStrokes(const std::string& folder)
-{
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    EndToEndDrawingOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.Load(UT_String(folder)))
-        return -1;
-    CAnimationSetObj* set = doc.GetAnimationSet();
-    std::set<GR_DrawingObj*> seen;
-    int strokes = 0;
-    for (int32_t s = 0; s < set->GetSceneCount(); ++s) {
-        CDopeSheetObj* scene = set->GetSceneAt(s);
-        for (int32_t l = 0; l < scene->GetLevelCount(); ++l) {
-            auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(l));
-            for (int32_t frame = 0; level && frame < level->GetCellCount(); ++frame) {
-                AS_DopeSheetDrawingObj* cell = level->GetDrawingAt(frame);
-                auto* drawing = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
-                if (!drawing || !seen.insert(drawing).second)
-                    continue;
-                for (size_t i = 0; i < drawing->GetLayerCount(); ++i)
-                    strokes += int(drawing->GetLayer(uint32_t(i))->GetStrokeCount());
-            }
-        }
-    }
-    doc.Close();
-    return strokes;
 }
 
 TEST(EndToEndDrawing, NewProjectPencilStrokeSurvivesSaveAndReopen)
@@ -131,7 +77,7 @@ TEST(EndToEndDrawing, NewProjectPencilStrokeSurvivesSaveAndReopen)
                   "import -window root '" + screenshot + "' 2>/dev/null; "
                   "xdotool key ctrl+s; sleep 0.7; xdotool key ctrl+q\n"),
         0);
-    EXPECT_EQ(EndToEndDrawing_savedStrokes(project), 1);
+    EXPECT_EQ(SavedProjectStrokes(project), 1);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "SavedProjectStrokes.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Document/CCorvaneDocImpOwner.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Graphics_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include <set>
+
+namespace {
+
+class SavedProjectOwner final : public CCorvaneDocImpOwner {
+public:
+    void postBornNotification() override {}
+    void postDieNotification() override {}
+};
+
+int SavedProjectDrawingStrokes(GR_VectorDrawingObj* drawing)
+{
+    int strokes = 0;
+    for (size_t i = 0; i < drawing->GetLayerCount(); ++i)
+        strokes += int(drawing->GetLayer(uint32_t(i))->GetStrokeCount());
+    return strokes;
+}
+
+} // namespace
+
+int SavedProjectStrokes(const std::string& folder)
+{
+    Foundation_RegisterPersistentTypes();
+    Bitmaps_RegisterPersistentTypes();
+    Graphics_RegisterPersistentTypes();
+    DragDrop_RegisterPersistentTypes();
+    AnimationSet_RegisterPersistentTypes();
+    SavedProjectOwner owner;
+    CCorvaneDocImp doc(&owner);
+    if (!doc.Load(UT_String(folder)))
+        return -1;
+    CAnimationSetObj* set = doc.GetAnimationSet();
+    std::set<GR_DrawingObj*> seen;
+    int strokes = 0;
+    for (int32_t s = 0; s < set->GetSceneCount(); ++s) {
+        CDopeSheetObj* scene = set->GetSceneAt(s);
+        for (int32_t l = 0; l < scene->GetLevelCount(); ++l) {
+            auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(l));
+            for (int32_t frame = 0; level && frame < level->GetCellCount(); ++frame) {
+                AS_DopeSheetDrawingObj* cell = level->GetDrawingAt(frame);
+                auto* drawing = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
+                if (drawing && seen.insert(drawing).second)
+                    strokes += SavedProjectDrawingStrokes(drawing);
+            }
+        }
+    }
+    doc.Close();
+    return strokes;
+}
