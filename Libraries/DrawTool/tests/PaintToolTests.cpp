@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -429,5 +430,81 @@ TEST_F(PaintToolTests, ThePickerTakesTheColourIntoThePen)
     EXPECT_EQ(pencil->GetLineStyle().GetColorId(), 77u) << "the stroke begun next takes the picked colour";
     Up(POINT{-90, -90});
 }
+
+// One pencil gesture around a shape, then a paint click inside it: where the
+// gesture closes on itself, exactly at its first point or across its first
+// side, the inside is a region and takes the pen's colour in one step; a
+// gesture that stops short of its start leaves a gap, and the click paints
+// nothing and records nothing.
+struct PaintToolGestureCase {
+    const char* name;
+    std::vector<POINT> corners;
+    POINT inside;
+    POINT outside;
+    bool closes;
+};
+
+void PrintTo(const PaintToolGestureCase& c, std::ostream* os) { *os << c.name; }
+
+class PaintToolGestureTests : public PaintToolTests, public ::testing::WithParamInterface<PaintToolGestureCase> {
+protected:
+    // Down at the first corner, a drag event every few pixels along each
+    // side, up at the last corner.
+    void DrawWithPencil(const std::vector<POINT>& corners)
+    {
+        manager->ActivateTool(kDT_ToolPencil);
+        Down(corners.front());
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const POINT a = corners[i - 1], b = corners[i];
+            for (int step = 1; step <= 10; ++step)
+                Drag(POINT{a.x + (b.x - a.x) * step / 10, a.y + (b.y - a.y) * step / 10});
+        }
+        Up(corners.back());
+    }
+};
+
+TEST_P(PaintToolGestureTests, AGestureClosingOnItselfPaintsItsInside)
+{
+    const PaintToolGestureCase& c = GetParam();
+    GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
+    SetPen(kPaintToolLine);
+    DrawWithPencil(c.corners);
+    ASSERT_EQ(drawing->GetLayerCount(), 1u);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    const std::vector<std::string> drawn = DT_TestDrawingBytes(*drawing);
+
+    SetPen(kPaintToolPen);
+    manager->ActivateTool(kDT_ToolPaint);
+    Click(c.inside);
+    if (c.closes) {
+        EXPECT_EQ(FillAt(drawing, c.inside), kPaintToolPen);
+        EXPECT_EQ(History().GetUndoCount(), 2u);
+        EXPECT_EQ(History().GetUndoTitle().str(), std::string("Paint Tool"));
+    } else {
+        EXPECT_EQ(FillAt(drawing, c.inside), 0u);
+        EXPECT_EQ(DT_TestDrawingBytes(*drawing), drawn);
+        EXPECT_EQ(History().GetUndoCount(), 1u);
+    }
+    EXPECT_EQ(FillAt(drawing, c.outside), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, PaintToolGestureTests,
+    ::testing::Values(
+        PaintToolGestureCase{"SquareEndingOnItsStartCorner",
+                             {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -50}}, {10, 10}, {80, 0}, true},
+        PaintToolGestureCase{"SquareTheOtherWayRound",
+                             {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}, {-50, -50}}, {-20, 30}, {0, 80}, true},
+        // The end comes back head on into the start, halfway along a side;
+        // the click lies level with that point.
+        PaintToolGestureCase{"SquareEndingOnItsStartMidSide",
+                             {{50, 0}, {50, 50}, {-50, 50}, {-50, -50}, {50, -50}, {50, 0}}, {10, 0}, {80, 0}, true},
+        PaintToolGestureCase{"TriangleEndingOnItsStart", {{-50, 40}, {50, 40}, {0, -50}, {-50, 40}}, {0, 10}, {-40, -30},
+                             true},
+        PaintToolGestureCase{"SquareCrossingItsStart",
+                             {{-60, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -60}}, {10, 10}, {80, 0}, true},
+        PaintToolGestureCase{"SquareStoppingShortOfItsStart",
+                             {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -40}}, {10, 10}, {80, 0}, false}),
+    [](const ::testing::TestParamInfo<PaintToolGestureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -30,19 +30,14 @@ void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
     GR_LayerRenderer* renderer = canvas->GetLayerRenderer(ops);
     UT_Matrix4 device;
     canvas->GetDeviceMatrix(device);
-    // The layers' frames are placed in device space: the visible area is
-    // compared there too, or a view whose drawing units are not its pixels
-    // (any zoom, a thumbnail) would drop layers it shows.
-    const GR_Box2d world = ops.GetWorldBounds();
-    double rx0 = 0.0, rx1 = 0.0, ry0 = 0.0, ry1 = 0.0;
-    for (int corner = 0; corner < 4; ++corner) {
-        const UT_Vector3 p = device.TransformPoint(
-            UT_Vector3(corner & 1 ? world.maxX : world.minX, corner & 2 ? world.maxY : world.minY, 0.0));
-        rx0 = corner ? std::min(rx0, double(p.x)) : p.x;
-        rx1 = corner ? std::max(rx1, double(p.x)) : p.x;
-        ry0 = corner ? std::min(ry0, double(p.y)) : p.y;
-        ry1 = corner ? std::max(ry1, double(p.y)) : p.y;
-    }
+    // The layers' frames are placed in device space, where what shows is
+    // the canvas's viewport. The view's world box cannot stand for it: the
+    // canvas may place the drawing on a peg of its own, and a camera's
+    // perspective maps the box at another depth than the drawing's plane.
+    int32_t vx = 0, vy = 0, vw = 0, vh = 0;
+    canvas->GetViewport(&vx, &vy, &vw, &vh);
+    const double rx0 = std::min(double(vx), double(vx) + vw), rx1 = std::max(double(vx), double(vx) + vw);
+    const double ry0 = std::min(double(vy), double(vy) + vh), ry1 = std::max(double(vy), double(vy) + vh);
     for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
         GR_Layer* layer = drawing.GetLayer(uint32_t(i));
         const GR_Box2d& full = layer->GetFullBounds();

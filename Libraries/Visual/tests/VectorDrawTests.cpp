@@ -43,11 +43,12 @@ protected:
         ops.SetCanvas(&canvas);
         ops.SetViewRect(RECT{0, 0, 200, 100});
         ops.UpdateViewMatrices();
-        visible = ops.GetWorldBounds();
-        ASSERT_FALSE(visible.empty);
         // Device coordinates equal drawing coordinates, so a layer's frame
-        // is its own box.
+        // is its own box, and what shows is the canvas's viewport.
         canvas.deviceOverride = UT_Matrix4::Identity();
+        canvas.SetViewport(-100, -50, 200, 100);
+        visible.AddPoint(GR_Point2d(-100, -50), 1);
+        visible.AddPoint(GR_Point2d(100, 50), 1);
         canvas.modelView = UT_Matrix4::Identity();
         canvas.projection = UT_Matrix4::Identity();
     }
