@@ -10,6 +10,7 @@
 
 #include "Bundle/NSBundleRef.h"
 #include "QtCommandRouting.h"
+#include "QtWindowGeometry.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -73,6 +75,51 @@ std::string ModeOf(const NSNotification& notification)
 ShellDocument* DocumentOf(const NSNotification& notification)
 {
     return const_cast<ShellDocument*>(static_cast<const ShellDocument*>(notification.sender));
+}
+
+// Stored frames count y upwards from the bottom of the main display and
+// read "x:y:width:height"; on screen y counts downwards from the top.
+std::string KivoWindowControllerFrameText(const QRect& rect)
+{
+    int width = 0;
+    int height = 0;
+    MainDisplaySize(width, height);
+    char text[200];
+    std::snprintf(text, sizeof text, "%f:%f:%f:%f", double(rect.x()), double(height - (rect.y() + rect.height())),
+                  double(rect.width()), double(rect.height()));
+    return text;
+}
+
+// The rectangle on screen of a stored frame, its y raised by `offset`;
+// nothing when the text is not four numbers that a screen can hold.
+std::optional<QRect> KivoWindowControllerFrameFromText(const std::string* text, double offset)
+{
+    if (!text)
+        return std::nullopt;
+    std::vector<double> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t colon = text->find(':', start);
+        parts.push_back(std::strtod(text->substr(start, colon - start).c_str(), nullptr));
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    // The settings file is the user's: numbers no screen can hold count as
+    // a malformed frame.
+    const bool usable = parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](double v) {
+        return std::isfinite(v) && std::fabs(v) <= kLargestFrameCoordinate;
+    });
+    if (!usable)
+        return std::nullopt;
+    int width = 0;
+    int height = 0;
+    MainDisplaySize(width, height);
+    const long x = std::lround(parts[0]);
+    const long w = std::lround(parts[2]);
+    const long h = std::lround(parts[3]);
+    const long top = std::lround(height - (parts[1] + offset + parts[3]));
+    return QRect(int(x), int(top), int(w), int(h));
 }
 
 } // namespace
@@ -410,46 +457,27 @@ void KivoWindowController::adoptState(const PlistValue::Dictionary& settings)
         adoptNamedState({});
 }
 
-QRect KivoWindowController::frameInScreenCoordinates() const
-{
-    // Stored frames count y upwards from the bottom of the main display.
-    int width = 0;
-    int height = 0;
-    MainDisplaySize(width, height);
-    // A window that was never shown has no frame yet: then it is its contents.
-    const QRect frame = m_window->frameGeometry();
-    return QRect(frame.x(), height - (frame.y() + frame.height()), frame.width(), frame.height());
-}
-
-void KivoWindowController::setFrameFromScreenCoordinates(double x, double y, double w, double h)
-{
-    int width = 0;
-    int height = 0;
-    MainDisplaySize(width, height);
-    QWidget* win = window();
-    // What the window manager adds around the contents, known once it has
-    // shown the window (and kept while it is hidden).
-    const QSize decoration = win->frameGeometry().size() - win->geometry().size();
-    const int top = static_cast<int>(height - (y + h));
-    win->move(static_cast<int>(x), top);
-    win->resize(static_cast<int>(w) - decoration.width(), static_cast<int>(h) - decoration.height());
-}
-
 void KivoWindowController::populateNamedState(PlistValue::Dictionary& state)
 {
     state["visible"] = determineVisibleState() ? "YES" : "NO";
-    window();
-    const QRect frame = frameInScreenCoordinates();
-    char text[200];
-    std::snprintf(text, sizeof text, "%f:%f:%f:%f", double(frame.x()), double(frame.y()), double(frame.width()),
-                  double(frame.height()));
-    state["frame"] = std::string(text);
+    const QtWindowGeometry::Placement placement = QtWindowGeometry::placementOf(window());
+    state["frame"] = KivoWindowControllerFrameText(placement.frame);
+    // The client area beside the frame, so that the window comes back as it
+    // was whether or not the window manager has framed it by then. A window
+    // still waiting for its frame has none to tell, and one kept from before
+    // would contradict the frame.
+    if (placement.client)
+        state["content"] = KivoWindowControllerFrameText(*placement.client);
+    else
+        state.erase("content");
 }
 
 void KivoWindowController::adoptNamedState(const PlistValue::Dictionary& state)
 {
     const std::string* frame = StringIn(state, "frame");
     const std::string* visible = StringIn(state, "visible");
+    const std::optional<QRect> content = frame ? KivoWindowControllerFrameFromText(StringIn(state, "content"), 0)
+                                               : std::nullopt;
     double offset = 0;
     const auto modes = state.find("modes");
     if (modes != state.end() && modes->second.AsDictionary()) {
@@ -467,24 +495,13 @@ void KivoWindowController::adoptNamedState(const PlistValue::Dictionary& state)
     }
     const bool wanted = m_wantsInitiallyBeVisible || !visible || *visible == "YES";
 
-    std::vector<double> parts;
-    if (frame) {
-        size_t start = 0;
-        while (true) {
-            const size_t colon = frame->find(':', start);
-            parts.push_back(std::strtod(frame->substr(start, colon - start).c_str(), nullptr));
-            if (colon == std::string::npos)
-                break;
-            start = colon + 1;
-        }
-    }
-    // The settings file is the user's: numbers no screen can hold count as
-    // a malformed frame.
-    const bool usable = parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](double v) {
-        return std::isfinite(v) && std::fabs(v) <= kLargestFrameCoordinate;
-    });
-    if (usable)
-        setFrameFromScreenCoordinates(parts[0], parts[1] + offset, parts[2], parts[3]);
+    const std::optional<QRect> placed = KivoWindowControllerFrameFromText(frame, offset);
+    // A client area counts only inside the frame stored with it: a program
+    // that knew nothing of it may have moved the frame since.
+    if (placed && content && placed->contains(*content))
+        QtWindowGeometry::placeClient(window(), *content);
+    else if (placed)
+        QtWindowGeometry::placeFrame(window(), *placed);
     else
         window();
 

@@ -139,8 +139,6 @@ protected:
 
 private:
     void observeNotifications();
-    QRect frameInScreenCoordinates() const;
-    void setFrameFromScreenCoordinates(double x, double y, double width, double height);
 
     std::string m_nibName;
     std::string m_internalName;

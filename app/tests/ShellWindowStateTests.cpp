@@ -171,6 +171,31 @@ TEST_F(Palette, StoredFrameHasSixDecimals)
     EXPECT_EQ(*state["visible"].AsString(), "NO");
 }
 
+TEST_F(Palette, ClientAreaStoredBesideTheFrame)
+{
+    KivoWindowController palette;
+    ASSERT_TRUE(palette.initWithDictionary(PaletteEntry(false)));
+    int width = 0;
+    int height = 0;
+    MainDisplaySize(width, height);
+
+    // Inside its frame the client area places the window's contents.
+    palette.adoptNamedState({{"visible", "NO"}, {"frame", "100:200:300:400"}, {"content", "101:205:298:375"}});
+    EXPECT_EQ(palette.window()->geometry(), QRect(101, height - (205 + 375), 298, 375));
+    PlistValue::Dictionary state;
+    palette.populateNamedState(state);
+    EXPECT_EQ(*state["content"].AsString(), "101.000000:205.000000:298.000000:375.000000");
+
+    // Outside it, the frame was moved by a program that knew nothing of the
+    // client area: the frame counts, and no client area is stored until the
+    // window has one of its own.
+    palette.adoptNamedState({{"visible", "NO"}, {"frame", "500:200:300:400"}, {"content", "101:205:298:375"}});
+    EXPECT_EQ(palette.window()->frameGeometry(), QRect(500, height - 600, 300, 400));
+    palette.populateNamedState(state);
+    EXPECT_EQ(*state["frame"].AsString(), "500.000000:200.000000:300.000000:400.000000");
+    EXPECT_EQ(state.count("content"), 0u);
+}
+
 TEST(WindowControllers, DictionaryFlagsAndEntries)
 {
     ShellClasses_register();

@@ -1,0 +1,134 @@
+#include "QtWindowGeometry.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The thickness of the window's frame as far as it is known: the window
+// manager's word while the window is shown, the frame it had when it was last
+// shown while it is hidden, nothing for a window never framed.
+QMargins QtWindowGeometryKnownMargins(const QWidget* window)
+{
+    if (window->isVisible()) {
+        if (QWindow* handle = window->windowHandle()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull())
+                return margins;
+        }
+    }
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+} // namespace
+
+QtWindowGeometry::Placement QtWindowGeometry::placementOf(QWidget* window)
+{
+    if (QtWindowGeometry* pending = pendingFor(window)) {
+        if (!pending->fitIntoFrame()) {
+            if (pending->stillPlaced())
+                return {pending->m_frame, std::nullopt};
+            pending->release();
+        }
+    }
+    return {window->frameGeometry(), window->geometry()};
+}
+
+void QtWindowGeometry::placeClient(QWidget* window, const QRect& client)
+{
+    dropPending(window);
+    window->setGeometry(client);
+}
+
+void QtWindowGeometry::placeFrame(QWidget* window, const QRect& frame)
+{
+    dropPending(window);
+    const QMargins margins = QtWindowGeometryKnownMargins(window);
+    if (!margins.isNull()) {
+        window->setGeometry(frame.marginsRemoved(margins));
+        return;
+    }
+    // Before it is framed a window's position is taken as its frame's
+    // corner (the window manager keeps that corner when it adds the frame);
+    // its size is always the client area's, so that waits for the frame.
+    window->move(frame.topLeft());
+    window->resize(frame.size());
+    new QtWindowGeometry(window, frame);
+}
+
+QtWindowGeometry::QtWindowGeometry(QWidget* window, const QRect& frame)
+    : QObject(window), m_window(window), m_frame(frame), m_placed(window->geometry())
+{
+    m_window->installEventFilter(this);
+    if (QWindow* handle = m_window->windowHandle())
+        handle->installEventFilter(this);
+}
+
+QtWindowGeometry* QtWindowGeometry::pendingFor(const QWidget* window)
+{
+    for (QObject* child : window->children()) {
+        if (auto* pending = dynamic_cast<QtWindowGeometry*>(child))
+            return pending;
+    }
+    return nullptr;
+}
+
+void QtWindowGeometry::dropPending(QWidget* window)
+{
+    if (QtWindowGeometry* pending = pendingFor(window))
+        pending->release();
+}
+
+bool QtWindowGeometry::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        // The native window exists from the first showing on.
+        if (QWindow* handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+        if (!fitIntoFrame() && !stillPlaced())
+            release();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool QtWindowGeometry::fitIntoFrame()
+{
+    QWindow* handle = m_window->windowHandle();
+    if (!handle || !m_window->isVisible())
+        return false;
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull())
+        return false;
+    QWidget* window = m_window;
+    const QRect client = m_frame.marginsRemoved(margins);
+    release();
+    window->setGeometry(client);
+    return true;
+}
+
+bool QtWindowGeometry::stillPlaced() const
+{
+    return m_window->geometry() == m_placed;
+}
+
+void QtWindowGeometry::release()
+{
+    m_window->removeEventFilter(this);
+    if (QWindow* handle = m_window->windowHandle())
+        handle->removeEventFilter(this);
+    setParent(nullptr);
+    deleteLater();
+}
