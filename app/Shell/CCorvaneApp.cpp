@@ -21,6 +21,7 @@
 #include "Pasteboard/DD_GeneralPasteboard.h"
 #include "QtClipboardPasteboard.h"
 #include "QtCommandRouting.h"
+#include "QtMenuBar.h"
 #include "QtResponderChain.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/DocumentProperties.h"
@@ -913,7 +914,7 @@ void CCorvaneApp::installMenuBar(QMainWindow* window)
 {
     if (!m_mainMenu || !window)
         return;
-    auto* bar = new QMenuBar(window);
+    QMenuBar* bar = QtMenuBar_create(window);
     for (QAction* item : m_mainMenu->actions()) {
         if (QMenu* submenu = item->menu())
             bar->addMenu(copyMenu(submenu, bar));
