@@ -1,8 +1,9 @@
 // The shell around the canvas windows of a new project, on real windows
 // (xvfb-run, xcb platform, no window manager), driven where it matters by
 // real X input through xdotool: a menu closed with Escape leaves the canvas
-// its keys and the items its responders answer, and a window that becomes
-// active has the toolbars asked again.
+// its keys and the items its responders answer; a window that becomes
+// active has the toolbars asked again; and the Window menu lists the canvas
+// windows of the mode.
 #include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
@@ -291,6 +292,52 @@ TEST_F(ShellWindowTest, AWindowThatBecomesActiveHasTheToolbarsAskedAgain)
     drawing->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(drawing->window()));
     EXPECT_TRUE(waitFor([this] { return aidButtonsEnabled(); }));
+}
+
+struct WindowMenuCase {
+    const char* mode;
+    const char* canvasWindow;
+    std::vector<std::string> entries;
+    std::vector<const char*> windows;
+};
+
+TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
+{
+    const WindowMenuCase cases[] = {
+        {"DrawingMode", "DrawingWindow", {"Project", "Drawing"}, {"ProjectWindow", "DrawingWindow"}},
+        {"ScenePlanningMode",
+         "CameraWindow",
+         {"Project", "Camera View", "Side View", "Top View"},
+         {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"}},
+    };
+    for (const WindowMenuCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        app->activateModeNamed(c.mode);
+        settle();
+        QMainWindow* canvas = mainWindow(controller(c.canvasWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
+        EXPECT_EQ(windowMenuTail(canvas), c.entries);
+        EXPECT_EQ(windowMenuTail(mainWindow(controller("ProjectWindow"))), c.entries);
+
+        // Each entry brings its window to the front.
+        QAction* barEntry = barItem(canvas->menuBar(), app->applicationWindowMenu()->title());
+        ASSERT_NE(barEntry, nullptr);
+        for (std::size_t i = 0; i < c.windows.size(); ++i) {
+            SCOPED_TRACE(c.windows[i]);
+            QWidget* other = controller(c.windows[(i + 1) % c.windows.size()])->window();
+            other->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+            QAction* entry = nullptr;
+            for (QAction* candidate : barEntry->menu()->actions()) {
+                if (candidate->text().toStdString() == c.entries[i])
+                    entry = candidate;
+            }
+            ASSERT_NE(entry, nullptr);
+            ASSERT_TRUE(QtAction_validate(entry));
+            entry->trigger();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(controller(c.windows[i])->window()));
+        }
+    }
 }
 
 } // namespace
