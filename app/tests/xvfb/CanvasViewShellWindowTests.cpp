@@ -2,8 +2,9 @@
 // (xvfb-run, xcb platform, no window manager), driven where it matters by
 // real X input through xdotool: a menu closed with Escape leaves the canvas
 // its keys and the items its responders answer; a window that becomes
-// active has the toolbars asked again; and the Window menu lists the canvas
-// windows of the mode.
+// active has the toolbars asked again; the Window menu lists the canvas
+// windows of the mode; and the edited mark follows the document in the
+// title of every window of it.
 #include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
@@ -37,6 +38,12 @@
 namespace {
 
 constexpr int kWaitMs = 30000;
+
+// An edit that changes nothing but counts in the history.
+class ShellWindowNothingCommand final : public UT_Command {
+public:
+    std::unique_ptr<UT_Command> Execute() override { return std::make_unique<ShellWindowNothingCommand>(); }
+};
 
 class ShellWindowTest : public NewProjectFixture {
 protected:
@@ -338,6 +345,33 @@ TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
             EXPECT_TRUE(QTest::qWaitForWindowActive(controller(c.windows[i])->window()));
         }
     }
+}
+
+TEST_F(ShellWindowTest, TheEditedMarkFollowsTheDocumentInEveryWindow)
+{
+    if (!hasTool("xprop"))
+        GTEST_SKIP() << "xprop comes with scripts/setup";
+    const std::vector<const char*> drawingWindows = {"ProjectWindow", "DrawingWindow"};
+    const std::vector<const char*> sceneWindows = {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"};
+    EXPECT_TRUE(waitFor([&] { return titlesMarked(drawingWindows, false); })) << titles(drawingWindows);
+
+    UT_UndoRedoManager* history = doc->docImp()->GetAnimationSet()->GetCommandHistory();
+    history->Record(std::make_unique<ShellWindowNothingCommand>(), "Move");
+    EXPECT_TRUE(waitFor([&] { return titlesMarked(drawingWindows, true); })) << titles(drawingWindows);
+
+    // Undone back to where it was saved: clean again.
+    doc->undo();
+    EXPECT_TRUE(waitFor([&] { return titlesMarked(drawingWindows, false); })) << titles(drawingWindows);
+
+    // The windows of the other mode show what the document is.
+    doc->redo();
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    EXPECT_TRUE(waitFor([&] { return titlesMarked(sceneWindows, true); })) << titles(sceneWindows);
+
+    // Saved: clean everywhere.
+    ASSERT_TRUE(doc->saveDocument());
+    EXPECT_TRUE(waitFor([&] { return titlesMarked(sceneWindows, false); })) << titles(sceneWindows);
 }
 
 } // namespace
