@@ -209,7 +209,7 @@ function(quenlo_add_tests library)
 endfunction()
 
 # quenlo_register_tests(<program> LABEL <label> [SHARDS <n>]
-#                       [ENVIRONMENT <var=value>...])
+#                       [ENVIRONMENT <var=value>...] [PATH_PREPEND <dir>])
 #   Registers a GoogleTest program with CTest. The program runs whole, split
 #   into <n> shards run side by side (GoogleTest's own sharding), so that
 #   every test also passes beside the others of its program and a suite of
@@ -218,8 +218,12 @@ endfunction()
 #   programs whose tests are long (a whole program session each) or to rerun
 #   one test by name with ctest -R.
 function(quenlo_register_tests exe)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;PATH_PREPEND" "ENVIRONMENT" ${ARGN})
   set(environment ${QUENLO_TEST_ENVIRONMENT})
+  set(modification "")
+  if(ARG_PATH_PREPEND)
+    set(modification "PATH=path_list_prepend:${ARG_PATH_PREPEND}")
+  endif()
   if(ARG_ENVIRONMENT)
     set(environment ${ARG_ENVIRONMENT})
   endif()
@@ -230,21 +234,30 @@ function(quenlo_register_tests exe)
   if(QUENLO_TEST_EACH OR shards EQUAL 0)
     # Listing the tests of a sanitized program on a loaded two-core machine
     # can take longer than the default five seconds.
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+    if(modification)
+      gtest_discover_tests(${exe}
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}"
+                   ENVIRONMENT_MODIFICATION "${modification}")
+    else()
+      gtest_discover_tests(${exe}
+        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+    endif()
     return()
   endif()
   if(shards LESS 2)
     add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+    set_tests_properties(${exe} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}"
+      ENVIRONMENT_MODIFICATION "${modification}")
     return()
   endif()
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${exe}.${i} COMMAND ${exe})
     set_tests_properties(${exe}.${i} PROPERTIES LABELS "${ARG_LABEL}"
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+      ENVIRONMENT_MODIFICATION "${modification}")
   endforeach()
 endfunction()
 

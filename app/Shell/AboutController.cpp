@@ -1,6 +1,8 @@
 #include "Shell/AboutController.h"
 
+#include "Shell/CCorvaneApp.h"
 #include "Shell/CreditsView.h"
+#include "Shell/WelcomePage.h"
 #include "Shell/Workspace.h"
 
 #include "Bundle/NSBundleRef.h"
@@ -139,7 +141,6 @@ void AboutController::lauchHomeURL()
 
 void AboutController::gotoWebInfoPage()
 {
-    const std::filesystem::path resources = NSBundle_resourcesPath();
-    if (!resources.empty())
-        Workspace_openFile(resources / "Quenlo Info" / "zvq_welcome.html");
+    if (CCorvaneApp* app = CCorvaneApp::theApp())
+        app->welcomePage().open();
 }

@@ -12,7 +12,7 @@
 #include "Shell/ShellAssertion.h"
 #include "Shell/ShellDocument.h"
 #include "Shell/Toolbars/ModeSwitchProgramEnvironment.h"
-#include "Shell/Workspace.h"
+#include "Shell/WelcomePage.h"
 
 #include "Bundle/NSBundleRef.h"
 #include "Defaults/NSUserDefaultsRef.h"
@@ -21,6 +21,7 @@
 #include "Pasteboard/DD_GeneralPasteboard.h"
 #include "QtClipboardPasteboard.h"
 #include "QtCommandRouting.h"
+#include "QtMenuBar.h"
 #include "QtResponderChain.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/DocumentProperties.h"
@@ -154,7 +155,8 @@ const VariantRole kVariantRoles[] = {
 } // namespace
 
 CCorvaneApp::CCorvaneApp(ZVApplication* application)
-    : m_application(application), m_variants(std::make_unique<VariantMenus>())
+    : m_application(application), m_variants(std::make_unique<VariantMenus>()),
+      m_welcomePage(std::make_unique<WelcomePage>())
 {
     g_theApp = this;
     m_needsUpdate = true;
@@ -421,13 +423,10 @@ void CCorvaneApp::openWelcomePageOnFirstRun()
     NSUserDefaultsRef& defaults = NSUserDefaultsRef::standardUserDefaults();
     if (defaults.boolForKey("FirstRunDone"))
         return;
-    const std::filesystem::path resources = NSBundle_resourcesPath();
-    const std::filesystem::path page = resources / "Quenlo Info" / "zvq_welcome.html";
-    std::error_code ec;
     // Without the page there is nothing to show; the next start tries again.
-    if (resources.empty() || !std::filesystem::is_regular_file(page, ec))
+    if (WelcomePage::bundlePage().empty())
         return;
-    Workspace_openFile(page);
+    m_welcomePage->open();
     defaults.setObject(true, "FirstRunDone");
     defaults.synchronize();
 }
@@ -913,7 +912,7 @@ void CCorvaneApp::installMenuBar(QMainWindow* window)
 {
     if (!m_mainMenu || !window)
         return;
-    auto* bar = new QMenuBar(window);
+    QMenuBar* bar = QtMenuBar_create(window);
     for (QAction* item : m_mainMenu->actions()) {
         if (QMenu* submenu = item->menu())
             bar->addMenu(copyMenu(submenu, bar));

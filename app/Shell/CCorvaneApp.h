@@ -30,6 +30,7 @@ class SortableItem;
 class EventPredispatcherProtocol;
 class UIBinder;
 class UIlessTarget;
+class WelcomePage;
 class ZVApplication;
 
 // The application delegate: starts and stops the program from the lists of
@@ -181,6 +182,9 @@ public:
     bool categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem* item);
     void showPreferences();
     static bool showHelp();
+    // The welcome page of the bundle, which reports once per run that no
+    // browser could show it.
+    WelcomePage& welcomePage() { return *m_welcomePage; }
 
 private:
     struct FullScreenRecord;
@@ -231,6 +235,7 @@ private:
     EventPredispatcherProtocol* m_predispatcher = nullptr;
     bool m_applicationWasInactive = false;
     std::unique_ptr<FullScreenRecord> m_fullScreen;
+    std::unique_ptr<WelcomePage> m_welcomePage;
 };
 
 // The engine's view of the modes: 0 off, 1 drawing, 3 scene planning.

@@ -7,6 +7,7 @@
 #include "Shell/KivoWindowController.h"
 #include "Shell/MenuRepository.h"
 #include "Shell/ShellAssertion.h"
+#include "Shell/ShellDocument.h"
 #include "Shell/ZVApplication.h"
 
 #include "EventPredispatcher.h"
@@ -122,6 +123,10 @@ void CCorvaneApp::handleObservedNotification(const NSNotification& notification)
 
 void CCorvaneApp::applicationDidUpdateNotification()
 {
+    // Not every edit passes the history (the project's settings do not):
+    // after each event the windows' edited marks catch up with the document.
+    if (m_currentDocument)
+        m_currentDocument->synchronizeWindowsEditedMark();
     if (!m_needsUpdate)
         return;
     NSNotification update{"ToolbarUpdateNotification", m_application, {}};

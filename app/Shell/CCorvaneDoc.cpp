@@ -124,6 +124,7 @@ CCorvaneDoc::~CCorvaneDoc()
 {
     NSNotificationCenterRef::defaultCenter().removeObserver(this);
     delete m_drawingModeRequest;
+    delete m_editedMarkUpdate;
     releaseContents();
 }
 
@@ -270,6 +271,19 @@ void CCorvaneDoc::updateChangeCount(int change)
         --m_changeCount;
     else if (change == kChangeCleared)
         m_changeCount = 0;
+    scheduleEditedMarkUpdate();
+}
+
+void CCorvaneDoc::scheduleEditedMarkUpdate()
+{
+    if (!m_editedMarkUpdate) {
+        m_editedMarkUpdate = new QTimer();
+        m_editedMarkUpdate->setSingleShot(true);
+        m_editedMarkUpdate->setInterval(0);
+        QObject::connect(m_editedMarkUpdate, &QTimer::timeout, [this] { synchronizeWindowsEditedMark(); });
+    }
+    if (!m_editedMarkUpdate->isActive())
+        m_editedMarkUpdate->start();
 }
 
 bool CCorvaneDoc::canCloseDocument()

@@ -93,6 +93,9 @@ private:
     void releaseContents();
     void modeWillSet(const NSNotification& notification);
     void modeDidSet(const NSNotification& notification);
+    // The windows' edited marks follow once the current change is complete
+    // (the history tells of an undo before it has undone it).
+    void scheduleEditedMarkUpdate();
 
     CCorvaneDocImp* m_docImp = nullptr;
     std::unique_ptr<PlistValue::Dictionary> m_stateDict;
@@ -103,6 +106,7 @@ private:
     int m_changeCount = 0;
     std::string m_fileName;
     QTimer* m_drawingModeRequest = nullptr;
+    QTimer* m_editedMarkUpdate = nullptr;
 };
 
 // Entry points for the engine side; each accepts a null document.

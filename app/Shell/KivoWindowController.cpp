@@ -292,7 +292,7 @@ bool KivoWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     // The edited mark follows the document whenever the window changes.
     if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
-        setDocumentEdited(false);
+        setDocumentEdited(m_document && m_document->isDocumentEdited());
     return QObject::eventFilter(watched, event);
 }
 
@@ -319,18 +319,15 @@ bool KivoWindowController::shouldCloseDocument() const
     return m_document ? g_attachedMainWindowCount <= 1 : g_attachedMainWindowCount <= 0;
 }
 
-void KivoWindowController::setDocumentEdited(bool)
+void KivoWindowController::setDocumentEdited(bool edited)
 {
     if (m_window)
-        m_window->setWindowModified(m_isMainWindow && m_document && m_document->isDocumentEdited());
+        m_window->setWindowModified(edited && m_document);
 }
 
 QString KivoWindowController::windowTitleForDocumentDisplayName(const QString& displayName) const
 {
-    // "[*]" is where the window shows its edited mark.
-    if (m_isMainWindow)
-        return displayName + QStringLiteral("[*]");
-    return localizedName();
+    return m_isMainWindow ? displayName : localizedName();
 }
 
 void KivoWindowController::synchronizeWindowTitleWithDocumentName()
@@ -341,6 +338,9 @@ void KivoWindowController::synchronizeWindowTitleWithDocumentName()
     // A window of the document names it as its controller says.
     if (m_document) {
         title = windowTitleForDocumentDisplayName(m_document->displayName());
+        // "[*]" is where every window of the document shows its edited mark.
+        if (!title.isNull() && !title.contains(QStringLiteral("[*]")))
+            title += QStringLiteral("[*]");
         if (m_isMainWindow && !m_document->fileName().isEmpty())
             m_window->setWindowFilePath(m_document->fileName());
     } else {

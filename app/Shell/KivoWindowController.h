@@ -72,7 +72,9 @@ public:
     ShellDocument* document() const { return m_document; }
     virtual void setDocument(ShellDocument* document);
     bool shouldCloseDocument() const;
-    void setDocumentEdited(bool ignored);
+    // Shows or clears the edited mark in the title (a window without a
+    // document never shows it).
+    void setDocumentEdited(bool edited);
     virtual QString windowTitleForDocumentDisplayName(const QString& displayName) const;
     void synchronizeWindowTitleWithDocumentName();
     static int attachedMainWindowCount();

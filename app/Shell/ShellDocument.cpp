@@ -27,6 +27,13 @@ void ShellDocument::removeWindowController(KivoWindowController* controller)
     controller->setDocument(nullptr);
 }
 
+void ShellDocument::synchronizeWindowsEditedMark()
+{
+    const bool edited = isDocumentEdited();
+    for (KivoWindowController* controller : m_windowControllers)
+        controller->setDocumentEdited(edited);
+}
+
 void ShellDocument::showWindows()
 {
     for (KivoWindowController* controller : std::vector(m_windowControllers))

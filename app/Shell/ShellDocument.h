@@ -23,6 +23,9 @@ public:
     // The path of the document's file, empty while it has none.
     virtual QString fileName() const { return {}; }
     virtual bool isDocumentEdited() const { return false; }
+    // Puts the edited mark of every attached window in step with
+    // isDocumentEdited().
+    void synchronizeWindowsEditedMark();
     // Shows the windows of the attached controllers.
     virtual void showWindows();
     // Closes the document and detaches its controllers.

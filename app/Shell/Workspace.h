@@ -4,9 +4,16 @@
 #include <functional>
 #include <string>
 
+// What became of a request to show a page: `shown` is false when no opener
+// could be started or the desktop's opener gave up (no browser for a web
+// page). Runs once, on the main thread, possibly before the request returns.
+using WorkspaceOutcome = std::function<void(bool shown)>;
+
 // Opens a file with the application the desktop registers for it (a web
-// page in the browser). Tests replace the opener.
-bool Workspace_openFile(const std::filesystem::path& path);
+// page in the browser); false when no opener could be started. The
+// desktop's opener ("xdg-open") is watched to its end, so a page that no
+// browser takes reaches `outcome` as not shown. Tests replace the opener.
+bool Workspace_openFile(const std::filesystem::path& path, WorkspaceOutcome outcome = {});
 // An empty opener restores the desktop's.
 void Workspace_setOpener(std::function<bool(const std::filesystem::path&)> opener);
 

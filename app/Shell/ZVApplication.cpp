@@ -221,8 +221,19 @@ bool ZVApplication::sendEvent(QObject* receiver, QEvent* event)
 
 bool ZVApplication::notify(QObject* receiver, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
+    // Every widget of a window hears of its activation; the window itself
+    // stands for them.
+    if (event->type() == QEvent::WindowActivate && receiver->isWidgetType()
+        && static_cast<QWidget*>(receiver)->isWindow()) {
         noteActivation(static_cast<QWidget*>(receiver));
+        const bool handled = QApplication::notify(receiver, event);
+        // The responder chain now starts in another window, whether the user
+        // clicked it, the window manager raised it or the program did: the
+        // menus, toolbars and palettes ask it again.
+        requestUpdate();
+        noteDidUpdate();
+        return handled;
+    }
     // Input reaches the window first and is then forwarded to its widgets;
     // the filter runs once, at the window.
     if (event->spontaneous() && receiver->isWindowType())

@@ -62,8 +62,10 @@ TEST_F(Modal, NestedSessionsGiveTheirWindowsBackInReverseOrder)
     EXPECT_EQ(app()->mainWindow(), &document);
     EXPECT_FALSE(app()->inModalMode());
     EXPECT_FALSE(app()->hasSessionState(outerSession));
-    // Entering and leaving modal mode each asked for one update.
-    EXPECT_EQ(delegate.updates, 2);
+    // Entering and leaving modal mode each asked for one update, and each
+    // of the five windows made key (document, outer, inner, outer,
+    // document) one more.
+    EXPECT_EQ(delegate.updates, 2 + 5);
 }
 
 TEST_F(Modal, OneIgnoreRequestHidesThreeLevels)

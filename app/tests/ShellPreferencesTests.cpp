@@ -286,20 +286,50 @@ TEST_F(Preferences, AFieldThatRefusesItsTextKeepsTheWindowOpenAndStoresNothing)
     EXPECT_EQ(defaults().dictionaryRepresentation(), before);
 }
 
-TEST_F(Preferences, SwitchingPagesKeepsTheTopEdgeAndTheWidth)
+TEST_F(Preferences, SwitchingPagesKeepsTheWindowWhereAndAsItIs)
 {
     prefs->showWindow();
+    ASSERT_NO_FATAL_FAILURE(activate(prefs));
     prefs->selectPage(PreferencesController::kTemplates);
-    const QRect small = prefs->geometry();
-    prefs->selectPage(PreferencesController::kShortcuts);
-    const QRect large = prefs->geometry();
-    EXPECT_EQ(prefs->selectedPage(), PreferencesController::kShortcuts);
-    EXPECT_EQ(large.top(), small.top());
-    EXPECT_EQ(large.width(), small.width());
-    EXPECT_GT(large.height(), small.height());
-    prefs->selectPage(PreferencesController::kTemplates);
-    EXPECT_EQ(prefs->geometry().top(), small.top());
-    EXPECT_EQ(prefs->geometry().height(), small.height());
+    const QRect first = prefs->geometry();
+    // Every page, twice round, from every other: the window neither moves
+    // nor changes its size, and every page fits in it.
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < PreferencesController::kPageCount; ++index) {
+            SCOPED_TRACE(index);
+            prefs->selectPage(index);
+            QApplication::processEvents();
+            EXPECT_EQ(prefs->selectedPage(), index);
+            EXPECT_EQ(prefs->geometry(), first);
+            const QSize needed = prefs->page(index)->minimumSizeHint();
+            EXPECT_GE(prefs->page(index)->height(), needed.height());
+            EXPECT_GE(prefs->page(index)->width(), needed.width());
+        }
+    }
+}
+
+// Escape is Cancel: the edits go, the stored values and the shortcuts stay.
+TEST_F(Preferences, EscapeClosesTheWindowAsCancelDoes)
+{
+    prefs->showWindow();
+    ASSERT_NO_FATAL_FAILURE(activate(prefs));
+    const PrefsDict before = defaults().dictionaryRepresentation();
+    UICommand* undo = app->binder()->categoryWithName("Edit")->commandWithName("undo");
+    ASSERT_NE(undo, nullptr);
+    undo->setShortcut("u", UIBinder::kCommandKeyMask);
+    prefs->selectPage(PreferencesController::kScene);
+    QComboBox* units = prefs->sceneTabView()->units();
+    const int stored = units->currentIndex();
+    units->setCurrentIndex((stored + 1) % units->count());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(prefs->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_EQ(defaults().dictionaryRepresentation(), before);
+    EXPECT_EQ(undo->shortcut(), "z");
+    prefs->showWindow();
+    EXPECT_EQ(units->currentIndex(), stored);
 }
 
 TEST_F(Preferences, TimelineSoundBarsRowsAreTwoMinusTheStoredValue)

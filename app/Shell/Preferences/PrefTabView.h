@@ -25,6 +25,9 @@ public:
     virtual void refresh() {}
     // The size the page had when it was made: the least it needs.
     QSize minimalSize() const { return m_initialMinSize; }
+    // The pages of one window are made at the size of the area that shows
+    // them, the largest page's: the window that holds them says which.
+    void setMinimalSize(const QSize& size) { m_initialMinSize = size; }
 
 protected:
     // Called once the page's controls are laid out.

@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -113,8 +114,15 @@ void PreferencesController::connectToTabs()
 {
     m_pages = {m_templateTabView, m_interfaceTabView, m_playbackTabView,
                m_acceleratorTabView, m_sceneTabView,  m_renderingTabView};
-    for (PrefTabView* page : m_pages)
+    QSize common;
+    for (PrefTabView* page : m_pages) {
         m_tabView->addWidget(page);
+        common = common.expandedTo(page->minimalSize());
+    }
+    // One size for all: a window that changed its height with every page
+    // would jump under the pointer while the user looks through them.
+    for (PrefTabView* page : m_pages)
+        page->setMinimalSize(common);
 }
 
 void PreferencesController::initTabViewControls()
@@ -192,19 +200,15 @@ void PreferencesController::selectPage(int index)
 
 void PreferencesController::updateSizeAndSelectPage(int index)
 {
-    // Only the shown page counts for the window's size; the others may be
-    // larger or smaller.
-    for (int i = 0; i < kPageCount; ++i)
-        page(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                               i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    const int oldPageHeight = m_tabView->height();
     m_tabView->setCurrentIndex(index);
     if (!isVisible())
         return;
-    // The window grows or shrinks below its top edge; its width stays.
-    const int diff = page(index)->minimalSize().height() - oldPageHeight;
+    // The window grows or shrinks below its top edge until the page area has
+    // the page's height; its width stays.
+    const int diff = page(index)->minimalSize().height() - m_tabView->height();
+    if (diff == 0)
+        return;
     const QRect frame = geometry();
-    layout()->activate();
     setGeometry(frame.x(), frame.y(), frame.width(), std::max(frame.height() + diff, minimumSizeHint().height()));
 }
 
@@ -238,6 +242,16 @@ void PreferencesController::onCancel()
     if (UIBinder* binder = UIBinder::sharedBinder())
         binder->revert();
     hide();
+}
+
+void PreferencesController::keyPressEvent(QKeyEvent* event)
+{
+    // What the focused control leaves of Escape cancels, as in a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreferencesController::onHelp()

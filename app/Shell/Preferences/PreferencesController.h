@@ -19,9 +19,10 @@ class TemplatePrefTabView;
 // shortcuts, scene, rendering) switched by a row of buttons. Showing the
 // window reloads every page from the user defaults; OK stores every page,
 // makes the engine's preference groups reload and posts one
-// "PreferencesChangedNotification"; Cancel reloads the pages and reverts
-// the command binder. Switching pages resizes the window to the page,
-// keeping its top edge.
+// "PreferencesChangedNotification"; Cancel, or Escape, reloads the pages and
+// reverts the command binder. Every page is made at the size of the largest,
+// so switching pages keeps the window as it is; a window the user resized
+// goes back to that size below its top edge.
 class PreferencesController : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +56,9 @@ public:
     int selectedPage() const;
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PreferencesController();

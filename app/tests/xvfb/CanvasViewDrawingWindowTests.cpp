@@ -109,7 +109,8 @@ private:
 TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
 {
     EXPECT_TRUE(drawing->isWindowVisible());
-    EXPECT_EQ(drawing->window()->windowTitle().toStdString(), "Drawing - Sketch.zvpd");
+    // "[*]": where the window shows that the project has unsaved changes.
+    EXPECT_EQ(drawing->window()->windowTitle().toStdString(), "Drawing - Sketch.zvpd[*]");
     ASSERT_NE(engine(), nullptr);
     // The aids of the document are the engine view's.
     EXPECT_EQ(engine()->GetGrid(), doc->docImp()->GetGridControl());
