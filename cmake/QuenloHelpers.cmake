@@ -54,14 +54,13 @@
 # (files with their own COMPILE_DEFINITIONS, COMPILE_OPTIONS or
 # INCLUDE_DIRECTORIES are kept out of batches by CMake itself).
 
-# Tests that need a real X server start their own through QUENLO_XVFB_RUN,
+# Tests that need a real X server start their own with QUENLO_XVFB_RUN,
 # which lets the server choose a free display (parallel tests never share one).
 set(QUENLO_XVFB_RUN "${PROJECT_SOURCE_DIR}/scripts/with-xvfb")
 set(QUENLO_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
   "SDL_AUDIODRIVER=dummy"
-  "MESA_SHADER_CACHE_DISABLE=true"
-  "QUENLO_XVFB_RUN=${QUENLO_XVFB_RUN}")
+  "MESA_SHADER_CACHE_DISABLE=true")
 
 function(quenlo_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
@@ -209,7 +208,7 @@ function(quenlo_add_tests library)
 endfunction()
 
 # quenlo_register_tests(<program> LABEL <label> [SHARDS <n>]
-#                       [ENVIRONMENT <var=value>...] [PATH_PREPEND <dir>])
+#                       [ENVIRONMENT <var=value>...])
 #   Registers a GoogleTest program with CTest. The program runs whole, split
 #   into <n> shards run side by side (GoogleTest's own sharding), so that
 #   every test also passes beside the others of its program and a suite of
@@ -218,12 +217,8 @@ endfunction()
 #   programs whose tests are long (a whole program session each) or to rerun
 #   one test by name with ctest -R.
 function(quenlo_register_tests exe)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS;PATH_PREPEND" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "ENVIRONMENT" ${ARGN})
   set(environment ${QUENLO_TEST_ENVIRONMENT})
-  set(modification "")
-  if(ARG_PATH_PREPEND)
-    set(modification "PATH=path_list_prepend:${ARG_PATH_PREPEND}")
-  endif()
   if(ARG_ENVIRONMENT)
     set(environment ${ARG_ENVIRONMENT})
   endif()
@@ -234,30 +229,23 @@ function(quenlo_register_tests exe)
   if(QUENLO_TEST_EACH OR shards EQUAL 0)
     # Listing the tests of a sanitized program on a loaded two-core machine
     # can take longer than the default five seconds.
-    if(modification)
-      gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}"
-                   ENVIRONMENT_MODIFICATION "${modification}")
-    else()
-      gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
-    endif()
+    # (The environment reaches these tests only in part: CTest's discovery
+    # splits a list in its properties. scripts/test sets it for the whole run.)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
     return()
   endif()
   if(shards LESS 2)
     add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}"
-      ENVIRONMENT_MODIFICATION "${modification}")
+    set_tests_properties(${exe} PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
     return()
   endif()
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${exe}.${i} COMMAND ${exe})
     set_tests_properties(${exe}.${i} PROPERTIES LABELS "${ARG_LABEL}"
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
-      ENVIRONMENT_MODIFICATION "${modification}")
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "ScratchFolder.h"
 #include "SavedProjectStrokes.h"
+#include "EndToEndDesktop.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ int EndToEndDrawing_run(const std::string& home, const std::string& actions)
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
                                 "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-ac -screen 0 1280x800x24' sh '" + script + "'";
+                                "' " + EndToEndDesktop("-ac -screen 0 1280x800x24") + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,7 +11,7 @@ record() { echo "$*" >> "$OUT/record"; }
 # The window manager first, as on a desktop; the tests also pass without one.
 if command -v openbox >/dev/null; then
   openbox --sm-disable >/dev/null 2>&1 &
-  for i in $(seq 200); do
+  for _m in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
   done
@@ -20,7 +20,7 @@ fi
 
 # window <exact name>: the id of the visible window of that name, waited for.
 window() {
-  for i in $(seq 300); do
+  for _w in $(seq 300); do
     D=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$D" ] && { echo "$D"; return 0; }
     sleep 0.1
@@ -30,7 +30,7 @@ window() {
 }
 # gone <exact name>: waits until no visible window has that name.
 gone() {
-  for i in $(seq 300); do
+  for _g in $(seq 300); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
@@ -40,7 +40,7 @@ gone() {
 settle() {
   [ -n "$1" ] || return 0
   last=""
-  for i in $(seq 60); do
+  for _s in $(seq 60); do
     now=$(geometry "$1")
     [ -n "$now" ] && [ "$now" = "$last" ] && return 0
     last=$now
@@ -57,7 +57,7 @@ geometry() {
 # has had time to be drawn.
 shot() {
   sleep 0.8
-  timeout 20 import -window "$1" "$OUT/$2.ppm" 2>>"$OUT/trace" || echo "no screenshot: $2" >> "$OUT/trace"
+  timeout 20 import -window "$1" -depth 8 "$OUT/$2.ppm" 2>>"$OUT/trace" || echo "no screenshot: $2" >> "$OUT/trace"
 }
 focus() {
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
@@ -83,7 +83,7 @@ stroke() {
 }
 quit() {
   xdotool key ctrl+q
-  for i in $(seq 300); do kill -0 "$P" 2>/dev/null || return 0; sleep 0.1; done
+  for _q in $(seq 300); do kill -0 "$P" 2>/dev/null || return 0; sleep 0.1; done
   kill -9 "$P"; exit 91
 }
 
@@ -141,12 +141,12 @@ xdotool key ctrl+s; sleep 1
 
 # Scene mode and back, three times; the mode button of an inactive window
 # acts on the first click.
-for i in 1 2 3; do
+for round in 1 2 3; do
   xdotool key ctrl+2
   C=$(window "Camera View - First.zvpd") || { kill $P; exit 92; }
   settle "$C"
-  shot "$C" "camera$i"
-  if [ "$i" = 2 ]; then
+  shot "$C" "camera$round"
+  if [ "$round" = 2 ]; then
     S=$(window "Side View - First.zvpd") || { kill $P; exit 92; }
     focus "$S"
     # The drawing-mode half of the mode button, at the left of the toolbar.
@@ -159,11 +159,11 @@ for i in 1 2 3; do
   fi
   settle "$D"
   focus "$D"
-  shot "$D" "drawing$i"
+  shot "$D" "drawing$round"
 done
 
 # Close and open the project twice.
-for i in 1 2; do
+for round in 1 2; do
   xdotool key ctrl+w
   gone "Drawing - First.zvpd"
   focus "$W"
@@ -172,7 +172,7 @@ for i in 1 2; do
   D=$(window "Drawing - First.zvpd") || { kill $P; exit 92; }
   settle "$D"
   focus "$D"
-  shot "$D" "open$i"
+  shot "$D" "open$round"
 done
 
 record closed-start $(geometry "$W")

@@ -1,3 +1,4 @@
+#include "EndToEndDesktop.h"
 #include "SavedProjectStrokes.h"
 #include "ScratchFolder.h"
 #include "TestPaths.h"
@@ -145,8 +146,8 @@ int FirstSession_run(const std::string& home, int run)
     const std::string script = TestSourceDir() + "/app/tests/EndToEndFirstSession.sh";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
                                 "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' RUN=" + std::to_string(run) +
-                                " \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-screen 0 1280x1024x24' sh '" + script + "'";
+                                "' OUT='" + home + "' RUN=" + std::to_string(run) + " " +
+                                EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

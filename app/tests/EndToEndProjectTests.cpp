@@ -1,3 +1,4 @@
+#include "EndToEndDesktop.h"
 #include "TestPaths.h"
 #include "ScratchFolder.h"
 
@@ -70,7 +71,7 @@ int RunProgram(const std::string& home, const std::string& config, const std::st
     // Without access control the program may run as another account.
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
                                 "' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-ac -screen 0 1280x1024x24' sh '" + script + "'";
+                                "' " + EndToEndDesktop("-ac -screen 0 1280x1024x24") + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,3 +1,4 @@
+#include "EndToEndDesktop.h"
 #include "TestPaths.h"
 #include "ScratchFolder.h"
 
@@ -53,7 +54,7 @@ int ShortcutRunProgram(const std::string& home, const std::string& config, const
         << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
-                                "' Q='" + TestProgramPath() + "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-screen 0 1280x1024x24' sh '" + script +
+                                "' Q='" + TestProgramPath() + "' " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" + script +
                                 "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,3 +1,4 @@
+#include "EndToEndDesktop.h"
 #include "TestPaths.h"
 #include "ScratchFolder.h"
 
@@ -29,7 +30,7 @@ int RunUnderX(const std::string& config, const std::string& script)
 {
     // The tests themselves run on the offscreen platform; the program must not.
     const std::string command = "env -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + config + "' Q='" + TestProgramPath() +
-                                "' \"${QUENLO_XVFB_RUN:-xvfb-run}\" -a -s '-screen 0 1280x1024x24' sh -c '" + script + "'";
+                                "' " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh -c '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
