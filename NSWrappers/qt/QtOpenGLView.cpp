@@ -2,7 +2,9 @@
 
 #include "GraphicsContexts/GLContextObject.h"
 #include "QtOnScreenGLContext.h"
+#include "QtViewFocus.h"
 
+#include <QResizeEvent>
 #include <QSurfaceFormat>
 
 QtOpenGLView::QtOpenGLView(QWidget* parent) : QOpenGLWidget(parent)
@@ -10,6 +12,9 @@ QtOpenGLView::QtOpenGLView(QWidget* parent) : QOpenGLWidget(parent)
     setFormat(OnScreenFormat());
     // The engine draws outside paint events too: keep the picture.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    // Qt makes the framebuffer on resizes, on the first showing and when the
+    // screen's pixel ratio changes; each time it says so.
+    connect(this, &QOpenGLWidget::resized, this, [this] { m_framebufferSize = size() * devicePixelRatio(); });
 }
 
 QtOpenGLView::~QtOpenGLView()
@@ -41,8 +46,37 @@ void QtOpenGLView::SetSurfaceOrder(int order)
     setAttribute(Qt::WA_AlwaysStackOnTop, order > 0);
 }
 
+void QtOpenGLView::resizeEvent(QResizeEvent* event)
+{
+    // Qt makes the framebuffer anew on every resize, and the window then
+    // shows black for one of the size the old one had; after an empty size
+    // it paints nothing until its next framebuffer. The one there is serves
+    // for both.
+    const bool empty = event->size().isEmpty();
+    if (defaultFramebufferObject() == 0 || (!empty && event->size() * devicePixelRatio() != m_framebufferSize)) {
+        QOpenGLWidget::resizeEvent(event);
+        return;
+    }
+    if (empty)
+        return;
+    makeCurrent();
+    resizeGL(width(), height());
+    update();
+}
+
+void QtOpenGLView::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    // Whatever the engine drew while the view was hidden went nowhere.
+    QtViewFocus::Invalidate(this);
+    update();
+}
+
 void QtOpenGLView::paintGL()
 {
+    // An empty view keeps its last framebuffer, which nothing shows.
+    if (width() <= 0 || height() <= 0)
+        return;
     m_painting = true;
     if (drawHandler)
         drawHandler();

@@ -10,6 +10,13 @@ class QtOnScreenGLContext;
 // into it between paints. The engine draws either from the draw handler,
 // called while the widget paints, or at any time through the context that
 // GLContext_CreateOnScreenContext installs.
+//
+// Its framebuffer lives as long as its size: a resize that ends at the size
+// it has (a window shown again after its views were laid out while hidden)
+// keeps it, since Qt 6.4's window composition goes on showing the texture of
+// the framebuffer it first saw at a size, and one made anew at that size
+// stays black on screen. Every showing asks for a fresh picture, since the
+// engine cannot draw into a hidden view.
 class QtOpenGLView : public QOpenGLWidget {
 public:
     explicit QtOpenGLView(QWidget* parent = nullptr);
@@ -31,9 +38,13 @@ public:
 
 protected:
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QtOnScreenGLContext* m_context = nullptr;
+    // Device pixels of the framebuffer Qt made last.
+    QSize m_framebufferSize;
     int m_surfaceOrder = 0;
     bool m_painting = false;
 };

@@ -41,3 +41,15 @@ bool ToolbarModeSwitchControl::initWithDictionary(const PlistValue* dictionary)
     }
     return true;
 }
+
+void ToolbarModeSwitchControl::validate()
+{
+    // A cell learns its control when the control draws it, and a toolbar
+    // validates the items of a window as soon as it shows, before its first
+    // paint: the verdicts of cells that know no control would be lost, and
+    // the control's own action (it has none) would leave it disabled, so
+    // that a first click on it only made its window active.
+    for (const auto& cell : cells())
+        cell->setControlView(this);
+    ModeSwitchControl::validate();
+}

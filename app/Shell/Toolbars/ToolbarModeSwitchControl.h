@@ -20,7 +20,9 @@ public:
     void setToolbarItem(QtToolbarItem* item) override { m_parent = item; }
     QtToolbarItem* toolbarItem() const override { return m_parent; }
     std::string viewAction() const override { return action(); }
-    void validate() override { ModeSwitchControl::validate(); }
+    // The control's validation; its cells act on this control even before
+    // it first drew them.
+    void validate() override;
 
 private:
     QtToolbarItem* m_parent = nullptr;

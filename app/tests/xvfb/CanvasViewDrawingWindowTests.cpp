@@ -41,6 +41,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 namespace {
 
 class DrawingWindowTest : public NewProjectFixture {
@@ -358,6 +362,94 @@ TEST_P(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
         const QImage after = CanvasViewDrawingWindow_onScreen(view);
         EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 200);
     }
+}
+
+int CanvasViewDrawingWindow_blackPixels(const QImage& image)
+{
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            black += (image.pixel(x, y) & 0xffffff) == 0;
+    return black;
+}
+
+// What a canvas window shows once its picture stopped changing; null when it
+// never does. A canvas has no pure black: a picture with black is not one.
+QImage CanvasViewDrawingWindow_settledPicture(QWidget* view)
+{
+    QImage last;
+    QImage now;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            last = std::exchange(now, CanvasViewDrawingWindow_onScreen(view));
+            return now == last && CanvasViewDrawingWindow_blackPixels(now) == 0;
+        },
+        5000);
+    return settled ? now : QImage();
+}
+
+// Every canvas window, each time it is shown again, shows its picture as
+// when it was shown first: a mode switch hides the windows of one mode and
+// shows those of the other, and closing the project then opening it again
+// shows the same windows, each at the size it had.
+TEST_P(DrawingWindowScreenTest, EveryShowingOfACanvasWindowShowsItsPicture)
+{
+    const char* const windows[] = {"DrawingWindow", "CameraWindow", "SideWindow", "TopWindow"};
+    std::map<std::string, QImage> first;
+    auto showsItsPicture = [&](const char* name) {
+        SCOPED_TRACE(name);
+        auto* c = dynamic_cast<DrawingViewController*>(app->windowControllerWithInternalName(name));
+        BaseCanvasView* view = c ? c->drawingView() : nullptr;
+        if (!view || !view->isVisible())
+            return;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        view->window()->raise();
+        if (!first.count(name)) {
+            first[name] = CanvasViewDrawingWindow_settledPicture(view);
+            EXPECT_FALSE(first[name].isNull()) << "no picture at the first showing";
+            return;
+        }
+        // A scene view may come back a pixel or two off its first centre; a
+        // black one differs almost everywhere.
+        QImage now;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                now = CanvasViewDrawingWindow_onScreen(view);
+                const int area = now.width() * now.height();
+                return now.size() == first[name].size() && CanvasViewDrawingWindow_blackPixels(now) < area / 1000
+                    && CanvasViewDrawingWindow_changedPixels(first[name], now) < area / 10;
+            },
+            5000);
+        EXPECT_TRUE(shown) << CanvasViewDrawingWindow_blackPixels(now) << " of " << now.width() * now.height()
+                           << " pixels black";
+    };
+    auto showMode = [&](const char* mode) {
+        SCOPED_TRACE(mode);
+        app->activateModeNamed(mode);
+        settle();
+        for (const char* name : windows)
+            showsItsPicture(name);
+    };
+
+    showsItsPicture("DrawingWindow");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        showMode("ScenePlanningMode");
+        showMode("DrawingMode");
+    }
+    for (const char* name : windows)
+        EXPECT_TRUE(first.count(name)) << name << " was never shown";
+
+    // The same project closed and opened again in the same windows.
+    const std::string path = doc->fileName().toStdString();
+    ASSERT_TRUE(app->documentController()->closeCurrentDocument());
+    settle();
+    doc = app->documentController()->openDocument(path);
+    ASSERT_NE(doc, nullptr);
+    settle();
+    ASSERT_EQ(app->activeModeName(), "DrawingMode");
+    showsItsPicture("DrawingWindow");
+    showMode("ScenePlanningMode");
 }
 
 TEST_P(DrawingWindowScreenTest, AnIdleWindowDoesNotRepaint)

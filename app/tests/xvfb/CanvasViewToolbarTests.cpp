@@ -264,6 +264,53 @@ TEST_F(CanvasToolbarTest, DrawingItemsAreValidatedByTheResponderChainOfANewProje
     }
 }
 
+// The mode button of a canvas window that is not the active one shows the
+// window's mode and acts on the first click, also in windows a mode switch
+// has just shown. The clicks go through the window as the window system's
+// do, so each is followed by the interface update the program makes after
+// every input event.
+TEST_F(CanvasToolbarTest, TheFirstClickOnTheModeButtonOfAnInactiveWindowSwitchesTheMode)
+{
+    const struct {
+        const char* window;  // the canvas window clicked into
+        const char* mode;    // the mode its cell chooses
+        int cell;
+    } rounds[] = {
+        {"DrawingWindow", "ScenePlanningMode", 1}, {"CameraWindow", "DrawingMode", 0},
+        {"DrawingWindow", "ScenePlanningMode", 1}, {"SideWindow", "DrawingMode", 0},
+        {"DrawingWindow", "ScenePlanningMode", 1}, {"TopWindow", "DrawingMode", 0},
+    };
+    QWidget* project = controller("ProjectWindow")->window();
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(std::string(round.window) + " to " + round.mode);
+        KivoWindowController* owner = controller(round.window);
+        ASSERT_NE(owner, nullptr);
+        QWidget* window = owner->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // Another window is the active one.
+        project->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == project; }, 5000));
+        settle();
+        QtToolbar* toolbar = toolbarOf(owner);
+        ASSERT_NE(toolbar, nullptr);
+        auto* modes = dynamic_cast<ToolbarModeSwitchControl*>(itemOf(toolbar, "ModeSwitchItem")->view());
+        ASSERT_NE(modes, nullptr);
+        // Shown by the previous click, the button shows the window's mode.
+        if (&round != &rounds[0])
+            EXPECT_TRUE(QTest::qWaitFor([&] { return modes->indexOfSelectedCell() == 1 - round.cell; }, 3000))
+                << "selected " << modes->indexOfSelectedCell();
+        // Through the window, as the window system hands the program a click.
+        const QPointF middle = modes->rectToWidget(modes->rectForCellAtIndex(round.cell)).center();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          modes->mapTo(window, middle.toPoint()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->activeModeName() == round.mode; }, 3000))
+            << "still in " << app->activeModeName();
+        if (app->activeModeName() != round.mode)
+            app->activateModeNamed(round.mode);
+        settle();
+    }
+}
+
 TEST_F(CanvasToolbarTest, CanvasWindowsOpenBelowTheProjectWindowsMenuBar)
 {
     auto* project = qobject_cast<QMainWindow*>(controller("ProjectWindow")->window());

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include <GL/gl.h>
+#include <functional>
 #include <stdexcept>
 
 #include "GraphicsContexts/NSViewGraphics.h"
@@ -88,6 +90,73 @@ TEST_F(OnScreenGL, DrawHandlerPaintsWithTheSameFormat)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const QImage picture = view.grabFramebuffer();
     EXPECT_EQ(picture.pixelColor(16, 16), QColor(255, 255, 0));
+}
+
+// The colour the X server shows in the middle of the view: what reached the
+// screen, not what the framebuffer holds.
+QColor OnScreenGL_shownColour(QWidget* view)
+{
+    const QPoint middle = view->mapTo(view->window(), QPoint(view->width() / 2, view->height() / 2));
+    const QImage shown = view->screen()->grabWindow(view->window()->winId()).toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(middle);
+}
+
+struct OnScreenGLShowing {
+    const char* what;
+    // Done to the view while its window is hidden.
+    std::function<void(QWidget* view)> whileHidden;
+};
+
+TEST_F(OnScreenGL, EveryShowingOfAViewShowsWhatItDrawsNow)
+{
+    auto layOutAgain = [](QWidget* view, QSize between) {
+        const QSize was = view->size();
+        view->resize(between);
+        view->resize(was);
+    };
+    const OnScreenGLShowing showings[] = {
+        {"shown again", [](QWidget*) {}},
+        // A window's layout moves its views about while it is hidden and
+        // puts them back: the view gets a resize to the size it has.
+        {"laid out again", [&](QWidget* view) { layOutAgain(view, view->size() + QSize(15, 0)); }},
+        {"laid out again narrower", [&](QWidget* view) { layOutAgain(view, view->size() - QSize(0, 9)); }},
+        {"emptied and laid out again", [&](QWidget* view) { layOutAgain(view, QSize(0, 0)); }},
+    };
+    QWidget window;
+    window.resize(200, 150);
+    auto* view = new QtOpenGLView(&window);
+    view->setGeometry(10, 10, 180, 120);
+    QColor colour(200, 30, 30);
+    view->drawHandler = [&colour] {
+        glClearColor(colour.redF(), colour.greenF(), colour.blueF(), 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == colour; }, 5000));
+    int round = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const OnScreenGLShowing& showing : showings) {
+            SCOPED_TRACE(showing.what);
+            window.hide();
+            QTest::qWait(50);
+            showing.whileHidden(view);
+            // What the view draws changed while nothing could show it.
+            colour = QColor(40 * (round % 5), 255 - 30 * (round % 7), 120);
+            ++round;
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == colour; }, 5000))
+                << "shows " << OnScreenGL_shownColour(view).name().toStdString() << " for "
+                << colour.name().toStdString();
+        }
+    }
+    // A resize to another size still makes a framebuffer of that size.
+    view->resize(150, 100);
+    colour = QColor(0, 0, 255);
+    view->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == colour; }, 5000));
+    EXPECT_EQ(view->grabFramebuffer().size(), QSize(150, 100) * view->devicePixelRatio());
 }
 
 TEST_F(OnScreenGL, OtherViewsAreRefused)
