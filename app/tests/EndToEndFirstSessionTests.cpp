@@ -116,8 +116,8 @@ FirstSessionRect FirstSession_cameraFrame(const FirstSessionImage& image)
     };
     frame.left = walk(cx, cy + 40, -1, 0, 100);
     frame.right = walk(cx, cy + 40, 1, 0, 100);
-    frame.top = walk(cx - 40, cy, 0, -1, 30);
-    frame.bottom = walk(cx - 40, cy, 0, 1, 30);
+    frame.top = walk(cx + 40, cy, 0, -1, 30);
+    frame.bottom = walk(cx + 40, cy, 0, 1, 30);
     return frame;
 }
 
@@ -229,7 +229,9 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     }
 
     // The mode button of an inactive window acts on the first click.
-    EXPECT_EQ(records["modebutton"], "first");
+    EXPECT_EQ(records["modebutton1"], "first");
+    EXPECT_EQ(records["modebutton2"], "first");
+    EXPECT_EQ(records["modebutton3"], "first");
 
     // Every window opens where and as large as it was closed.
     EXPECT_EQ(records["start2"], records["closed-start"]);
