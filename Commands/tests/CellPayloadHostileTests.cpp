@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Payloads, CellPayloadHostileTests, ::testing::ValuesIn(
 } // namespace
 
 // Cell data that passes the payload's checks but cannot be read into the
-// target (found by the fuzzer, whose bare scene has none of the drawing's
-// colours): the paste is refused and takes back the cells it had cleared,
-// so the document is as it was.
+// target (found by the fuzzer, which knows none of the drawing's content
+// class): the paste is refused and takes back the cells it had cleared, so
+// the document is as it was.
 TEST(CellPayloadHostile, CellDataThatDoesNotReadIsTakenBackWhole)
 {
     const std::string seed =
@@ -116,6 +116,13 @@ TEST(CellPayloadHostile, CellDataThatDoesNotReadIsTakenBackWhole)
     for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in))
         bytes.push_back(static_cast<uint8_t>(c));
     std::fclose(in);
+    // The seed's drawing is the fixtures' vector content, which the other
+    // tests of this program register; a class tag nothing registers keeps it
+    // unreadable whatever ran before.
+    const size_t contentTag = 40;
+    ASSERT_GT(bytes.size(), contentTag + 1);
+    ASSERT_EQ(bytes[contentTag] | bytes[contentTag + 1] << 8, DB_ClassId<FxVectorDrawing>::value);
+    bytes[contentTag] = 0xFF, bytes[contentTag + 1] = 0x7F;
 
     CAnimationSetObj set;
     auto owned = std::make_unique<CDopeSheetObj>();

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -171,6 +172,31 @@ TEST_F(SelectionManagerTests, NextLevelWalksTheOrderAndStopsAtTheLast)
     selection.ClearSelection();
     selection.SelectNextLevel();
     EXPECT_EQ(selection.GetSelectionKind(), 0);
+}
+
+// The selection outlives every project; a closed project must not leave it
+// on a destroyed scene, where pegs would take their placement from.
+TEST_F(SelectionManagerTests, AClosedProjectTakesTheSelectionWithIt)
+{
+    auto closing = std::make_unique<CAnimationSetObj>();
+    auto owned = NewScene(closing->NewSceneId(), "Closing");
+    CDopeSheetObj* closingScene = owned.get();
+    closing->AddScene(owned.release(), -1);
+    AS_PegLevelObj* closingPeg = AS_PegLevelObj::Create("Peg", closingScene->NewLevelId(), 20);
+    closingScene->AddLevel(closingPeg);
+    closing->SetCurrentScene(closingScene);
+    selection.Select(closingPeg);
+    ASSERT_EQ(selection.GetCellIterator().GetScene(), closingScene);
+
+    closing.reset();
+    EXPECT_EQ(selection.GetCellIterator().GetScene(), nullptr);
+    EXPECT_EQ(selection.GetSelectionKind(), 0);
+    EXPECT_EQ(selection.GetCompositionOrder(), nullptr);
+    // The selection of a project still open stays where it is.
+    set.SetCurrentScene(scene);
+    selection.Select(peg);
+    std::make_unique<CAnimationSetObj>().reset();
+    EXPECT_EQ(selection.GetSelectedLevel(), peg);
 }
 
 } // namespace

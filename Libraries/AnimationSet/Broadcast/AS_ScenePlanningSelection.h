@@ -12,7 +12,8 @@ class CAnimationSetObj;
 // second and the animation set can reset it when the current scene changes.
 struct AS_ScenePlanningSelection {
     AS_DopeSheetObserverInterface* observer = nullptr;
-    // Resets the selection's own iterator to the set's current scene.
+    // Resets the selection's own iterator to the set's current scene (to no
+    // scene for null).
     std::function<void(CAnimationSetObj*)> reset;
     // The order of the selection's scene and its selected level, or null;
     // pegs place levels in that order when no order is given.

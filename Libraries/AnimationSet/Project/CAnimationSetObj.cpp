@@ -86,6 +86,17 @@ CAnimationSetObj::~CAnimationSetObj()
         if (currentCell.GetScene() == entry.scene.get())
             currentCell.Reset(nullptr, nullptr);
     }
+    // Nor the scene-planning selection.
+    const AS_ScenePlanningSelection& selection = AS_GetScenePlanningSelection();
+    if (selection.reset && selection.compositionOrder) {
+        const AS_SPCompositionOrder* selected = selection.compositionOrder();
+        for (const auto& [id, entry] : m_scenes) {
+            if (selected && selected == entry.scene->GetSPCompositionOrder()) {
+                selection.reset(nullptr);
+                break;
+            }
+        }
+    }
     m_order.clear();
     m_currentScene = nullptr;
     m_scenes.clear();

@@ -58,7 +58,7 @@ TEST_F(MediaObjTests, StoredFormKeepsThePlaceAcrossReopening)
         EXPECT_EQ(loaded.GetRoot(), media.GetRoot());
         EXPECT_EQ(loaded.GetRelativePath(), media.GetRelativePath());
         ASSERT_NE(loaded.GetDescriptor(), nullptr);
-        EXPECT_EQ(static_cast<const FxFileDescriptor*>(loaded.GetDescriptor())->kind, 7);
+        EXPECT_NE(dynamic_cast<const DD_DragFileDescriptor*>(loaded.GetDescriptor()), nullptr);
         if (media.GetRoot() == AS_MediaObj::kGlobalRoot)
             EXPECT_EQ(loaded.GetAbsolutePath(), "/new/Templates/sub/rain.mov");
         else

@@ -5,6 +5,7 @@
 #include "support/LevelTestSupport.h"
 
 #include "Drawing/GR_BitmapDrawingObj.h"
+#include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/BM_ZVXBitmap.h"
 #include "Vector/GR_VectorDrawingObj.h"
 
@@ -128,6 +129,9 @@ TEST_F(SharedLevelDataTests, NamesFromAFileStayInTheLevelFolder)
         EXPECT_STREQ(vector.GetDrawingPath(c.name).c_str(), c.path) << c.name;
 }
 
+// Content of a class no archive knows.
+class SharedLevelDataTestsUntaggedDrawing final : public GR_VectorDrawingObj {};
+
 // A level with drawings on disk under "A": entries with files, not loaded.
 std::unique_ptr<AS_CommonVectorDrawingLevel> LevelOnDisk(RecordingFileLayer& layer)
 {
@@ -186,10 +190,16 @@ TEST_F(SharedLevelDataTests, SnapshotSaveLeavesTheRenamePending)
     RecordingFileLayer layer;
     auto data = LevelOnDisk(layer);
     data->SetName("B");
+    // A snapshot succeeds, or fails on content it cannot tag: the rename must
+    // survive it either way.
+    Graphics_RegisterPersistentTypes();
     auto snapshot = NewArchive(DB_Archive::kModeTransfer);
-    // Vector content has no inline form yet, so the snapshot fails; the
-    // rename must survive it either way.
-    EXPECT_THROW(data->Save(*snapshot), DB_Exception);
+    EXPECT_NO_THROW(data->Save(*snapshot));
+    EXPECT_TRUE(data->IsRenamePending());
+    auto& drawings = const_cast<AS_CommonDrawingLevel::DrawingMap&>(data->GetDrawings());
+    drawings.rbegin()->second.SetDrawing(new SharedLevelDataTestsUntaggedDrawing());
+    auto failed = NewArchive(DB_Archive::kModeTransfer);
+    EXPECT_THROW(data->Save(*failed), DB_Exception);
     EXPECT_TRUE(data->IsRenamePending());
     SaveToProject(*data);
     EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-1.zvd", "/s/Drawing/A-2.zvd"}));

@@ -8,12 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 class SoundElementTests : public testing::Test {
 protected:
     void SetUp() override { m_folder = UT_AddTrailingSlash(UT_MakeTempFolder()); }
+    // Elements do not own their sounds (their level does), so the sounds
+    // opened here leave the process-wide engine with the test; a sound left
+    // registered would join every later project save.
+    void TearDown() override
+    {
+        for (int32_t id : m_ids)
+            MMX_SoundEngine::GetInstance().RemoveSound(id);
+    }
+    void Own(const AS_SoundElement& element) { m_ids.push_back(element.GetSoundId()); }
 
     // An element on a 40-frame sound at 12 fps placed on [first, end).
     AS_SoundElement Place(uint32_t first, uint32_t end, const char* name = "voice.wav")
@@ -22,6 +32,7 @@ protected:
         int32_t id = MMX_SoundEngine::GetInstance().AddSound(UT_CountedPtr<MMX_SoundSource>(spec.Get()), 12,
                                                              nullptr, 0);
         AS_SoundElement element(id, 12);
+        m_ids.push_back(id);
         MMX_SoundDescription description;
         element.GetDescription(description);
         description.firstFrame = first;
@@ -32,6 +43,7 @@ protected:
 
     FxSoundProbe m_probe;
     UT_String m_folder;
+    std::vector<int32_t> m_ids;
 };
 
 TEST_F(SoundElementTests, MovingTheStartEarlierKeepsShapesOnTheirFrames)
@@ -123,6 +135,7 @@ TEST_F(SoundElementTests, StoredFormGoldenBytes)
     auto reader = ArchiveOver(expected.bytes);
     AS_SoundElement loaded(12);
     loaded.Load(*reader);
+    Own(loaded);
     EXPECT_EQ(loaded.GetName(), "a.wav");
     EXPECT_EQ(loaded.GetFirstFrame(), 2);
     EXPECT_EQ(loaded.GetEndFrame(), 5);

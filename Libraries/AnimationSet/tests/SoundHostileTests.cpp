@@ -195,7 +195,7 @@ TEST_F(SoundHostileTests, RunsPayloadCountsAreBounded)
     auto store = Store(many.bytes);
     EXPECT_THROW(level->PasteCells(0, 4, store.get(), false, 2, nullptr), DB_Exception);
     ByteWriter backwards;
-    backwards.u32(1).u8(2).u32(2).raw("/a", 2).u16(69).u32(7).u32(9).u32(3).u32(0);
+    backwards.u32(1).u8(2).u32(2).raw("/a", 2).u16(DB_ClassId<DD_DragFileDescriptor>::value).u32(9).u32(3).u32(0);
     store = Store(backwards.bytes);
     EXPECT_THROW(level->PasteCells(0, 4, store.get(), false, 2, nullptr), DB_Exception);
 }

@@ -7,6 +7,7 @@
 #include "QtDragMimeData.h"
 
 #include "Pasteboard/DD_GeneralPasteboard.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,15 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& ClipboardPasteboardTestsApp()
-{
-    static int argc = 1;
-    static char name[] = "ClipboardPasteboardTests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 const std::string kCellsType = "Zarvonix Technologies Cells";
 
@@ -49,7 +41,7 @@ class ClipboardPasteboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClipboardPasteboardTestsApp();
+        QtTestApplication();
         QGuiApplication::clipboard()->clear();
         m_previous = DD_SetGeneralPasteboard(&m_pasteboard);
     }

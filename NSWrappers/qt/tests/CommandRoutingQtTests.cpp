@@ -8,6 +8,7 @@
 #include "Interface/CResponder.h"
 #include "Responder/NSApplicationRef.h"
 #include "Views/NSViewRef.h"
+#include "support/QtTestApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,11 +90,7 @@ class CommandRoutingQt : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "CommandRoutingQtTests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        QtTestApplication();
         QtResponderChain_install();
         QtCommandRouting_install();
     }

@@ -20,6 +20,7 @@
 #include "Pasteboard/DD_ZarvonixDDSource.h"
 #include "Store/DD_DragDataStore.h"
 #include "String/UT_String.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -29,15 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "DragDropQtTests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class LevelReceiver : public DD_DropReceiver {
 public:
@@ -95,7 +87,7 @@ protected:
     void TearDown() override { NSEventRef_clearCurrentEvent(); }
 
     // Widgets need the application first.
-    QApplication& app = App();
+    QApplication& app = QtTestApplication();
     QWidget sourceWidget;
     QWidget targetWidget;
     LevelReceiver receiver;

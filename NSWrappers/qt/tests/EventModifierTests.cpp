@@ -1,6 +1,7 @@
 #include "QtEventModifiers.h"
 
 #include "Events/NSEventModifiers.h"
+#include "support/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,8 +12,7 @@ namespace {
 
 TEST(QtEventModifierTest, KeyEventsSetTheCurrentModifiers)
 {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    QApplication& app = QtTestApplication();
     QtCurrentEventTracker tracker;
     app.installEventFilter(&tracker);
     QObject target;

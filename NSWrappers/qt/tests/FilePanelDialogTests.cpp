@@ -13,6 +13,7 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "FilePanels/FileExchangeEnabler.h"
 #include "QtFilePanels.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ class FilePanelDialogs : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "FilePanelDialogTests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        QtTestApplication();
     }
     void SetUp() override
     {

@@ -12,6 +12,7 @@
 #include "Bundle/NSBundleRef.h"
 #include "GraphicsContexts/GraphicsContext.h"
 #include "Images/NSImages.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ class ImageFunctions : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ImageFunctionsTests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
+        QtTestApplication();
     }
     void SetUp() override
     {

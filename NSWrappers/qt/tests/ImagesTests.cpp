@@ -11,6 +11,7 @@
 #include "GraphicsContexts/GraphicsContext.h"
 #include "Images/NSImages.h"
 #include "QtImage.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ class Images : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ImagesTests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
+        QtTestApplication();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 #include "Interface/CProgressWnd.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,11 +20,7 @@ class ProgressPanelQt : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ProgressPanelQtTests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        QtTestApplication();
     }
 
     void SetUp() override

@@ -9,6 +9,7 @@
 #include "Images/NSImages.h"
 #include "QtViewFocus.h"
 #include "QtViewHandles.h"
+#include "support/QtTestApplication.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ class ViewGraphics : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ViewGraphicsTests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        QtTestApplication();
     }
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 #include "Cursors/CursorRegistry.h"
 #include "Events/NSEventModifiers.h"
 #include "Views/NSViewRef.h"
+#include "support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,11 +39,7 @@ class ViewLayerQt : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "ViewLayerQtTests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        QtTestApplication();
     }
 
     void SetUp() override

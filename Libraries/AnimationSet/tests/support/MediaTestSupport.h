@@ -1,25 +1,18 @@
 #pragma once
 
-// A stand-in for the file descriptors of drag and drop, stored under the
-// plain file descriptor's id, and a media object of a given length.
+// A media object of a given length, described as drag and drop describes a
+// linked file. The real descriptor, not a stand-in under its id: the other
+// tests of the program register drag and drop's classes, and the registry
+// keeps whichever came first.
 
-#include "Archive/CPersistentObjBase.h"
 #include "Archive/CPersistentType.h"
 #include "Archive/DB_Archive.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Files/DD_DragFileDescriptor.h"
 #include "Media/AS_MediaObj.h"
 
-class FxFileDescriptor;
 class FxLengthMedia;
-template <> struct DB_ClassId<FxFileDescriptor> { static constexpr uint16_t value = 69; };
 template <> struct DB_ClassId<FxLengthMedia> { static constexpr uint16_t value = 954; };
-
-class FxFileDescriptor : public CPersistentObjBase {
-public:
-    void Load(DB_Archive& archive) override { archive >> kind; }
-    void Save(DB_Archive& archive) const override { archive << kind; }
-    int32_t kind = 7;
-};
-
 
 // Media whose length is known without loading a scene.
 class FxLengthMedia : public AS_MediaObj {
@@ -27,7 +20,7 @@ public:
     FxLengthMedia() = default;
     FxLengthMedia(const UT_String& path, int32_t length) : AS_MediaObj(path), length(length)
     {
-        SetDescriptor(new FxFileDescriptor);
+        SetDescriptor(new DD_DragFileDescriptor);
     }
     int32_t GetLength() const override { return length; }
     int32_t length = 0;
@@ -35,6 +28,6 @@ public:
 
 inline void RegisterMediaFixtures()
 {
-    static const CPersistentType<FxFileDescriptor> descriptor("DragFileDescriptor");
+    DragDrop_RegisterPersistentTypes();
     static const CPersistentType<FxLengthMedia> media("FxLengthMedia");
 }

@@ -26,7 +26,7 @@
 #include <vector>
 
 class FxDrawing;
-template <> struct DB_ClassId<FxDrawing> { static constexpr uint16_t value = 970; };
+template <> struct DB_ClassId<FxDrawing> { static constexpr uint16_t value = 971; };
 
 // Thrown in place of a step to stand for the process dying there: nothing
 // of the save runs after it, and nothing catches it but the test.
