@@ -42,3 +42,12 @@ bool UITarget::performAction()
     }
     return false;
 }
+
+bool UITarget::canPerformAction()
+{
+    if (UIlessTarget::canPerformAction())
+        return true;
+    return std::any_of(m_menuItems.begin(), m_menuItems.end(), [](const auto& item) {
+        return UIlessTarget::canPerformAction(item->action(), item->target(), item.get());
+    });
+}

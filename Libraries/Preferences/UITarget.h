@@ -25,6 +25,7 @@ public:
 
     void setShortcut(const std::string& key, std::uint32_t modifierFlags) override;
     bool performAction() override;
+    bool canPerformAction() override;
 
 private:
     std::vector<std::unique_ptr<UIMenuItem>> m_menuItems;

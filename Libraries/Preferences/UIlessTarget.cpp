@@ -57,22 +57,47 @@ bool UIlessTarget::proceedShortcut(const std::string& key, std::uint32_t modifie
     return !key.empty() && key == m_shortcut && modifierFlags == m_modifiers;
 }
 
-bool UIlessTarget::performAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
+namespace {
+
+// The responder that takes `action` now, or null when none would.
+NSResponder* UIlessTargetWillingReceiver(const std::string& action, NSResponder* target,
+                                         NSValidatedUserInterfaceItem* sender)
 {
     if (action.empty())
-        return false;
+        return nullptr;
     NSResponder* receiver = NSApplicationRef_targetForAction(action, target, sender);
     if (!receiver || !receiver->respondsToAction(action))
-        return false;
+        return nullptr;
     if (receiver->respondsToValidation() && !receiver->validateUserInterfaceItem(sender))
+        return nullptr;
+    return receiver;
+}
+
+} // namespace
+
+bool UIlessTarget::performAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
+{
+    NSResponder* receiver = UIlessTargetWillingReceiver(action, target, sender);
+    if (!receiver)
         return false;
     receiver->performAction(action, sender);
     return true;
 }
 
+bool UIlessTarget::canPerformAction(const std::string& action, NSResponder* target,
+                                    NSValidatedUserInterfaceItem* sender)
+{
+    return UIlessTargetWillingReceiver(action, target, sender) != nullptr;
+}
+
 bool UIlessTarget::performAction()
 {
     return performAction(m_action, m_target, this);
+}
+
+bool UIlessTarget::canPerformAction()
+{
+    return canPerformAction(m_action, m_target, this);
 }
 
 UIlessTarget* UIlessTarget::proceedEvent(const UIKeyEvent& event, UIlessTarget* first, bool perform)

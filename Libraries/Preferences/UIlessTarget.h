@@ -51,9 +51,14 @@ public:
 
     // Performs the server's action; true when something was performed.
     virtual bool performAction();
+    // Whether performAction() would perform something now, without doing it.
+    virtual bool canPerformAction();
     // Offers `action` to `target` (or to the responder chain's receiver),
     // which may refuse it through its validation of `sender`.
     static bool performAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
+    // Whether that offer would be taken.
+    static bool canPerformAction(const std::string& action, NSResponder* target,
+                                 NSValidatedUserInterfaceItem* sender);
 
     // The key dispatch: the first server from `first` on whose shortcut
     // matches a key-down `event` outside text; with `perform` the server

@@ -117,6 +117,9 @@ TEST_F(KeyDispatch, MenuBoundServerFallsBackToItsItemsPassingOverRefusedOnes)
     bound.addMenuItem(std::move(accepted));
     EXPECT_EQ(bound.menuItems().size(), 2u);
     EXPECT_EQ(bound.tag(), 13);
+    // Asking performs nothing.
+    EXPECT_TRUE(bound.canPerformAction());
+    EXPECT_TRUE(responder->performed.empty());
     EXPECT_TRUE(bound.performAction());
     EXPECT_EQ(responder->performed, std::vector<std::string>{"undo:"});
     EXPECT_EQ(responder->senders.front(), acceptedItem);
@@ -132,7 +135,14 @@ TEST_F(KeyDispatch, MenuBoundServerFallsBackToItsItemsPassingOverRefusedOnes)
 
     // With no receiver at all, nothing is performed.
     UITarget empty(nullptr, "nowhere:");
+    EXPECT_FALSE(empty.canPerformAction());
     EXPECT_FALSE(empty.performAction());
+
+    // Only refused items: nothing would be performed.
+    UITarget refusing(nullptr, {});
+    refusing.addMenuItem(std::make_unique<RecordingMenuItem>("open:", 13));
+    EXPECT_FALSE(refusing.canPerformAction());
+    EXPECT_FALSE(refusing.performAction());
 }
 
 TEST_F(KeyDispatch, ChainLinksStayConsistentWhenServersLeave)
