@@ -166,6 +166,9 @@ public:
     EventPredispatcherProtocol* predispatcher() const { return m_predispatcher; }
     // The predispatcher, then the chain of target servers; true when consumed.
     bool predispatchEvent(QObject* receiver, QEvent* event);
+    // Accepts a shortcut override whose key a server would perform, so that
+    // no menu's key equivalent takes the key first; true when accepted.
+    bool claimBoundShortcut(QEvent* event);
     // Posts one "ToolbarUpdateNotification" per update cycle when an update
     // is pending (at once while modal).
     void applicationDidUpdateNotification();

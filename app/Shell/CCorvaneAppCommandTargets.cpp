@@ -78,7 +78,11 @@ bool CCorvaneApp::predispatchEvent(QObject* receiver, QEvent* event)
 {
     if (m_predispatcher && m_predispatcher->preprocessEvent(receiver, event))
         return true;
-    if (!m_firstServer || event->type() != QEvent::KeyPress)
+    if (!m_firstServer)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride)
+        return claimBoundShortcut(event);
+    if (event->type() != QEvent::KeyPress)
         return false;
     UIlessTarget* found = UIlessTarget::proceedEvent(QtShortcut_keyEvent(event), m_firstServer.get(), false);
     if (!found)
@@ -86,6 +90,19 @@ bool CCorvaneApp::predispatchEvent(QObject* receiver, QEvent* event)
     // The server may go with the command it performs (a window unloaded).
     const std::shared_ptr<UIlessTarget> keep = found->shared_from_this();
     return found->performAction();
+}
+
+bool CCorvaneApp::claimBoundShortcut(QEvent* event)
+{
+    // Qt matches the menus' key equivalents before the key-down reaches any
+    // window, yet the bound commands come first (a window-menu item may
+    // carry the same key): a key that a server would perform is kept from
+    // the menus, and the key-down that follows performs it.
+    UIlessTarget* found = UIlessTarget::proceedEvent(QtShortcut_keyEvent(event), m_firstServer.get(), false);
+    if (!found || !found->canPerformAction())
+        return false;
+    event->accept();
+    return true;
 }
 
 void CCorvaneApp::handleObservedNotification(const NSNotification& notification)

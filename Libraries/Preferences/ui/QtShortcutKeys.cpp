@@ -80,7 +80,9 @@ bool QtShortcut_textHasFocus()
 UIKeyEvent QtShortcut_keyEvent(const QEvent* event)
 {
     UIKeyEvent result;
-    if (!event || event->type() != QEvent::KeyPress)
+    // A shortcut override is the key-down as Qt offers it before matching
+    // its own shortcuts.
+    if (!event || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return result;
     const auto* key = static_cast<const QKeyEvent*>(event);
     result.keyDown = true;

@@ -24,7 +24,7 @@ std::uint32_t QtShortcut_modifierFlags(Qt::KeyboardModifiers modifiers);
 // lower case. Empty for keys that have no shortcut form (bare modifiers).
 std::string QtShortcut_charactersOfKey(int key);
 // The key event as the key dispatch sees it; `event` may be any event
-// (only key presses are key-downs).
+// (key presses and shortcut overrides are key-downs).
 UIKeyEvent QtShortcut_keyEvent(const QEvent* event);
 // Whether typing goes to a text field or text view of the active window.
 bool QtShortcut_textHasFocus();

@@ -277,6 +277,20 @@ TEST_F(SceneWindowTest, ViewKeysReachTheViewAndTheResetsTheResponder)
     EXPECT_EQ(app->activeModeName(), "DrawingMode");
 }
 
+TEST_F(SceneWindowTest, TheBoundDrawingModeKeyComesBeforeTheWindowMenusKey)
+{
+    // Command+"1" is the bound drawing-mode shortcut and also the project
+    // window's Window-menu key. Typed into the camera window through the
+    // window system, as the user types it, it goes to the bound command.
+    struct Delegate {
+        explicit Delegate(CCorvaneApp* app) { ZVApplication::shared()->setDelegate(app); }
+        ~Delegate() { ZVApplication::shared()->setDelegate(nullptr); }
+    } delegate(app.get());
+    focus(view());
+    QTest::keyClick(camera->window()->windowHandle(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return app->activeModeName() == "DrawingMode"; }, 10000));
+}
+
 TEST_F(SceneWindowTest, ResponderValidatesTheSceneItems)
 {
     ASSERT_NE(target("onShowFrames:"), nullptr);
