@@ -139,8 +139,8 @@ xdotool key 2; sleep 0.3
 stroke "$D" -100 150 -60 150 -20 150
 xdotool key ctrl+s; sleep 1
 
-# Scene mode by its key and back by the mode button, three times; the second
-# time the camera window is inactive, and the button acts on the first click.
+# Scene mode and back, three times: by the keys, then by the mode button of
+# an inactive window (it acts on the first click), then by the keys again.
 for round in 1 2 3; do
   xdotool key ctrl+2
   C=$(window "Camera View - First.zvpd") || { kill $P; exit 92; }
@@ -149,18 +149,19 @@ for round in 1 2 3; do
   if [ "$round" = 2 ]; then
     S=$(window "Side View - First.zvpd") || { kill $P; exit 92; }
     focus "$S"
+    # The drawing-mode half of the mode button, at the left of the toolbar.
+    xdotool mousemove --window "$C" 22 37 click 1
+    if D=$(window "Drawing - First.zvpd"); then
+      record modebutton first
+    else
+      record modebutton missed
+      xdotool mousemove --window "$C" 22 37 click 1
+    fi
   else
     focus "$C"
+    xdotool key ctrl+1
   fi
-  # The drawing-mode half of the mode button, at the left of the toolbar.
-  xdotool mousemove --window "$C" 22 37 click 1
-  if D=$(window "Drawing - First.zvpd"); then
-    record "modebutton$round" first
-  else
-    record "modebutton$round" missed
-    xdotool mousemove --window "$C" 22 37 click 1
-    D=$(window "Drawing - First.zvpd") || { kill $P; exit 92; }
-  fi
+  D=$(window "Drawing - First.zvpd") || { kill $P; exit 92; }
   settle "$D"
   focus "$D"
   shot "$D" "drawing$round"

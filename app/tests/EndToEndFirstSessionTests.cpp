@@ -229,9 +229,7 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     }
 
     // The mode button of an inactive window acts on the first click.
-    EXPECT_EQ(records["modebutton1"], "first");
-    EXPECT_EQ(records["modebutton2"], "first");
-    EXPECT_EQ(records["modebutton3"], "first");
+    EXPECT_EQ(records["modebutton"], "first");
 
     // Every window opens where and as large as it was closed.
     EXPECT_EQ(records["start2"], records["closed-start"]);
