@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <fstream>
 #include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -53,8 +56,21 @@ TEST(Launch, ProgramStaysUpAndQuitsCleanlyOnSigterm)
 {
     std::string program = TestProgramPath();
     char* argv[] = {program.data(), nullptr};
+    // A first start opens the welcome page: a stand-in for the desktop's
+    // opener takes it, so no browser starts and no panel reports a missing one.
+    std::vector<std::string> variables;
+    const std::string opener = TestSourceDir() + "/app/tests/support/opener";
+    const char* path = std::getenv("PATH");
+    variables.push_back("PATH=" + opener + ":" + (path ? path : "/usr/bin:/bin"));
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "PATH=", 5) != 0)
+            variables.emplace_back(*entry);
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environment.data()), 0);
 
     int status = 0;
     const bool endedEarly = WaitForExit(pid, status, std::chrono::seconds(2));
