@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -28,11 +30,15 @@ TEST(PersistentTypeRegistry, IdTableHasEveryClassOnceAndLeavesTheFreeIdsOpen)
     EXPECT_EQ(DB_ClassId<BM_ZVXBitmap>::value, 401);
 }
 
-TEST(PersistentTypeRegistry, EveryRegisteredClassMatchesTheTable)
+// The registry never shrinks and the other tests of the program add their
+// fixtures to it, so the check runs in a fresh process of its own (the
+// thread-safe death-test style starts the program again for it).
+static int RegistryTestsMismatchesWithTheTable()
 {
     Foundation_RegisterPersistentTypes();
     Foundation_RegisterPersistentTypes(); // a second call changes nothing
     RegisterArchiveFixtures();
+    int mismatches = 0;
     for (uint32_t id = 0; id <= 0xFFFF; ++id) {
         if (!CPersistentTypeBase::FindById(static_cast<uint16_t>(id)) || id == DB_ClassId<FxLeaf>::value ||
             id == DB_ClassId<FxNode>::value)
@@ -41,14 +47,32 @@ TEST(PersistentTypeRegistry, EveryRegisteredClassMatchesTheTable)
         for (const DB_ClassIdEntry& entry : kDB_ClassIdTable)
             if (entry.id == id)
                 row = &entry;
-        ASSERT_NE(row, nullptr) << "id " << id << " is registered but not in the table";
-        if (row->persistentName) {
-            EXPECT_EQ(CPersistentTypeBase::FindIdByPersistentName(UT_String(row->persistentName)), id);
+        if (!row) {
+            std::cerr << "id " << id << " is registered but not in the table\n";
+            ++mismatches;
+        } else if (row->persistentName &&
+                   CPersistentTypeBase::FindIdByPersistentName(UT_String(row->persistentName)) != id) {
+            std::cerr << "id " << id << " is not found by its name " << row->persistentName << "\n";
+            ++mismatches;
         }
     }
-    for (uint16_t free : {14, 100, 102})
-        EXPECT_EQ(CPersistentTypeBase::FindById(free), nullptr);
-    EXPECT_FALSE(CPersistentTypeBase::FindIdByPersistentName(UT_String("AS_MediaLinkLevelObj")));
+    for (uint16_t free : {14, 100, 102}) {
+        if (CPersistentTypeBase::FindById(free)) {
+            std::cerr << "free id " << free << " is registered\n";
+            ++mismatches;
+        }
+    }
+    if (CPersistentTypeBase::FindIdByPersistentName(UT_String("AS_MediaLinkLevelObj"))) {
+        std::cerr << "a class name is registered as a stored name\n";
+        ++mismatches;
+    }
+    return mismatches;
+}
+
+TEST(PersistentTypeRegistry, EveryRegisteredClassMatchesTheTable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RegistryTestsMismatchesWithTheTable() == 0 ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(PersistentTypeRegistry, CreatesByIdFindsIdsByObjectAndName)
@@ -92,6 +116,7 @@ TEST(PersistentTypeRegistry, CreatedObjectIsDeletedWholeThroughItsStoredBase)
     static const CPersistentType<SecondBase> type("SecondBase");
     CPersistentObjBase* object = CPersistentTypeBase::FindById(903)->CreateObject();
     EXPECT_EQ(dynamic_cast<SecondBase*>(object)->count, 3);
+    const int destroyed = g_destroyed;
     delete object;
-    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(g_destroyed, destroyed + 1);
 }

@@ -6,6 +6,7 @@
 #include "Bundle/NSBundleRef.h"
 #include "PropertyList/PlistXml.h"
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -34,10 +35,16 @@ const UIBinderShortcutsFlag kUIBinderShortcutsUserOrder[] = {
     {UIBinder::kNumericPadKeyMask, "Num+"},
 };
 
-// The replace table, read on first use; a failed read is tried again.
-std::optional<PlistValue>& UIBinderShortcutsReplaceTable()
+// The replace table, read on first use from the bundle's resources and read
+// again when they move; a failed read is tried again.
+struct UIBinderShortcutsTable {
+    std::filesystem::path resources;
+    std::optional<PlistValue> table;
+};
+
+UIBinderShortcutsTable& UIBinderShortcutsReplaceTable()
 {
-    static std::optional<PlistValue> table;
+    static UIBinderShortcutsTable table;
     return table;
 }
 
@@ -55,7 +62,7 @@ size_t UIBinderShortcutsCharacterCount(std::string_view text)
 
 void UIBinder_releaseReplaceTable()
 {
-    UIBinderShortcutsReplaceTable().reset();
+    UIBinderShortcutsReplaceTable().table.reset();
 }
 
 std::string UIBinder::uniformShortcutRepresentation(const std::string& key, std::uint32_t flags)
@@ -129,8 +136,13 @@ std::string UIBinder::userRepresentationOfShortcut(const std::string& key, std::
 
 std::string UIBinder::replaceShortcut(const std::string& key, std::string_view representation)
 {
-    std::optional<PlistValue>& table = UIBinderShortcutsReplaceTable();
+    UIBinderShortcutsTable& cache = UIBinderShortcutsReplaceTable();
+    std::filesystem::path resources = NSBundle_resourcesPath();
+    if (cache.resources != resources)
+        cache.table.reset();
+    std::optional<PlistValue>& table = cache.table;
     if (!table) {
+        cache.resources = std::move(resources);
         const std::filesystem::path path = NSBundle_pathForResource("UIBindReplaceTable", "list");
         try {
             if (!path.empty())

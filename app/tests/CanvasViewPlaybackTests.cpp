@@ -120,6 +120,10 @@ protected:
     {
         NSNotificationCenterRef::defaultCenter().removeObserver(this);
         control.reset();
+        // The program's notification queue waits for the flush it scheduled
+        // on this loop before it schedules another; the flush must run
+        // before the loop goes.
+        loop.RunPending();
         AS_GetCurrentCell().RemoveObserver(&log);
         AS_GetCurrentCell().Reset(nullptr, nullptr);
         CAnimationSetObj::SetCurrent(nullptr);

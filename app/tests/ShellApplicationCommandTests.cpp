@@ -88,6 +88,9 @@ TEST_F(ApplicationCommands, EnablingFollowsTheDocumentTheModeAndFullScreen)
         {"ScenePlanningMode", false, {"on_", "on+", "off+", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
         {"ScenePlanningMode", true, {"off_", "off+", "off+", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
     };
+    // The full-screen item's mark lives on one item across the rows.
+    QAction fullScreenItem;
+    QtAction_setSelector(&fullScreenItem, "onViewFullscreen:");
     for (const Row& row : rows) {
         app->goNormal();
         if (row.mode) {
@@ -96,9 +99,6 @@ TEST_F(ApplicationCommands, EnablingFollowsTheDocumentTheModeAndFullScreen)
         }
         if (row.fullScreen)
             app->goFullScreen();
-        // The full-screen item's mark lives on one item across the rows.
-        static QAction fullScreenItem;
-        QtAction_setSelector(&fullScreenItem, "onViewFullscreen:");
         std::vector<std::string> got;
         for (const char* action : actions) {
             if (std::string(action) == "onViewFullscreen:") {

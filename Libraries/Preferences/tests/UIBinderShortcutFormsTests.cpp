@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr std::uint32_t kFormsShift = UIBinder::kShiftKeyMask;
@@ -79,5 +84,23 @@ TEST(ShortcutForms, UserFormNamesLinuxKeysInTheFixedOrderThroughTheReplaceTable)
     EXPECT_EQ(UIBinder::replaceTargetRepresentation("\x7F"), "d");
     EXPECT_EQ(UIBinder::replaceTargetRepresentation("x"), "x");
     EXPECT_EQ(UIBinder::replaceUserRepresentation("X"), "X");
+    NSBundle_setResourcesPath({});
+}
+
+// The table is read from the bundle's resources of the moment: resources
+// that move take their table with them.
+TEST(ShortcutForms, TheReplaceTableFollowsTheBundlesResources)
+{
+    const std::pair<const char*, const char*> folders[] = {{"d", "Delete"}, {"e", "Erase"}, {"d", "Delete"}};
+    std::vector<std::unique_ptr<ScratchFolder>> kept;
+    for (const auto& [target, user] : folders) {
+        auto& resources = kept.emplace_back(std::make_unique<ScratchFolder>());
+        resources->WriteFile("UIBindReplaceTable.list",
+                             std::string("<plist version=\"1.0\"><dict><key>\x7F</key><dict><key>user</key><string>") +
+                                 user + "</string><key>target</key><string>" + target + "</string></dict></dict></plist>");
+        NSBundle_setResourcesPath(resources->Path());
+        EXPECT_EQ(UIBinder::replaceTargetRepresentation("\x7F"), target);
+        EXPECT_EQ(UIBinder::replaceUserRepresentation("\x7F"), user);
+    }
     NSBundle_setResourcesPath({});
 }
