@@ -62,6 +62,19 @@ set(QUENLO_TEST_ENVIRONMENT
   "SDL_AUDIODRIVER=dummy"
   "MESA_SHADER_CACHE_DISABLE=true")
 
+# quenlo_qt_test_without_folders(): called after find_package(Qt6 ... Test).
+# Qt's test library gives every target that links it the target's source and
+# build folders as macros (for QFINDTESTDATA, which the tests do not use):
+# absolute paths that make each clone's objects differ, so that ccache could
+# not serve one clone from another's cache.
+function(quenlo_qt_test_without_folders)
+  if(TARGET Qt6::Test)
+    get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_")
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS "${definitions}")
+  endif()
+endfunction()
+
 function(quenlo_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   set(kept "")
