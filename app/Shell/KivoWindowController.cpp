@@ -321,8 +321,11 @@ bool KivoWindowController::shouldCloseDocument() const
 
 void KivoWindowController::setDocumentEdited(bool edited)
 {
-    if (m_window)
-        m_window->setWindowModified(edited && m_document);
+    // Called after every event: Qt retitles the window on each call, so only
+    // a change reaches it.
+    const bool mark = edited && m_document;
+    if (m_window && m_window->isWindowModified() != mark)
+        m_window->setWindowModified(mark);
 }
 
 QString KivoWindowController::windowTitleForDocumentDisplayName(const QString& displayName) const
