@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 MMX_Mixer::MMX_Mixer() : m_sdl(std::make_unique<MMX_SDLAudioDevice>()) {}
 

@@ -32,9 +32,8 @@
 #   precompiled header of the common standard headers, plus GoogleTest for
 #   programs linking it. Under g++ the targets compiled alike (libraries,
 #   programs, test programs, each with the same macros of their own) share
-#   one header, compiled by the first of them; under clang
-#   (the sanitizer tree) each target of more than one translation unit has
-#   its own. A target that has precompiled headers of its own, or sets the
+#   one header, compiled by the first of them; clang (the sanitizer tree)
+#   gets none. A target that has precompiled headers of its own, or sets the
 #   property QUENLO_NO_PCH, is left alone.
 #
 # quenlo_test_program(<target>)
@@ -373,14 +372,16 @@ function(quenlo_precompile_common_headers)
   if(NOT QUENLO_PRECOMPILED_HEADERS)
     return()
   endif()
+  # Under clang (the sanitizer tree) a precompiled header records its
+  # clone's absolute paths and its headers' times, so ccache could not share
+  # any file that used one with another clone; and measured on two cores the
+  # tree built no faster with them than without.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
   # A precompiled header serves only files compiled with the same flags and
   # the same command-line macros (g++ otherwise parses the headers again, and
-  # -Winvalid-pch says so). Under g++ the targets compiled alike share one;
-  # under clang each target keeps its own.
-  set(share FALSE)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(share TRUE)
-  endif()
+  # -Winvalid-pch says so): the targets compiled alike share one.
   quenlo_targets_below(targets "${PROJECT_SOURCE_DIR}")
   set(groups "")
   foreach(t IN LISTS targets)
@@ -415,12 +416,6 @@ function(quenlo_precompile_common_headers)
     endif()
     list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
     list(TRANSFORM headers APPEND ">")
-    if(NOT share)
-      if(count GREATER 1)
-        target_precompile_headers(${t} PRIVATE ${headers})
-      endif()
-      continue()
-    endif()
     # Targets of one group are compiled with the same flags: libraries
     # (position-independent code) or programs (position-independent
     # executables), test programs at their own optimisation level, the same
