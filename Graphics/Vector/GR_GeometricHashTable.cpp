@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace GR_GeometricHashTableHelpers {
+namespace GR_HashGrid {
 
 double Clamp(double v)
 {
@@ -42,9 +42,7 @@ GR_Box2d SegmentBox(const GR_BezierPath2d& path, int i)
     return ClampBox(box);
 }
 
-} // namespace GR_GeometricHashTableHelpers
-
-using namespace GR_GeometricHashTableHelpers;
+} // namespace GR_HashGrid
 
 GR_GeometricHashTable::GR_GeometricHashTable(double side, uint32_t count)
     : m_rows(int32_t(count)), m_columns(int32_t(count))
@@ -75,7 +73,7 @@ void GR_GeometricHashTable::SetUpGrid()
 
 int64_t GR_GeometricHashTable::CellCoordinate(double v, double origin, double size)
 {
-    const double c = (Clamp(v) - origin) / size;
+    const double c = (GR_HashGrid::Clamp(v) - origin) / size;
     // The grid is capped, so anything this far out is clamped afterwards.
     if (!(c > -2147483647.0))
         return -2147483647;
@@ -145,7 +143,7 @@ int GR_GeometricHashTable::CoarseLevelOf(const GR_Box2d& box)
     // A box no larger than a cell covers at most two cells each way.
     const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
     int level = 0;
-    while (level + 1 < kCoarseLevels && CoarseSize(level) < extent)
+    while (level + 1 < GR_HashGrid::kCoarseLevels && GR_HashGrid::CoarseSize(level) < extent)
         ++level;
     return level;
 }
@@ -153,7 +151,7 @@ int GR_GeometricHashTable::CoarseLevelOf(const GR_Box2d& box)
 void GR_GeometricHashTable::CoarseRange(const GR_Box2d& box, int level, int64_t& c0, int64_t& r0, int64_t& c1,
                                         int64_t& r1)
 {
-    const double size = CoarseSize(level);
+    const double size = GR_HashGrid::CoarseSize(level);
     c0 = int64_t(std::floor(box.minX / size));
     r0 = int64_t(std::floor(box.minY / size));
     c1 = int64_t(std::floor(box.maxX / size));
@@ -190,7 +188,7 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
         return;
     const int level = CoarseLevelOf(box);
     if (m_coarse.empty())
-        m_coarse.resize(kCoarseLevels);
+        m_coarse.resize(GR_HashGrid::kCoarseLevels);
     CoarseLevel& cells = m_coarse[size_t(level)];
     int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     CoarseRange(box, level, c0, r0, c1, r1);
@@ -211,7 +209,7 @@ void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out
 {
     if (requested.empty)
         return;
-    const GR_Box2d box = ClampBox(requested);
+    const GR_Box2d box = GR_HashGrid::ClampBox(requested);
     int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     if (CellRange(box, false, c0, r0, c1, r1)) {
         for (int64_t r = r0; r <= r1; ++r) {
@@ -251,7 +249,7 @@ void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
 {
     if (requested.empty)
         return;
-    const GR_Box2d box = ClampBox(requested);
+    const GR_Box2d box = GR_HashGrid::ClampBox(requested);
     // Iterative form of the restart-from-the-first-test recursion.
     for (;;) {
         int side = -1;
@@ -299,26 +297,26 @@ void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
     const GR_BezierPath2d& path = stroke->GetPath();
     GR_Box2d reach;
     for (int i = 0; i < path.SegmentCount(); ++i) {
-        const GR_Box2d box = SegmentBox(path, i);
+        const GR_Box2d box = GR_HashGrid::SegmentBox(path, i);
         if (InGrid(box))
             reach.AddBox(box);
     }
     Grow(reach);
     for (int i = 0; i < path.SegmentCount(); ++i)
-        EnterBox(SegmentBox(path, i), stroke, false);
+        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, false);
 }
 
 void GR_GeometricHashTable::Remove(GR_VectorStroke* stroke)
 {
     const GR_BezierPath2d& path = stroke->GetPath();
     for (int i = 0; i < path.SegmentCount(); ++i)
-        EnterBox(SegmentBox(path, i), stroke, true);
+        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, true);
 }
 
 void GR_GeometricHashTable::CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const
 {
     for (int i = 0; i < path.SegmentCount(); ++i)
-        CollectBox(SegmentBox(path, i), out);
+        CollectBox(GR_HashGrid::SegmentBox(path, i), out);
 }
 
 void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) const { CollectBox(box, out); }
