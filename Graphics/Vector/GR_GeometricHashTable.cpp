@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace GR_HashGrid {
 
 double Clamp(double v)
 {
@@ -25,7 +25,24 @@ GR_Box2d ClampBox(const GR_Box2d& box)
     return b;
 }
 
-} // namespace
+// Cells of coarse level k are kCoarseBase * 2^k units a side; powers of two
+// keep the cell coordinates exact.
+constexpr double kCoarseBase = 128.0;
+// Enough levels for a box across twice the coordinate limit.
+constexpr int kCoarseLevels = 20;
+
+double CoarseSize(int level) { return std::ldexp(kCoarseBase, level); }
+
+// The closed box of the control points of segment i.
+GR_Box2d SegmentBox(const GR_BezierPath2d& path, int i)
+{
+    GR_Box2d box;
+    for (int p = path.anchors[i]; p <= path.anchors[i + 1]; ++p)
+        box.AddPoint(path.GetPoint(p), 1);
+    return ClampBox(box);
+}
+
+} // namespace GR_HashGrid
 
 GR_GeometricHashTable::GR_GeometricHashTable(double side, uint32_t count)
     : m_rows(int32_t(count)), m_columns(int32_t(count))
@@ -56,7 +73,7 @@ void GR_GeometricHashTable::SetUpGrid()
 
 int64_t GR_GeometricHashTable::CellCoordinate(double v, double origin, double size)
 {
-    const double c = (Clamp(v) - origin) / size;
+    const double c = (GR_HashGrid::Clamp(v) - origin) / size;
     // The grid is capped, so anything this far out is clamped afterwards.
     if (!(c > -2147483647.0))
         return -2147483647;
@@ -67,19 +84,15 @@ int64_t GR_GeometricHashTable::CellCoordinate(double v, double origin, double si
 
 void GR_GeometricHashTable::GetCellsInBox(const GR_Box2d& box, CellSet& out) const { CellsInBox(box, out, false); }
 
-void GR_GeometricHashTable::GetCellsOfPath(const GR_BezierPath2d& path, CellSet& out) const
-{
-    CellsOfPath(path, out, false);
-}
-
-void GR_GeometricHashTable::CellsInBox(const GR_Box2d& box, CellSet& out, bool intoBorder) const
+bool GR_GeometricHashTable::CellRange(const GR_Box2d& box, bool intoBorder, int64_t& c0, int64_t& r0, int64_t& c1,
+                                      int64_t& r1) const
 {
     if (box.empty || m_columns <= 0 || m_rows <= 0)
-        return;
-    int64_t c0 = CellCoordinate(box.minX, m_grid.minX, m_cellWidth);
-    int64_t r0 = CellCoordinate(box.minY, m_grid.minY, m_cellHeight);
-    int64_t c1 = CellCoordinate(box.maxX, m_grid.minX, m_cellWidth);
-    int64_t r1 = CellCoordinate(box.maxY, m_grid.minY, m_cellHeight);
+        return false;
+    c0 = CellCoordinate(box.minX, m_grid.minX, m_cellWidth);
+    r0 = CellCoordinate(box.minY, m_grid.minY, m_cellHeight);
+    c1 = CellCoordinate(box.maxX, m_grid.minX, m_cellWidth);
+    r1 = CellCoordinate(box.maxY, m_grid.minY, m_cellHeight);
     c1 = std::min<int64_t>(c1, m_columns - 1);
     r1 = std::min<int64_t>(r1, m_rows - 1);
     c0 = std::max<int64_t>(c0, 0);
@@ -90,18 +103,145 @@ void GR_GeometricHashTable::CellsInBox(const GR_Box2d& box, CellSet& out, bool i
         c1 = std::max<int64_t>(c1, 0);
         r1 = std::max<int64_t>(r1, 0);
     }
+    return c0 <= c1 && r0 <= r1;
+}
+
+void GR_GeometricHashTable::CellsInBox(const GR_Box2d& box, CellSet& out, bool intoBorder) const
+{
+    int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    if (!CellRange(box, intoBorder, c0, r0, c1, r1))
+        return;
     for (int64_t r = r0; r <= r1; ++r)
         for (int64_t c = c0; c <= c1; ++c)
             out.insert(uint32_t(r * m_columns + c));
 }
 
-void GR_GeometricHashTable::CellsOfPath(const GR_BezierPath2d& path, CellSet& out, bool intoBorder) const
+void GR_GeometricHashTable::GetCellsOfPath(const GR_BezierPath2d& path, CellSet& out) const
 {
     for (int i = 0; i < path.SegmentCount(); ++i) {
         GR_Box2d box;
         for (int p = path.anchors[i]; p <= path.anchors[i + 1]; ++p)
             box.AddPoint(path.GetPoint(p), 1);
-        CellsInBox(box, out, intoBorder);
+        CellsInBox(box, out, false);
+    }
+}
+
+bool GR_GeometricHashTable::InGrid(const GR_Box2d& box) const
+{
+    if (box.empty)
+        return false;
+    const bool near = box.minX > -kGridReach && box.maxX < kGridReach && box.minY > -kGridReach &&
+                      box.maxY < kGridReach;
+    // Measured by size, not by position in the grid, so that growth never
+    // changes where a segment was entered.
+    const double span = double(kMaxGridSpan - 1);
+    return near && box.maxX - box.minX <= span * m_cellWidth && box.maxY - box.minY <= span * m_cellHeight;
+}
+
+int GR_GeometricHashTable::CoarseLevelOf(const GR_Box2d& box)
+{
+    // A box no larger than a cell covers at most two cells each way.
+    const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    int level = 0;
+    while (level + 1 < GR_HashGrid::kCoarseLevels && GR_HashGrid::CoarseSize(level) < extent)
+        ++level;
+    return level;
+}
+
+void GR_GeometricHashTable::CoarseRange(const GR_Box2d& box, int level, int64_t& c0, int64_t& r0, int64_t& c1,
+                                        int64_t& r1)
+{
+    const double size = GR_HashGrid::CoarseSize(level);
+    c0 = int64_t(std::floor(box.minX / size));
+    r0 = int64_t(std::floor(box.minY / size));
+    c1 = int64_t(std::floor(box.maxX / size));
+    r1 = int64_t(std::floor(box.maxY / size));
+}
+
+uint64_t GR_GeometricHashTable::CoarseKey(int64_t c, int64_t r)
+{
+    return (uint64_t(uint32_t(int32_t(c))) << 32) | uint64_t(uint32_t(int32_t(r)));
+}
+
+void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase)
+{
+    if (InGrid(box)) {
+        int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+        if (!CellRange(box, true, c0, r0, c1, r1))
+            return;
+        for (int64_t r = r0; r <= r1; ++r) {
+            for (int64_t c = c0; c <= c1; ++c) {
+                std::unique_ptr<StrokeSet>& cell = m_cells[size_t(r * m_columns + c)];
+                if (erase) {
+                    if (cell)
+                        cell->erase(stroke);
+                    continue;
+                }
+                if (!cell)
+                    cell = std::make_unique<StrokeSet>();
+                cell->insert(stroke);
+            }
+        }
+        return;
+    }
+    if (box.empty)
+        return;
+    const int level = CoarseLevelOf(box);
+    if (m_coarse.empty())
+        m_coarse.resize(GR_HashGrid::kCoarseLevels);
+    CoarseLevel& cells = m_coarse[size_t(level)];
+    int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    CoarseRange(box, level, c0, r0, c1, r1);
+    for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; ++c) {
+            if (!erase) {
+                cells[CoarseKey(c, r)].insert(stroke);
+                continue;
+            }
+            const auto it = cells.find(CoarseKey(c, r));
+            if (it != cells.end() && it->second.erase(stroke) && it->second.empty())
+                cells.erase(it);
+        }
+    }
+}
+
+void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out) const
+{
+    if (requested.empty)
+        return;
+    const GR_Box2d box = GR_HashGrid::ClampBox(requested);
+    int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    if (CellRange(box, false, c0, r0, c1, r1)) {
+        for (int64_t r = r0; r <= r1; ++r) {
+            for (int64_t c = c0; c <= c1; ++c) {
+                if (const StrokeSet* cell = m_cells[size_t(r * m_columns + c)].get())
+                    out.insert(cell->begin(), cell->end());
+            }
+        }
+    }
+    for (size_t level = 0; level < m_coarse.size(); ++level) {
+        const CoarseLevel& cells = m_coarse[level];
+        if (cells.empty())
+            continue;
+        CoarseRange(box, int(level), c0, r0, c1, r1);
+        // Whichever is fewer: the cells the box covers, or those in use.
+        const double covered = double(c1 - c0 + 1) * double(r1 - r0 + 1);
+        if (covered > double(cells.size())) {
+            for (const auto& [key, strokes] : cells) {
+                const int64_t c = int32_t(uint32_t(key >> 32));
+                const int64_t r = int32_t(uint32_t(key));
+                if (c >= c0 && c <= c1 && r >= r0 && r <= r1)
+                    out.insert(strokes.begin(), strokes.end());
+            }
+            continue;
+        }
+        for (int64_t r = r0; r <= r1; ++r) {
+            for (int64_t c = c0; c <= c1; ++c) {
+                const auto it = cells.find(CoarseKey(c, r));
+                if (it != cells.end())
+                    out.insert(it->second.begin(), it->second.end());
+            }
+        }
     }
 }
 
@@ -109,7 +249,7 @@ void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
 {
     if (requested.empty)
         return;
-    const GR_Box2d box = ClampBox(requested);
+    const GR_Box2d box = GR_HashGrid::ClampBox(requested);
     // Iterative form of the restart-from-the-first-test recursion.
     for (;;) {
         int side = -1;
@@ -154,39 +294,29 @@ void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
 
 void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
 {
-    Grow(stroke->GetPointBounds());
-    CellSet cells;
-    CellsOfPath(stroke->GetPath(), cells, true);
-    for (uint32_t index : cells) {
-        if (!m_cells[index])
-            m_cells[index] = std::make_unique<StrokeSet>();
-        m_cells[index]->insert(stroke);
+    const GR_BezierPath2d& path = stroke->GetPath();
+    GR_Box2d reach;
+    for (int i = 0; i < path.SegmentCount(); ++i) {
+        const GR_Box2d box = GR_HashGrid::SegmentBox(path, i);
+        if (InGrid(box))
+            reach.AddBox(box);
     }
+    Grow(reach);
+    for (int i = 0; i < path.SegmentCount(); ++i)
+        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, false);
 }
 
 void GR_GeometricHashTable::Remove(GR_VectorStroke* stroke)
 {
-    CellSet cells;
-    CellsOfPath(stroke->GetPath(), cells, true);
-    for (uint32_t index : cells)
-        if (m_cells[index])
-            m_cells[index]->erase(stroke);
+    const GR_BezierPath2d& path = stroke->GetPath();
+    for (int i = 0; i < path.SegmentCount(); ++i)
+        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, true);
 }
 
 void GR_GeometricHashTable::CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const
 {
-    CellSet cells;
-    GetCellsOfPath(path, cells);
-    for (uint32_t index : cells)
-        if (m_cells[index])
-            out.insert(m_cells[index]->begin(), m_cells[index]->end());
+    for (int i = 0; i < path.SegmentCount(); ++i)
+        CollectBox(GR_HashGrid::SegmentBox(path, i), out);
 }
 
-void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) const
-{
-    CellSet cells;
-    GetCellsInBox(box, cells);
-    for (uint32_t index : cells)
-        if (m_cells[index])
-            out.insert(m_cells[index]->begin(), m_cells[index]->end());
-}
+void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) const { CollectBox(box, out); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class GR_VectorStroke;
@@ -13,18 +14,32 @@ class GR_VectorStroke;
 // A uniform grid of cells over a box, each cell holding the strokes whose
 // segments' control-point boxes cover it. The grid doubles on the side where
 // a stroke is entered beyond it; the cell size never changes.
+//
+// The grid serves segments of ordinary size near the origin. A segment that
+// is long, or lies far out, would cover more cells than a pen-up can afford
+// to visit (a curve across the drawing range covers billions), so it goes to
+// the coarse levels instead: level k has cells 2^k times as large, kept only
+// where a segment was entered, and a segment enters the level at which it
+// covers at most two cells each way. What a segment costs thus follows its
+// extent, never the drawing's; queries visit the grid and each level in use.
 class GR_GeometricHashTable {
 public:
     using StrokeSet = std::set<GR_VectorStroke*>;
     using CellSet = std::set<uint32_t>;
 
     // Coordinates beyond this are treated as this far out, so that a stray
-    // huge or non-finite coordinate neither grows the grid without end nor
-    // reaches an undefined integer conversion.
-    static constexpr double kCoordinateLimit = 1.0e7;
+    // huge or non-finite coordinate neither grows anything without end nor
+    // reaches an undefined integer conversion. Twice the drawing range.
+    static constexpr double kCoordinateLimit = 33554432.0;
     // The grid never holds more cells than this; a stroke beyond the grid
     // then is entered into the nearest border cells instead.
     static constexpr uint64_t kMaxCells = uint64_t(1) << 22;
+    // A segment enters the grid only when its box lies strictly within this
+    // distance of the origin on both axes and covers at most
+    // kMaxGridSpan cells each way; from the drawing-access grid (6400 wide,
+    // 64 cells) growth then stops at 512 by 512 cells.
+    static constexpr double kGridReach = 12800.0;
+    static constexpr int64_t kMaxGridSpan = 16;
 
     GR_GeometricHashTable(double side, uint32_t count);
     GR_GeometricHashTable(const GR_Box2d& box, int32_t columns, int32_t rows);
@@ -50,13 +65,25 @@ public:
     const StrokeSet* GetCell(uint32_t index) const { return index < m_cells.size() ? m_cells[index].get() : nullptr; }
 
 private:
+    using CoarseLevel = std::unordered_map<uint64_t, StrokeSet>;
+
     // intoBorder: a range wholly beyond the grid (only once growth is
     // capped) still lands in the nearest border cells, so strokes are
     // always entered and removed somewhere.
     void CellsInBox(const GR_Box2d& box, CellSet& out, bool intoBorder) const;
-    void CellsOfPath(const GR_BezierPath2d& path, CellSet& out, bool intoBorder) const;
+    // The clamped index range of a box; false when it is empty.
+    bool CellRange(const GR_Box2d& box, bool intoBorder, int64_t& c0, int64_t& r0, int64_t& c1, int64_t& r1) const;
     // Column or row of a coordinate, truncated toward zero, before clamping.
     static int64_t CellCoordinate(double v, double origin, double size);
+    // Whether a segment's box belongs in the grid rather than a coarse level.
+    bool InGrid(const GR_Box2d& box) const;
+    // The coarse level and cell range of a segment's box.
+    static int CoarseLevelOf(const GR_Box2d& box);
+    static void CoarseRange(const GR_Box2d& box, int level, int64_t& c0, int64_t& r0, int64_t& c1, int64_t& r1);
+    static uint64_t CoarseKey(int64_t c, int64_t r);
+    // Enters (or with erase, removes) the stroke at every cell of one box.
+    void EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase);
+    void CollectBox(const GR_Box2d& box, StrokeSet& out) const;
 
     std::vector<std::unique_ptr<StrokeSet>> m_cells;
     GR_Box2d m_grid;
@@ -64,4 +91,5 @@ private:
     int32_t m_columns = 0;
     double m_cellWidth = 0.0;
     double m_cellHeight = 0.0;
+    std::vector<CoarseLevel> m_coarse;
 };

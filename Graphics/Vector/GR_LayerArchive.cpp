@@ -16,10 +16,6 @@ constexpr int32_t kNamedTagVersion = 25;
 constexpr uint32_t kMinStrokeRecordBytes = 1 + 1 + 8 + 4 + 4 + 2;
 // A segment runs over at most four points.
 constexpr int kMaxSegmentSpan = 3;
-// Beyond 2^24 a float no longer holds every integer, let alone the 1/1024
-// grid, and curve subdivision in doubles stops converging long before the
-// float range ends; such coordinates come only from damaged files.
-constexpr float kMaxCoordinate = 16777216.0f;
 
 std::string StrokeLabel(int32_t i, uint32_t layerIndex)
 {
@@ -36,10 +32,10 @@ bool MendStrokeRecord(GR_StrokeData& data, const std::string& label, GR_LoadRepo
             report.notes.push_back(label + " was left out: a coordinate is not a finite number.");
             return false;
         }
-        if (std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate) {
-            report.notes.push_back(label + " was left out: a coordinate lies beyond 16777216.");
-            return false;
-        }
+    }
+    if (!data.IsWithinDrawingRange()) {
+        report.notes.push_back(label + " was left out: a coordinate lies beyond 16777216.");
+        return false;
     }
     if (path.anchors.size() < 2) {
         report.notes.push_back(label + " was left out: it has no segment.");

@@ -75,6 +75,16 @@ size_t GR_StrokeData::StoredPointCount() const
     return std::min(path.points.size(), size_t(path.anchors.back()) + 1);
 }
 
+bool GR_StrokeData::IsWithinDrawingRange() const
+{
+    for (const UT_Point2f& p : path.points) {
+        // Written so that a NaN fails too.
+        if (!(std::fabs(p.x) <= kMaxCoordinate) || !(std::fabs(p.y) <= kMaxCoordinate))
+            return false;
+    }
+    return true;
+}
+
 bool GR_StrokeData::NeedsSplitForStorage() const
 {
     return StoredPointCount() > kMaxStoredPoints && path.anchors.size() >= 2;

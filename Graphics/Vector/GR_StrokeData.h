@@ -29,6 +29,12 @@ class GR_StrokeData : public CPersistentObjBase {
 public:
     // The stored point count is 16 bits wide.
     static constexpr size_t kMaxStoredPoints = 65535;
+    // The drawing range: a coordinate lies within ±2^24. Beyond it a float no
+    // longer holds every integer, let alone the 1/1024 grid strokes are cut
+    // on, and curve subdivision in doubles stops converging. Drawing tools
+    // refuse what goes beyond, the store keeps what lies within, and the
+    // loader leaves out what comes from beyond (only damaged files hold it).
+    static constexpr float kMaxCoordinate = 16777216.0f;
 
     GR_BezierPath2d path;
     GR_ColorRef leftColor;
@@ -59,4 +65,6 @@ public:
     void SplitForStorage(std::vector<GR_StrokeData>& pieces) const;
     // False when SplitForStorage would give one plain copy.
     bool NeedsSplitForStorage() const;
+    // Every point finite and within the drawing range.
+    bool IsWithinDrawingRange() const;
 };

@@ -133,3 +133,78 @@ TEST(GeometricHashTable, HugeAndNonFiniteCoordinatesStayBounded)
     table.CollectInBox(Box(-1e300, -1e300, 1e300, 1e300), out);
     EXPECT_TRUE(out.empty());
 }
+
+TEST(GeometricHashTable, ACurveAcrossTheDrawingRangeStaysCheap)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    std::unique_ptr<GR_VectorStroke> near(MakeLine(10, 10, 20, 20));
+    table.Insert(near.get());
+    GR_Bezier2d curve;
+    curve.points[0] = GR_Point2d(-8.0e6, 1.0e6);
+    curve.points[1] = GR_Point2d(-8.0e6, 8.0e6);
+    curve.points[2] = GR_Point2d(8.0e6, 8.0e6);
+    curve.points[3] = GR_Point2d(8.0e6, 1.0e6);
+    auto far = std::make_unique<GR_VectorStroke>();
+    far->data.path.AddSegment(curve);
+    table.Insert(far.get());
+    EXPECT_LE(uint64_t(table.GetColumns()) * uint64_t(table.GetRows()), uint64_t(64 * 64))
+        << "the grid does not grow for it";
+
+    GR_GeometricHashTable::StrokeSet out;
+    table.CollectInBox(Box(7.9e6, 7.0e6, 7.9e6, 7.0e6), out);
+    EXPECT_EQ(out, (GR_GeometricHashTable::StrokeSet{far.get()}));
+    out.clear();
+    table.CollectInBox(Box(0, -5.0e6, 1, -5.0e6), out);
+    EXPECT_TRUE(out.empty()) << "well away from its box";
+    out.clear();
+    table.CollectInBox(Box(12, 12, 13, 13), out);
+    EXPECT_EQ(out.count(near.get()), 1u);
+
+    table.Remove(far.get());
+    out.clear();
+    table.CollectInBox(Box(-1e300, -1e300, 1e300, 1e300), out);
+    EXPECT_EQ(out, (GR_GeometricHashTable::StrokeSet{near.get()}));
+}
+
+// Strokes of every size, near and far, entered and removed in turn: each is
+// found wherever its segments' boxes reach, and none is left once removed.
+TEST(GeometricHashTable, EveryStrokeIsFoundUntilItIsRemoved)
+{
+    GR_GeometricHashTable table(6400.0, 64);
+    uint32_t seed = 12345;
+    auto next = [&seed](double range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (double(seed >> 8) / double(1u << 24) * 2.0 - 1.0) * range;
+    };
+    const double ranges[] = {500.0, 5000.0, 20000.0, 1.0e6, 1.6e7};
+    std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
+    for (int i = 0; i < 400; ++i) {
+        const double range = ranges[i % 5];
+        const double x = next(range);
+        const double y = next(range);
+        const double size = std::fabs(next(range)) * 0.5;
+        strokes.emplace_back(MakePolyline({GR_Point2d(x, y), GR_Point2d(x + size, y + next(size)),
+                                           GR_Point2d(x - next(size), y + size)}));
+        table.Insert(strokes.back().get());
+    }
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const GR_BezierPath2d& path = strokes[i]->GetPath();
+        for (int p = 0; p < path.PointCount(); ++p) {
+            const GR_Point2d point = path.GetPoint(p);
+            GR_GeometricHashTable::StrokeSet out;
+            table.CollectInBox(Box(point.x, point.y, point.x, point.y), out);
+            ASSERT_EQ(out.count(strokes[i].get()), 1u) << i << " at point " << p;
+        }
+        GR_GeometricHashTable::StrokeSet out;
+        table.CollectNearPath(path, out);
+        ASSERT_EQ(out.count(strokes[i].get()), 1u) << i;
+    }
+    for (size_t i = 0; i < strokes.size(); i += 2)
+        table.Remove(strokes[i].get());
+    GR_GeometricHashTable::StrokeSet all;
+    table.CollectInBox(Box(-1e300, -1e300, 1e300, 1e300), all);
+    EXPECT_EQ(all.size(), strokes.size() / 2);
+    for (size_t i = 0; i < strokes.size(); ++i)
+        EXPECT_EQ(all.count(strokes[i].get()), i % 2) << i;
+    EXPECT_LE(uint64_t(table.GetColumns()) * uint64_t(table.GetRows()), uint64_t(512 * 512));
+}

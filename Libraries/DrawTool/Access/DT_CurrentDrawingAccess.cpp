@@ -3,6 +3,7 @@
 #include "Command/DT_UndoListener.h"
 
 #include "Geometry/GR_Box2d.h"
+#include "Interface/MessagePanel.h"
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
 #include "Vector/GR_GeometricHashTable.h"
@@ -357,9 +358,26 @@ void DT_CurrentDrawingAccess::EndEdit()
     m_indexedChangeCount = m_drawing->GetChangeCounter();
 }
 
+bool DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(std::vector<GR_StrokeData*>& strokes)
+{
+    const bool within = std::all_of(strokes.begin(), strokes.end(),
+                                    [](const GR_StrokeData* data) { return data->IsWithinDrawingRange(); });
+    if (within)
+        return false;
+    for (GR_StrokeData* data : strokes)
+        delete data;
+    strokes.clear();
+    // Saved, such a stroke would be left out when the drawing is read back,
+    // and undo reads its layers back the same way: better not drawn at all.
+    MessagePanel_runInformationalAlert("DT_STROKE_BEYOND_RANGE_TITLE", "DT_STROKE_BEYOND_RANGE");
+    return true;
+}
+
 GR_Layer* DT_CurrentDrawingAccess::AddStrokesAsNewLayerAt(std::vector<GR_StrokeData*>& strokes, bool below,
                                                           GR_Layer* neighbour)
 {
+    if (RefuseStrokesBeyondRange(strokes))
+        return nullptr;
     if (!m_drawing) {
         for (GR_StrokeData* data : strokes)
             delete data;
@@ -392,6 +410,8 @@ GR_Layer* DT_CurrentDrawingAccess::AddStrokesAsNewLayerBelow(std::vector<GR_Stro
 
 void DT_CurrentDrawingAccess::AddStrokesAcrossLayers(std::vector<GR_StrokeData*>& strokes)
 {
+    if (RefuseStrokesBeyondRange(strokes))
+        return;
     if (!m_drawing) {
         for (GR_StrokeData* data : strokes)
             delete data;

@@ -144,8 +144,14 @@ public:
     void EndCommand();
     bool IsCommandOpen() const { return m_undoListener != nullptr; }
 
+    // A drawing keeps only strokes within the drawing range
+    // (GR_StrokeData::IsWithinDrawingRange). When one of `strokes` goes
+    // beyond, the user is told, every stroke is deleted and true returned:
+    // they are refused together, before any edit begins.
+    static bool RefuseStrokesBeyondRange(std::vector<GR_StrokeData*>& strokes);
+
     // One-shot edits; each opens and closes its own edit. The vectors' data
-    // are consumed.
+    // are consumed; strokes beyond the drawing range are refused.
     GR_Layer* AddStrokesAsNewLayer(std::vector<GR_StrokeData*>& strokes, GR_Layer* after);
     GR_Layer* AddStrokesAsNewLayerBelow(std::vector<GR_StrokeData*>& strokes, GR_Layer* before);
     void AddStrokesAcrossLayers(std::vector<GR_StrokeData*>& strokes);

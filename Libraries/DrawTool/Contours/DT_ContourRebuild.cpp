@@ -200,13 +200,23 @@ void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
 {
     m_fillCounts.clear();
     m_sideMap.clear();
-    for (auto it = layer->ContoursBegin(); it != layer->ContoursEnd(); ++it) {
-        GR_Contour* contour = *it;
-        contour->ForEach([this, contour](const GR_StrokeAccess& d) { m_sideMap[d] = contour; });
-    }
     // The walk may not rebuild the layer under itself: the root list is
     // copied before the first fill changes.
     const std::vector<GR_Component*> roots = RootsToSettle(layer);
+    // A walk from a root crosses strokes and enters islands only within that
+    // root's tree of components: only those trees' sides are mapped, so that
+    // an edit pays for the regions it reached, not for the whole layer.
+    std::vector<GR_Component*> work(roots.begin(), roots.end());
+    while (!work.empty()) {
+        GR_Component* component = work.back();
+        work.pop_back();
+        if (!component)
+            continue;
+        for (GR_Contour* contour : DT_ContourComponentContours(*component)) {
+            contour->ForEach([this, contour](const GR_StrokeAccess& d) { m_sideMap[d] = contour; });
+            work.insert(work.end(), contour->nested.begin(), contour->nested.end());
+        }
+    }
     for (GR_Component* root : roots) {
         if (root && root->outer)
             PropagateFills(root->outer);

@@ -98,6 +98,9 @@ bool CDrawTool::AddStrokesAsNewTopLayer(DT_ToolContext& context, const char* com
                                         std::vector<GR_StrokeData*>& strokes)
 {
     auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
+    // Refused strokes must not leave a new, empty drawing behind.
+    if (DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(strokes))
+        return false;
     bool existed = false;
     if (!vector || !DT_CreateDrawingIfNeeded(context, &existed)) {
         for (GR_StrokeData* unused : strokes)

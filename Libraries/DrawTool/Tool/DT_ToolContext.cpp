@@ -48,10 +48,13 @@ void DT_VectorToolContext::MergeTopLayers()
     auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(DT_GetCurrentDrawingObj());
     if (!drawing || drawing->GetLayerCount() < 2 || !GetOptions() || !GetOptions()->mergeToTopLayer)
         return;
-    DT_CurrentDrawingAccess::LayerSet layers;
-    layers.insert(drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 1)));
-    layers.insert(drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 2)));
-    GetDrawingAccess().MergeLayers(layers);
+    // The top layer's strokes go down into the layer below, which then is
+    // the top layer: the same drawing as merging both into a new top layer,
+    // but only the few new strokes move and are cut, not the whole layer
+    // under them on every stroke.
+    GR_Layer* top = drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 1));
+    GR_Layer* below = drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 2));
+    GetDrawingAccess().MoveLayerStrokes(top, below);
 }
 
 AS_DopeSheetDrawingObj* DT_GetCurrentDopeSheetDrawing()

@@ -71,7 +71,7 @@ public:
     // The access as it is, without re-pointing it.
     DT_CurrentDrawingAccess& GetAccessAsIs() { return m_access; }
     DT_Selection* GetSelection() const { return m_sharedSelection; }
-    // Merges the two top layers of the current drawing into a new top layer
+    // Merges the two top layers of the current drawing into one top layer
     // when the merge-to-top option is on.
     void MergeTopLayers();
     // The raster the brushes paint a finished stroke into before tracing

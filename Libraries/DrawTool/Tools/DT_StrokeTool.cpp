@@ -63,6 +63,9 @@ void DT_StrokeTool::Commit(DT_ToolContext& context)
     }
     data->lineStyle = GR_LineStyle(m_mode == kCutter ? GR_LineStyle::kCutter : GR_LineStyle::kBoundary, 0, 1.0);
     std::vector<GR_StrokeData*> strokes{data};
+    // Refused strokes must not leave a new, empty drawing behind.
+    if (DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(strokes))
+        return;
 
     if (m_mode == kCutter) {
         // Nothing to cut without a drawing.

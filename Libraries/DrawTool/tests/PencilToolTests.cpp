@@ -434,3 +434,43 @@ TEST_F(PencilToolTests, ACanvasWithoutAStrokeDrawerStillTakesTheStroke)
     EXPECT_EQ(History().GetUndoCount(), 1u);
     view.list.SetTarget(nullptr, &canvas);
 }
+
+// The merge keeps the layer below and moves only the new stroke into it: the
+// same drawing as merging both layers into a new one, one undo step.
+TEST_F(PencilToolTests, MergeToTopLayerGivesTheDrawingOfMergingBothLayers)
+{
+    auto drawOnto = [this](bool merge) {
+        GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
+        std::vector<GR_StrokeData*> existing{new GR_StrokeData(DT_TestLine(0, -80, 0, 80)),
+                                             new GR_StrokeData(DT_TestLine(30, -80, 30, 80))};
+        DT_CurrentDrawingAccess setup;
+        setup.SetDrawing(drawing);
+        setup.AddStrokesAsNewLayer(existing, nullptr);
+        manager->GetOptions().mergeToTopLayer = merge ? 1 : 0;
+        Down(POINT{-60, 5});
+        for (int x = -50; x <= 60; x += 10)
+            Drag({POINT{x, 5}});
+        Up(POINT{60, 5});
+        manager->GetOptions().mergeToTopLayer = 0;
+        return drawing;
+    };
+    GR_VectorDrawingObj* expected = drawOnto(false);
+    ASSERT_EQ(expected->GetLayerCount(), 2u);
+    DT_CurrentDrawingAccess merger;
+    merger.SetDrawing(expected);
+    merger.MergeAllLayers();
+    ASSERT_EQ(expected->GetLayerCount(), 1u);
+    const std::vector<std::string> merged = DT_TestDrawingBytes(*expected);
+
+    ink->GetDrawingAt(0)->SetDrawing(new GR_VectorDrawingObj());
+    History().ClearUndo();
+    GR_VectorDrawingObj* drawing = drawOnto(true);
+    EXPECT_EQ(DT_TestDrawingBytes(*drawing), merged);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Pencil Tool");
+    ASSERT_TRUE(History().Undo());
+    ASSERT_EQ(DrawingOf(ink, 0)->GetLayerCount(), 1u);
+    EXPECT_EQ(DrawingOf(ink, 0)->GetLayer(0)->GetStrokeCount(), 2u) << "the two lines, uncut";
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(DT_TestDrawingBytes(*DrawingOf(ink, 0)), merged);
+}
