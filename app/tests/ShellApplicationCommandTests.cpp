@@ -2,11 +2,13 @@
 
 #include "Shell/AboutController.h"
 #include "Shell/CreditsView.h"
+#include "Shell/Preferences/SharedColorPanel.h"
 #include "Shell/KivoHelpManager.h"
 #include "Shell/Preferences/AcceleratorPrefTabView.h"
 #include "Shell/Preferences/PreferencesController.h"
 #include "Shell/SplashScreen.h"
 
+#include "Bundle/NSBundleRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "Preferences/PR_Preferences.h"
 #include "QtCommandRouting.h"
@@ -14,6 +16,7 @@
 #include "Responder/NSResponder.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -224,6 +227,13 @@ TEST_F(ApplicationCommands, AClickInContextHelpModeShowsTheBundlePageOfTheContro
     KivoHelpManager::shared().setPresenter({});
     qApp->removeEventFilter(&KivoHelpManager::shared());
     PreferencesController::releaseShared();
+}
+
+// The colour panel carries the program's title, not the toolkit's.
+TEST_F(ApplicationCommands, TheColourPanelIsTitledFromTheStringTable)
+{
+    EXPECT_EQ(SharedColorPanel_dialog()->windowTitle().toStdString(), NSBundle_localizedString("ColorPicker"));
+    EXPECT_NE(NSBundle_localizedString("ColorPicker"), "ColorPicker");
 }
 
 // The about box and the splash.
