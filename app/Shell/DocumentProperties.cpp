@@ -1,5 +1,7 @@
 #include "Shell/DocumentProperties.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Bundle/NSBundleRef.h"
 #include "Defaults/NSUserDefaultsRef.h"
 
@@ -58,6 +60,14 @@ DocumentProperties::DocumentProperties(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+
+    // The dialog's page covers its buttons; the frame rate and the camera
+    // size have their own.
+    ContextHelp_setTag(this, -84);
+    ContextHelp_setTag(m_frameRate, -85);
+    for (QWidget* camera : {static_cast<QWidget*>(m_cameraWidth), static_cast<QWidget*>(m_cameraHeight),
+                            static_cast<QWidget*>(m_aspectRatioEnabled)})
+        ContextHelp_setTag(camera, -86);
 
     connect(m_ok, &QPushButton::clicked, this, &DialogController::onOK);
     connect(cancel, &QPushButton::clicked, this, &DialogController::onCancel);

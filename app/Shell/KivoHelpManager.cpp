@@ -1,6 +1,8 @@
 #include "Shell/KivoHelpManager.h"
 
 #include "Bundle/NSBundleRef.h"
+#include "ModeSwitchControl.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +25,19 @@ std::optional<int> KivoHelpIntProperty(const QObject* object, const char* name)
     return ok ? std::optional<int>(tag) : std::nullopt;
 }
 
+// The ordinary tag: a "tag" property, else the tag of a validated item
+// (palette and toolbar buttons) or of a mode switch.
+std::optional<int> KivoHelpPlainTag(const QObject* object)
+{
+    if (const std::optional<int> tag = KivoHelpIntProperty(object, kKivoHelpPlainTagProperty))
+        return tag;
+    if (const auto* item = dynamic_cast<const NSValidatedUserInterfaceItem*>(object))
+        return item->tag();
+    if (const auto* modeSwitch = dynamic_cast<const ModeSwitchControl*>(object))
+        return modeSwitch->tag();
+    return std::nullopt;
+}
+
 } // namespace
 
 KivoHelpManager& KivoHelpManager::shared()
@@ -40,8 +55,7 @@ void KivoHelpManager::install()
 std::optional<int> KivoHelpManager::helpTagForObject(const QObject* object)
 {
     while (object) {
-        for (const char* name : {kKivoHelpTagProperty, kKivoHelpPlainTagProperty}) {
-            const std::optional<int> tag = KivoHelpIntProperty(object, name);
+        for (const std::optional<int>& tag : {KivoHelpIntProperty(object, kKivoHelpTagProperty), KivoHelpPlainTag(object)}) {
             if (tag && *tag < -1)
                 return tag;
         }

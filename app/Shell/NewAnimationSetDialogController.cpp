@@ -1,5 +1,7 @@
 #include "Shell/NewAnimationSetDialogController.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Bundle/NSBundleRef.h"
 #include "Document/NewProjectRules.h"
 #include "FilePanels/FileExchangeEnabler.h"
@@ -74,6 +76,13 @@ NewAnimationSetDialogController::NewAnimationSetDialogController(QWidget* parent
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
+
+    // The dialog's page covers its buttons; the name and the place have their own.
+    ContextHelp_setTag(this, -80);
+    ContextHelp_setTag(m_name, -81);
+    for (QWidget* place : {static_cast<QWidget*>(m_projectFolder), static_cast<QWidget*>(choose),
+                           static_cast<QWidget*>(setAsDefault)})
+        ContextHelp_setTag(place, -82);
 
     connect(m_ok, &QPushButton::clicked, this, &NewAnimationSetDialogController::onOK);
     connect(m_cancel, &QPushButton::clicked, this, &DialogController::onCancel);
