@@ -9,6 +9,7 @@
 #include "Interface/MessagePanel.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,13 @@ void NewAnimationSetDialogController::onChoose()
     NSSavePanel_release(panel);
     if (chosen)
         setProjectLocation(path);
+}
+
+bool NewAnimationSetDialogController::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_name->setFocus(Qt::ActiveWindowFocusReason);
+    return DialogController::event(event);
 }
 
 void NewAnimationSetDialogController::onSetAsDefault() { setDefaultProjectLocation(m_projectFolderPath); }

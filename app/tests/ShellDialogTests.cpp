@@ -3,6 +3,7 @@
 
 #include "Shell/DocumentProperties.h"
 #include "Shell/IntegerDialogController.h"
+#include "Shell/NewAnimationSetDialogController.h"
 #include "Shell/ZVApplication.h"
 
 #include "Defaults/NSUserDefaultsRef.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -160,6 +163,24 @@ TEST(DocumentPropertiesDialog, KeepAspectActsOnTheNextEditAndTruncates)
         EXPECT_EQ(width, c.width) << c.what;
         EXPECT_EQ(height, c.height) << c.what;
     }
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "unused.plist");
+}
+
+// Coming back to the new-project dialog (from its folder chooser, say), the
+// keys go to the name again.
+TEST(NewProjectDialog, BecomingActiveGivesTheNameTheKeys)
+{
+    ScratchFolder scratch;
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "defaults.plist");
+    NewAnimationSetDialogController dialog;
+    dialog.show();
+    auto* choose = dialog.findChild<QPushButton*>("chooseProjectFolderButton");
+    ASSERT_NE(choose, nullptr);
+    choose->setFocus();
+    ASSERT_EQ(dialog.focusWidget(), choose);
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activated);
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField());
     NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "unused.plist");
 }
 
