@@ -46,9 +46,6 @@ bool QtFilePanels_refusesPackages(const NSSavePanelObject& panel)
 {
     return panel.openPanel && !panel.packagesAsFolders && !panel.canChooseFiles;
 }
-} // namespace
-
-namespace {
 
 // Lists only what the panel's delegate lets through.
 class DelegateFilter final : public QSortFilterProxyModel {

@@ -55,7 +55,8 @@ void KivoHelpManager::install()
 std::optional<int> KivoHelpManager::helpTagForObject(const QObject* object)
 {
     while (object) {
-        for (const std::optional<int>& tag : {KivoHelpIntProperty(object, kKivoHelpTagProperty), KivoHelpPlainTag(object)}) {
+        const std::optional<int> tags[] = {KivoHelpIntProperty(object, kKivoHelpTagProperty), KivoHelpPlainTag(object)};
+        for (const std::optional<int>& tag : tags) {
             if (tag && *tag < -1)
                 return tag;
         }
@@ -69,7 +70,11 @@ std::optional<int> KivoHelpManager::helpTagForObject(const QObject* object)
 std::optional<std::string> KivoHelpManager::helpKeyForObject(const QObject* object)
 {
     const std::optional<int> tag = helpTagForObject(object);
-    return tag ? std::optional<std::string>("h" + std::to_string(*tag)) : std::nullopt;
+    if (!tag)
+        return std::nullopt;
+    std::string key = "h";
+    key += std::to_string(*tag);
+    return key;
 }
 
 std::optional<QString> KivoHelpManager::contextHelpForObject(const QObject* object)
