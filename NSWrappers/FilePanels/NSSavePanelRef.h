@@ -49,13 +49,18 @@ void NSSavePanel_setAllowsMultipleSelection(NSSavePanelRef panel, bool flag);
 void NSSavePanel_setCanChooseFiles(NSSavePanelRef panel, bool flag);
 void NSSavePanel_setCanChooseDirectories(NSSavePanelRef panel, bool flag);
 // Whether packages (folders such as projects) are browsed into; otherwise
-// they are chosen like files.
+// they are chosen like files (so a panel that chooses folders only shows
+// them but takes none).
 void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag);
 bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel);
 // Documents the panel offers for a quick choice (recently used ones, full
 // paths, newest first): shown beside the folders while the panel runs,
 // kept until set again.
 void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std::string>& paths);
+// The panel's window title and the text of its confirm button, kept until
+// set again (empty: the platform's own).
+void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title);
+void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt);
 // Save panels: the extension the chosen name is given (none: any name).
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type);
 

@@ -31,6 +31,8 @@ public:
     bool canChooseFiles = true;
     bool canChooseDirectories = false;
     bool packagesAsFolders = false;
+    std::string title;
+    std::string prompt;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
     std::vector<std::string> filenames;
@@ -39,6 +41,11 @@ public:
 };
 
 namespace {
+// A package is a file to the panel: one that takes folders only refuses it.
+bool QtFilePanels_refusesPackages(const NSSavePanelObject& panel)
+{
+    return panel.openPanel && !panel.packagesAsFolders && !panel.canChooseFiles;
+}
 
 // Lists only what the panel's delegate lets through.
 class DelegateFilter final : public QSortFilterProxyModel {
@@ -53,6 +60,17 @@ protected:
             return true;
         const QString path = files->filePath(files->index(row, 0, parent));
         return m_panel->delegate->panelShouldShowFilename(m_panel, path.toStdString()).value_or(true);
+    }
+
+    // A panel that chooses folders only shows a project as a file it cannot
+    // take: greyed, neither entered nor chosen.
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && QtFilePanels_refusesPackages(*m_panel) && IsPackageFolder(files->fileInfo(mapToSource(index))))
+            flags &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        return flags;
     }
 
 private:
@@ -74,8 +92,11 @@ public:
     void accept() override
     {
         std::vector<std::string> names;
-        for (const QString& file : selectedFiles())
+        for (const QString& file : selectedFiles()) {
+            if (QtFilePanels_refusesPackages(*m_panel) && IsPackageFolder(QFileInfo(file)))
+                return;  // a project is no place to choose: the panel stays open
             names.push_back(Adjusted(file.toStdString()));
+        }
         if (names.empty())
             return;
         Confirm(names);
@@ -114,7 +135,7 @@ private:
         if (m_panel->packagesAsFolders || !IsPackageFolder(info))
             return;
         setDirectory(info.absolutePath());
-        if (m_panel->openPanel)
+        if (m_panel->openPanel && !QtFilePanels_refusesPackages(*m_panel))
             Confirm({info.absoluteFilePath().toStdString()});
     }
 
@@ -188,6 +209,8 @@ void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<s
 {
     panel->requiredType = type;
 }
+void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title) { panel->title = title; }
+void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt) { panel->prompt = prompt; }
 
 bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,
                           const std::optional<std::vector<std::string>>& types)
@@ -206,6 +229,10 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
         dialog.setNameFilter(PanelNameFilter(*types));
     if (!panel->openPanel && panel->requiredType && !panel->requiredType->empty())
         dialog.setDefaultSuffix(QString::fromStdString(*panel->requiredType));
+    if (!panel->title.empty())
+        dialog.setWindowTitle(QString::fromStdString(panel->title));
+    if (!panel->prompt.empty())
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(panel->prompt));
     dialog.setDirectory(QString::fromStdString(folder));
     OfferRecentDocuments(dialog, panel->recentDocuments);
     if (!name.empty())

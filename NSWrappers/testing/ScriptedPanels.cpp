@@ -10,6 +10,9 @@ public:
     NSFilePanelDelegate* delegate = nullptr;
     bool multiple = false;
     bool packagesAsFolders = false;
+    bool canChooseFiles = true;
+    std::string title;
+    std::string prompt;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
     std::vector<std::string> filenames;
@@ -58,7 +61,7 @@ bool NSSavePanel_isOpenPanel(NSSavePanelRef panel) { return panel->openPanel; }
 NSFilePanelDelegate* NSSavePanel_delegate(NSSavePanelRef panel) { return panel->delegate; }
 void NSSavePanel_setDelegate(NSSavePanelRef panel, NSFilePanelDelegate* delegate) { panel->delegate = delegate; }
 void NSSavePanel_setAllowsMultipleSelection(NSSavePanelRef panel, bool flag) { panel->multiple = flag; }
-void NSSavePanel_setCanChooseFiles(NSSavePanelRef, bool) {}
+void NSSavePanel_setCanChooseFiles(NSSavePanelRef panel, bool flag) { panel->canChooseFiles = flag; }
 void NSSavePanel_setCanChooseDirectories(NSSavePanelRef, bool) {}
 void NSSavePanel_setTreatsFilePackagesAsDirectories(NSSavePanelRef panel, bool flag) { panel->packagesAsFolders = flag; }
 bool NSSavePanel_treatsFilePackagesAsDirectories(NSSavePanelRef panel) { return panel->packagesAsFolders; }
@@ -70,6 +73,8 @@ void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<s
 {
     panel->requiredType = type;
 }
+void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title) { panel->title = title; }
+void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt) { panel->prompt = prompt; }
 
 bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,
                           const std::optional<std::vector<std::string>>& types)
@@ -77,6 +82,9 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     const ScriptedPanelScript& script = ScriptedPanels_script();
     g_lastRun = {folder, name, types, panel->multiple, panel->packagesAsFolders, panel->requiredType, panel->delegate,
                  {}, panel->recentDocuments};
+    g_lastRun.canChooseFiles = panel->canChooseFiles;
+    g_lastRun.title = panel->title;
+    g_lastRun.prompt = panel->prompt;
     for (const std::string& item : script.candidates)
         if (panel->delegate && panel->delegate->panelShouldShowFilename(panel, item).value_or(true))
             g_lastRun.shown.push_back(item);

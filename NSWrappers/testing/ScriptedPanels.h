@@ -20,6 +20,9 @@ struct ScriptedPanelRun {
     NSFilePanelDelegate* delegateWhileRunning = nullptr;
     std::vector<std::string> shown;  // candidates the delegate let through
     std::vector<std::string> recentDocuments;
+    bool canChooseFiles = true;
+    std::string title;
+    std::string prompt;
 };
 
 struct ScriptedPanelScript {

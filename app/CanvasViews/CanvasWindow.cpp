@@ -1,5 +1,6 @@
 #include "CanvasViews/CanvasWindow.h"
 
+#include "Shell/KivoHelpManager.h"
 #include "CanvasViews/DrawingView.h"
 #include "CanvasViews/SceneView.h"
 
@@ -15,10 +16,20 @@ template <class View> View* CanvasWindow::makeView()
     return view;
 }
 
-DrawingWindow::DrawingWindow(QWidget* parent) : CanvasWindow(parent) { makeView<DrawingView>(); }
+// The window's help page also covers its toolbar's plain buttons, which
+// carry no help tag of their own.
+DrawingWindow::DrawingWindow(QWidget* parent) : CanvasWindow(parent)
+{
+    makeView<DrawingView>();
+    ContextHelp_setTag(this, -91);
+}
 
 DrawingView* DrawingWindow::drawingView() const { return static_cast<DrawingView*>(canvasView()); }
 
-SceneWindow::SceneWindow(QWidget* parent) : CanvasWindow(parent) { makeView<SceneView>(); }
+SceneWindow::SceneWindow(QWidget* parent) : CanvasWindow(parent)
+{
+    makeView<SceneView>();
+    ContextHelp_setTag(this, -92);
+}
 
 SceneView* SceneWindow::sceneView() const { return static_cast<SceneView*>(canvasView()); }

@@ -3,6 +3,7 @@
 #include "ProjectPaths.h"
 
 #include "FileManager/NSFileManagerRef.h"
+#include "String/UnicodeText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,6 +24,11 @@ std::string NewProjectRules_nameWithExtension(const std::string& text)
     return text + "." + kProjectFolderExtension;
 }
 
+bool NewProjectRules_isFileSystemText(const std::string& text)
+{
+    return text.find('\0') == std::string::npos && UnicodeText::IsValidUTF8(text);
+}
+
 std::string NewProjectRules_projectPath(const std::string& location, const std::string& name)
 {
     return (std::filesystem::path(location) / name).string();
@@ -37,6 +43,11 @@ NewProjectVerdict NewProjectRules_check(const std::string& location, const std::
     }
     if (name.find_first_of("/\\:*<>\"|") != std::string::npos) {
         verdict.alertKey = "NewProjectInvalidCharacterAlert";
+        return verdict;
+    }
+    if (!NewProjectRules_isFileSystemText(location) || !NewProjectRules_isFileSystemText(name)) {
+        verdict.alertKey = "PathEncodingProblemFor";
+        verdict.argument = location;
         return verdict;
     }
     NSFileManagerRef fm = NSFileManagerRef_defaultManager();

@@ -17,9 +17,14 @@ struct NewProjectVerdict {
     bool askReplace = false;
 };
 
+// Whether the text can be a file-system path: well-formed UTF-8 (no lone
+// surrogate) without a NUL character.
+bool NewProjectRules_isFileSystemText(const std::string& text);
+
 // `name` carries its extension. Byte limits: the name 1 to 199 bytes, the
 // location not empty and location plus name at most 1023; no / \ : * < > "
-// or | in the name; the location must be writable.
+// or | in the name; both texts file-system text; the location must be
+// writable.
 NewProjectVerdict NewProjectRules_check(const std::string& location, const std::string& name);
 // After the user chose to replace: refused when the existing item cannot be
 // removed whole.

@@ -1,5 +1,6 @@
 #include "Shell/AboutController.h"
 
+#include "Shell/KivoHelpManager.h"
 #include "Shell/CCorvaneApp.h"
 #include "Shell/CreditsView.h"
 #include "Shell/WelcomePage.h"
@@ -49,6 +50,7 @@ AboutController::AboutController()
     setObjectName(QStringLiteral("AboutPanel"));
     setWindowTitle(AboutLocalized("AboutPanelTitle"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    ContextHelp_setTag(this, -88);
 
     m_tabControl = new QTabWidget(this);
     m_creditsView = new QWidget;

@@ -1,16 +1,18 @@
 #include "Shell/DocumentProperties.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Bundle/NSBundleRef.h"
 #include "Defaults/NSUserDefaultsRef.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -59,11 +61,23 @@ DocumentProperties::DocumentProperties(QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // The dialog's page covers its buttons; the frame rate and the camera
+    // size have their own.
+    ContextHelp_setTag(this, -84);
+    ContextHelp_setTag(m_frameRate, -85);
+    for (QWidget* camera : {static_cast<QWidget*>(m_cameraWidth), static_cast<QWidget*>(m_cameraHeight),
+                            static_cast<QWidget*>(m_aspectRatioEnabled)})
+        ContextHelp_setTag(camera, -86);
+
     connect(m_ok, &QPushButton::clicked, this, &DialogController::onOK);
     connect(cancel, &QPushButton::clicked, this, &DialogController::onCancel);
-    connect(m_cameraWidth, &QSpinBox::valueChanged, this, [this] { keepAspectRatio(m_cameraWidth); });
-    connect(m_cameraHeight, &QSpinBox::valueChanged, this, [this] { keepAspectRatio(m_cameraHeight); });
-    connect(m_aspectRatioEnabled, &QCheckBox::toggled, this, [this] { keepAspectRatio(m_cameraWidth); });
+    // A step is an edit, and so is every keystroke, also one that leaves
+    // the value as it was (typing the value the field already holds).
+    for (QSpinBox* field : {m_cameraWidth, m_cameraHeight}) {
+        connect(field, &QSpinBox::valueChanged, this, [this, field] { keepAspectRatio(field); });
+        if (auto* text = field->findChild<QLineEdit*>())
+            connect(text, &QLineEdit::textEdited, this, [this, field] { keepAspectRatio(field); });
+    }
     loadFromUserDefaults();
 }
 
@@ -101,15 +115,20 @@ bool DocumentProperties::keepAspectRatioEnabled() const { return m_aspectRatioEn
 
 void DocumentProperties::setKeepAspectRatioEnabled(bool enabled) { m_aspectRatioEnabled->setChecked(enabled); }
 
+// Ticking the box alone changes nothing: the other side follows the next
+// edit. The proportion is applied in single precision and truncated, so 500
+// wide gives 375 high and 100 high gives 133 wide.
 void DocumentProperties::keepAspectRatio(QSpinBox* edited)
 {
     if (m_adjusting || !keepAspectRatioEnabled())
         return;
     m_adjusting = true;
+    // The edited field's text, which may not be its value yet while typing.
+    const auto typed = static_cast<float>(edited->cleanText().toInt());
     if (edited == m_cameraWidth)
-        m_cameraHeight->setValue(static_cast<int>(std::lround(m_cameraWidth->value() / m_aspectRatio)));
+        m_cameraHeight->setValue(static_cast<int>(typed / m_aspectRatio));
     else
-        m_cameraWidth->setValue(static_cast<int>(std::lround(m_cameraHeight->value() * m_aspectRatio)));
+        m_cameraWidth->setValue(static_cast<int>(typed * m_aspectRatio));
     m_adjusting = false;
 }
 

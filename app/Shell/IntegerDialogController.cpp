@@ -1,5 +1,7 @@
 #include "Shell/IntegerDialogController.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Interface/MessagePanel.h"
 
 #include <QHBoxLayout>
@@ -32,6 +34,8 @@ IntegerDialogController::IntegerDialogController(QWidget* parent)
     layout->addWidget(m_caption);
     layout->addWidget(m_integer);
     layout->addLayout(buttons);
+
+    ContextHelp_setTag(this, -87);
 
     connect(ok, &QPushButton::clicked, this, &IntegerDialogController::onOK);
     connect(cancel, &QPushButton::clicked, this, &DialogController::onCancel);

@@ -1,6 +1,8 @@
 #include "Shell/KivoHelpManager.h"
 
 #include "Bundle/NSBundleRef.h"
+#include "ModeSwitchControl.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +25,19 @@ std::optional<int> KivoHelpIntProperty(const QObject* object, const char* name)
     return ok ? std::optional<int>(tag) : std::nullopt;
 }
 
+// The ordinary tag: a "tag" property, else the tag of a validated item
+// (palette and toolbar buttons) or of a mode switch.
+std::optional<int> KivoHelpPlainTag(const QObject* object)
+{
+    if (const std::optional<int> tag = KivoHelpIntProperty(object, kKivoHelpPlainTagProperty))
+        return tag;
+    if (const auto* item = dynamic_cast<const NSValidatedUserInterfaceItem*>(object))
+        return item->tag();
+    if (const auto* modeSwitch = dynamic_cast<const ModeSwitchControl*>(object))
+        return modeSwitch->tag();
+    return std::nullopt;
+}
+
 } // namespace
 
 KivoHelpManager& KivoHelpManager::shared()
@@ -40,8 +55,8 @@ void KivoHelpManager::install()
 std::optional<int> KivoHelpManager::helpTagForObject(const QObject* object)
 {
     while (object) {
-        for (const char* name : {kKivoHelpTagProperty, kKivoHelpPlainTagProperty}) {
-            const std::optional<int> tag = KivoHelpIntProperty(object, name);
+        const std::optional<int> tags[] = {KivoHelpIntProperty(object, kKivoHelpTagProperty), KivoHelpPlainTag(object)};
+        for (const std::optional<int>& tag : tags) {
             if (tag && *tag < -1)
                 return tag;
         }
@@ -55,7 +70,11 @@ std::optional<int> KivoHelpManager::helpTagForObject(const QObject* object)
 std::optional<std::string> KivoHelpManager::helpKeyForObject(const QObject* object)
 {
     const std::optional<int> tag = helpTagForObject(object);
-    return tag ? std::optional<std::string>("h" + std::to_string(*tag)) : std::nullopt;
+    if (!tag)
+        return std::nullopt;
+    std::string key = "h";
+    key += std::to_string(*tag);
+    return key;
 }
 
 std::optional<QString> KivoHelpManager::contextHelpForObject(const QObject* object)

@@ -11,9 +11,10 @@
 // Context help for the whole program: in context-help mode the next click
 // shows the help page of what was clicked. Pages are HTML files of the
 // bundle's "Context Help" folder named after a help tag ("h-7.html"); an
-// object's tag is its "contextHelpTag" property, else its "tag" property,
-// searched from the object through its enclosing widgets until a tag below
-// -1 is found (tags of -1 and above name no page). Installed once on the
+// object's tag is its "contextHelpTag" property, else its "tag" property or
+// the tag of a validated item or mode switch, searched from the object
+// through its enclosing widgets until a tag below -1 is found (tags of -1
+// and above name no page). Installed once on the
 // application by the program entry, so every request of the process comes
 // here.
 class KivoHelpManager : public QObject {

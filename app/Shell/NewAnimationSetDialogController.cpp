@@ -1,12 +1,15 @@
 #include "Shell/NewAnimationSetDialogController.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include "Bundle/NSBundleRef.h"
 #include "Document/NewProjectRules.h"
 #include "FilePanels/FileExchangeEnabler.h"
+#include "FilePanels/NSSavePanelRef.h"
 #include "Interface/MessagePanel.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,29 @@
 namespace {
 
 QString NewProjectText(const char* key) { return QString::fromStdString(NSBundle_localizedString(key)); }
+
+// The typed text as UTF-8, except that a lone surrogate keeps its own
+// (ill-formed) three bytes instead of becoming a replacement character, so
+// that the file-system check sees the text the user gave.
+std::string NewProjectTypedText(const QString& text)
+{
+    std::string bytes;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar unit = text.at(at);
+        if (unit.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+            bytes += text.mid(at, 2).toStdString();
+            ++at;
+        } else if (unit.isSurrogate()) {
+            const char16_t code = unit.unicode();
+            bytes += static_cast<char>(0xE0 | (code >> 12));
+            bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes += QString(unit).toStdString();
+        }
+    }
+    return bytes;
+}
 
 } // namespace
 
@@ -52,6 +78,13 @@ NewAnimationSetDialogController::NewAnimationSetDialogController(QWidget* parent
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
 
+    // The dialog's page covers its buttons; the name and the place have their own.
+    ContextHelp_setTag(this, -80);
+    ContextHelp_setTag(m_name, -81);
+    for (QWidget* place : {static_cast<QWidget*>(m_projectFolder), static_cast<QWidget*>(choose),
+                           static_cast<QWidget*>(setAsDefault)})
+        ContextHelp_setTag(place, -82);
+
     connect(m_ok, &QPushButton::clicked, this, &NewAnimationSetDialogController::onOK);
     connect(m_cancel, &QPushButton::clicked, this, &DialogController::onCancel);
     connect(choose, &QPushButton::clicked, this, &NewAnimationSetDialogController::onChoose);
@@ -70,7 +103,7 @@ int NewAnimationSetDialogController::run()
 
 std::string NewAnimationSetDialogController::animationSetName() const
 {
-    return NewProjectRules_nameWithExtension(m_name->text().toStdString());
+    return NewProjectRules_nameWithExtension(NewProjectTypedText(m_name->text()));
 }
 
 void NewAnimationSetDialogController::setAnimationSetName(const std::string& name)
@@ -126,12 +159,32 @@ void NewAnimationSetDialogController::onOK()
 
 void NewAnimationSetDialogController::onChoose()
 {
-    QFileDialog panel(this, NewProjectText("ChooseNewProjectLocation"), QString::fromStdString(m_projectFolderPath));
-    panel.setFileMode(QFileDialog::Directory);
-    panel.setOption(QFileDialog::ShowDirsOnly, true);
-    panel.setLabelText(QFileDialog::Accept, NewProjectText("ChoosePrompt"));
-    if (panel.exec() == QDialog::Accepted && panel.selectedFiles().size() == 1)
-        setProjectLocation(panel.selectedFiles().front().toStdString());
+    // Folders only, and a project is a file here: it can be neither entered
+    // nor chosen as the place of another project.
+    NSSavePanelRef panel = NSSavePanel_sharedOpenPanel();
+    NSSavePanel_setAllowsMultipleSelection(panel, false);
+    NSSavePanel_setCanChooseDirectories(panel, true);
+    NSSavePanel_setCanChooseFiles(panel, false);
+    NSSavePanel_setTreatsFilePackagesAsDirectories(panel, false);
+    NSSavePanel_setTitle(panel, NSBundle_localizedString("ChooseNewProjectLocation"));
+    NSSavePanel_setPrompt(panel, NSBundle_localizedString("ChoosePrompt"));
+    const bool chosen = NSSavePanel_runModal(panel, m_projectFolderPath, std::string(), std::nullopt) &&
+                        NSSavePanel_filenames(panel).size() == 1;
+    const std::string path = chosen ? NSSavePanel_filenames(panel).front() : std::string();
+    NSSavePanel_setTitle(panel, std::string());
+    NSSavePanel_setPrompt(panel, std::string());
+    NSSavePanel_setCanChooseDirectories(panel, false);
+    NSSavePanel_setCanChooseFiles(panel, true);
+    NSSavePanel_release(panel);
+    if (chosen)
+        setProjectLocation(path);
+}
+
+bool NewAnimationSetDialogController::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_name->setFocus(Qt::ActiveWindowFocusReason);
+    return DialogController::event(event);
 }
 
 void NewAnimationSetDialogController::onSetAsDefault() { setDefaultProjectLocation(m_projectFolderPath); }

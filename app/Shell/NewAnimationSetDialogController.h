@@ -36,6 +36,10 @@ public slots:
     void onChoose();
     void onSetAsDefault();
 
+protected:
+    // Each time the dialog becomes active, typing goes to the name.
+    bool event(QEvent* event) override;
+
 private:
     void refuse(const std::string& messageKey, const std::string& argument);
 

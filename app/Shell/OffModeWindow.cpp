@@ -1,5 +1,7 @@
 #include "Shell/OffModeWindow.h"
 
+#include "Shell/KivoHelpManager.h"
+
 #include <QLabel>
 
 OffModeWindow::OffModeWindow(QWidget* parent) : QMainWindow(parent)
@@ -9,4 +11,5 @@ OffModeWindow::OffModeWindow(QWidget* parent) : QMainWindow(parent)
     label->setAlignment(Qt::AlignCenter);
     setCentralWidget(label);
     resize(640, 400);
+    ContextHelp_setTag(this, -90);
 }

@@ -2,11 +2,17 @@
 
 #include "Shell/AboutController.h"
 #include "Shell/CreditsView.h"
+#include "Shell/DocumentProperties.h"
+#include "Shell/IntegerDialogController.h"
+#include "Shell/NewAnimationSetDialogController.h"
+#include "Shell/OffModeWindow.h"
+#include "Shell/Preferences/SharedColorPanel.h"
 #include "Shell/KivoHelpManager.h"
 #include "Shell/Preferences/AcceleratorPrefTabView.h"
 #include "Shell/Preferences/PreferencesController.h"
 #include "Shell/SplashScreen.h"
 
+#include "Bundle/NSBundleRef.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "Preferences/PR_Preferences.h"
 #include "QtCommandRouting.h"
@@ -14,9 +20,12 @@
 #include "Responder/NSResponder.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
+#include <QColorDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -224,6 +233,54 @@ TEST_F(ApplicationCommands, AClickInContextHelpModeShowsTheBundlePageOfTheContro
     KivoHelpManager::shared().setPresenter({});
     qApp->removeEventFilter(&KivoHelpManager::shared());
     PreferencesController::releaseShared();
+}
+
+// Every control of the shell's dialogs and windows leads to a help page of
+// the bundle, and the controls with a page of their own show that one.
+TEST_F(ApplicationCommands, EveryControlOfTheDialogsAndWindowsHasAHelpPage)
+{
+    NewAnimationSetDialogController newProject;
+    DocumentProperties properties;
+    auto integer = IntegerDialogController::newWithTitle("Frame", "Go to frame:", 1, 1, 10);
+    OffModeWindow offMode;
+    PreferencesController* prefs = PreferencesController::sharedPreferencesController();
+    AboutController* about = AboutController::sharedAboutBox();
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"new project", &newProject}, {"properties", &properties}, {"integer", integer.get()},
+        {"off mode", &offMode},       {"preferences", prefs},      {"about", about},
+    };
+    for (const auto& [name, window] : windows) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (widget->window() != window)
+                continue;  // a menu or a popup list of its own
+            EXPECT_TRUE(KivoHelpManager::contextHelpForObject(widget).has_value())
+                << name << ": " << widget->metaObject()->className() << " " << widget->objectName().toStdString()
+                << " key " << KivoHelpManager::helpKeyForObject(widget).value_or("none");
+        }
+    }
+    const std::pair<QWidget*, const char*> ownPages[] = {
+        {newProject.nameField(), "h-81"},
+        {newProject.findChild<QWidget*>("chooseProjectFolderButton"), "h-82"},
+        {newProject.okButton(), "h-80"},
+        {properties.frameRateField(), "h-85"},
+        {properties.cameraHeightField(), "h-86"},
+        {properties.findChild<QWidget*>("keepAspectRatio"), "h-86"},
+        {properties.okButton(), "h-84"},
+    };
+    for (const auto& [control, key] : ownPages) {
+        ASSERT_NE(control, nullptr) << key;
+        EXPECT_EQ(KivoHelpManager::helpKeyForObject(control), key);
+    }
+    PreferencesController::releaseShared();
+}
+
+// The colour panel carries the program's title, not the toolkit's.
+TEST_F(ApplicationCommands, TheColourPanelIsTitledFromTheStringTable)
+{
+    EXPECT_EQ(SharedColorPanel_dialog()->windowTitle().toStdString(), NSBundle_localizedString("ColorPicker"));
+    EXPECT_NE(NSBundle_localizedString("ColorPicker"), "ColorPicker");
 }
 
 // The about box and the splash.

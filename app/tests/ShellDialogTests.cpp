@@ -1,7 +1,9 @@
 // The integer dialog: what confirming a value answers, the range alert, and
 // how a typed text reads as a number.
 
+#include "Shell/DocumentProperties.h"
 #include "Shell/IntegerDialogController.h"
+#include "Shell/NewAnimationSetDialogController.h"
 #include "Shell/ZVApplication.h"
 
 #include "Defaults/NSUserDefaultsRef.h"
@@ -10,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <climits>
@@ -105,6 +112,76 @@ TEST(IntegerDialogText, ReadsTheLeadingNumberClampedTo32Bits)
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(IntegerDialogController_integerValue(text), value) << text;
+}
+
+// The document properties' keep-aspect box: ticking it changes nothing; an
+// edit of one side then sets the other at 4:3, truncated.
+TEST(DocumentPropertiesDialog, KeepAspectActsOnTheNextEditAndTruncates)
+{
+    ScratchFolder scratch;
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "defaults.plist");
+    struct Case {
+        const char* what;
+        bool keep;
+        const char* field;  // "width", "height", or "" for ticking the box
+        const char* typed;  // typed over the field's text; "+" steps it up once
+        int width, height;  // after the step, from 800 x 100
+    };
+    const Case cases[] = {
+        {"tick alone", true, "", "", 800, 100},
+        {"width 640", true, "width", "640", 640, 480},
+        {"width 500", true, "width", "500", 500, 375},
+        {"height 480", true, "height", "480", 640, 480},
+        {"height 100", true, "height", "100", 133, 100},
+        {"height stepped", true, "height", "+", 134, 101},
+        {"unticked width", false, "width", "500", 500, 100},
+        {"frame rate", true, "rate", "30", 800, 100},
+    };
+    for (const Case& c : cases) {
+        DocumentProperties dialog;
+        dialog.setFrameRate(24);
+        dialog.setCameraWidth(800, 100);
+        dialog.show();
+        QCheckBox* box = dialog.findChild<QCheckBox*>("keepAspectRatio");
+        ASSERT_NE(box, nullptr);
+        if (c.keep)
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(dialog.keepAspectRatioEnabled(), c.keep) << c.what;
+        QSpinBox* field = std::string(c.field) == "width"    ? dialog.cameraWidthField()
+                          : std::string(c.field) == "height" ? dialog.cameraHeightField()
+                          : std::string(c.field) == "rate"   ? dialog.frameRateField()
+                                                             : nullptr;
+        if (field && std::string(c.typed) == "+") {
+            field->stepUp();
+        } else if (field) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, c.typed);
+        }
+        int width = 0, height = 0;
+        dialog.getCameraWidth(&width, &height);
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "unused.plist");
+}
+
+// Coming back to the new-project dialog (from its folder chooser, say), the
+// keys go to the name again.
+TEST(NewProjectDialog, BecomingActiveGivesTheNameTheKeys)
+{
+    ScratchFolder scratch;
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "defaults.plist");
+    NewAnimationSetDialogController dialog;
+    dialog.show();
+    auto* choose = dialog.findChild<QPushButton*>("chooseProjectFolderButton");
+    ASSERT_NE(choose, nullptr);
+    choose->setFocus();
+    ASSERT_EQ(dialog.focusWidget(), choose);
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activated);
+    EXPECT_EQ(dialog.focusWidget(), dialog.nameField());
+    NSUserDefaultsRef::setStandardUserDefaultsFile(scratch / "unused.plist");
 }
 
 } // namespace

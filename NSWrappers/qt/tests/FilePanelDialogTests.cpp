@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdlib>
@@ -94,6 +96,65 @@ TEST_F(FilePanelDialogs, SavePanelPresetsTheNameAndForcesTheType)
     const auto saved = FileExchangeEnabler::pathFromSavePanelForKind(FileExchangeEnabler::kFlashMovie, false, true);
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, (m_folder / "Walk.cycle.swf").string());
+}
+
+// A panel that takes folders only (the place of a new project) shows a
+// project as a file: greyed, and neither entering nor confirming it chooses
+// it; an ordinary folder beside it is taken.
+TEST_F(FilePanelDialogs, AFolderOnlyPanelRefusesProjectFolders)
+{
+    std::filesystem::create_directory(m_folder / "Plain");
+    const QString project = QString::fromStdString((m_folder / "Short.zvpd").string());
+    const QString plain = QString::fromStdString((m_folder / "Plain").string());
+    NSSavePanelRef panel = NSSavePanel_sharedOpenPanel();
+    NSSavePanel_setCanChooseDirectories(panel, true);
+    NSSavePanel_setCanChooseFiles(panel, false);
+    NSSavePanel_setTitle(panel, "Where");
+    NSSavePanel_setPrompt(panel, "Take");
+    struct Step {
+        const char* what;
+        std::function<void(QFileDialog*)> act;
+    };
+    std::vector<std::string> stillOpen;
+    WhenShown(true, [&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Where");
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Take");
+        auto* files = qobject_cast<QFileSystemModel*>(dialog->proxyModel()->sourceModel());
+        ASSERT_NE(files, nullptr);
+        const QModelIndex item = dialog->proxyModel()->mapFromSource(files->index(project));
+        EXPECT_FALSE(dialog->proxyModel()->flags(item) & Qt::ItemIsEnabled);
+        EXPECT_TRUE(dialog->proxyModel()->flags(dialog->proxyModel()->mapFromSource(files->index(plain))) &
+                    Qt::ItemIsEnabled);
+        const Step steps[] = {
+            {"entered", [&](QFileDialog* d) {
+                 d->setDirectory(project);
+                 emit d->directoryEntered(project);
+             }},
+            {"selected and confirmed", [&](QFileDialog* d) {
+                 d->setDirectory(QString::fromStdString(m_folder.string()));
+                 d->selectFile(project);
+                 static_cast<QDialog*>(d)->accept();
+             }},
+        };
+        for (const Step& step : steps) {
+            step.act(dialog);
+            if (dialog->isVisible())
+                stillOpen.push_back(step.what);
+        }
+        dialog->setDirectory(QString::fromStdString(m_folder.string()));
+        dialog->selectFile(plain);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const bool chosen = NSSavePanel_runModal(panel, m_folder.string(), std::string(), std::nullopt);
+    const std::vector<std::string> names = NSSavePanel_filenames(panel);
+    NSSavePanel_setTitle(panel, std::string());
+    NSSavePanel_setPrompt(panel, std::string());
+    NSSavePanel_setCanChooseDirectories(panel, false);
+    NSSavePanel_setCanChooseFiles(panel, true);
+    NSSavePanel_release(panel);
+    EXPECT_EQ(stillOpen, (std::vector<std::string>{"entered", "selected and confirmed"}));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(names, std::vector<std::string>{(m_folder / "Plain").string()});
 }
 
 } // namespace

@@ -40,9 +40,17 @@ TEST(NewProjectRulesTests, RefusalsAsATable)
         {location, "a|b.zvpd", "NewProjectInvalidCharacterAlert"},
         {location, "a/b.zvpd", "NewProjectInvalidCharacterAlert"},
         {scratch / "missing", "Walk.zvpd", "AccessDeniedIn"},
+        // Text a file name cannot hold: a NUL, a lone surrogate, bytes that
+        // are no UTF-8 (in the name or in the location).
+        {location, std::string("a\0b.zvpd", 8), "PathEncodingProblemFor"},
+        {location, "\xED\xA0\x80.zvpd", "PathEncodingProblemFor"},
+        {location + "/\xE9t\xE9", "Walk.zvpd", "PathEncodingProblemFor"},
+        {location, "\xC3\xA9t\xC3\xA9.zvpd", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewProjectRules_check(c.location, c.name).alertKey, c.alert) << c.name.size() << " " << c.name;
+    // The encoding refusal names the location, whichever text failed.
+    EXPECT_EQ(NewProjectRules_check(location, std::string("a\0.zvpd", 7)).argument, location);
     // 1023 bytes in all are accepted as far as length goes (the folder does
     // not exist, so the location check refuses it next).
     EXPECT_EQ(NewProjectRules_check(longLocation, "a.zvpd").alertKey, "AccessDeniedIn");

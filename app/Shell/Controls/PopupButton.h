@@ -33,6 +33,8 @@ private:
 // when held for twice the double-click interval.
 class ReshapePopupButton : public PopupButton {
     Q_OBJECT
+    // Read by the context help.
+    Q_PROPERTY(int contextHelpTag READ contextHelpTag CONSTANT)
 public:
     explicit ReshapePopupButton(QWidget* parent = nullptr);
 

@@ -22,6 +22,8 @@ class CameraListImp;
 // front leaves a camera list as it is (the "dontWantToBeDisabled" property).
 class CameraList : public QComboBox, public CameraListView {
     Q_OBJECT
+    // Read by the context help.
+    Q_PROPERTY(int contextHelpTag READ contextHelpTag WRITE setContextHelpTag)
 public:
     explicit CameraList(QWidget* parent = nullptr);
     ~CameraList() override;

@@ -25,6 +25,8 @@ class NSResponder;
 // validated on those notifications only, never in between.
 class ToolbarButton : public QAbstractButton, public NSValidatedUserInterfaceItem {
     Q_OBJECT
+    // Read by the context help.
+    Q_PROPERTY(int contextHelpTag READ contextHelpTag WRITE setContextHelpTag)
 public:
     explicit ToolbarButton(QWidget* parent = nullptr);
     ~ToolbarButton() override;

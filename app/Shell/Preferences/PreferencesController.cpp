@@ -60,6 +60,8 @@ PreferencesController::PreferencesController()
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(PreferencesLocalized("PR_WindowTitle"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The pages carry their own pages; this one covers the switches and buttons.
+    ContextHelp_setTag(this, -77);
 
     m_tabSwitch = new QButtonGroup(this);
     auto* switches = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "Shell/Preferences/SharedColorPanel.h"
 
+#include "Bundle/NSBundleRef.h"
+
 #include <QColorDialog>
 #include <QPointer>
 
@@ -15,6 +17,9 @@ QColorDialog* SharedColorPanel_dialog()
         g_sharedColorPanel->setOption(QColorDialog::ShowAlphaChannel);
         g_sharedColorPanel->setOption(QColorDialog::NoButtons);
         g_sharedColorPanel->setAttribute(Qt::WA_QuitOnClose, false);
+        // The program's own title, not the toolkit's.
+        const std::string title = NSBundle_localizedString("ColorPicker");
+        g_sharedColorPanel->setWindowTitle(title == "ColorPicker" ? QString() : QString::fromStdString(title));
     }
     return g_sharedColorPanel;
 }

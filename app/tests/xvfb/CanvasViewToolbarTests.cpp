@@ -13,6 +13,7 @@
 #include "CanvasViews/SceneViewController.h"
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Shell/CCorvaneDoc.h"
+#include "Shell/KivoHelpManager.h"
 #include "Shell/ProjectDocumentController.h"
 #include "Shell/Toolbars/ToolbarController.h"
 #include "Shell/Toolbars/ToolbarItemDoubleStateButton.h"
@@ -144,6 +145,46 @@ TEST_F(CanvasToolbarTest, EachCanvasWindowShowsTheItemsOfItsToolbar)
         ASSERT_EQ(modes->cellCount(), 2);
         EXPECT_EQ(modes->cellAtIndex(0)->action(), "onDrawingMode:");
         EXPECT_EQ(modes->cellAtIndex(1)->action(), "onSceneMode:");
+    }
+}
+
+// Every control of each canvas window, its toolbar's items included, leads
+// to a help page; the mode switch, the play item and the camera list have
+// pages of their own, the plain items that of their window.
+TEST_F(CanvasToolbarTest, EveryControlOfTheCanvasWindowsHasAHelpPage)
+{
+    const std::pair<const char*, const char*> windows[] = {
+        {"DrawingWindow", "DrawingMode"}, {"CameraWindow", "ScenePlanningMode"},
+        {"SideWindow", "ScenePlanningMode"}, {"TopWindow", "ScenePlanningMode"}};
+    for (const auto& [name, mode] : windows) {
+        SCOPED_TRACE(name);
+        app->activateModeNamed(mode);
+        settle();
+        KivoWindowController* owner = controller(name);
+        ASSERT_NE(owner, nullptr);
+        QWidget* window = owner->window();
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (widget->window() != window)
+                continue;  // a menu or a popup list of its own
+            EXPECT_TRUE(KivoHelpManager::contextHelpForObject(widget).has_value())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        QtToolbar* toolbar = toolbarOf(owner);
+        ASSERT_NE(toolbar, nullptr);
+        const std::string windowKey = std::string(name) == "DrawingWindow" ? "h-91" : "h-92";
+        const std::pair<const char*, std::string> items[] = {
+            {"ModeSwitchItem", "h-100"}, {"PlayStopItem", "h-101"}, {"CameraListItem", "h-103"},
+            {"ZoomInItem", windowKey}};
+        for (const auto& [identifier, key] : items) {
+            QtToolbarItem* item = itemOf(toolbar, identifier);
+            if (!item)
+                continue;  // only the camera window lists cameras
+            QWidget* control = item->view() ? item->view() : toolbar->widgetForAction(item);
+            ASSERT_NE(control, nullptr) << identifier;
+            EXPECT_EQ(KivoHelpManager::helpKeyForObject(control), key) << identifier;
+        }
     }
 }
 
