@@ -228,7 +228,7 @@ TEST_F(SharedLevelDataTests, RenamedBackBeforeSaveRemovesNothing)
     EXPECT_TRUE(layer.Calls("remove").empty());
 }
 
-TEST_F(SharedLevelDataTests, MissingFileClearsHasFile)
+TEST_F(SharedLevelDataTests, MissingFileKeepsHasFile)
 {
     RecordingFileLayer layer;
     auto data = LevelOnDisk(layer);
@@ -236,7 +236,7 @@ TEST_F(SharedLevelDataTests, MissingFileClearsHasFile)
     AS_DopeSheetDrawingObj* drawing = data->FindDrawingByKey(1002);
     EXPECT_TRUE(drawing->HasFile());
     EXPECT_EQ(drawing->GetDrawing(), nullptr);
-    EXPECT_FALSE(drawing->HasFile());
+    EXPECT_TRUE(drawing->HasFile());
     ASSERT_NE(data->FindDrawingByKey(1003)->GetDrawing(), nullptr);
     EXPECT_FALSE(data->FindDrawingByKey(1003)->GetDrawing()->IsModified());
 }
