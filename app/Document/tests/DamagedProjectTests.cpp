@@ -173,11 +173,13 @@ std::string DamagedOpenSaveRestore(const std::string& folder, const DamagedOpenC
     c.damage(file);
 
     std::ostringstream out;
+    // What the shell's open allows before it reads anything.
+    out << "access=" << ProjectPaths_accessOfFolder(folder);
     RecordingAlertPanel alerts;
     {
         RecordingOwner owner;
         CCorvaneDocImp doc(&owner);
-        out << "opened=" << doc.Load(UT_String(folder));
+        out << " opened=" << doc.Load(UT_String(folder));
         for (const std::string& message : alerts.messages)
             out << " alert=" << message.substr(message.find("\n\n") + 2);
         AS_DrawingLevelObj* level = DamagedFirstDrawingLevel(doc);
@@ -241,7 +243,10 @@ TEST_F(DamagedProjects, EachDamagedDrawingIsNamedWithItsCauseAndKept)
         const std::string folder = scratch / ("Case" + std::to_string(index++) + ".zvpd");
         const std::string file = folder + "/Scene-001/Drawing/" + "Drawing-1.zvd";
         const std::string line = DamagedText(c.key, file);
-        const std::string expected = "opened=1 alert=" + line + " drawing=" + (c.emptyCell ? "empty" : line) +
+        // A drawing nobody may write makes the project read-only, never
+        // unusable.
+        const std::string access = std::string(c.key) == "DB_FILE_ACCESS_DENIED" ? "1" : "2";
+        const std::string expected = "access=" + access + " opened=1 alert=" + line + " drawing=" + (c.emptyCell ? "empty" : line) +
                                      " saved=1 reopened=1 alerts=0 back=1 leftovers=0";
         EXPECT_EQ(DamagedRunGuarded([&] { return DamagedOpenSaveRestore(folder, c); }), expected) << c.name;
     }
