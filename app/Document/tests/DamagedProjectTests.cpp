@@ -49,7 +49,13 @@ std::string DamagedRunGuarded(const std::function<std::string()>& probe)
         ::alarm(kDamagedWatchdogSeconds);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
-        const std::string answer = probe();
+        std::string answer;
+        try {
+            answer = probe();
+        } catch (...) {
+            // Never back into the test program: the child ends here.
+            answer = "<exception escaped>";
+        }
         const ssize_t written = ::write(fds[1], answer.data(), answer.size());
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 3);
     }
