@@ -23,7 +23,8 @@ UT_String DrawingFileCheckErrorLine(const UT_String& path, int error)
         return DrawingFileCheckLine("DB_FILE_NOT_FOUND", path);
     if (error == EACCES || error == EPERM)
         return DrawingFileCheckLine("DB_FILE_ACCESS_DENIED", path);
-    return DB_LocalizedMessage("DB_CANNOT_READ_FILE", path, UT_String(std::string_view(CFileException::ErrorText(error))));
+    const std::string cause = CFileException::ErrorText(error);
+    return DB_LocalizedMessage("DB_CANNOT_READ_FILE", path, UT_String(std::string_view(cause)));
 }
 
 // What a link at the path leads to, when it leads nowhere readable.

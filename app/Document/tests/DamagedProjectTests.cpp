@@ -252,7 +252,8 @@ TEST_F(DamagedProjects, EachDamagedDrawingIsNamedWithItsCauseAndKept)
         // A drawing nobody may write makes the project read-only, never
         // unusable.
         const std::string access = std::string(c.key) == "DB_FILE_ACCESS_DENIED" ? "1" : "2";
-        const std::string expected = "access=" + access + " opened=1 alert=" + line + " drawing=" + (c.emptyCell ? "empty" : line) +
+        const std::string expected = "access=" + access + " opened=1 alert=" + line +
+                                     " drawing=" + (c.emptyCell ? "empty" : line) +
                                      " saved=1 reopened=1 alerts=0 back=1 leftovers=0";
         EXPECT_EQ(DamagedRunGuarded([&] { return DamagedOpenSaveRestore(folder, c); }), expected) << c.name;
     }
