@@ -481,4 +481,20 @@ TEST_F(ProjectDocuments, FailedSavesThroughTheFileMenuAreTold)
     EXPECT_TRUE(controller()->closeCurrentDocument());
 }
 
+// A dangling link or a link loop among a project's files is no reason to
+// refuse the project: it opens, without a word about permissions.
+TEST_F(ProjectDocuments, LinksThatLeadNowhereDoNotRefuseTheProject)
+{
+    const std::string a = makeProject("A", 10);
+    fs::create_directories(a + "/Scene-001/Drawing");
+    fs::create_symlink(a + "/Scene-001/Drawing/Gone-1.zvd", a + "/Scene-001/Drawing/Dangling-1.zvd");
+    fs::create_symlink(a + "/Scene-001/Drawing/Loop-1.zvd", a + "/Scene-001/Drawing/Loop-1.zvd");
+    alerts.clear();
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(rateOf(doc), 10);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_TRUE(controller()->closeCurrentDocument());
+}
+
 } // namespace
