@@ -40,6 +40,8 @@ public:
             log->AddRemoveFile(path);
     }
 
+    void RenameFile(const UT_String& from, const UT_String& to) override { DB_RenameFile(from, to); }
+
     // Every failure leaves as DB_Exception, the one kind the callers that
     // load drawings on demand are ready for, naming the file and the cause.
     void LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes) override

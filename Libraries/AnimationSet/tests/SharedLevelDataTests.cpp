@@ -228,6 +228,23 @@ TEST_F(SharedLevelDataTests, RenamedBackBeforeSaveRemovesNothing)
     EXPECT_TRUE(layer.Calls("remove").empty());
 }
 
+// A drawing that cannot be read when its level is renamed stays referenced:
+// the save moves its file to the new name instead of removing it.
+TEST_F(SharedLevelDataTests, RenamingALevelTakesTheFilesOfUnreadableDrawingsAlong)
+{
+    RecordingFileLayer layer;
+    auto data = LevelOnDisk(layer);
+    layer.files.erase("/s/Drawing/A-1.zvd");
+    data->SetName("B");
+    EXPECT_TRUE(data->FindDrawingByKey(1002)->HasFile());
+
+    SaveToProject(*data);
+    EXPECT_EQ(layer.Calls("save"), (std::vector<std::string>{"/s/Drawing/B-2.zvd"}));
+    EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-2.zvd"}));
+    EXPECT_EQ(layer.Calls("rename"), (std::vector<std::string>{"/s/Drawing/A-1.zvd /s/Drawing/B-1.zvd"}));
+    EXPECT_TRUE(data->FindDrawingByKey(1002)->HasFile());
+}
+
 TEST_F(SharedLevelDataTests, MissingFileKeepsHasFile)
 {
     RecordingFileLayer layer;
