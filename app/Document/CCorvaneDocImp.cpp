@@ -115,6 +115,13 @@ bool CCorvaneDocImp::Load(const UT_String& folder)
     } catch (...) {
         m_loadError = DB_Exception().GetMessage().str();
     }
+    // The storage refuses a folder whose left-over journal it cannot read or
+    // settle without a word of its own.
+    if (set && !loaded && m_loadError.empty()) {
+        UT_String journal = folder;
+        journal += "/save.log";
+        m_loadError = DB_LocalizedMessage("DB_UNABLE_TO_RECOVER_SAVE", journal).str();
+    }
 
     if (!loaded) {
         Close();

@@ -35,8 +35,9 @@ public:
     // project opened with drawing files that cannot be read says so in one
     // alert naming each file and why.
     bool Load(const UT_String& folder);
-    // Why the last Load could not read the archive; empty after a success
-    // or a failure the storage reported itself.
+    // Why the last Load failed: the archive could not be read, or a journal
+    // left by an interrupted save could not be read or settled; empty after
+    // a success.
     const std::string& LoadError() const { return m_loadError; }
     // Writes the project into the folder through the journalled project
     // save; the archive takes the folder's name. With `saveAs` the folder

@@ -349,3 +349,22 @@ TEST_F(DamagedProjects, EachFailedSaveIsToldAndLeavesNothingBehind)
         EXPECT_EQ(DamagedRunGuarded([&] { return DamagedSaveThrough(folder, c); }), expected) << c.name;
     }
 }
+
+// A journal that is a named pipe is neither waited on nor acted on: the open
+// fails with the reason and the project is left as it was.
+TEST_F(DamagedProjects, AJournalThatIsAPipeFailsTheOpenWithItsReason)
+{
+    const std::string folder = scratch / "Piped.zvpd";
+    const std::string answer = DamagedRunGuarded([&] {
+        if (DamagedMakeProject(folder).empty())
+            return std::string("<no project>");
+        const std::string archive = DamagedBytes(folder + "/Piped.zvp");
+        ::mkfifo((folder + "/save.log").c_str(), 0666);
+        RecordingOwner owner;
+        CCorvaneDocImp doc(&owner);
+        const bool opened = doc.Load(UT_String(folder));
+        return "opened=" + std::to_string(opened) + " error=" + doc.LoadError() +
+               " old=" + std::to_string(DamagedBytes(folder + "/Piped.zvp") == archive);
+    });
+    EXPECT_EQ(answer, "opened=0 error=" + DamagedText("DB_UNABLE_TO_RECOVER_SAVE", folder + "/save.log") + " old=1");
+}
