@@ -1,6 +1,10 @@
 #include "ImageFiles/BM_ImageImport.h"
 
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -216,20 +220,28 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path, bool& ok)
 {
     ok = false;
     std::vector<std::uint8_t> bytes;
-    std::error_code error;
-    const std::filesystem::path file(reinterpret_cast<const char8_t*>(path));
-    if (!std::filesystem::is_regular_file(file, error))
+    // Checked on the open descriptor, which O_NONBLOCK keeps from waiting on
+    // a named pipe: a check of the path before the open could be raced.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return bytes;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kBM_MaxImageFileSize)
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || std::uintmax_t(info.st_size) > kBM_MaxImageFileSize) {
+        ::close(fd);
         return bytes;
-    std::FILE* stream = std::fopen(path, "rb");
-    if (!stream)
-        return bytes;
-    bytes.resize(std::size_t(size));
-    const std::size_t read = size ? std::fread(bytes.data(), 1, bytes.size(), stream) : 0;
-    std::fclose(stream);
-    ok = read == bytes.size();
+    }
+    bytes.resize(std::size_t(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    ::close(fd);
+    ok = done == bytes.size();
     return bytes;
 }
 

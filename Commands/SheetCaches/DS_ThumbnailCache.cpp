@@ -1,5 +1,6 @@
 #include "SheetCaches/DS_ThumbnailCache.h"
 
+#include "Archive/DB_Exception.h"
 #include "Drawing/GR_DrawingObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Images/NSObjectHolder.h"
@@ -18,9 +19,11 @@ int32_t DS_ThumbnailCache::ContentStamp(AS_DopeSheetDrawingObj* drawing, bool* h
     GR_DrawingObj* content = nullptr;
     try {
         content = drawing->GetDrawing();
-    } catch (const std::exception&) {
+    } catch (const DB_Exception&) {
         // A drawing whose file cannot be read shows as empty; the sheet's
         // refresh must not fail on it.
+        content = nullptr;
+    } catch (const std::exception&) {
         content = nullptr;
     }
     if (!content)

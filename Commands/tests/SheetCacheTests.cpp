@@ -3,12 +3,18 @@
 #include "SheetCaches/DS_CellQueue.h"
 #include "SheetCaches/DS_ThumbnailCache.h"
 
+#include "Archive/DB_Archive.h"
+#include "Archive/DB_Exception.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Files/CFileException.h"
+#include "Files/CMemFile.h"
+#include "Shared/AS_DrawingObjCreator.h"
 #include "Images/NSObjectHolder.h"
 #include "Vector/GR_VectorDrawingObj.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -88,6 +94,56 @@ struct SheetCacheTests_Drawer
     int calls = 0;
     std::vector<int> sizes;
 };
+
+// Drawings whose files exist but whose reading throws `fail`.
+class SheetCacheTests_FailingFiles final : public AS_DrawingObjCreator {
+public:
+    explicit SheetCacheTests_FailingFiles(std::function<void()> fail) : m_fail(std::move(fail)) {}
+    GR_DrawingObj* CreateDrawingObject() override { return new GR_VectorDrawingObj(); }
+    bool DrawingFileExists(const UT_String&) override { return true; }
+    void LoadDrawing(GR_DrawingObj&, const UT_String&) override { m_fail(); }
+    void SaveDrawing(const GR_DrawingObj&, const UT_String&) override {}
+    UT_String GetFilePrefix() override { return "Ink"; }
+    bool RemoveDrawingFile(const UT_String&) override { return true; }
+
+private:
+    std::function<void()> m_fail;
+};
+
+// A drawing that is in its file, not loaded, as a project open leaves it.
+void SheetCacheTests_DrawingInItsFile(AS_DopeSheetDrawingObj& drawing, AS_DrawingObjCreator& files)
+{
+    AS_DopeSheetDrawingObj saved;
+    saved.Init(1002, &files);
+    saved.SetDrawing(new GR_VectorDrawingObj());
+    auto* file = new CMemFile();
+    DB_Archive archive(file, DB_Archive::kModeFile);
+    saved.Save(archive);
+    file->Seek(0, CFile::kBegin);
+    drawing.Load(archive);
+    drawing.SetCreator(&files);
+}
+
+// Whatever a drawing's reading throws, the sheet shows an empty cell.
+TEST(ThumbnailCache, ADrawingThatCannotBeReadShowsEmpty)
+{
+    const std::vector<std::function<void()>> failures = {
+        [] { throw DB_Exception(UT_String("damaged")); },
+        [] { throw CFileException(EISDIR, "/p/Scene-001/Drawing/Ink-1.zvd"); },
+    };
+    for (const auto& fail : failures) {
+        SheetCacheTests_FailingFiles files(fail);
+        AS_DopeSheetDrawingObj drawing;
+        SheetCacheTests_DrawingInItsFile(drawing, files);
+        ASSERT_TRUE(drawing.HasFile());
+        bool hasContent = true;
+        int32_t stamp = -1;
+        EXPECT_NO_THROW(stamp = DS_ThumbnailCache::ContentStamp(&drawing, &hasContent));
+        EXPECT_EQ(stamp, 0);
+        EXPECT_FALSE(hasContent);
+        EXPECT_TRUE(drawing.HasFile());
+    }
+}
 
 TEST(ThumbnailCache, DrawsAgainOnlyAfterAnEdit)
 {

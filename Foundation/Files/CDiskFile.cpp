@@ -7,6 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Only plain files are files here: a folder reads as an error at the first
+// read, and a pipe or a device (a link to /dev/zero) never ends or blocks.
+int CDiskFile_RefusalOf(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) == -1)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return CFileException::kNotPlainFile;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
 CDiskFile::CDiskFile() = default;
 
 CDiskFile::CDiskFile(const UT_String& path) : m_path(path) {}
@@ -40,9 +61,17 @@ void CDiskFile::Open(int flags)
         throw CFileException("can't open -- no path specified", nullptr);
     if (IsOpen())
         throw CFileException("can't open -- file already opened", m_path.c_str());
-    const int fd = ::open(m_path.c_str(), flags | O_CLOEXEC, 0664);
+    // Without O_NONBLOCK the open of a named pipe waits for a writer for
+    // ever; the descriptor is made blocking again once it is known to be a
+    // plain file, where the flag means nothing.
+    const int fd = ::open(m_path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0664);
     if (fd == -1)
         ThrowSystemError(errno);
+    const int refusal = CDiskFile_RefusalOf(fd);
+    if (refusal != 0) {
+        ::close(fd);
+        ThrowSystemError(refusal);
+    }
     m_fd = fd;
 }
 

@@ -36,6 +36,7 @@ const char* ErrorName(int error)
     case ELOOP: return "ELOOP";
     case ENAMETOOLONG: return "ENAMETOOLONG";
     case EDQUOT: return "EDQUOT";
+    case CFileException::kNotPlainFile: return "ENOTPLAIN";
     default: return nullptr;
     }
 }

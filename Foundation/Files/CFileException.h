@@ -8,6 +8,10 @@
 // message of its own; and the path of the file concerned, when known.
 class CFileException : public std::exception {
 public:
+    // The error of a path that names something other than a plain file or a
+    // folder (a pipe, a device, a socket), which the system has no number for.
+    static constexpr int kNotPlainFile = -2;
+
     // A system error: the message is the localized text of the error's name.
     CFileException(int error, const char* path);
     // A failure of the file classes themselves (error -1).

@@ -12,7 +12,11 @@
 #include <cstring>
 #include <map>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -218,4 +222,43 @@ TEST(CDiskFile, WritesReadsAndRefusesMisuse)
     EXPECT_EQ(Message([&] { file.ReadInt32(); }), "end of file");
     file.Close();
     EXPECT_EQ(file.GetLength(), 0u);
+}
+
+// A path that is not a plain file is refused at the open, under a watchdog:
+// a named pipe would otherwise wait for a writer for ever and /dev/zero
+// would never end.
+TEST(CDiskFile, OpensOnlyPlainFilesAndNeverWaits)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder + "/zero").c_str()), 0);
+    ASSERT_EQ(::mkdir((folder + "/folder").c_str(), 0777), 0);
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"pipe", CFileException::kNotPlainFile}, Case{"zero", CFileException::kNotPlainFile},
+                          Case{"folder", EISDIR}}) {
+        auto result = std::async(std::launch::async, [&] {
+            try {
+                CDiskFile file(UT_String(std::string_view(folder + "/" + c.name)));
+                file.Open(O_RDONLY);
+            } catch (const CFileException& e) {
+                return std::to_string(e.GetError()) + " " + e.what();
+            }
+            return std::string("(opened)");
+        });
+        if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << c.name << ": the open hangs";
+            // Lets the stuck open return so that the process can end.
+            if (std::string(c.name) == "pipe")
+                ::close(::open((folder + "/pipe").c_str(), O_WRONLY | O_NONBLOCK));
+            continue;
+        }
+        EXPECT_EQ(result.get(), std::to_string(c.error) + " " + CFileException::ErrorText(c.error)) << c.name;
+    }
+    EXPECT_EQ(CFileException::ErrorText(CFileException::kNotPlainFile),
+              "Is not a plain file (a pipe, a device or a socket)");
+    std::filesystem::remove_all(folder);
 }

@@ -17,7 +17,10 @@
 #include "Selection/SP_SelectionManager.h"
 #include "Settings/SPO_SettingsMgr.h"
 #include "Shell/UT_ShellHooks.h"
+#include "Storage/DB_AlertPanel.h"
 #include "Storage/DB_AnimationSetProject.h"
+#include "Storage/DB_DrawingFileCheck.h"
+#include "Storage/DB_ErrorList.h"
 #include "Storage/DB_DrawingFiles.h"
 #include "Storage/DB_ProjectFiles.h"
 #include "Text/LocalizedText.h"
@@ -112,6 +115,13 @@ bool CCorvaneDocImp::Load(const UT_String& folder)
     } catch (...) {
         m_loadError = DB_Exception().GetMessage().str();
     }
+    // The storage refuses a folder whose left-over journal it cannot read or
+    // settle without a word of its own.
+    if (set && !loaded && m_loadError.empty()) {
+        UT_String journal = folder;
+        journal += "/save.log";
+        m_loadError = DB_LocalizedMessage("DB_UNABLE_TO_RECOVER_SAVE", journal).str();
+    }
 
     if (!loaded) {
         Close();
@@ -121,7 +131,23 @@ bool CCorvaneDocImp::Load(const UT_String& folder)
     CreatePlaybackControl();
     set->MarkSaved(1);
     AnnounceBorn();
+    ReportUnreadableDrawings(folder);
     return true;
+}
+
+void CCorvaneDocImp::ReportUnreadableDrawings(const UT_String& folder) const
+{
+    constexpr size_t kListedDrawings = 11;
+    const std::vector<UT_String> lines = DB_UnreadableDrawingFiles(*m_animationSet);
+    if (lines.empty())
+        return;
+    std::string message = DB_LocalizedMessage("DB_UNREADABLE_DRAWINGS", folder).str() + "\n";
+    for (size_t index = 0; index < lines.size() && index < kListedDrawings; ++index)
+        message += "\n" + lines[index].str();
+    if (lines.size() > kListedDrawings)
+        message += "\n" + UT_String::Localized("DB_MORE_ERRORS").str();
+    DB_RunCriticalAlert(UT_String::Localized("DB_UNREADABLE_DRAWINGS_TITLE"), UT_String(std::string_view(message)),
+                        UT_String::Localized("OKButton"));
 }
 
 bool CCorvaneDocImp::Save(const UT_String& folder, bool saveAs)

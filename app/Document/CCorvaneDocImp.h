@@ -31,10 +31,13 @@ public:
     // A new untitled project with the default palette and pens.
     bool New();
     // Reads the project folder. On failure nothing stays attached, and a
-    // project whose archive could not be read says why in LoadError().
+    // project whose archive could not be read says why in LoadError(). A
+    // project opened with drawing files that cannot be read says so in one
+    // alert naming each file and why.
     bool Load(const UT_String& folder);
-    // Why the last Load could not read the archive; empty after a success
-    // or a failure the storage reported itself.
+    // Why the last Load failed: the archive could not be read, or a journal
+    // left by an interrupted save could not be read or settled; empty after
+    // a success.
     const std::string& LoadError() const { return m_loadError; }
     // Writes the project into the folder through the journalled project
     // save; the archive takes the folder's name. With `saveAs` the folder
@@ -77,6 +80,9 @@ public:
 private:
     void AdoptSet(CAnimationSetObj* set);
     void AnnounceBorn();
+    // One alert listing the drawing files the opened project refers to but
+    // cannot read; the project stays open and keeps every reference.
+    void ReportUnreadableDrawings(const UT_String& folder) const;
 
     CCorvaneDocImpOwner* m_owner;
     std::string m_loadError;

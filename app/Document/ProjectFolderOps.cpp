@@ -15,6 +15,24 @@ namespace {
 
 NSFileManagerRef FolderOpsManager() { return NSFileManagerRef_defaultManager(); }
 
+// Gives the owner write (and for folders search) permission on a tree made
+// by the writer, links left alone: a copy of a read-only project must be
+// written into, and a staging folder must be removable whatever it holds.
+void FolderOpsGrantOwnerWrite(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+            FolderOpsGrantOwnerWrite(it->path().string());
+    } else if (S_ISREG(st.st_mode)) {
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
+}
+
 } // namespace
 
 bool ProjectFolderOps::Exists(const std::string& path) { return NSFileManagerRef_fileExistsAtPath(FolderOpsManager(), path); }
@@ -52,7 +70,10 @@ bool ProjectFolderOps::CreateFolder(const std::string& path)
 
 bool ProjectFolderOps::Copy(const std::string& from, const std::string& to)
 {
-    return NSFileManagerRef_copyPath(FolderOpsManager(), from, to);
+    if (!NSFileManagerRef_copyPath(FolderOpsManager(), from, to))
+        return false;
+    FolderOpsGrantOwnerWrite(to);
+    return true;
 }
 
 bool ProjectFolderOps::Move(const std::string& from, const std::string& to)
@@ -67,6 +88,10 @@ bool ProjectFolderOps::Exchange(const std::string& a, const std::string& b)
 
 bool ProjectFolderOps::Remove(const std::string& path)
 {
+    if (NSFileManagerRef_removeFileAtPath(FolderOpsManager(), path))
+        return true;
+    // A copy cut short keeps the read-only modes of the folders it finished.
+    FolderOpsGrantOwnerWrite(path);
     return NSFileManagerRef_removeFileAtPath(FolderOpsManager(), path);
 }
 

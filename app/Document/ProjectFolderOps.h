@@ -19,7 +19,8 @@ public:
     // that a rename moves it into place in one step); empty on failure.
     virtual std::string MakeStagingFolder(const std::string& path);
     virtual bool CreateFolder(const std::string& path);
-    // Never replaces an existing destination.
+    // Never replaces an existing destination. The copy is the writer's own:
+    // its owner may write it, whatever the modes of the original.
     virtual bool Copy(const std::string& from, const std::string& to);
     virtual bool Move(const std::string& from, const std::string& to);
     // Swaps the two existing items in one step; false where the file system

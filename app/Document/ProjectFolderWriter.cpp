@@ -4,8 +4,12 @@
 #include "ProjectFolderOps.h"
 #include "ProjectPaths.h"
 
+#include "Files/CFileException.h"
 #include "Project/CAnimationSetObj.h"
+#include "Storage/DB_AlertPanel.h"
+#include "Storage/DB_ErrorList.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -16,6 +20,24 @@ std::string WriterChildPath(const std::string& folder, const std::string& name)
 }
 
 std::string WriterLastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The cause of the step that just failed, as the system gave it; steps that
+// leave no error number say only that a step failed.
+UT_String WriterCause(int error)
+{
+    if (error == 0)
+        return UT_String::Localized("DB_SAVE_STEP_FAILED");
+    return UT_String(std::string_view(CFileException::ErrorText(error)));
+}
+
+// The failures of the writer's own steps reach the user here; a failed save
+// of the project storage has shown its own alert.
+void WriterReport(const char* key, const std::string& path, int error)
+{
+    DB_RunCriticalAlert(UT_String::Localized("DB_SAVE_FAILED_TITLE"),
+                        DB_LocalizedMessage(key, UT_String(std::string_view(path)), WriterCause(error)),
+                        UT_String::Localized("OKButton"));
+}
 
 // The engine's name and path of the project, put back when a save fails
 // after the engine was pointed at the staging folder.
@@ -97,14 +119,21 @@ std::string ProjectFolderWriter::Write(const std::string& requested, const std::
 
 std::string ProjectFolderWriter::SaveInPlace(const std::string& folder, bool saveAs)
 {
+    errno = 0;
     if (m_ops.Exists(folder)) {
-        if (!m_ops.IsDirectory(folder))
+        if (!m_ops.IsDirectory(folder)) {
+            WriterReport("DB_PROJECT_NOT_SAVED", folder, ENOTDIR);
             return {};
+        }
     } else if (!m_ops.CreateFolder(folder)) {
+        WriterReport("DB_PROJECT_NOT_SAVED", folder, errno);
         return {};
     }
-    if (!m_ops.IsAccessibleFolder(folder))
+    errno = 0;
+    if (!m_ops.IsAccessibleFolder(folder)) {
+        WriterReport("DB_PROJECT_FOLDER_NOT_WRITABLE", folder, errno);
         return {};
+    }
     m_engine.SetProjectPath(UT_String(folder));
     return m_engine.Save(UT_String(folder), saveAs) ? folder : std::string();
 }
@@ -112,25 +141,39 @@ std::string ProjectFolderWriter::SaveInPlace(const std::string& folder, bool sav
 std::string ProjectFolderWriter::SaveThroughStaging(const std::string& target, const std::string& currentFolder,
                                                     bool copyOld)
 {
-    if (m_ops.Exists(target) && !m_ops.IsRecursivelyDeletable(target))
+    if (m_ops.Exists(target) && !m_ops.IsRecursivelyDeletable(target)) {
+        WriterReport("DB_PROJECT_NOT_SAVED", target, EACCES);
         return {};
+    }
+    errno = 0;
     const std::string stagingFolder = m_ops.MakeStagingFolder(target);
-    if (stagingFolder.empty())
+    if (stagingFolder.empty()) {
+        WriterReport("DB_PROJECT_NOT_SAVED", target, errno);
         return {};
+    }
     // The staged project carries the target's own name, so that the engine
     // names its archive after it and the final rename changes no name.
     const std::string stage = WriterChildPath(stagingFolder, WriterLastComponent(target));
     const EngineNaming naming(m_engine);
 
+    errno = 0;
     bool written = FillStaging(stage, currentFolder, copyOld) && m_ops.IsAccessibleFolder(stage);
+    // Taken at once: the clean-up below sets its own.
+    int error = written ? 0 : errno;
     bool engineSaved = false;
+    bool told = false;
     if (written) {
         engineSaved = m_engine.Save(UT_String(stage), true);
+        told = !engineSaved;
+        errno = 0;
         written = engineSaved && PutInPlace(stage, stagingFolder, target);
+        error = errno;
     }
     if (!written) {
         naming.Restore(engineSaved);
         m_ops.Remove(stagingFolder);
+        if (!told)
+            WriterReport("DB_PROJECT_NOT_SAVED", target, error);
         return {};
     }
     m_engine.SetProjectPath(UT_String(target));

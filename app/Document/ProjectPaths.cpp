@@ -5,10 +5,51 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Links below the top are never followed (a link loop cannot trap the walk)
+// and never judged: a dangling link, a link loop, an unreadable drawing or
+// a pipe is one drawing that cannot be read, which the open reports, not a
+// project that cannot be used.
+bool ProjectFoldersSearchable(const std::string& path, bool top)
+{
+    std::error_code error;
+    const fs::file_status status = top ? fs::status(path, error) : fs::symlink_status(path, error);
+    if (error || !fs::is_directory(status))
+        return true;
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        if (!ProjectFoldersSearchable(it->path().string(), false))
+            return false;
+    }
+    return true;
+}
+
+// Saving writes every folder and replaces plain files; links and special
+// files are left as they are.
+bool ProjectTreeWritable(const std::string& path, bool top)
+{
+    std::error_code error;
+    const fs::file_status status = top ? fs::status(path, error) : fs::symlink_status(path, error);
+    if (error || !(fs::is_directory(status) || fs::is_regular_file(status)))
+        return true;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    if (!fs::is_directory(status))
+        return true;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        if (!ProjectTreeWritable(it->path().string(), false))
+            return false;
+    }
+    return true;
+}
+
 
 std::string ProjectExtensionOf(std::string_view path)
 {
@@ -119,9 +160,11 @@ bool ProjectPaths_isInside(std::string_view path, std::string_view folder)
 ProjectAccess ProjectPaths_accessOfFolder(const std::string& folder)
 {
     NSFileManagerRef fm = NSFileManagerRef_defaultManager();
-    if (!NSFileManagerRef_isRecursivelyReadableFileAtPath(fm, folder))
+    const std::string archive = (fs::path(folder) / ProjectPaths_archiveName(folder)).string();
+    if (!ProjectFoldersSearchable(folder, true) ||
+        (NSFileManagerRef_fileExistsAtPath(fm, archive) && !NSFileManagerRef_isReadableFileAtPath(fm, archive)))
         return kProjectUnreadable;
-    if (!NSFileManagerRef_isRecursivelyWritableFileAtPath(fm, folder))
+    if (!ProjectTreeWritable(folder, true))
         return kProjectReadOnly;
     return kProjectWritable;
 }

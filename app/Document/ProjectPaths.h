@@ -39,8 +39,10 @@ bool ProjectPaths_isSameFolder(std::string_view a, std::string_view b);
 // "Walk.zvpd").
 bool ProjectPaths_isInside(std::string_view path, std::string_view folder);
 
-// What opening a project folder may do: the whole tree must be readable; a
-// tree that cannot be written opens after a warning.
+// What opening a project folder may do: the folder, every folder in it and
+// its archive must be readable; a tree whose folders or plain files cannot
+// be written opens after a warning. Links and single drawing files are not
+// judged here: the open names those it cannot read.
 enum ProjectAccess : int {
     kProjectUnreadable = 0,
     kProjectReadOnly = 1,

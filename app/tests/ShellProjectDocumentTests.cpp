@@ -12,6 +12,7 @@
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Commands/UT_Command.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Files/CFileException.h"
 #include "Document/CCorvaneDocImp.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
@@ -30,6 +31,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <sys/resource.h>
 
 #include <deque>
 #include <filesystem>
@@ -426,6 +428,73 @@ TEST_F(ProjectDocuments, UndoRedoItemsAndAnnouncements)
     doc->postDieNotification();
     EXPECT_EQ(announcements, "BD");
     EXPECT_EQ(doc->bornState(), 0);
+}
+
+// A save that fails is told, reached through the File menu's own actions:
+// on Save the project folder was moved away and a file put in its place, on
+// Save As the disk is full. The project stays open and edited, the target
+// is not made, and no staging folder is left.
+TEST_F(ProjectDocuments, FailedSavesThroughTheFileMenuAreTold)
+{
+    const std::string a = makeProject("A", 10);
+    const std::string archive = Bytes(a + "/A.zvp");
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    CCorvaneDocImp_SetProjectSettings(doc->docImp(), 500, 375, 24);
+
+    fs::rename(a, a + "-moved");
+    std::ofstream(a) << "not a folder";
+    alerts.clear();
+    Item save("saveDocument:");
+    EXPECT_TRUE(ZVApplication::shared()->sendAction("saveDocument:", doc, &save));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(a), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find(CFileException::ErrorText(ENOTDIR)), std::string::npos) << alerts[0];
+    EXPECT_TRUE(doc->isDocumentEdited());
+    fs::remove(a);
+    fs::rename(a + "-moved", a);
+
+    savePanelPath = m_scratch / "Copy";
+    alerts.clear();
+    {
+        // Files past a few bytes fail as on a full disk.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        Item saveAs("saveDocumentAs:");
+        ZVApplication::shared()->sendAction("saveDocumentAs:", doc, &saveAs);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(m_scratch / "Copy.zvpd"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find(CFileException::ErrorText(EFBIG)), std::string::npos) << alerts[0];
+    EXPECT_FALSE(fs::exists(m_scratch / "Copy.zvpd"));
+    for (const auto& entry : fs::directory_iterator(m_scratch.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << entry.path();
+    EXPECT_TRUE(doc->isDocumentEdited());
+    EXPECT_EQ(Bytes(a + "/A.zvp"), archive);
+    answers = {0};
+    EXPECT_TRUE(controller()->closeCurrentDocument());
+}
+
+// A dangling link or a link loop among a project's files is no reason to
+// refuse the project: it opens, without a word about permissions.
+TEST_F(ProjectDocuments, LinksThatLeadNowhereDoNotRefuseTheProject)
+{
+    const std::string a = makeProject("A", 10);
+    fs::create_directories(a + "/Scene-001/Drawing");
+    fs::create_symlink(a + "/Scene-001/Drawing/Gone-1.zvd", a + "/Scene-001/Drawing/Dangling-1.zvd");
+    fs::create_symlink(a + "/Scene-001/Drawing/Loop-1.zvd", a + "/Scene-001/Drawing/Loop-1.zvd");
+    alerts.clear();
+    CCorvaneDoc* doc = controller()->openDocument(a);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(rateOf(doc), 10);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_TRUE(controller()->closeCurrentDocument());
 }
 
 } // namespace

@@ -66,10 +66,10 @@ GR_DrawingObj* AS_DopeSheetDrawingObj::GetDrawing() const
     if (m_drawing || !m_hasFile || !m_creator)
         return m_drawing.get();
     const UT_String baseName = GetFileName();
-    if (!m_creator->DrawingFileExists(baseName)) {
-        m_hasFile = 0;
+    // A missing file shows as an empty cell but stays referenced: a save
+    // keeps the reference, and the drawing is back once its file is.
+    if (!m_creator->DrawingFileExists(baseName))
         return nullptr;
-    }
     std::unique_ptr<GR_DrawingObj> drawing(m_creator->CreateDrawingObject());
     if (!drawing)
         throw DB_Exception();

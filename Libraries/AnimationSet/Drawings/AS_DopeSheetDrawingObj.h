@@ -30,9 +30,10 @@ public:
     void Save(DB_Archive& archive) const override;
 
     // The content, read from its file first when it has one and is not
-    // loaded; null when the drawing is empty. A file found missing makes the
-    // drawing empty. A file that cannot be read throws DB_Exception and
-    // leaves the drawing in its file, so that a save keeps the file.
+    // loaded; null when the drawing is empty or its file is missing (the
+    // reference stays, so a save keeps it and a restored file is read). A
+    // file that cannot be read throws DB_Exception and leaves the drawing in
+    // its file, so that a save keeps the file.
     GR_DrawingObj* GetDrawing() const;
     // GetDrawing, then marks the content modified.
     GR_DrawingObj* GetDrawingForEdit();

@@ -3,6 +3,8 @@
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_Exception.h"
 #include "Drawing/GR_DrawingObj.h"
+#include "Files/CFileException.h"
+#include "Storage/DB_DrawingFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,11 +60,18 @@ void AS_CommonDrawingLevel::Save(DB_Archive& archive) const
         return;
     // Renamed back to the name last saved under: the files just written are
     // the ones a removal would take.
+    // A drawing that could not be read when the level was renamed (its file
+    // missing or damaged) is still in its file: the file follows the name,
+    // so that the reference finds it.
     if (m_savedName != GetName()) {
         for (const auto& [key, drawing] : m_drawings) {
-            if (drawing.HasFile())
-                const_cast<AS_CommonDrawingLevel*>(this)->RemoveDrawingFile(
-                    AS_DopeSheetDrawingObj_MakeFileName(m_savedName, drawing.GetName()));
+            if (!drawing.HasFile())
+                continue;
+            const UT_String oldName = AS_DopeSheetDrawingObj_MakeFileName(m_savedName, drawing.GetName());
+            if (drawing.IsLoaded())
+                const_cast<AS_CommonDrawingLevel*>(this)->RemoveDrawingFile(oldName);
+            else
+                DB_RenameDrawingFile(GetDrawingPath(oldName), GetDrawingPath(drawing.GetFileName()));
         }
     }
 }
@@ -77,7 +86,14 @@ void AS_CommonDrawingLevel::SetName(const UT_String& name)
     }
     // The entries find their files under the current name: load before renaming.
     for (auto& [key, drawing] : m_drawings) {
-        if (GR_DrawingObj* content = drawing.GetDrawing())
+        GR_DrawingObj* content = nullptr;
+        try {
+            content = drawing.GetDrawing();
+        } catch (const DB_Exception&) {
+            // Left in its file, which the next save renames with the level.
+        } catch (const CFileException&) {
+        }
+        if (content)
             content->SetModifiedFlag(true);
     }
     AS_CommonLevel::SetName(name);

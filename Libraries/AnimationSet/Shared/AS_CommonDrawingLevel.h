@@ -23,11 +23,13 @@ public:
 
     // The palette list comes from the archive's context.
     void Load(DB_Archive& archive) override;
-    // In a project file, also removes the files of a pending rename.
+    // In a project file, also removes the files of a pending rename, or
+    // renames those of drawings that could not be read.
     void Save(DB_Archive& archive) const override;
 
     // Loads every drawing under the current name first, so that the next
-    // project save writes each under the new one.
+    // project save writes each under the new one; one that cannot be read
+    // stays in its file, which that save renames.
     void SetName(const UT_String& name) override;
 
     // "zvd" or "tga".

@@ -35,6 +35,12 @@ void DB_RemoveFile(const UT_String& path)
         gLayer->RemoveFile(path);
 }
 
+void DB_RenameDrawingFile(const UT_String& from, const UT_String& to)
+{
+    if (gLayer)
+        gLayer->RenameFile(from, to);
+}
+
 void DB_LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)
 {
     if (!gLayer)

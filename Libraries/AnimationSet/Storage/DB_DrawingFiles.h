@@ -16,6 +16,8 @@ public:
 
     virtual bool FileExists(const UT_String& path) = 0;
     virtual void RemoveFile(const UT_String& path) = 0;
+    // Records that the save moves the file to the new path (never over one).
+    virtual void RenameFile(const UT_String& from, const UT_String& to) = 0;
     virtual void LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes) = 0;
     virtual void SaveVectorDrawing(const UT_String& path, const GR_VectorDrawingObj& drawing,
                                    CM_PaletteList* palettes) = 0;
@@ -28,10 +30,12 @@ DB_DrawingFileLayer* DB_SetDrawingFileLayer(DB_DrawingFileLayer* layer);
 DB_DrawingFileLayer* DB_GetDrawingFileLayer();
 
 // With no layer installed there is no save in progress: existence is asked of
-// the disk, an image file is read from the disk, a removal has nothing to be
-// recorded in and does nothing, and nothing can be written (DB_Exception).
+// the disk, an image file is read from the disk, a removal or a rename has
+// nothing to be recorded in and does nothing, and nothing can be written
+// (DB_Exception).
 bool DB_FileExists(const UT_String& path);
 void DB_RemoveFile(const UT_String& path);
+void DB_RenameDrawingFile(const UT_String& from, const UT_String& to);
 void DB_LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
 void DB_SaveVectorDrawing(const UT_String& path, const GR_VectorDrawingObj& drawing, CM_PaletteList* palettes);
 // Into the drawing's bitmap, which must be there. A file that cannot be read

@@ -66,7 +66,8 @@ public:
 
     std::optional<std::string> ReadFile(const std::string& path, std::size_t limit) override
     {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        // A journal that is a named pipe must not block the open.
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         struct stat st;
         if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
             static_cast<std::size_t>(st.st_size) > limit)

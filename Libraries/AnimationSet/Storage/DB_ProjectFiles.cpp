@@ -6,7 +6,9 @@
 #include "Bitmaps/Persistent/BM_ZVXBitmap.h"
 #include "Graphics/Drawing/GR_BitmapDrawingObj.h"
 #include "Graphics/Vector/GR_VectorDrawingObj.h"
+#include "Files/CFileException.h"
 #include "Storage/CGraphicObjFileIO.h"
+#include "Storage/DB_DrawingFileCheck.h"
 #include "Storage/DB_ErrorList.h"
 #include "Storage/DB_FileOps.h"
 #include "Storage/DB_SaveLog.h"
@@ -38,10 +40,20 @@ public:
             log->AddRemoveFile(path);
     }
 
+    void RenameFile(const UT_String& from, const UT_String& to) override { DB_RenameFile(from, to); }
+
+    // Every failure leaves as DB_Exception, the one kind the callers that
+    // load drawings on demand are ready for, naming the file and the cause.
     void LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj& drawing, CM_PaletteList* palettes) override
     {
-        if (!CGraphicObjFileIO().Load(path, &drawing, palettes))
-            throw DB_Exception(DB_Exception::LocalizedMessage("DB_FILE_NOT_FOUND", path.c_str()));
+        bool loaded = false;
+        try {
+            loaded = CGraphicObjFileIO().Load(path, &drawing, palettes) != 0;
+        } catch (const CFileException& error) {
+            throw DB_Exception(DB_DrawingFileFailure(path, error));
+        }
+        if (!loaded)
+            throw DB_Exception(DB_DrawingFileProblem(path).value_or(DB_LocalizedMessage("DB_FILE_NOT_FOUND", path)));
     }
 
     void SaveVectorDrawing(const UT_String& path, const GR_VectorDrawingObj& drawing, CM_PaletteList* palettes) override
@@ -53,7 +65,7 @@ public:
     {
         if (drawing.GetBitmap() && drawing.GetBitmap()->LoadFromFile(path))
             return;
-        const UT_String message = DB_LocalizedMessage("DB_CANT_LOAD_IMAGE", path);
+        const UT_String message = DB_DrawingFileProblem(path).value_or(DB_LocalizedMessage("DB_CANT_LOAD_IMAGE", path));
         if (DB_ErrorList* errors = DB_GetCurrentErrorList()) {
             errors->Add(message);
             return;

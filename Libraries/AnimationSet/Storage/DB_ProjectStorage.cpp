@@ -170,6 +170,15 @@ void RemoveStaleFiles(const std::string& folder, const std::string& archiveName)
     RemoveSceneLitter(folder);
 }
 
+// A save that stopped before its journal was stored leaves ".new" files
+// that nothing refers to (a half-written one, on a full disk): they go at
+// once. Once the journal is on disk they belong to it.
+void DropUnjournalledFiles(const std::string& folder, const DB_SaveLog& log)
+{
+    if (!DB_GetFileOps().Exists(Join(folder, kJournalName).str()))
+        log.Rollback();
+}
+
 void ShowSaveError(const UT_String& message)
 {
     DB_RunCriticalAlert(UT_String(), DB_LocalizedMessage("DBM_SaveAnimationSetErr", message),
@@ -265,12 +274,20 @@ int DB_SaveProject(const UT_String& folderPath, DB_ProjectSet& set)
             else
                 saved = WriteAndCommit(folder, set, log, errors, archivePath, changed);
         } catch (const DB_Exception& error) {
+            DropUnjournalledFiles(folder, log);
             ShowSaveError(error.GetMessage());
             errors.Add(error);
             saved = false;
         } catch (const CFileException& error) {
-            ShowSaveError(UT_String(error.what()));
-            errors.Add(error);
+            DropUnjournalledFiles(folder, log);
+            // Which file, and why: a full disk names the file it could not
+            // finish.
+            const UT_String message =
+                error.GetFileName() ? DB_LocalizedMessage("DB_CANNOT_WRITE_FILE", UT_String(error.GetFileName()),
+                                                          UT_String(error.what()))
+                                    : UT_String(error.what());
+            ShowSaveError(message);
+            errors.Add(message);
             saved = false;
         }
         if (!errors.IsEmpty()) {

@@ -104,18 +104,22 @@ TEST_F(DrawingReferenceTests, AnEditIsWrittenOnceAtTheNextSave)
     EXPECT_FALSE(level->GetDrawingAt(1)->IsModified());
 }
 
-TEST_F(DrawingReferenceTests, AMissingFileMakesAnEmptyDrawing)
+TEST_F(DrawingReferenceTests, AMissingFileShowsEmptyKeepsItsReferenceAndComesBackWithItsFile)
 {
     RecordingFileLayer layer;
     auto level = OpenProject(SavedLevel(layer, 2));
     layer.files.erase(PathOf("Pencil-1"));
     EXPECT_EQ(level->GetDrawingAt(0)->GetDrawing(), nullptr);
-    EXPECT_FALSE(level->GetDrawingAt(0)->HasFile());
+    EXPECT_TRUE(level->GetDrawingAt(0)->HasFile());
     EXPECT_TRUE(layer.Calls("load").empty());
 
     auto reopened = OpenProject(SaveProject(*level));
-    EXPECT_FALSE(reopened->GetDrawingAt(0)->HasFile());
+    EXPECT_TRUE(reopened->GetDrawingAt(0)->HasFile());
     EXPECT_TRUE(reopened->GetDrawingAt(1)->HasFile());
+
+    layer.files.insert(PathOf("Pencil-1"));
+    EXPECT_NE(reopened->GetDrawingAt(0)->GetDrawing(), nullptr);
+    EXPECT_EQ(layer.Calls("load"), std::vector<std::string>{PathOf("Pencil-1")});
 }
 
 TEST_F(DrawingReferenceTests, AnUnreadableFileIsReportedAndKept)

@@ -228,7 +228,24 @@ TEST_F(SharedLevelDataTests, RenamedBackBeforeSaveRemovesNothing)
     EXPECT_TRUE(layer.Calls("remove").empty());
 }
 
-TEST_F(SharedLevelDataTests, MissingFileClearsHasFile)
+// A drawing that cannot be read when its level is renamed stays referenced:
+// the save moves its file to the new name instead of removing it.
+TEST_F(SharedLevelDataTests, RenamingALevelTakesTheFilesOfUnreadableDrawingsAlong)
+{
+    RecordingFileLayer layer;
+    auto data = LevelOnDisk(layer);
+    layer.files.erase("/s/Drawing/A-1.zvd");
+    data->SetName("B");
+    EXPECT_TRUE(data->FindDrawingByKey(1002)->HasFile());
+
+    SaveToProject(*data);
+    EXPECT_EQ(layer.Calls("save"), (std::vector<std::string>{"/s/Drawing/B-2.zvd"}));
+    EXPECT_EQ(layer.Calls("remove"), (std::vector<std::string>{"/s/Drawing/A-2.zvd"}));
+    EXPECT_EQ(layer.Calls("rename"), (std::vector<std::string>{"/s/Drawing/A-1.zvd /s/Drawing/B-1.zvd"}));
+    EXPECT_TRUE(data->FindDrawingByKey(1002)->HasFile());
+}
+
+TEST_F(SharedLevelDataTests, MissingFileKeepsHasFile)
 {
     RecordingFileLayer layer;
     auto data = LevelOnDisk(layer);
@@ -236,7 +253,7 @@ TEST_F(SharedLevelDataTests, MissingFileClearsHasFile)
     AS_DopeSheetDrawingObj* drawing = data->FindDrawingByKey(1002);
     EXPECT_TRUE(drawing->HasFile());
     EXPECT_EQ(drawing->GetDrawing(), nullptr);
-    EXPECT_FALSE(drawing->HasFile());
+    EXPECT_TRUE(drawing->HasFile());
     ASSERT_NE(data->FindDrawingByKey(1003)->GetDrawing(), nullptr);
     EXPECT_FALSE(data->FindDrawingByKey(1003)->GetDrawing()->IsModified());
 }

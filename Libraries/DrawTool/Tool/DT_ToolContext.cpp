@@ -3,6 +3,7 @@
 #include "Manager/DT_DrawingToolManager.h"
 
 #include "Archive/DB_Exception.h"
+#include "Files/CFileException.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
@@ -71,6 +72,8 @@ GR_DrawingObj* DT_GetCurrentDrawingObj()
     } catch (const DB_Exception&) {
         // A drawing whose file cannot be read is no drawing to edit; it stays
         // in its file.
+        return nullptr;
+    } catch (const CFileException&) {
         return nullptr;
     }
 }

@@ -131,6 +131,10 @@ public:
         return files.count(path.str()) != 0;
     }
     void RemoveFile(const UT_String& path) override { calls.push_back("remove " + path.str()); }
+    void RenameFile(const UT_String& from, const UT_String& to) override
+    {
+        calls.push_back("rename " + from.str() + " " + to.str());
+    }
     void LoadVectorDrawing(const UT_String& path, GR_VectorDrawingObj&, CM_PaletteList*) override
     {
         calls.push_back("load " + path.str());
