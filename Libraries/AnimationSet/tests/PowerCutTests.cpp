@@ -159,6 +159,8 @@ protected:
         FaultyFileOps noFlush;
         noFlush.flush = false;
         for (const PowerCutView& view : ops.Views(state)) {
+            if (m_firstFailureOnly && !failures.empty())
+                return;
             // Many cuts leave the same state: each is built and opened once.
             const std::string key = ops.Describe(state, view) + (mustBeNew ? "new" : "");
             auto known = m_verdicts.find(key);
@@ -209,7 +211,7 @@ protected:
             return std::function<void(const std::string&)>(
                 [this, context, &failures](const std::string& state) { SweepRecovery(state, context, failures); });
         };
-        for (int at = 0; at <= ops.steps; ++at) {
+        for (int at = 0; at <= ops.steps && !(m_firstFailureOnly && !failures.empty()); ++at) {
             const std::string context = "power cut at step " + std::to_string(at) + " of the save";
             JudgeCut(ops, at, at == ops.steps, context, failures, recover ? recovery(context) : nullptr);
         }
@@ -239,6 +241,10 @@ protected:
 private:
     // Verdicts by state; a state's recovery is swept once with it.
     std::map<std::string, std::string> m_verdicts;
+
+protected:
+    // A sweep that only has to find whether anything fails stops there.
+    bool m_firstFailureOnly = false;
 };
 
 std::string PcList(const std::vector<std::string>& failures)
@@ -277,6 +283,7 @@ TEST_P(PowerCutFlushes, LeavingOutAnyOneFlushOfTheSaveBreaksIt)
     int flushes = 0;
     ASSERT_TRUE(SweepSave({}, false, nullptr, &flushes).empty());
     ASSERT_GT(flushes, 5);
+    m_firstFailureOnly = true;
     for (int k = 0; k < flushes; ++k)
         EXPECT_FALSE(SweepSave({k}, false).empty()) << "flush " << k << " of " << flushes << " can be left out";
 }
