@@ -108,38 +108,41 @@ std::string SaveLogOperationLine(const DB_SaveLog::Entry& entry)
     return line;
 }
 
-// An operation line: the operation alone, or for a new file also its
-// length and its digest (16 hexadecimal digits). False for anything else.
-bool SaveLogParseOperation(const std::string& line, DB_SaveLog::Entry& entry)
+// What follows a new file's operation number: its length and its digest
+// (16 hexadecimal digits), when they have exactly that form.
+void SaveLogParseDigest(const std::string& rest, DB_SaveLog::Entry& entry)
 {
     std::size_t at = 0;
-    const auto digits = [&line, &at](const char* allowed, std::size_t most) {
-        const std::size_t end = std::min(line.find_first_not_of(allowed, at), line.size());
-        if (end == at || end - at > most)
+    const auto field = [&rest, &at](const char* allowed, std::size_t most) {
+        if (at >= rest.size() || rest[at] != ' ')
             return std::string();
-        std::string taken = line.substr(at, end - at);
+        const std::size_t begin = at + 1;
+        const std::size_t end = std::min(rest.find_first_not_of(allowed, begin), rest.size());
+        if (end == begin || end - begin > most)
+            return std::string();
         at = end;
-        return taken;
+        return rest.substr(begin, end - begin);
     };
-    const std::string operation = digits("0123456789", 2);
-    if (operation.empty())
-        return false;
-    entry.operation = static_cast<int32_t>(std::strtol(operation.c_str(), nullptr, 10));
-    if (entry.operation < DB_SaveLog::kNewFile || entry.operation > DB_SaveLog::kRemoveFolder)
-        return false;
-    if (at == line.size())
-        return true;
-    if (entry.operation != DB_SaveLog::kNewFile || line[at++] != ' ')
-        return false;
-    const std::string size = digits("0123456789", 19);
-    if (size.empty() || at >= line.size() || line[at++] != ' ')
-        return false;
-    const std::string digest = digits("0123456789abcdef", 16);
-    if (digest.size() != 16 || at != line.size())
-        return false;
+    const std::string size = field("0123456789", 19);
+    const std::string digest = size.empty() ? std::string() : field("0123456789abcdef", 16);
+    if (digest.size() != 16 || at != rest.size())
+        return;
     entry.hasDigest = true;
     entry.size = std::strtoull(size.c_str(), nullptr, 10);
     entry.digest = std::strtoull(digest.c_str(), nullptr, 16);
+}
+
+// An operation line: its number as the C library reads it, which ignores
+// what follows; for a new file, what follows may be its length and digest.
+bool SaveLogParseOperation(const std::string& line, DB_SaveLog::Entry& entry)
+{
+    char* end = nullptr;
+    const long value = std::strtol(line.c_str(), &end, 10);
+    if (value < DB_SaveLog::kNewFile || value > DB_SaveLog::kRemoveFolder)
+        return false;
+    entry.operation = static_cast<int32_t>(value);
+    if (entry.operation == DB_SaveLog::kNewFile)
+        SaveLogParseDigest(std::string(end), entry);
     return true;
 }
 

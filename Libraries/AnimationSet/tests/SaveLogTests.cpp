@@ -23,11 +23,10 @@ TEST(SaveLog, ReadsOnlyWholeEntriesOfKnownOperations)
         {"0\n/a\n/b\n", false, 0},     {"5\n/a\n/b\n", false, 0},  {"x\n/a\n/b\n", false, 0},
         {"\n/a\n/b\n", false, 0},      {"1\n", false, 0},          {"1\n/a.new\n", false, 0},
         {"3\n\n/a\n4\n\n/d\n", true, 2}, {"2\n/a\n/b\n7", false, 0},
-        // A new file's length and digest: sixteen lowercase hex digits.
-        {"1 12 00000000000000ab\n/a.new\n/a\n", true, 1}, {"1 12 00000000000000AB\n/a.new\n/a\n", false, 0},
-        {"1 12 abc\n/a.new\n/a\n", false, 0},           {"1 12\n/a.new\n/a\n", false, 0},
-        {"1 x 00000000000000ab\n/a.new\n/a\n", false, 0}, {"1 12 00000000000000ab \n/a.new\n/a\n", false, 0},
-        {"2 12 00000000000000ab\n/a\n/b\n", false, 0},   {"1x\n/a.new\n/a\n", false, 0},
+        // What follows the number is ignored, but for a new file's length
+        // and digest.
+        {"1 12 00000000000000ab\n/a.new\n/a\n", true, 1}, {"1 12 abc\n/a.new\n/a\n", true, 1},
+        {"2 12 00000000000000ab\n/a\n/b\n", true, 1},   {"1x\n/a.new\n/a\n", true, 1},
     };
     ScratchFolder scratch;
     for (const ReadCase& c : cases) {
@@ -86,6 +85,14 @@ TEST(SaveLog, NewFilesCarryTheirLengthAndDigestAcrossWriteAndRead)
     EXPECT_TRUE(entry.hasDigest);
     EXPECT_EQ(entry.size, 15u);
     EXPECT_EQ(entry.digest, log.GetEntries()[0].digest);
+    // Only that exact form is a digest.
+    for (const char* line : {"1 15 00000000000000AB", "1 15 abc", "1 15", "1 x 00000000000000ab",
+                             "1 15 00000000000000ab ", "1  15 00000000000000ab"}) {
+        WriteText(scratch / "odd.log", std::string(line) + "\nP.zvp.new\nP.zvp\n");
+        DB_SaveLog odd;
+        ASSERT_EQ(odd.Read(U(scratch / "odd.log")), 1) << line;
+        EXPECT_FALSE(odd.GetEntries()[0].hasDigest) << line;
+    }
 
     struct Case {
         const char* atNew;
