@@ -241,11 +241,17 @@ function(quenlo_register_tests exe)
   if(QUENLO_TEST_EACH OR shards EQUAL 0)
     # Listing the tests of a sanitized program on a loaded two-core machine
     # can take longer than the default five seconds.
-    # (The environment reaches these tests only in part: CTest's discovery
-    # splits a list in its properties. scripts/test sets it for the whole run.)
     gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${environment}")
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_LIST ${exe}_TESTS
+      PROPERTIES LABELS "${ARG_LABEL}")
+    # The discovery flattens a list given in its properties (only the first
+    # variable would arrive): the environment is set by a script of its own,
+    # which CTest runs once the discovered tests are known.
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake")
+    file(WRITE "${script}" "if(${exe}_TESTS)\n"
+      "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
     return()
   endif()
   if(shards LESS 2)

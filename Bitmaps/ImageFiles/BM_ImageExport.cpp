@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -217,6 +218,38 @@ AVFrame* NewZeroedFrame(AVPixelFormat format, int width, int height)
     return frame.release();
 }
 
+// Fills the padding of a packed frame's plane with its last column and its
+// last row. The scaler's chroma filters take pixels past the edge into the
+// edge's own average: repeated, they leave the edge its colour; zeros would
+// blend black into the last column and row.
+void RepeatEdges(AVFrame& frame)
+{
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+    if (!desc || !frame.buf[0] || frame.linesize[0] <= 0 || frame.width <= 0 || frame.height <= 0)
+        return;
+    const int bits = av_get_bits_per_pixel(desc);
+    if (bits <= 0 || bits % 8 != 0 || (desc->flags & AV_PIX_FMT_FLAG_PLANAR))
+        return;
+    const std::size_t pixelBytes = std::size_t(bits / 8);
+    const std::size_t lineBytes = std::size_t(frame.linesize[0]);
+    const std::size_t rowBytes = pixelBytes * std::size_t(frame.width);
+    std::uint8_t* const plane = frame.data[0];
+    // The plane ends where its buffer does, or where the next plane (a
+    // palette) begins in the same buffer.
+    std::uint8_t* end = frame.buf[0]->data + frame.buf[0]->size;
+    if (frame.data[1] > plane && frame.data[1] < end)
+        end = frame.data[1];
+    const std::size_t rows = std::size_t(end - plane) / lineBytes;
+    for (std::size_t y = 0; y < std::size_t(frame.height); ++y) {
+        std::uint8_t* row = plane + y * lineBytes;
+        for (std::size_t x = rowBytes; x + pixelBytes <= lineBytes; x += pixelBytes)
+            std::memcpy(row + x, row + rowBytes - pixelBytes, pixelBytes);
+    }
+    const std::uint8_t* last = plane + (std::size_t(frame.height) - 1) * lineBytes;
+    for (std::size_t y = std::size_t(frame.height); y < rows; ++y)
+        std::memcpy(plane + y * lineBytes, last, lineBytes);
+}
+
 // The picture in the encoder's first own format, through the scaler. The
 // scaler reads its source in blocks, past the end of a row and of the last
 // row: it is given a padded copy, never the map's own buffer.
@@ -225,6 +258,7 @@ AVFrame* ScaledFrame(const AVFrame& source, AVPixelFormat format)
     BM_FrameHandle padded(NewZeroedFrame(AVPixelFormat(source.format), source.width, source.height));
     if (!padded || av_frame_copy(padded.get(), &source) < 0)
         return nullptr;
+    RepeatEdges(*padded);
     BM_FrameHandle frame(NewZeroedFrame(format, source.width, source.height));
     if (!frame)
         return nullptr;

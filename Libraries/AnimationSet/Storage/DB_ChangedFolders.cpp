@@ -1,5 +1,7 @@
 #include "Storage/DB_ChangedFolders.h"
 
+#include "Storage/DB_SaveLog.h"
+
 #include <iterator>
 
 namespace {
@@ -25,15 +27,11 @@ DB_ChangedFolders::~DB_ChangedFolders() { DB_SetFileOps(m_previous); }
 
 void DB_ChangedFolders::Changed(const std::string& path) { m_changed.insert(ParentFolderOf(path)); }
 
-bool DB_ChangedFolders::FlushChanged(const std::string& except)
+bool DB_ChangedFolders::FlushChanged()
 {
     // A folder sorts before everything inside it: backwards, contents come
     // before the folder that holds them.
     for (auto folder = m_changed.rbegin(); folder != m_changed.rend();) {
-        if (*folder == except) {
-            ++folder;
-            continue;
-        }
         if (m_ops.IsDirectory(*folder) && !m_ops.SyncFolder(*folder))
             return false;
         folder = std::make_reverse_iterator(m_changed.erase(std::next(folder).base()));
@@ -72,7 +70,11 @@ bool DB_ChangedFolders::WriteFile(const std::string& path, std::string_view byte
     // Rewriting a file in place changes no folder entry.
     if (!m_ops.Exists(path))
         Changed(path);
-    return m_ops.WriteFile(path, bytes);
+    if (!m_ops.WriteFile(path, bytes))
+        return false;
+    if (DB_SaveLog* log = DB_GetCurrentSaveLog())
+        log->NoteWritten(path, bytes);
+    return true;
 }
 
 bool DB_ChangedFolders::SyncFile(const std::string& path) { return m_ops.SyncFile(path); }

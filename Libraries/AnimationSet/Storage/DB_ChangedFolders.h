@@ -10,7 +10,9 @@
 // created, renamed or removed, a folder made). A folder's entries reach the
 // disk only when the folder itself is flushed; flushing exactly the changed
 // folders, once per phase, makes a phase durable without flushing folders
-// nothing touched. Installed for its lifetime.
+// nothing touched. The bytes of every file written are told to the current
+// save journal, which keeps the digests of its new files. Installed for its
+// lifetime.
 class DB_ChangedFolders final : public DB_FileOps {
 public:
     DB_ChangedFolders();
@@ -18,9 +20,9 @@ public:
     DB_ChangedFolders(const DB_ChangedFolders&) = delete;
     DB_ChangedFolders& operator=(const DB_ChangedFolders&) = delete;
 
-    // Flushes every changed folder but `except` (one that the next step
-    // flushes anyway), deepest first; false at the first failure.
-    bool FlushChanged(const std::string& except = std::string());
+    // Flushes every changed folder, deepest first; false at the first
+    // failure.
+    bool FlushChanged();
 
     bool Exists(const std::string& path) override;
     bool IsDirectory(const std::string& path) override;

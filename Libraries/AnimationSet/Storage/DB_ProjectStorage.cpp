@@ -63,15 +63,16 @@ bool DropJournal(const std::string& folder, const UT_String& journal)
 }
 
 // The commit of a journal on disk: the removals (the old archive's made
-// durable before any other), the renames, every changed folder flushed but
-// the project folder, and the journal's removal, which flushes that one too.
-// Once the journal is gone, everything before must be on disk.
+// durable before any other), the renames, every changed folder flushed, the
+// project folder too, and only then the journal's removal: a file system
+// may put a folder's entries on disk in any order, and the journal's removal
+// must not get there before the archive's rename. Once the journal is gone,
+// everything before must be on disk.
 // The save itself takes the same steps, with its own reporting.
 bool CommitJournal(const std::string& folder, const DB_SaveLog& log, const UT_String& journal,
                    DB_ChangedFolders& changed)
 {
-    return log.Commit() && log.RenameNewFiles() && changed.FlushChanged(folder) &&
-           DropJournal(folder, journal);
+    return log.Commit() && log.RenameNewFiles() && changed.FlushChanged() && DropJournal(folder, journal);
 }
 
 // Undoes a save whose commit never began. The journal goes first: once it
@@ -85,11 +86,39 @@ bool RollBack(const std::string& folder, const DB_SaveLog& log, const UT_String&
     return true;
 }
 
-// A journal on disk means every file it records was complete and flushed
-// before it was stored, so finishing the commit is always sound. Undoing is
+bool HasSuffix(const std::string& text, const std::string& suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Whether the project as it was before the journal's save can still be
+// opened: its archive is there, and is not the one the save wrote.
+bool OldArchiveStands(const DB_SaveLog& log)
+{
+    const auto& entries = log.GetEntries();
+    DB_FileOps& ops = DB_GetFileOps();
+    if (entries.empty() || entries.front().operation != DB_SaveLog::kNewFile)
+        return false;
+    const DB_SaveLog::Entry& archive = entries.front();
+    if (ops.Exists(archive.second.str()))
+        return archive.hasDigest && !DB_SaveLog::HoldsNewBytes(archive, archive.second);
+    // A renamed project: its old archive goes with a recorded removal.
+    for (const DB_SaveLog::Entry& entry : entries) {
+        if (entry.operation == DB_SaveLog::kRemoveFile &&
+            HasSuffix(entry.second.str(), std::string(".") + kArchiveExtension) && ops.Exists(entry.second.str()))
+            return true;
+    }
+    return false;
+}
+
+// A save stores its journal only once every file it records is complete and
+// on disk, so finishing the commit is sound when they all are. Undoing is
 // sound only while no old file is gone: the project archive is recorded
 // first and removed first, so its old and new files both being there means
-// the commit has not begun.
+// the commit has not begun. A journal that reached the disk ahead of some
+// of its files (a file system that reorders its writes) is never rolled
+// forward: the commit cannot have gone past the old archive, which is kept,
+// and the user is told that the last save was lost.
 bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& journal, DB_ChangedFolders& changed)
 {
     const auto& entries = log.GetEntries();
@@ -97,7 +126,13 @@ bool Settle(const std::string& folder, const DB_SaveLog& log, const UT_String& j
     if (!entries.empty() && entries.front().operation == DB_SaveLog::kNewFile &&
         ops.Exists(entries.front().first.str()) && ops.Exists(entries.front().second.str()))
         return RollBack(folder, log, journal);
-    return CommitJournal(folder, log, journal, changed);
+    if (log.NamesCompleteFiles())
+        return CommitJournal(folder, log, journal, changed);
+    if (!OldArchiveStands(log) || !RollBack(folder, log, journal))
+        return false;
+    DB_RunCriticalAlert(UT_String(), DB_LocalizedMessage("DB_SAVE_NOT_COMPLETED", journal),
+                        UT_String::Localized("OKButton"));
+    return true;
 }
 
 // Reads and settles the journal an interrupted save left, if any. False when
@@ -111,11 +146,6 @@ bool SettleLeftOver(const std::string& folder, DB_ChangedFolders& changed)
     if (!log.Read(journal) || !log.IsConfinedTo(UT_String(std::string_view{folder})))
         return false;
     return Settle(folder, log, journal, changed);
-}
-
-bool HasSuffix(const std::string& text, const std::string& suffix)
-{
-    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool IsArchiveName(const std::string& name)
@@ -205,14 +235,15 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
     const UT_String top(std::string_view{folder});
     const UT_String journal = Join(folder, kJournalName);
     // The new files, and their names, must be on disk before a journal that
-    // points at them. The project folder's names go with the journal's own,
-    // in the commit's first flush.
+    // points at them: the project folder's too (the archive's new file, new
+    // scene folders), since a file system may put the journal's name there
+    // on disk before the names made earlier.
     UT_String unflushed;
     if (!log.SyncNewFiles(&unflushed)) {
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", unflushed));
         return false;
     }
-    if (!changed.FlushChanged(folder)) {
+    if (!changed.FlushChanged()) {
         errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;
     }
@@ -233,7 +264,7 @@ bool WriteAndCommit(const std::string& folder, DB_ProjectSet& set, DB_SaveLog& l
             errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;
     }
-    if (!log.RenameNewFiles() || !changed.FlushChanged(folder)) {
+    if (!log.RenameNewFiles() || !changed.FlushChanged()) {
         if (errors.IsEmpty())
             errors.Add(DB_LocalizedMessage("DB_UNABLE_TO_FLUSH_FILE", top));
         return false;

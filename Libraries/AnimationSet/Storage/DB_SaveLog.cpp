@@ -4,6 +4,8 @@
 #include "Storage/DB_ErrorList.h"
 #include "Storage/DB_FileOps.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 // A journal lists a few entries per file of the project; anything far larger
 // is not ours.
 constexpr std::size_t kMaxJournalBytes = 256u << 20;
+// The most a settling open reads back to check one new file.
+constexpr uint64_t kMaxNewFileBytes = uint64_t(4) << 30;
 
 DB_SaveLog* gCurrent = nullptr;
 
@@ -81,6 +85,67 @@ bool IsInside(const std::string& path, const fs::path& root)
     return p != resolved.end() && !p->empty();
 }
 
+// FNV-1a: stable across builds and versions, since a journal written by one
+// may be settled by another.
+uint64_t SaveLogDigest(std::string_view bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string SaveLogOperationLine(const DB_SaveLog::Entry& entry)
+{
+    std::string line = std::to_string(entry.operation);
+    if (entry.operation == DB_SaveLog::kNewFile && entry.hasDigest) {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(entry.digest));
+        line += ' ' + std::to_string(entry.size) + ' ' + digest;
+    }
+    return line;
+}
+
+// What follows a new file's operation number: its length and its digest
+// (16 hexadecimal digits), when they have exactly that form.
+void SaveLogParseDigest(const std::string& rest, DB_SaveLog::Entry& entry)
+{
+    std::size_t at = 0;
+    const auto field = [&rest, &at](const char* allowed, std::size_t most) {
+        if (at >= rest.size() || rest[at] != ' ')
+            return std::string();
+        const std::size_t begin = at + 1;
+        const std::size_t end = std::min(rest.find_first_not_of(allowed, begin), rest.size());
+        if (end == begin || end - begin > most)
+            return std::string();
+        at = end;
+        return rest.substr(begin, end - begin);
+    };
+    const std::string size = field("0123456789", 19);
+    const std::string digest = size.empty() ? std::string() : field("0123456789abcdef", 16);
+    if (digest.size() != 16 || at != rest.size())
+        return;
+    entry.hasDigest = true;
+    entry.size = std::strtoull(size.c_str(), nullptr, 10);
+    entry.digest = std::strtoull(digest.c_str(), nullptr, 16);
+}
+
+// An operation line: its number as the C library reads it, which ignores
+// what follows; for a new file, what follows may be its length and digest.
+bool SaveLogParseOperation(const std::string& line, DB_SaveLog::Entry& entry)
+{
+    char* end = nullptr;
+    const long value = std::strtol(line.c_str(), &end, 10);
+    if (value < DB_SaveLog::kNewFile || value > DB_SaveLog::kRemoveFolder)
+        return false;
+    entry.operation = static_cast<int32_t>(value);
+    if (entry.operation == DB_SaveLog::kNewFile)
+        SaveLogParseDigest(std::string(end), entry);
+    return true;
+}
+
 } // namespace
 
 UT_String DB_SaveLog::AddNewFile(const UT_String& path)
@@ -95,13 +160,58 @@ void DB_SaveLog::AddRemoveFile(const UT_String& path) { m_entries.push_back({kRe
 
 void DB_SaveLog::AddRemoveFolder(const UT_String& path) { m_entries.push_back({kRemoveFolder, UT_String(), path}); }
 
+void DB_SaveLog::NoteWritten(const std::string& path, std::string_view bytes)
+{
+    // A file is written right after its entry is made: look from the end.
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (entry->operation == kNewFile && entry->first.str() == path) {
+            entry->hasDigest = true;
+            entry->size = bytes.size();
+            entry->digest = SaveLogDigest(bytes);
+            return;
+        }
+    }
+}
+
+bool DB_SaveLog::HoldsNewBytes(const Entry& entry, const UT_String& path)
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    if (!entry.hasDigest)
+        return ops.Exists(path.str());
+    if (entry.size >= kMaxNewFileBytes)
+        return false;
+    const std::optional<std::string> bytes = ops.ReadFile(path.str(), static_cast<std::size_t>(entry.size) + 1);
+    return bytes && bytes->size() == entry.size && SaveLogDigest(*bytes) == entry.digest;
+}
+
+bool DB_SaveLog::NamesCompleteFiles() const
+{
+    DB_FileOps& ops = DB_GetFileOps();
+    for (const Entry& entry : m_entries) {
+        switch (entry.operation) {
+        case kNewFile:
+            // Until its rename the new bytes are at the ".new" path; after
+            // it, at the final one.
+            if (!HoldsNewBytes(entry, ops.Exists(entry.first.str()) ? entry.first : entry.second))
+                return false;
+            break;
+        case kRename:
+            if (!ops.Exists(entry.first.str()) && !ops.Exists(entry.second.str()))
+                return false;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 int DB_SaveLog::Write(const UT_String& path) const
 {
     const std::string target = path.str();
     const std::string folder = FolderOf(target);
     std::string text;
     for (const Entry& entry : m_entries) {
-        text += std::to_string(entry.operation);
+        text += SaveLogOperationLine(entry);
         text += '\n';
         text += Relative(entry.first.str(), folder);
         text += '\n';
@@ -116,7 +226,9 @@ int DB_SaveLog::Write(const UT_String& path) const
         ops.Remove(beside);
         return 0;
     }
-    return 1;
+    // A file system may put a folder's entries on disk in any order: an old
+    // archive's removal must not get there before the journal.
+    return ops.SyncFolder(folder) ? 1 : 0;
 }
 
 int DB_SaveLog::Read(const UT_String& path)
@@ -128,13 +240,14 @@ int DB_SaveLog::Read(const UT_String& path)
     std::istringstream in(*bytes);
     std::string operation, first, second;
     while (std::getline(in, operation)) {
-        const long value = std::strtol(operation.c_str(), nullptr, 10);
-        if (value < kNewFile || value > kRemoveFolder)
+        Entry entry{};
+        if (!SaveLogParseOperation(operation, entry))
             return 0;
         if (!std::getline(in, first) || !std::getline(in, second))
             return 0;
-        m_entries.push_back({static_cast<int32_t>(value), UT_String(std::string_view(Resolved(first, folder))),
-                             UT_String(std::string_view(Resolved(second, folder)))});
+        entry.first = UT_String(std::string_view(Resolved(first, folder)));
+        entry.second = UT_String(std::string_view(Resolved(second, folder)));
+        m_entries.push_back(std::move(entry));
     }
     return 1;
 }
@@ -211,12 +324,13 @@ int DB_SaveLog::Commit(bool* changed) const
     // folder is flushed before any other removal: a file system may put one
     // folder's entries on disk before another's, and an old archive that
     // came back after a power cut beside drawings already gone would be
-    // taken for an untouched project.
+    // taken for an untouched project. (A renamed project's archive has no
+    // old file under its new name: nothing to flush then.)
     bool removed = false;
     int result = 1;
     for (std::size_t index = 0; index < m_entries.size(); ++index) {
         const Entry& entry = m_entries[index];
-        if (index == 1 && !ops.SyncFolder(FolderOf(m_entries.front().second.str())))
+        if (index == 1 && removed && !ops.SyncFolder(FolderOf(m_entries.front().second.str())))
             return 0;
         if ((entry.operation == kRemoveFile || entry.operation == kRemoveFolder) && holdsWritten(entry.second.str()))
             continue;

@@ -3,6 +3,8 @@
 #include "String/UT_String.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The journal of one project save: every file is first written under its
@@ -17,6 +19,12 @@ public:
         int32_t operation;
         UT_String first;
         UT_String second;
+        // A new file's length and digest once its bytes were written, so
+        // that a settling open can tell a complete new file from an old one
+        // or from one that never reached the disk.
+        bool hasDigest = false;
+        uint64_t size = 0;
+        uint64_t digest = 0;
     };
 
     virtual ~DB_SaveLog() = default;
@@ -28,12 +36,16 @@ public:
     void AddRemoveFile(const UT_String& path);
     void AddRemoveFolder(const UT_String& path);
     const std::vector<Entry>& GetEntries() const { return m_entries; }
+    // Records the bytes written to a new file's ".new" path; other paths
+    // are ignored.
+    void NoteWritten(const std::string& path, std::string_view bytes);
 
     // Stores the journal at `path` so that it is either wholly there or not
-    // at all: written beside it, flushed, and renamed over it. Its folder is
-    // flushed by the commit, together with the removal of the old archive.
-    // Paths inside the journal's folder are stored relative to it, so that a
-    // renamed project folder still finds its files. 1 or 0.
+    // at all: written beside it, flushed, renamed over it, and its folder
+    // flushed, so that no removal of the commit can reach the disk before
+    // it. Paths inside the journal's folder are stored relative to it, so
+    // that a renamed project folder still finds its files; a new file's
+    // length and digest follow its operation. 1 or 0.
     int Write(const UT_String& path) const;
     // Appends the entries of a journal file; relative paths are taken from
     // the journal's folder. 1, or 0 for a file that cannot be read or does
@@ -44,6 +56,15 @@ public:
     // ".new", removals have no first path. A journal left in a folder is
     // outside input; one that fails here is not acted on.
     bool IsConfinedTo(const UT_String& folder) const;
+
+    // Whether every file the journal names is there and complete: each new
+    // file's bytes at its ".new" path or, once renamed, at its final path
+    // (checked against its length and digest when recorded), and each
+    // renamed file at its source or its destination.
+    bool NamesCompleteFiles() const;
+    // Whether the final path of a new-file entry holds the bytes recorded
+    // for it (for an entry without a digest: whether it exists).
+    static bool HoldsNewBytes(const Entry& entry, const UT_String& path);
 
     // 1 when every old file and folder that the commit removes can be
     // removed; otherwise reports the first that cannot and returns 0.

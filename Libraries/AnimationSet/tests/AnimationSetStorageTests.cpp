@@ -302,8 +302,9 @@ TEST_F(AnimationSetStorage, TheNextSaveRemovesTheNewFilesOfASaveKilledBeforeItsJ
 
 // The whole animation set under a power cut at every step of a save that
 // modifies, adds and removes drawings, renames a level, removes a scene and
-// adds one: opened with the real code, the folder is the old project or the
-// new one, with no drawing gone blank.
+// adds one, with the folder entries not yet flushed on disk in any order:
+// opened with the real code, the folder is the old project or the new one,
+// with no drawing gone blank.
 TEST_F(AnimationSetStorage, APowerCutAtAnyStepOfTheSaveLeavesTheOldOrTheNewAnimationSet)
 {
     auto set = NewProject(2);
@@ -342,14 +343,13 @@ TEST_F(AnimationSetStorage, APowerCutAtAnyStepOfTheSaveLeavesTheOldOrTheNewAnima
     noFlush.flush = false;
     std::set<std::string> seen;
     for (int at = 0; at <= ops.steps; ++at) {
-        for (const bool liveEntries : {false, true}) {
-            if (!seen.insert(ops.Describe(at, liveEntries)).second)
+        for (const PowerCutView& view : ops.Views(at)) {
+            if (!seen.insert(ops.Describe(at, view)).second)
                 continue;
             ScratchFolder built;
             const std::string cut = built / "Film.zvpd";
-            ops.Materialize(at, cut, liveEntries);
-            const std::string context =
-                "power cut at step " + std::to_string(at) + (liveEntries ? " (entries in order)" : "");
+            ops.Materialize(at, cut, view);
+            const std::string context = "power cut at step " + std::to_string(at) + " (" + view.Name() + ")";
             CAnimationSetObj opened;
             try {
                 ASSERT_EQ(DB_LoadProject(UT_String(std::string_view(cut)), &opened), 1) << context;

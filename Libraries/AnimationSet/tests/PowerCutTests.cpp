@@ -1,11 +1,15 @@
 // A power cut at every step of a save, and of the open that recovers an
 // interrupted one. Unlike a killed process, a power cut loses what the
-// kernel had not flushed, and a file system may put one folder's entries on
-// disk without another's. The file operations below keep, beside the real
-// folder, what is persisted: a file's bytes at its flush, a folder's entries
-// (creations, renames, removals) at the folder's flush. After each cut the
-// persisted folder is built on disk and opened with the real code; it must be
-// exactly the old project or the new one.
+// kernel had not flushed, a file system may put one folder's entries on
+// disk without another's, and one that reorders its writes may put any of a
+// folder's unflushed entries there without the others. The file operations
+// below keep, beside the real folder, what is persisted: a file's bytes at
+// its flush, a folder's entries (creations, renames, removals) at the
+// folder's flush, and the entry changes not yet flushed. After each cut the
+// persisted folder is built on disk, in each way the entry changes may have
+// reached it, and opened with the real code; it must be exactly the old
+// project or the new one, opened without a word (a save that works never
+// leaves the open anything to explain).
 
 #include "support/PowerCutFileOps.h"
 #include "support/StorageTestSupport.h"
@@ -141,7 +145,7 @@ protected:
         return why;
     }
 
-    // Builds both persisted variants of a cut and judges them; failures are
+    // Builds every persisted variant of a cut and judges it; failures are
     // appended to `failures`.
     void JudgeCut(const PowerCutFileOps& ops, int state, bool mustBeNew, const std::string& context,
                   std::vector<std::string>& failures, const std::function<void(const std::string&)>& more = {})
@@ -154,14 +158,16 @@ protected:
         } withdrawn;
         FaultyFileOps noFlush;
         noFlush.flush = false;
-        for (const bool liveEntries : {false, true}) {
+        for (const PowerCutView& view : ops.Views(state)) {
+            if (m_firstFailureOnly && !failures.empty())
+                return;
             // Many cuts leave the same state: each is built and opened once.
-            const std::string key = ops.Describe(state, liveEntries) + (mustBeNew ? "new" : "");
+            const std::string key = ops.Describe(state, view) + (mustBeNew ? "new" : "");
             auto known = m_verdicts.find(key);
             if (known == m_verdicts.end()) {
                 ScratchFolder built;
                 const std::string folder = built / "Project.zvpd";
-                ops.Materialize(state, folder, liveEntries);
+                ops.Materialize(state, folder, view);
                 RecordingAlertPanel panel;
                 std::string verdict;
                 // A save that reported success leaves nothing to settle.
@@ -172,13 +178,15 @@ protected:
                     fs::copy(folder, copy / "Project.zvpd", fs::copy_options::recursive);
                     more(copy / "Project.zvpd");
                 }
+                const std::size_t told = panel.alerts.size();
                 if (verdict.empty())
                     verdict = Judge(folder, mustBeNew);
+                if (verdict.empty() && panel.alerts.size() > told)
+                    verdict = "the open told: " + panel.alerts[told].message;
                 known = m_verdicts.emplace(key, verdict).first;
             }
             if (!known->second.empty())
-                failures.push_back(context + (liveEntries ? " (entries in order)" : " (flushed only)") + ": " +
-                                   known->second);
+                failures.push_back(context + " (" + view.Name() + "): " + known->second);
         }
     }
 
@@ -203,7 +211,7 @@ protected:
             return std::function<void(const std::string&)>(
                 [this, context, &failures](const std::string& state) { SweepRecovery(state, context, failures); });
         };
-        for (int at = 0; at <= ops.steps; ++at) {
+        for (int at = 0; at <= ops.steps && !(m_firstFailureOnly && !failures.empty()); ++at) {
             const std::string context = "power cut at step " + std::to_string(at) + " of the save";
             JudgeCut(ops, at, at == ops.steps, context, failures, recover ? recovery(context) : nullptr);
         }
@@ -233,6 +241,10 @@ protected:
 private:
     // Verdicts by state; a state's recovery is swept once with it.
     std::map<std::string, std::string> m_verdicts;
+
+protected:
+    // A sweep that only has to find whether anything fails stops there.
+    bool m_firstFailureOnly = false;
 };
 
 std::string PcList(const std::vector<std::string>& failures)
@@ -271,6 +283,7 @@ TEST_P(PowerCutFlushes, LeavingOutAnyOneFlushOfTheSaveBreaksIt)
     int flushes = 0;
     ASSERT_TRUE(SweepSave({}, false, nullptr, &flushes).empty());
     ASSERT_GT(flushes, 5);
+    m_firstFailureOnly = true;
     for (int k = 0; k < flushes; ++k)
         EXPECT_FALSE(SweepSave({k}, false).empty()) << "flush " << k << " of " << flushes << " can be left out";
 }

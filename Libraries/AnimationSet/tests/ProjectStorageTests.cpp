@@ -6,6 +6,7 @@
 #include "Bundle/NSBundleRef.h"
 
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -255,6 +256,100 @@ TEST_F(ProjectStorage, LeftOverJournalIsCommittedWhenTheArchiveIsGoneAndRolledBa
     EXPECT_EQ(Open(folder, &result), expected);
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+}
+
+// A journal that reached the disk ahead of some of the files it names, as a
+// file system that reorders its writes may leave it after a power cut. The
+// open keeps the old project, leaves no trace of the lost save, and says so.
+TEST_F(ProjectStorage, JournalAheadOfItsFilesKeepsTheOldProjectAndSaysSo)
+{
+    struct Loss {
+        const char* label;
+        bool renamed;  // saved under a new project name
+        std::function<void(const FxProject&)> lose;
+    };
+    const auto archiveNew = [](const FxProject& p) { fs::remove(p.folder + "/" + p.name + ".zvp.new"); };
+    const Loss losses[] = {
+        {"the archive's new file", false, archiveNew},
+        {"the archive's new file and a new scene folder", false,
+         [archiveNew](const FxProject& p) {
+             archiveNew(p);
+             fs::remove_all(p.SceneFolder(4));
+         }},
+        {"the renamed archive's new file", true, archiveNew},
+        {"a drawing's bytes", true, [](const FxProject& p) { fs::resize_file(p.DrawingPath(1, "d0") + ".new", 3); }},
+        {"a drawing's new file", true, [](const FxProject& p) { fs::remove(p.DrawingPath(2, "d1") + ".new"); }},
+    };
+    const auto plainFiles = [this] {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files.insert(entry.path().string());
+        return files;
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.label);
+        fs::remove_all(folder);
+        panel.alerts.clear();
+        FxProject project;
+        Fill(project);
+        project.folder = folder;
+        ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+        const auto old = project.Contents();
+        const auto oldFiles = plainFiles();
+        project.Put(1, "d0", "edited");
+        project.Put(2, "d1", "edited too");
+        project.Put(4, "d0", "in a new scene");
+        if (loss.renamed)
+            project.name = "Renamed";
+        {
+            // Stopped once the journal is stored, before the commit's first
+            // removal.
+            FaultyFileOps ops;
+            ops.killOn = loss.renamed ? project.DrawingPath(1, "d0") : folder + "/Project.zvp";
+            EXPECT_THROW(DB_SaveProject(U(folder), project), ProcessKilled);
+        }
+        ASSERT_TRUE(fs::exists(folder + "/save.log"));
+        loss.lose(project);
+
+        int result = 0;
+        EXPECT_EQ(Open(folder, &result), old);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(openedName, "Project");
+        ASSERT_EQ(panel.alerts.size(), 1u);
+        EXPECT_NE(panel.alerts[0].message.find(folder + "/save.log"), std::string::npos) << panel.alerts[0].message;
+        EXPECT_EQ(plainFiles(), oldFiles);
+    }
+}
+
+// A journal whose every file is complete is rolled forward, whether a new
+// file is still at its ".new" path or already renamed into place.
+TEST_F(ProjectStorage, JournalWithEveryFileCompleteIsRolledForwardWithoutAWord)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    project.Put(1, "d0", "edited");
+    project.Put(3, "d2", "edited too");
+    // Stopped after the commit removed the old archive and renamed the last
+    // drawing into place, before it renamed the first.
+    const int step = StepOfSave(project, [](const FaultyFileOps::Step& s, const std::string& twin) {
+        return s.kind == "move" && s.path == twin + "/Scene-001/Drawing/d0.zvd.new";
+    });
+    ASSERT_GE(step, 0);
+    {
+        FaultyFileOps ops;
+        ops.killAt = step;
+        EXPECT_THROW(DB_SaveProject(U(folder), project), ProcessKilled);
+    }
+    ASSERT_TRUE(fs::exists(project.DrawingPath(1, "d0") + ".new"));
+    ASSERT_FALSE(fs::exists(project.DrawingPath(3, "d2") + ".new"));
+    ASSERT_TRUE(fs::exists(folder + "/save.log"));
+    ASSERT_FALSE(fs::exists(folder + "/Project.zvp"));
+    EXPECT_EQ(Open(folder), project.Contents());
+    EXPECT_TRUE(panel.alerts.empty());
     EXPECT_FALSE(fs::exists(folder + "/save.log"));
 }
 

@@ -23,6 +23,10 @@ TEST(SaveLog, ReadsOnlyWholeEntriesOfKnownOperations)
         {"0\n/a\n/b\n", false, 0},     {"5\n/a\n/b\n", false, 0},  {"x\n/a\n/b\n", false, 0},
         {"\n/a\n/b\n", false, 0},      {"1\n", false, 0},          {"1\n/a.new\n", false, 0},
         {"3\n\n/a\n4\n\n/d\n", true, 2}, {"2\n/a\n/b\n7", false, 0},
+        // What follows the number is ignored, but for a new file's length
+        // and digest.
+        {"1 12 00000000000000ab\n/a.new\n/a\n", true, 1}, {"1 12 abc\n/a.new\n/a\n", true, 1},
+        {"2 12 00000000000000ab\n/a\n/b\n", true, 1},   {"1x\n/a.new\n/a\n", true, 1},
     };
     ScratchFolder scratch;
     for (const ReadCase& c : cases) {
@@ -59,6 +63,57 @@ TEST(SaveLog, WriteStoresPathsInsideItsFolderRelativelyAndReadsThemBack)
         EXPECT_EQ(read.GetEntries()[i].second.str(), log.GetEntries()[i].second.str());
     }
     EXPECT_TRUE(read.IsConfinedTo(U(scratch.Path())));
+}
+
+// A new file's written bytes go into the journal as its length and digest,
+// which tell its complete bytes from any others, wherever the file stands.
+TEST(SaveLog, NewFilesCarryTheirLengthAndDigestAcrossWriteAndRead)
+{
+    ScratchFolder scratch;
+    DB_SaveLog log;
+    const std::string newPath = log.AddNewFile(U(scratch / "P.zvp")).str();
+    log.NoteWritten(newPath, "the new archive");
+    log.NoteWritten(scratch / "elsewhere", "ignored");
+    ASSERT_EQ(log.Write(U(scratch / "save.log")), 1);
+    const std::string text = ReadText(scratch / "save.log");
+    EXPECT_EQ(text.substr(0, text.find('\n')).size(), std::string("1 15 0123456789abcdef").size()) << text;
+
+    DB_SaveLog read;
+    ASSERT_EQ(read.Read(U(scratch / "save.log")), 1);
+    ASSERT_EQ(read.GetEntries().size(), 1u);
+    const DB_SaveLog::Entry& entry = read.GetEntries()[0];
+    EXPECT_TRUE(entry.hasDigest);
+    EXPECT_EQ(entry.size, 15u);
+    EXPECT_EQ(entry.digest, log.GetEntries()[0].digest);
+    // Only that exact form is a digest.
+    for (const char* line : {"1 15 00000000000000AB", "1 15 abc", "1 15", "1 x 00000000000000ab",
+                             "1 15 00000000000000ab ", "1  15 00000000000000ab"}) {
+        WriteText(scratch / "odd.log", std::string(line) + "\nP.zvp.new\nP.zvp\n");
+        DB_SaveLog odd;
+        ASSERT_EQ(odd.Read(U(scratch / "odd.log")), 1) << line;
+        EXPECT_FALSE(odd.GetEntries()[0].hasDigest) << line;
+    }
+
+    struct Case {
+        const char* atNew;
+        const char* atFinal;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"the new archive", "the old archive", true}, {nullptr, "the new archive", true},
+        {nullptr, "the old archive", false},          {"the new archiv", "the old archive", false},
+        {"the new archivE", nullptr, false},          {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(newPath);
+        std::filesystem::remove(scratch / "P.zvp");
+        if (c.atNew)
+            WriteText(newPath, c.atNew);
+        if (c.atFinal)
+            WriteText(scratch / "P.zvp", c.atFinal);
+        EXPECT_EQ(read.NamesCompleteFiles(), c.complete)
+            << (c.atNew ? c.atNew : "-") << " / " << (c.atFinal ? c.atFinal : "-");
+    }
 }
 
 TEST(SaveLog, CommitWithoutOldFilesRenamesEveryNewFileAndMissingSourcesCountAsDone)

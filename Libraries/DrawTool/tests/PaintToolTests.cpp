@@ -449,9 +449,12 @@ void PrintTo(const PaintToolGestureCase& c, std::ostream* os) { *os << c.name; }
 class PaintToolGestureTests : public PaintToolTests, public ::testing::WithParamInterface<PaintToolGestureCase> {
 protected:
     // Down at the first corner, a drag event every few pixels along each
-    // side, up at the last corner.
+    // side, up at the last corner. The pencil is thin, so that the clicks
+    // fall in the regions, clear of the line's own width.
     void DrawWithPencil(const std::vector<POINT>& corners)
     {
+        GR_PenStyleObservable::Instance().currentPen.maxSize = 1;
+        GR_PenStyleObservable::Instance().currentPen.minSize = 1;
         manager->ActivateTool(kDT_ToolPencil);
         Down(corners.front());
         for (size_t i = 1; i < corners.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "support/RecordingCanvas.h"
 
 #include "Manager/DT_DrawingToolManager.h"
+#include "Pen/GR_PenStyleObservable.h"
 #include "Recorders/DT_BezierPathRecorder.h"
 #include "Selection/DT_DrawingSelection.h"
 #include "Tools/CSelectTool.h"
@@ -80,6 +81,9 @@ protected:
     void SetUp() override
     {
         DT_DocumentFixture::SetUp();
+        // A selection hands its line width to the pen: the next test gets
+        // the pen it had.
+        savedPen = GR_PenStyleObservable::Instance().currentPen;
         NSEventRef_clearCurrentEvent();
         for (uint32_t id = 7000; id < 7100; ++id)
             registry.entries.emplace_back(new SelectToolTestsCursor, id);
@@ -102,6 +106,7 @@ protected:
         DT_SetToolFactory(nullptr);
         CursorRegistry_Unload(SelectToolTestsDropCursor, nullptr);
         NSEventRef_clearCurrentEvent();
+        GR_PenStyleObservable::Instance().currentPen = savedPen;
         DT_DocumentFixture::TearDown();
     }
 
@@ -192,6 +197,7 @@ protected:
     DT_StandardToolFactory factory;
     DT_DrawingToolManager* manager = nullptr;
     GR_VectorDrawingObj* drawing = nullptr;
+    CPenStyle savedPen;
 };
 
 } // namespace

@@ -3,11 +3,14 @@
 // File operations that keep, beside the real folder, what a power cut would
 // leave of it: a file's bytes persist at its flush, a folder's entries
 // (creations, renames, removals) at the folder's flush. The state before
-// every step is kept, so that one run of a save gives every cut.
+// every step is kept, so that one run of a save gives every cut. Entries not
+// yet flushed may also have reached the disk, in order or, on a file system
+// that reorders them, any one of them alone or all but one.
 
 #include "Storage/DB_FileOps.h"
 #include "support/StorageTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,6 +18,25 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// Which of the folder entries not yet flushed reached the disk: none, all
+// in order, only the change `op` (a creation, a rename, a removal: each
+// whole), or all but that one.
+struct PowerCutView {
+    enum Kind { kFlushed, kInOrder, kOnly, kAllBut } kind = kFlushed;
+    int op = 0;
+
+    std::string Name() const
+    {
+        switch (kind) {
+        case kFlushed: return "flushed only";
+        case kInOrder: return "entries in order";
+        case kOnly: return "only entry change " + std::to_string(op);
+        case kAllBut: return "all entry changes but " + std::to_string(op);
+        }
+        return "";
+    }
+};
 
 // The project folder as the disk would hold it after a power cut. Paths
 // outside the modelled folder are not expected.
@@ -30,26 +52,39 @@ public:
     // Everything already in `root` counts as persisted.
     explicit PowerCutFileOps(const std::string& root) : m_root(root), m_previous(DB_SetFileOps(this))
     {
-        m_nodes.push_back(MakeNode(true));
+        m_state.nodes.push_back(MakeNode(true));
         Scan(root, 0);
     }
     ~PowerCutFileOps() override { DB_SetFileOps(m_previous); }
 
-    // Builds the persisted folder at `to`. With `liveEntries`, folder entries
-    // are taken as done in order (a file system that orders its metadata)
-    // while file bytes are still only what was flushed.
+    // Builds the persisted folder at `to`, its entries as `view` takes them;
+    // file bytes are only what was flushed.
     // States: 0 .. steps, the state before step k; `steps` is the state
     // after the last one.
-    void Materialize(int state, const std::string& to, bool liveEntries) const
+    void Materialize(int state, const std::string& to, const PowerCutView& view) const
     {
-        Build(StateAt(state), 0, to, liveEntries);
+        const State& s = StateAt(state);
+        Build(s.nodes, Entries(s, view), 0, to);
     }
     // The same state as text, to tell states apart without building them.
-    std::string Describe(int state, bool liveEntries) const
+    std::string Describe(int state, const PowerCutView& view) const
     {
+        const State& s = StateAt(state);
         std::string text;
-        Describe(StateAt(state), 0, "", liveEntries, text);
+        Describe(s.nodes, Entries(s, view), 0, "", text);
         return text;
+    }
+    // How many entry changes of the state are not yet flushed.
+    int PendingChanges(int state) const { return static_cast<int>(StateAt(state).pending.size()); }
+    // Every view of a state: flushed only, in order, and each reordering.
+    std::vector<PowerCutView> Views(int state) const
+    {
+        std::vector<PowerCutView> views{{PowerCutView::kFlushed, 0}, {PowerCutView::kInOrder, 0}};
+        for (int op = 0; op < PendingChanges(state); ++op) {
+            views.push_back({PowerCutView::kOnly, op});
+            views.push_back({PowerCutView::kAllBut, op});
+        }
+        return views;
     }
 
     bool Exists(const std::string& p) override { return Disk().Exists(p); }
@@ -71,8 +106,10 @@ public:
         const bool existed = Disk().Exists(p);
         if (!Disk().CreateFolder(p))
             return false;
-        if (!existed)
+        if (!existed) {
+            Begin();
             Link(p, NewNode(true));
+        }
         return true;
     }
     bool WriteFile(const std::string& p, std::string_view bytes) override
@@ -83,9 +120,10 @@ public:
         int node = Find(p);
         if (node < 0) {
             node = NewNode(false);
+            Begin();
             Link(p, node);
         }
-        m_nodes[node].liveBytes.assign(bytes);
+        m_state.nodes[node].liveBytes.assign(bytes);
         return true;
     }
     bool SyncFile(const std::string& p) override
@@ -95,7 +133,7 @@ public:
             return true;
         const int node = Find(p);
         if (node >= 0)
-            m_nodes[node].durableBytes = m_nodes[node].liveBytes;
+            m_state.nodes[node].durableBytes = m_state.nodes[node].liveBytes;
         return true;
     }
     bool SyncFolder(const std::string& p) override
@@ -104,8 +142,10 @@ public:
         if (!Flush())
             return true;
         const int node = Find(p);
-        if (node >= 0)
-            m_nodes[node].durableEntries = m_nodes[node].liveEntries;
+        if (node >= 0) {
+            m_state.nodes[node].durableEntries = m_state.nodes[node].liveEntries;
+            Settled(node);
+        }
         return true;
     }
     bool Move(const std::string& f, const std::string& t) override
@@ -113,6 +153,7 @@ public:
         Step();
         if (!Disk().Move(f, t))
             return false;
+        Begin();
         Relink(f, t);
         return true;
     }
@@ -121,6 +162,7 @@ public:
         Step();
         if (!Disk().Replace(f, t))
             return false;
+        Begin();
         Relink(f, t);
         return true;
     }
@@ -129,6 +171,7 @@ public:
         Step();
         if (!Disk().Remove(p))
             return false;
+        Begin();
         Unlink(p);
         return true;
     }
@@ -139,6 +182,22 @@ private:
         std::string liveBytes, durableBytes;
         std::map<std::string, int> liveEntries, durableEntries;
     };
+    // One entry of a folder set to a node, or removed (-1).
+    struct Change {
+        int folder;
+        std::string name;
+        int node;
+    };
+    // The entry changes of one operation, which a file system puts on disk
+    // whole (a rename is one).
+    struct Op {
+        std::vector<Change> changes;
+    };
+    struct State {
+        std::vector<Node> nodes;
+        std::vector<Op> pending;
+    };
+
     static Node MakeNode(bool folder)
     {
         Node node;
@@ -146,24 +205,64 @@ private:
         return node;
     }
 
+    // Starts the operation that the next entry changes belong to.
+    void Begin()
+    {
+        if (m_state.pending.empty() || !m_state.pending.back().changes.empty())
+            m_state.pending.emplace_back();
+    }
+    // A folder's flush puts all its changes on disk.
+    void Settled(int folder)
+    {
+        auto& pending = m_state.pending;
+        for (Op& op : pending)
+            op.changes.erase(std::remove_if(op.changes.begin(), op.changes.end(),
+                                            [folder](const Change& c) { return c.folder == folder; }),
+                             op.changes.end());
+        pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Op& op) { return op.changes.empty(); }),
+                      pending.end());
+    }
+
+    // Each folder's entries as the view takes them.
+    static std::vector<std::map<std::string, int>> Entries(const State& s, const PowerCutView& view)
+    {
+        std::vector<std::map<std::string, int>> entries;
+        entries.reserve(s.nodes.size());
+        for (const Node& node : s.nodes)
+            entries.push_back(view.kind == PowerCutView::kInOrder ? node.liveEntries : node.durableEntries);
+        if (view.kind == PowerCutView::kFlushed || view.kind == PowerCutView::kInOrder)
+            return entries;
+        for (int k = 0; k < static_cast<int>(s.pending.size()); ++k) {
+            if ((view.kind == PowerCutView::kOnly) != (k == view.op))
+                continue;
+            for (const Change& c : s.pending[static_cast<std::size_t>(k)].changes) {
+                if (c.node < 0)
+                    entries[static_cast<std::size_t>(c.folder)].erase(c.name);
+                else
+                    entries[static_cast<std::size_t>(c.folder)][c.name] = c.node;
+            }
+        }
+        return entries;
+    }
+
     static DB_FileOps& Disk() { return DB_DiskFileOps(); }
 
     void Step()
     {
-        m_history.push_back(m_nodes);
+        m_history.push_back(m_state);
         ++steps;
     }
-    const std::vector<Node>& StateAt(int state) const
+    const State& StateAt(int state) const
     {
-        return state < static_cast<int>(m_history.size()) ? m_history[static_cast<std::size_t>(state)] : m_nodes;
+        return state < static_cast<int>(m_history.size()) ? m_history[static_cast<std::size_t>(state)] : m_state;
     }
     // False when this flush is left out.
     bool Flush() { return leftOut.count(flushes++) == 0; }
 
     int NewNode(bool folder)
     {
-        m_nodes.push_back(MakeNode(folder));
-        return static_cast<int>(m_nodes.size()) - 1;
+        m_state.nodes.push_back(MakeNode(folder));
+        return static_cast<int>(m_state.nodes.size()) - 1;
     }
 
     void Scan(const std::string& folder, int node)
@@ -172,11 +271,11 @@ private:
             const bool isFolder = entry.is_directory();
             const int child = NewNode(isFolder);
             const std::string name = entry.path().filename().string();
-            m_nodes[node].liveEntries[name] = m_nodes[node].durableEntries[name] = child;
+            m_state.nodes[node].liveEntries[name] = m_state.nodes[node].durableEntries[name] = child;
             if (isFolder)
                 Scan(entry.path().string(), child);
             else
-                m_nodes[child].liveBytes = m_nodes[child].durableBytes = ReadText(entry.path().string());
+                m_state.nodes[child].liveBytes = m_state.nodes[child].durableBytes = ReadText(entry.path().string());
         }
     }
 
@@ -198,8 +297,8 @@ private:
     {
         int node = 0;
         for (const std::string& part : Components(path)) {
-            const auto it = m_nodes[node].liveEntries.find(part);
-            if (it == m_nodes[node].liveEntries.end())
+            const auto it = m_state.nodes[node].liveEntries.find(part);
+            if (it == m_state.nodes[node].liveEntries.end())
                 return -1;
             node = it->second;
         }
@@ -209,14 +308,20 @@ private:
     void Link(const std::string& path, int node)
     {
         const int parent = ParentOf(path);
-        if (parent >= 0)
-            m_nodes[parent].liveEntries[std::filesystem::path(path).filename().string()] = node;
+        if (parent < 0)
+            return;
+        const std::string name = std::filesystem::path(path).filename().string();
+        m_state.nodes[parent].liveEntries[name] = node;
+        m_state.pending.back().changes.push_back({parent, name, node});
     }
     void Unlink(const std::string& path)
     {
         const int parent = ParentOf(path);
-        if (parent >= 0)
-            m_nodes[parent].liveEntries.erase(std::filesystem::path(path).filename().string());
+        if (parent < 0)
+            return;
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (m_state.nodes[parent].liveEntries.erase(name))
+            m_state.pending.back().changes.push_back({parent, name, -1});
     }
     void Relink(const std::string& from, const std::string& to)
     {
@@ -226,7 +331,8 @@ private:
             Link(to, node);
     }
 
-    static void Build(const std::vector<Node>& nodes, int node, const std::string& at, bool liveEntries)
+    static void Build(const std::vector<Node>& nodes, const std::vector<std::map<std::string, int>>& entries,
+                      int node, const std::string& at)
     {
         const Node& n = nodes[node];
         if (!n.folder) {
@@ -234,12 +340,12 @@ private:
             return;
         }
         std::filesystem::create_directories(at);
-        for (const auto& [name, child] : liveEntries ? n.liveEntries : n.durableEntries)
-            Build(nodes, child, at + "/" + name, liveEntries);
+        for (const auto& [name, child] : entries[static_cast<std::size_t>(node)])
+            Build(nodes, entries, child, at + "/" + name);
     }
 
-    static void Describe(const std::vector<Node>& nodes, int node, const std::string& at, bool liveEntries,
-                         std::string& text)
+    static void Describe(const std::vector<Node>& nodes, const std::vector<std::map<std::string, int>>& entries,
+                         int node, const std::string& at, std::string& text)
     {
         const Node& n = nodes[node];
         if (!n.folder) {
@@ -247,13 +353,13 @@ private:
             return;
         }
         text += at + "/\n";
-        for (const auto& [name, child] : liveEntries ? n.liveEntries : n.durableEntries)
-            Describe(nodes, child, at + "/" + name, liveEntries, text);
+        for (const auto& [name, child] : entries[static_cast<std::size_t>(node)])
+            Describe(nodes, entries, child, at + "/" + name, text);
     }
 
     std::string m_root;
     DB_FileOps* m_previous;
-    std::vector<Node> m_nodes;
-    std::vector<std::vector<Node>> m_history;
+    State m_state;
+    std::vector<State> m_history;
 };
 
