@@ -11,12 +11,15 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // A borderless top-level window covering the screen; it holds a moved
-// content view in its layout.
+// content view in its layout. Escape leaves full screen, as everywhere on
+// the desktop: after the key's event, since leaving deletes this window.
 QWidget* CCorvaneAppFullScreenRootWindow(QScreen* screen)
 {
     auto* root = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -27,6 +30,9 @@ QWidget* CCorvaneAppFullScreenRootWindow(QScreen* screen)
         root->setScreen(screen);
         root->setGeometry(screen->geometry());
     }
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), root);
+    QObject::connect(leave, &QShortcut::activated, qApp,
+                     [] { QTimer::singleShot(0, qApp, [] { CCorvaneApp_goNormal(); }); });
     return root;
 }
 
@@ -74,12 +80,18 @@ bool CCorvaneApp::goFullScreen()
         QScreen* screen = oldWindow->screen() ? oldWindow->screen() : QGuiApplication::primaryScreen();
         entry.firstResponder = oldWindow->focusWidget();
         entry.rootWindow.reset(CCorvaneAppFullScreenRootWindow(screen));
+        // Window lists and the desktop still name the window by its content.
+        entry.rootWindow->setWindowTitle(oldWindow->windowTitle());
+        entry.rootWindow->setWindowModified(oldWindow->isWindowModified());
         entry.content = oldWindow->takeCentralWidget();
         entry.rootWindow->layout()->addWidget(entry.content);
         entry.content->show();
         oldWindow->hide();
-        entry.rootWindow->show();
+        // The window manager's own full-screen state: no frame, no panel
+        // above it, the whole screen.
+        entry.rootWindow->showFullScreen();
         entry.rootWindow->raise();
+        entry.rootWindow->activateWindow();
         if (entry.firstResponder)
             entry.firstResponder->setFocus();
         lastRoot = entry.rootWindow.get();
@@ -116,6 +128,7 @@ bool CCorvaneApp::goNormal()
             if (oldWindow) {
                 oldWindow->show();
                 oldWindow->raise();
+                oldWindow->activateWindow();
                 lastRestored = oldWindow;
             }
             if (responder)

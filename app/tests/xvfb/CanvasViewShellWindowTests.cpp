@@ -290,10 +290,12 @@ TEST_F(ShellWindowTest, AWindowThatBecomesActiveHasTheToolbarsAskedAgain)
     ASSERT_TRUE(aidButtonsEnabled());
 
     // Activation alone, without a click or a key: the aids have no
-    // responder in the project window.
-    QWidget* project = controller("ProjectWindow")->window();
-    project->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    // responder in a window without a canvas.
+    QMainWindow other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(waitFor([this] { return aidButtonsDisabled(); }));
 
     drawing->window()->activateWindow();
@@ -311,11 +313,11 @@ struct WindowMenuCase {
 TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
 {
     const WindowMenuCase cases[] = {
-        {"DrawingMode", "DrawingWindow", {"Project", "Drawing"}, {"ProjectWindow", "DrawingWindow"}},
+        {"DrawingMode", "DrawingWindow", {"Drawing"}, {"DrawingWindow"}},
         {"ScenePlanningMode",
          "CameraWindow",
-         {"Project", "Camera View", "Side View", "Top View"},
-         {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"}},
+         {"Camera View", "Side View", "Top View"},
+         {"CameraWindow", "SideWindow", "TopWindow"}},
     };
     for (const WindowMenuCase& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -323,15 +325,20 @@ TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
         settle();
         QMainWindow* canvas = mainWindow(controller(c.canvasWindow));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
-        EXPECT_EQ(windowMenuTail(canvas), c.entries);
-        EXPECT_EQ(windowMenuTail(mainWindow(controller("ProjectWindow"))), c.entries);
+        for (const char* window : c.windows)
+            EXPECT_EQ(windowMenuTail(mainWindow(controller(window))), c.entries) << window;
 
         // Each entry brings its window to the front.
         QAction* barEntry = barItem(canvas->menuBar(), app->applicationWindowMenu()->title());
         ASSERT_NE(barEntry, nullptr);
         for (std::size_t i = 0; i < c.windows.size(); ++i) {
             SCOPED_TRACE(c.windows[i]);
-            QWidget* other = controller(c.windows[(i + 1) % c.windows.size()])->window();
+            // Another window in front first (the drawing mode's only canvas
+            // window gives way to one of the test's own).
+            QMainWindow spare;
+            QWidget* other = c.windows.size() > 1 ? controller(c.windows[(i + 1) % c.windows.size()])->window()
+                                                  : static_cast<QWidget*>(&spare);
+            other->show();
             other->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(other));
             QAction* entry = nullptr;
@@ -351,8 +358,8 @@ TEST_F(ShellWindowTest, TheEditedMarkFollowsTheDocumentInEveryWindow)
 {
     if (!hasTool("xprop"))
         GTEST_SKIP() << "xprop comes with scripts/setup";
-    const std::vector<const char*> drawingWindows = {"ProjectWindow", "DrawingWindow"};
-    const std::vector<const char*> sceneWindows = {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"};
+    const std::vector<const char*> drawingWindows = {"DrawingWindow"};
+    const std::vector<const char*> sceneWindows = {"CameraWindow", "SideWindow", "TopWindow"};
     EXPECT_TRUE(waitFor([&] { return titlesMarked(drawingWindows, false); })) << titles(drawingWindows);
 
     UT_UndoRedoManager* history = doc->docImp()->GetAnimationSet()->GetCommandHistory();
