@@ -381,4 +381,39 @@ TEST_F(ShellWindowTest, TheEditedMarkFollowsTheDocumentInEveryWindow)
     EXPECT_TRUE(waitFor([&] { return titlesMarked(sceneWindows, false); })) << titles(sceneWindows);
 }
 
+// After a mode switch the document makes the mode's first canvas window
+// key, and it reaches the engine view of each canvas window by its name.
+TEST_F(ShellWindowTest, TheDocumentMakesTheModesCanvasWindowKeyAndFindsTheEngineViews)
+{
+    const struct {
+        const char* mode;
+        const char* key;
+        std::vector<const char*> canvases;
+    } cases[] = {
+        {"ScenePlanningMode", "CameraWindow", {"CameraWindow", "SideWindow", "TopWindow"}},
+        {"DrawingMode", "DrawingWindow", {"DrawingWindow"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        app->activateModeNamed(c.mode);
+        settle();
+        QWidget* key = controller(c.key)->window();
+        EXPECT_TRUE(waitFor([key] { return QApplication::activeWindow() == key; }))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+        for (const char* name : c.canvases) {
+            auto* canvas = dynamic_cast<DrawingViewController*>(controller(name));
+            ASSERT_NE(canvas, nullptr) << name;
+            ASSERT_NE(canvas->drawingView(), nullptr) << name;
+            EXPECT_NE(doc->viewWithName(name), nullptr) << name;
+            EXPECT_EQ(doc->viewWithName(name), canvas->drawingView()->attachedView()) << name;
+            EXPECT_EQ(CCorvaneDoc_viewWithName(doc, name), doc->viewWithName(name)) << name;
+        }
+    }
+    // Windows that are no canvas of the document, and names of none.
+    EXPECT_EQ(doc->viewWithName("OffModeWindow"), nullptr);
+    EXPECT_EQ(doc->viewWithName("NoSuchWindow"), nullptr);
+    EXPECT_EQ(CCorvaneDoc_viewWithName(doc, nullptr), nullptr);
+    EXPECT_EQ(CCorvaneDoc_viewWithName(nullptr, "DrawingWindow"), nullptr);
+}
+
 } // namespace
