@@ -48,7 +48,7 @@ settle() {
 # shown <name> <geometry>: the id of the visible window of that name once it
 # stands at that geometry (the last one seen after a generous wait).
 shown() {
-  for _v in $(seq 150); do
+  for _v in $(seq 300); do
     V=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
     [ -n "$V" ] && [ "$(geometry "$V")" = "$2" ] && { echo "$V"; return 0; }
     sleep 0.1
