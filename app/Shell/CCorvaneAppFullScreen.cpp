@@ -4,6 +4,7 @@
 #include "Shell/CCorvaneApp.h"
 
 #include "Shell/FullScreenRecord.h"
+#include "Shell/KeyWindowAfterMapping.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/ZVApplication.h"
 
@@ -14,6 +15,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,7 @@ bool CCorvaneApp::goNormal()
         return true;
     std::unique_ptr<FullScreenRecord> record = std::move(m_fullScreen);
     QWidget* lastRestored = nullptr;
+    std::vector<QPointer<QWidget>> shown;
     for (FullScreenRecord::Entry& entry : record->entries) {
         KivoWindowController* controller = windowControllerWithInternalName(entry.internalName);
         if (entry.rootWindow) {
@@ -140,10 +144,13 @@ bool CCorvaneApp::goNormal()
             continue;
         CCorvaneAppFullScreenSetLevel(controller->isWindowLoaded() ? controller->window() : nullptr,
                                       entry.stayedOnTop);
-        if (entry.visible)
+        if (entry.visible) {
             controller->putWindowFront(this, true);
-        else
+            if (controller->isWindowLoaded())
+                shown.emplace_back(controller->window());
+        } else {
             controller->putWindowOut(this, true);
+        }
     }
     for (const QPointer<QWidget>& bar : record->hiddenMenuBars) {
         if (bar)
@@ -152,6 +159,7 @@ bool CCorvaneApp::goNormal()
     if (lastRestored && m_application) {
         m_application->makeKeyWindow(lastRestored);
         m_application->makeMainWindow(lastRestored);
+        KeyWindowAfterMapping::makeKey(lastRestored, shown);
     }
     return true;
 }

@@ -416,4 +416,42 @@ TEST_F(ShellWindowTest, TheDocumentMakesTheModesCanvasWindowKeyAndFindsTheEngine
     EXPECT_EQ(CCorvaneDoc_viewWithName(nullptr, "DrawingWindow"), nullptr);
 }
 
+// A window that takes no part in full screen is put away and comes back
+// with it, yet the keyboard comes back to the canvas window.
+TEST_F(ShellWindowTest, LeavingFullScreenGivesTheKeyboardBackToTheCanvasWindow)
+{
+    const PlistValue entry = PlistValue::Dictionary{
+        {"controller_name", "KivoWindowController"},
+        {"internal_name", "ShellWindowTestPanel"},
+        {"modes", PlistValue::Array{"DrawingMode"}},
+        {"nib_name", "OffModeWindow"},
+    };
+    auto made = KivoWindowController::makeWindowsWithArray(PlistValue::Array{entry});
+    ASSERT_EQ(made.size(), 1u);
+    KivoWindowController* panel = made.front().get();
+    app->registerWindowController(panel);
+    panel->showWindow(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->window()));
+    QWidget* canvasWindow = drawing->window();
+    canvasWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvasWindow));
+
+    ASSERT_TRUE(app->goFullScreen());
+    EXPECT_TRUE(waitFor([&] { return !panel->window()->isVisible(); }));
+    QWidget* root = drawing->drawingView()->window();
+    ASSERT_NE(root, canvasWindow);
+    EXPECT_TRUE(waitFor([root] { return QApplication::activeWindow() == root; }));
+
+    ASSERT_TRUE(app->goNormal());
+    EXPECT_TRUE(waitFor([&] { return panel->window()->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == canvasWindow; }));
+    // And it stays there once the panel is on screen again.
+    QTest::qWait(1000);
+    QWidget* active = QApplication::activeWindow();
+    EXPECT_EQ(active, canvasWindow) << (active ? active->metaObject()->className() : "none") << " "
+                                    << (active == panel->window() ? "the panel" : "");
+    EXPECT_EQ(drawing->drawingView()->window(), canvasWindow);
+    app->unregisterWindowController(panel);
+}
+
 } // namespace
