@@ -393,7 +393,8 @@ TEST_F(SceneWindowTest, ResponderValidatesTheSceneItems)
 
 // Over the scale tool's handles the view shows the shipped cursors: the
 // four-way move over the pivot, the vertical and horizontal resize cursors
-// over the edge handles of an upright element.
+// over the edge handles of an upright element, the one of its diagonal
+// over the corner.
 TEST_F(SceneWindowTest, TheScaleHandlesShowTheMoveAndResizeCursors)
 {
     AS_BaseLevelElement* element = firstElement();
@@ -426,6 +427,7 @@ TEST_F(SceneWindowTest, TheScaleHandlesShowTheMoveAndResizeCursors)
         {"pivot", at(f.pivot.GetX(), f.pivot.GetY()), 32646},
         {"horizontal edge", at((f.x0 + f.x1) / 2.0, f.yFar), 5135},
         {"vertical edge", at(f.xFar, (f.y0 + f.y1) / 2.0), 5141},
+        {"corner", at(f.xFar, f.yFar), SP_ResizeCursorIdForAngle(SP_CanvasScaleTool::HandleScreenAngle(*ops, t, f, 2))},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(view()->rect().contains(c.point)) << c.handle;
