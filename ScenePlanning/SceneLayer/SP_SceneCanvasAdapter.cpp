@@ -150,8 +150,8 @@ void SP_SceneCanvasAdapter::Draw(CGraphicOps& ops)
 void SP_SceneCanvasAdapter::DrawToolOverlay(CGraphicOps& ops, int32_t selectedId, const UT_Matrix4& selection)
 {
     // Tools draw their handles around the selection; with nothing selected
-    // there is nothing to draw around.
-    if (selectedId == -1 || !m_currentTool)
+    // only the zoom tool has something to show, its marquee.
+    if (!m_currentTool || (selectedId == -1 && !m_currentTool->DrawsOverlayWithoutSelection()))
         return;
     VS_Canvas* canvas = ops.GetCanvas();
     canvas->PushState();

@@ -63,6 +63,9 @@ public:
     virtual NSCursorRef CursorForSplinePoint(AS_PegLevelObj* peg, int32_t index);
     // Whether the scene layer draws the key points of the motion paths.
     virtual bool ShowsPathPoints() { return false; }
+    // Whether the tool has an overlay to draw with nothing selected (the
+    // zoom tool's marquee); every other overlay surrounds the selection.
+    virtual bool DrawsOverlayWithoutSelection() const { return false; }
     // Whether a peg's ghost path reacts to the tool (only the select tool's
     // does); asked rather than tested by type, since the tools live above
     // the pickables.

@@ -26,6 +26,7 @@ public:
                 int32_t count) override;
     int32_t OnKeyDown(SP_ToolContext& context, uint16_t keyCode, int32_t repeat, uint32_t flags) override;
     void DrawOverlay(CGraphicOps& ops) override;
+    bool DrawsOverlayWithoutSelection() const override { return true; }
     bool IsTracking() override { return m_pressed != 0; }
     void FinishTracking() override;
 

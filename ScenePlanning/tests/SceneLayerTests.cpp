@@ -7,6 +7,7 @@
 #include "support/SceneLayerScene.h"
 
 #include "SceneLayer/SP_SceneCanvasAdapter.h"
+#include "Tools/SP_CanvasZoomTool.h"
 #include "Views/AS_CameraView.h"
 #include "Views/AS_SideView.h"
 #include "Views/AS_TopView.h"
@@ -188,11 +189,46 @@ TEST_F(SceneLayer, TopAndSideViewsDrawTheSelectionThenTheViewCameraLast)
     }
 }
 
-TEST_F(SceneLayer, ToolOverlayOnlyAroundASelection)
+// The zoom tool, counting its overlays and the model-view they start from.
+class SceneLayerTestsZoomTool : public SP_CanvasZoomTool {
+public:
+    void DrawOverlay(CGraphicOps& ops) override
+    {
+        ++overlays;
+        if (VS_Canvas* canvas = ops.GetCanvas())
+            canvas->GetModelViewMatrix(modelView);
+    }
+    int32_t overlays = 0;
+    UT_Matrix4 modelView;
+};
+
+// Every tool draws around the selection; with nothing selected the zoom
+// tool still draws (its marquee), from the identity model-view.
+TEST_F(SceneLayer, ToolOverlayAroundASelectionAndTheZoomMarqueeWithout)
 {
-    DrawnLevels(3);
-    EXPECT_EQ(source.tool.overlays, 0);
-    SP_SelectionMgrObservable::Instance().Select(seeded.free);
-    DrawnLevels(3);
-    EXPECT_EQ(source.tool.overlays, 1);
+    SceneLayerTestsZoomTool zoom;
+    const struct {
+        bool zoomTool;
+        bool selected;
+        int32_t overlays;
+    } cases[] = {{false, false, 0}, {false, true, 1}, {true, false, 1}, {true, true, 1}};
+    for (const auto& c : cases) {
+        for (int32_t kind : {1, 2, 3}) {
+            source.tool.overlays = 0;
+            zoom.overlays = 0;
+            zoom.modelView = UT_Matrix4();
+            source.current = c.zoomTool ? static_cast<SP_CanvasTool*>(&zoom) : nullptr;
+            if (c.selected)
+                SP_SelectionMgrObservable::Instance().Select(seeded.free);
+            else
+                SP_SelectionMgrObservable::Instance().ClearSelection();
+            DrawnLevels(kind);
+            EXPECT_EQ(c.zoomTool ? zoom.overlays : source.tool.overlays, c.overlays)
+                << "zoom " << c.zoomTool << " selected " << c.selected << " kind " << kind;
+            if (c.zoomTool && !c.selected)
+                EXPECT_TRUE(zoom.modelView == UT_Matrix4::Identity()) << kind;
+        }
+    }
+    source.current = nullptr;
+    SP_SelectionMgrObservable::Instance().ClearSelection();
 }

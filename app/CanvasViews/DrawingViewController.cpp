@@ -19,6 +19,12 @@ BaseCanvasView* DrawingViewController::drawingView() const
     return window ? window->canvasView() : nullptr;
 }
 
+__CCanvasViewOpaqueType* DrawingViewController::attachedEngineView() const
+{
+    BaseCanvasView* view = drawingView();
+    return view ? view->attachedView() : nullptr;
+}
+
 void DrawingViewController::windowDidLoad()
 {
     KivoWindowController::windowDidLoad();

@@ -16,6 +16,7 @@ public:
     void setDocument(ShellDocument* document) override;
     // The window's canvas view (null before the window is made).
     BaseCanvasView* drawingView() const;
+    __CCanvasViewOpaqueType* attachedEngineView() const override;
 
     QString windowTitleForDocumentDisplayName(const QString& displayName) const override;
     bool isToolbarSupported() const override { return true; }

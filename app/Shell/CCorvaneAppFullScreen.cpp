@@ -4,6 +4,7 @@
 #include "Shell/CCorvaneApp.h"
 
 #include "Shell/FullScreenRecord.h"
+#include "Shell/KeyWindowAfterMapping.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/ZVApplication.h"
 
@@ -11,12 +12,17 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
 // A borderless top-level window covering the screen; it holds a moved
-// content view in its layout.
+// content view in its layout. Escape leaves full screen, as everywhere on
+// the desktop: after the key's event, since leaving deletes this window.
 QWidget* CCorvaneAppFullScreenRootWindow(QScreen* screen)
 {
     auto* root = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -27,6 +33,9 @@ QWidget* CCorvaneAppFullScreenRootWindow(QScreen* screen)
         root->setScreen(screen);
         root->setGeometry(screen->geometry());
     }
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), root);
+    QObject::connect(leave, &QShortcut::activated, qApp,
+                     [] { QTimer::singleShot(0, qApp, [] { CCorvaneApp_goNormal(); }); });
     return root;
 }
 
@@ -74,12 +83,18 @@ bool CCorvaneApp::goFullScreen()
         QScreen* screen = oldWindow->screen() ? oldWindow->screen() : QGuiApplication::primaryScreen();
         entry.firstResponder = oldWindow->focusWidget();
         entry.rootWindow.reset(CCorvaneAppFullScreenRootWindow(screen));
+        // Window lists and the desktop still name the window by its content.
+        entry.rootWindow->setWindowTitle(oldWindow->windowTitle());
+        entry.rootWindow->setWindowModified(oldWindow->isWindowModified());
         entry.content = oldWindow->takeCentralWidget();
         entry.rootWindow->layout()->addWidget(entry.content);
         entry.content->show();
         oldWindow->hide();
-        entry.rootWindow->show();
+        // The window manager's own full-screen state: no frame, no panel
+        // above it, the whole screen.
+        entry.rootWindow->showFullScreen();
         entry.rootWindow->raise();
+        entry.rootWindow->activateWindow();
         if (entry.firstResponder)
             entry.firstResponder->setFocus();
         lastRoot = entry.rootWindow.get();
@@ -104,6 +119,7 @@ bool CCorvaneApp::goNormal()
         return true;
     std::unique_ptr<FullScreenRecord> record = std::move(m_fullScreen);
     QWidget* lastRestored = nullptr;
+    std::vector<QPointer<QWidget>> shown;
     for (FullScreenRecord::Entry& entry : record->entries) {
         KivoWindowController* controller = windowControllerWithInternalName(entry.internalName);
         if (entry.rootWindow) {
@@ -116,6 +132,7 @@ bool CCorvaneApp::goNormal()
             if (oldWindow) {
                 oldWindow->show();
                 oldWindow->raise();
+                oldWindow->activateWindow();
                 lastRestored = oldWindow;
             }
             if (responder)
@@ -127,10 +144,13 @@ bool CCorvaneApp::goNormal()
             continue;
         CCorvaneAppFullScreenSetLevel(controller->isWindowLoaded() ? controller->window() : nullptr,
                                       entry.stayedOnTop);
-        if (entry.visible)
+        if (entry.visible) {
             controller->putWindowFront(this, true);
-        else
+            if (controller->isWindowLoaded())
+                shown.emplace_back(controller->window());
+        } else {
             controller->putWindowOut(this, true);
+        }
     }
     for (const QPointer<QWidget>& bar : record->hiddenMenuBars) {
         if (bar)
@@ -139,6 +159,7 @@ bool CCorvaneApp::goNormal()
     if (lastRestored && m_application) {
         m_application->makeKeyWindow(lastRestored);
         m_application->makeMainWindow(lastRestored);
+        KeyWindowAfterMapping::makeKey(lastRestored, shown);
     }
     return true;
 }

@@ -23,11 +23,17 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 constexpr const char* kDocumentBorn = "DocumentDidBornNotification";
 constexpr const char* kDocumentDie = "DocumentDidDieNotification";
+// The canvas windows' names in the window list.
+constexpr const char* kDocumentDrawingWindow = "DrawingWindow";
+constexpr const char* kDocumentCameraWindow = "CameraWindow";
+constexpr const char* kDocumentSideWindow = "SideWindow";
+constexpr const char* kDocumentTopWindow = "TopWindow";
 
 std::string DocumentText(const char* key) { return NSBundle_localizedString(key); }
 
@@ -356,6 +362,31 @@ KivoWindowController* CCorvaneDoc::controllerWithName(std::string_view name) con
     return nullptr;
 }
 
+__CCanvasViewOpaqueType* CCorvaneDoc::viewWithName(std::string_view name) const
+{
+    const KivoWindowController* controller = controllerWithName(name);
+    return controller ? controller->attachedEngineView() : nullptr;
+}
+
+void CCorvaneDoc::showWindows()
+{
+    if (windowControllers().empty())
+        return;
+    CCorvaneApp* app = CCorvaneApp::theApp();
+    const std::string mode = app ? app->activeModeName() : std::string();
+    std::vector<const char*> candidates;
+    if (mode == "DrawingMode")
+        candidates = {kDocumentDrawingWindow};
+    else if (mode == "ScenePlanningMode")
+        candidates = {kDocumentCameraWindow, kDocumentSideWindow, kDocumentTopWindow};
+    for (const char* name : candidates) {
+        if (KivoWindowController* controller = controllerWithName(name)) {
+            controller->showWindow(nullptr);
+            return;
+        }
+    }
+}
+
 void CCorvaneDoc::setObject(const PlistValue& value, const std::string& key)
 {
     if (!m_stateDict)
@@ -426,4 +457,9 @@ void CCorvaneDoc_postDieNotification(CCorvaneDoc* doc)
 {
     if (doc)
         doc->postDieNotification();
+}
+
+__CCanvasViewOpaqueType* CCorvaneDoc_viewWithName(CCorvaneDoc* doc, const char* name)
+{
+    return doc && name ? doc->viewWithName(name) : nullptr;
 }

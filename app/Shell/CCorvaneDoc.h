@@ -14,6 +14,7 @@
 
 class CCorvaneDocImp;
 class QTimer;
+struct __CCanvasViewOpaqueType;
 
 // The open project as a document: it owns the engine document, maps the
 // file the user opens to the project folder, runs its own save panel,
@@ -78,6 +79,12 @@ public:
     std::string className() const override { return "CCorvaneDoc"; }
 
     KivoWindowController* controllerWithName(std::string_view name) const;
+    // The engine view of the canvas window attached under that name; null
+    // for any other window, or none.
+    __CCanvasViewOpaqueType* viewWithName(std::string_view name) const;
+    // Makes the mode's canvas window key: the drawing window in drawing
+    // mode, the first scene window in scene planning.
+    void showWindows() override;
 
     // The per-document state shared by the windows; not saved.
     void setObject(const PlistValue& value, const std::string& key);
@@ -116,3 +123,4 @@ void CCorvaneDoc_noteUndoDone(CCorvaneDoc* doc);
 void CCorvaneDoc_noteRedoDone(CCorvaneDoc* doc);
 void CCorvaneDoc_postBornNotification(CCorvaneDoc* doc);
 void CCorvaneDoc_postDieNotification(CCorvaneDoc* doc);
+__CCanvasViewOpaqueType* CCorvaneDoc_viewWithName(CCorvaneDoc* doc, const char* name);

@@ -427,8 +427,14 @@ void KivoWindowController::postprocessModeDidSet(KivoWindowControllerOwner*)
     // The window menus list the windows through the controllers' own items.
     if (m_isMainWindow && g_attachedMainWindowCount == 0)
         putWindowFront(this, false);
-    if (m_documentAdoptable && m_document)
-        showWindow(nullptr);
+    // Shown and ordered front; which window of the mode becomes key is the
+    // document's choice, made next (an X window asked to become key before
+    // it is mapped takes the keyboard once it maps, after any later ask).
+    if (m_documentAdoptable && m_document) {
+        QWidget* shown = window();
+        shown->show();
+        shown->raise();
+    }
 }
 
 // Stored states

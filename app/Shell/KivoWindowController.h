@@ -23,6 +23,7 @@ class QWidget;
 class ShellDocument;
 class KivoWindowControllerOwner;
 class ToolbarController;
+struct __CCanvasViewOpaqueType;
 
 // Drives one window of the program, built from one dictionary of the window
 // list: in which modes the window exists, its entries in the window menus,
@@ -124,6 +125,10 @@ public:
     virtual std::optional<std::string> toolbarDictionaryName() const { return std::nullopt; }
     virtual std::optional<std::string> toolbarIdentifier() const { return std::nullopt; }
     ToolbarController* toolbarController() const { return m_toolbarController.get(); }
+
+    // The engine view behind the window's canvas, for the controllers of
+    // canvas windows once their window is made; null for every other.
+    virtual __CCanvasViewOpaqueType* attachedEngineView() const { return nullptr; }
 
 protected:
     virtual void populateControllerInfo(const PlistValue& dictionary);

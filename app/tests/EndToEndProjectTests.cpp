@@ -109,7 +109,7 @@ Settings SavedSettings(const std::string& folder)
 // File > Open of the project through the open panel.
 const char* const kOpenProject =
     "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; xdotool key Return; "
-    "waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n";
+    "waitfor \"Drawing - Walk Cycle.zvpd\"\n";
 
 TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
 {
@@ -133,7 +133,7 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     // Save, Quit.
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
                   "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 24; "
                   "xdotool key Tab ctrl+a; xdotool type 640; xdotool key Tab ctrl+a; xdotool type 480; "
                   "xdotool key Return; sleep 0.5\n"
@@ -168,7 +168,7 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
                       "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 30; "
                       "xdotool key Return; sleep 0.5\n"
                       "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Escape; sleep 0.5\n"
-                      "kill -0 $P || exit 93; waitfor \"Walk Cycle.zvpd.?\"\n"
+                      "kill -0 $P || exit 93; waitfor \"Drawing - Walk Cycle.zvpd.?\"\n"
                       "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Return\n"),
               0);
     EXPECT_EQ(SavedSettings(project).rate, 30);
@@ -206,7 +206,7 @@ TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
     const std::string project = home / "Walk Cycle.zvpd";
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Walk Cycle.zvpd\"; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
+                  "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
                   "xdotool key ctrl+q\n"),
               0);
     ASSERT_TRUE(std::filesystem::exists(project + "/Walk Cycle.zvp"));
@@ -216,7 +216,7 @@ TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
     EXPECT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; "
                   "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; "
-                  "waitfor \"Walk Cycle.zvpd\"; xdotool key ctrl+q\n",
+                  "waitfor \"Drawing - Walk Cycle.zvpd\"; xdotool key ctrl+q\n",
                   true),
               0);
     // A scene folder nobody may enter.
@@ -226,7 +226,7 @@ TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
     EXPECT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; "
                   "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; sleep 1\n"
-                  "[ -z \"$(xdotool search --onlyvisible --name '^Walk Cycle.zvpd' 2>/dev/null)\" ] || exit 94\n"
+                  "[ -z \"$(xdotool search --onlyvisible --name '^Drawing - Walk Cycle.zvpd' 2>/dev/null)\" ] || exit 94\n"
                   "waitfor Quenlo; xdotool key ctrl+q\n",
                   true),
               0);

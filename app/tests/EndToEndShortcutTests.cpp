@@ -105,7 +105,7 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
     // asks nothing.
     ASSERT_EQ(ShortcutRunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
-                  "xdotool type Keys; xdotool key Return; waitfor \"Keys.zvpd\"; waitfor \"Drawing - Keys.zvpd\"\n" +
+                  "xdotool type Keys; xdotool key Return; waitfor \"Drawing - Keys.zvpd\"\n" +
                       ShortcutSetRate(24) + "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(ShortcutSavedRate(project), 24);
@@ -125,11 +125,11 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
     // program); Ctrl+Alt+S saves, and Quit asks nothing.
     ASSERT_EQ(ShortcutRunProgram(home.Path(), config.Path(),
                   "xdotool key ctrl+o; waitfor Open; xdotool type \"$HOME/Keys.zvpd\"; xdotool key Return; "
-                  "waitfor \"Keys.zvpd\"; waitfor \"Drawing - Keys.zvpd\"\n" +
+                  "waitfor \"Drawing - Keys.zvpd\"\n" +
                       ShortcutSetRate(30) +
                       "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q; waitfor \"Close Project\"; "
                       "xdotool key Escape; sleep 0.5\n"
-                      "kill -0 $P || exit 93; waitfor \"Keys.zvpd.?\"\n"
+                      "kill -0 $P || exit 93; waitfor \"Drawing - Keys.zvpd.?\"\n"
                       "xdotool key ctrl+alt+s; sleep 0.5; xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(ShortcutSavedRate(project), 30);

@@ -66,11 +66,13 @@ public:
 class SceneLayerSourceStandIn : public SP_SceneLayerSource {
 public:
     explicit SceneLayerSourceStandIn(CAnimationSetObj* set) : m_set(set) {}
-    SP_CanvasTool* GetCurrentTool() override { return &tool; }
+    SP_CanvasTool* GetCurrentTool() override { return current ? current : &tool; }
     CAnimationSetObj* GetAnimationSet() override { return m_set; }
     AS_DopeSheetRenderData& GetRenderData() override { return renderData; }
 
     SceneLayerTool tool;
+    // Another tool made current instead of `tool` (not owned).
+    SP_CanvasTool* current = nullptr;
     AS_DopeSheetRenderData renderData;
 
 private:

@@ -43,6 +43,8 @@ protected:
         CanvasViewClasses_register();
         WindowSideInstalls_install();
         ShellFixture::SetUp();
+        // The program's own windows, nothing in their place.
+        m_documentWindowStandIn = false;
         launch();
         ASSERT_NO_FATAL_FAILURE(afterLaunch());
         m_presenter = MessagePanel_SetPresenter([](const MessagePanelRequest&) { return 1; });

@@ -21,6 +21,8 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Controls/CInteractivePlaybackControl.h"
+#include "Cursors/CursorRegistry.h"
+#include "Cursors/SP_Cursors.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
@@ -29,9 +31,11 @@
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_ScenePlanningToolManagerImp.h"
+#include "Pegs/AS_LevelMatrix.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "QtCommandRouting.h"
+#include "QtCursors.h"
 #include "QtKeyCodes.h"
 #include "Quartz/VS_CoreCanvas.h"
 #include "Responder/NSApplicationRef.h"
@@ -43,15 +47,23 @@
 #include "Tools/SP_CanvasSelectTool.h"
 #include "Tools/SP_CanvasZoomTool.h"
 #include "View/CCanvasViewEntryPoints.h"
+#include "View/CGraphicOps.h"
 #include "Views/AS_View.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +176,50 @@ protected:
             if (r->respondsToAction(action))
                 return r;
         return nullptr;
+    }
+
+    // The camera view's pixels as the screen shows them.
+    QImage onScreen() const
+    {
+        QWidget* v = view();
+        const QPoint at = v->mapToGlobal(QPoint(0, 0));
+        return v->screen()->grabWindow(0, at.x(), at.y(), v->width(), v->height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+    // Keeps a picture for a person to look at when QUENLO_SCREENSHOTS names
+    // a folder.
+    static void keep(const QImage& image, const char* name)
+    {
+        const char* folder = std::getenv("QUENLO_SCREENSHOTS");
+        if (folder && *folder)
+            image.save(QString::fromUtf8(folder) + "/" + name + ".png");
+    }
+    QMouseEvent* mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) const
+    {
+        return new QMouseEvent(type, QPointF(at), QPointF(at), QPointF(view()->mapToGlobal(at)), Qt::LeftButton,
+                               buttons, Qt::NoModifier);
+    }
+    // Drags from one view point to another. The press is handled until its
+    // release: `whileHeld` runs from the tracking loop before the release
+    // is queued.
+    void drag(QPoint from, QPoint to, const std::function<void()>& whileHeld)
+    {
+        QWidget* v = view();
+        for (int step = 1; step <= 8; ++step)
+            QCoreApplication::postEvent(v, mouse(QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton));
+        QTimer::singleShot(600, v, [this, v, whileHeld, to] {
+            whileHeld();
+            QCoreApplication::postEvent(v, mouse(QEvent::MouseButtonRelease, to, Qt::NoButton));
+        });
+        std::unique_ptr<QMouseEvent> press(mouse(QEvent::MouseButtonPress, from, Qt::LeftButton));
+        QCoreApplication::sendEvent(v, press.get());
+    }
+    // The pointer brought over a view point, as the window system moves it.
+    void hover(QPoint at)
+    {
+        QCursor::setPos(view()->mapToGlobal(at));
+        QTest::mouseMove(view(), at);
+        settle();
     }
 
     SceneViewController* camera = nullptr;
@@ -333,6 +389,109 @@ TEST_F(SceneWindowTest, ResponderValidatesTheSceneItems)
             EXPECT_EQ(verdict.tag, c.tag);
         }
     }
+}
+
+// Over the scale tool's handles the view shows the shipped cursors: the
+// four-way move over the pivot, the vertical and horizontal resize cursors
+// over the edge handles of an upright element, the one of its diagonal
+// over the corner.
+TEST_F(SceneWindowTest, TheScaleHandlesShowTheMoveAndResizeCursors)
+{
+    AS_BaseLevelElement* element = firstElement();
+    ASSERT_NE(element, nullptr);
+    select(element);
+    key(view(), Qt::Key_2, Qt::AltModifier);
+    key(view(), Qt::Key_2);
+    ASSERT_NE(dynamic_cast<SP_CanvasScaleTool*>(manager()->GetCurrentTool()), nullptr);
+    QTest::qWait(300);
+
+    // Where the tool draws its handles, in view points.
+    CGraphicOps* ops = engine()->GetGraphicOps();
+    ASSERT_NE(ops, nullptr);
+    const int32_t frame = 0;
+    SP_CanvasScaleTool::Frame f;
+    ASSERT_TRUE(SP_CanvasScaleTool::ComputeFrame(element, frame, f));
+    UT_Matrix4 parent;
+    AS_GetSelectedLevelMatrix(parent, frame, element);
+    const UT_Matrix4 t = SP_CanvasScaleTool::LevelMatrix(element, frame, parent);
+    ops->UpdateMatrices();
+    const auto at = [&](double x, double y) {
+        const UT_Vector3 d = ops->TransformToDevice(t.TransformPoint(UT_Vector3(x, y, f.pivot.GetZ())));
+        return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
+    };
+    const struct {
+        const char* handle;
+        QPoint point;
+        unsigned cursorId;
+    } cases[] = {
+        {"pivot", at(f.pivot.GetX(), f.pivot.GetY()), 32646},
+        {"horizontal edge", at((f.x0 + f.x1) / 2.0, f.yFar), 5135},
+        {"vertical edge", at(f.xFar, (f.y0 + f.y1) / 2.0), 5141},
+        {"corner", at(f.xFar, f.yFar), SP_ResizeCursorIdForAngle(SP_CanvasScaleTool::HandleScreenAngle(*ops, t, f, 2))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(view()->rect().contains(c.point)) << c.handle;
+        const NSCursorRef shipped = CursorRegistry_Find(c.cursorId);
+        ASSERT_NE(shipped, nullptr) << c.cursorId;
+        // The pivot's marker is drawn in one-pixel lines: one of the points
+        // next to it is on them.
+        bool shown = false;
+        for (int dy = -2; dy <= 2 && !shown; ++dy)
+            for (int dx = -2; dx <= 2 && !shown; ++dx) {
+                hover(QPoint(2, 2));
+                hover(c.point + QPoint(dx, dy));
+                shown = NSCursorRef_currentCursor() == shipped;
+            }
+        EXPECT_TRUE(shown) << c.handle;
+        EXPECT_EQ(view()->cursor().pixmap().toImage(), QtCursorOf(shipped)->cursor().pixmap().toImage())
+            << c.handle;
+    }
+}
+
+// The zoom tool's marquee shows while it is dragged, with nothing selected.
+TEST_F(SceneWindowTest, TheZoomMarqueeShowsWithNothingSelected)
+{
+    select(nullptr);
+    key(view(), Qt::Key_4, Qt::AltModifier);
+    ASSERT_NE(dynamic_cast<SP_CanvasZoomTool*>(manager()->GetCurrentTool()), nullptr);
+    // Without a window manager another window may lie on top.
+    camera->window()->raise();
+    camera->window()->activateWindow();
+    QTest::qWait(300);
+    const QImage before = onScreen();
+    const QPoint from(view()->width() / 4, view()->height() / 4);
+    const QPoint to(view()->width() * 3 / 4, view()->height() * 3 / 4);
+    QImage held;
+    drag(from, to, [&] { held = onScreen(); });
+    ASSERT_FALSE(held.isNull());
+    keep(held, "zoom-marquee");
+
+    // Black along each of the four edges where the paper was not (a smooth
+    // line shares its ink between two rows or columns).
+    const auto dark = [](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QRgb p = image.pixel(x, y + dy);
+            if (qRed(p) < 170 && qGreen(p) < 170 && qBlue(p) < 170)
+                return true;
+        }
+        return false;
+    };
+    const auto darkColumns = [&](const QImage& image, int y) {
+        int count = 0;
+        for (int x = from.x() + 8; x <= to.x() - 8; ++x)
+            count += dark(image, x, y) ? 1 : 0;
+        return count;
+    };
+    const int span = to.x() - from.x() - 16;
+    for (int y : {from.y(), to.y()}) {
+        EXPECT_GT(darkColumns(held, y), span * 9 / 10) << "edge at " << y;
+        EXPECT_LT(darkColumns(before, y), span / 2) << "edge at " << y;
+    }
+    int darkRows = 0;
+    for (int x : {from.x(), to.x()})
+        for (int y = from.y() + 8; y <= to.y() - 8; ++y)
+            darkRows += dark(held, x - 1, y) || dark(held, x, y) || dark(held, x + 1, y) ? 1 : 0;
+    EXPECT_GT(darkRows, 2 * (to.y() - from.y() - 16) * 9 / 10) << "the left and right edges";
 }
 
 TEST_F(SceneWindowTest, ProgramInstallsGiveTheRealSceneToolsAndPlayback)

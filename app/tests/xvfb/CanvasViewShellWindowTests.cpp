@@ -290,10 +290,12 @@ TEST_F(ShellWindowTest, AWindowThatBecomesActiveHasTheToolbarsAskedAgain)
     ASSERT_TRUE(aidButtonsEnabled());
 
     // Activation alone, without a click or a key: the aids have no
-    // responder in the project window.
-    QWidget* project = controller("ProjectWindow")->window();
-    project->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(project));
+    // responder in a window without a canvas.
+    QMainWindow other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(waitFor([this] { return aidButtonsDisabled(); }));
 
     drawing->window()->activateWindow();
@@ -311,11 +313,11 @@ struct WindowMenuCase {
 TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
 {
     const WindowMenuCase cases[] = {
-        {"DrawingMode", "DrawingWindow", {"Project", "Drawing"}, {"ProjectWindow", "DrawingWindow"}},
+        {"DrawingMode", "DrawingWindow", {"Drawing"}, {"DrawingWindow"}},
         {"ScenePlanningMode",
          "CameraWindow",
-         {"Project", "Camera View", "Side View", "Top View"},
-         {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"}},
+         {"Camera View", "Side View", "Top View"},
+         {"CameraWindow", "SideWindow", "TopWindow"}},
     };
     for (const WindowMenuCase& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -323,15 +325,20 @@ TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
         settle();
         QMainWindow* canvas = mainWindow(controller(c.canvasWindow));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas));
-        EXPECT_EQ(windowMenuTail(canvas), c.entries);
-        EXPECT_EQ(windowMenuTail(mainWindow(controller("ProjectWindow"))), c.entries);
+        for (const char* window : c.windows)
+            EXPECT_EQ(windowMenuTail(mainWindow(controller(window))), c.entries) << window;
 
         // Each entry brings its window to the front.
         QAction* barEntry = barItem(canvas->menuBar(), app->applicationWindowMenu()->title());
         ASSERT_NE(barEntry, nullptr);
         for (std::size_t i = 0; i < c.windows.size(); ++i) {
             SCOPED_TRACE(c.windows[i]);
-            QWidget* other = controller(c.windows[(i + 1) % c.windows.size()])->window();
+            // Another window in front first (the drawing mode's only canvas
+            // window gives way to one of the test's own).
+            QMainWindow spare;
+            QWidget* other = c.windows.size() > 1 ? controller(c.windows[(i + 1) % c.windows.size()])->window()
+                                                  : static_cast<QWidget*>(&spare);
+            other->show();
             other->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(other));
             QAction* entry = nullptr;
@@ -351,8 +358,8 @@ TEST_F(ShellWindowTest, TheEditedMarkFollowsTheDocumentInEveryWindow)
 {
     if (!hasTool("xprop"))
         GTEST_SKIP() << "xprop comes with scripts/setup";
-    const std::vector<const char*> drawingWindows = {"ProjectWindow", "DrawingWindow"};
-    const std::vector<const char*> sceneWindows = {"ProjectWindow", "CameraWindow", "SideWindow", "TopWindow"};
+    const std::vector<const char*> drawingWindows = {"DrawingWindow"};
+    const std::vector<const char*> sceneWindows = {"CameraWindow", "SideWindow", "TopWindow"};
     EXPECT_TRUE(waitFor([&] { return titlesMarked(drawingWindows, false); })) << titles(drawingWindows);
 
     UT_UndoRedoManager* history = doc->docImp()->GetAnimationSet()->GetCommandHistory();
@@ -372,6 +379,79 @@ TEST_F(ShellWindowTest, TheEditedMarkFollowsTheDocumentInEveryWindow)
     // Saved: clean everywhere.
     ASSERT_TRUE(doc->saveDocument());
     EXPECT_TRUE(waitFor([&] { return titlesMarked(sceneWindows, false); })) << titles(sceneWindows);
+}
+
+// After a mode switch the document makes the mode's first canvas window
+// key, and it reaches the engine view of each canvas window by its name.
+TEST_F(ShellWindowTest, TheDocumentMakesTheModesCanvasWindowKeyAndFindsTheEngineViews)
+{
+    const struct {
+        const char* mode;
+        const char* key;
+        std::vector<const char*> canvases;
+    } cases[] = {
+        {"ScenePlanningMode", "CameraWindow", {"CameraWindow", "SideWindow", "TopWindow"}},
+        {"DrawingMode", "DrawingWindow", {"DrawingWindow"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        app->activateModeNamed(c.mode);
+        settle();
+        QWidget* key = controller(c.key)->window();
+        EXPECT_TRUE(waitFor([key] { return QApplication::activeWindow() == key; }))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+        for (const char* name : c.canvases) {
+            auto* canvas = dynamic_cast<DrawingViewController*>(controller(name));
+            ASSERT_NE(canvas, nullptr) << name;
+            ASSERT_NE(canvas->drawingView(), nullptr) << name;
+            EXPECT_NE(doc->viewWithName(name), nullptr) << name;
+            EXPECT_EQ(doc->viewWithName(name), canvas->drawingView()->attachedView()) << name;
+            EXPECT_EQ(CCorvaneDoc_viewWithName(doc, name), doc->viewWithName(name)) << name;
+        }
+    }
+    // Windows that are no canvas of the document, and names of none.
+    EXPECT_EQ(doc->viewWithName("OffModeWindow"), nullptr);
+    EXPECT_EQ(doc->viewWithName("NoSuchWindow"), nullptr);
+    EXPECT_EQ(CCorvaneDoc_viewWithName(doc, nullptr), nullptr);
+    EXPECT_EQ(CCorvaneDoc_viewWithName(nullptr, "DrawingWindow"), nullptr);
+}
+
+// A window that takes no part in full screen is put away and comes back
+// with it, yet the keyboard comes back to the canvas window.
+TEST_F(ShellWindowTest, LeavingFullScreenGivesTheKeyboardBackToTheCanvasWindow)
+{
+    const PlistValue entry = PlistValue::Dictionary{
+        {"controller_name", "KivoWindowController"},
+        {"internal_name", "ShellWindowTestPanel"},
+        {"modes", PlistValue::Array{"DrawingMode"}},
+        {"nib_name", "OffModeWindow"},
+    };
+    auto made = KivoWindowController::makeWindowsWithArray(PlistValue::Array{entry});
+    ASSERT_EQ(made.size(), 1u);
+    KivoWindowController* panel = made.front().get();
+    app->registerWindowController(panel);
+    panel->showWindow(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->window()));
+    QWidget* canvasWindow = drawing->window();
+    canvasWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvasWindow));
+
+    ASSERT_TRUE(app->goFullScreen());
+    EXPECT_TRUE(waitFor([&] { return !panel->window()->isVisible(); }));
+    QWidget* root = drawing->drawingView()->window();
+    ASSERT_NE(root, canvasWindow);
+    EXPECT_TRUE(waitFor([root] { return QApplication::activeWindow() == root; }));
+
+    ASSERT_TRUE(app->goNormal());
+    EXPECT_TRUE(waitFor([&] { return panel->window()->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == canvasWindow; }));
+    // And it stays there once the panel is on screen again.
+    QTest::qWait(1000);
+    QWidget* active = QApplication::activeWindow();
+    EXPECT_EQ(active, canvasWindow) << (active ? active->metaObject()->className() : "none") << " "
+                                    << (active == panel->window() ? "the panel" : "");
+    EXPECT_EQ(drawing->drawingView()->window(), canvasWindow);
+    app->unregisterWindowController(panel);
 }
 
 } // namespace

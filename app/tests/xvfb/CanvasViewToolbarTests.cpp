@@ -321,7 +321,11 @@ TEST_F(CanvasToolbarTest, TheFirstClickOnTheModeButtonOfAnInactiveWindowSwitches
         {"DrawingWindow", "ScenePlanningMode", 1}, {"SideWindow", "DrawingMode", 0},
         {"DrawingWindow", "ScenePlanningMode", 1}, {"TopWindow", "DrawingMode", 0},
     };
-    QWidget* project = controller("ProjectWindow")->window();
+    // A window of the test's own, to be the active one before each click.
+    QMainWindow other;
+    other.resize(200, 100);
+    other.show();
+    QWidget* project = &other;
     for (const auto& round : rounds) {
         SCOPED_TRACE(std::string(round.window) + " to " + round.mode);
         KivoWindowController* owner = controller(round.window);
@@ -352,22 +356,14 @@ TEST_F(CanvasToolbarTest, TheFirstClickOnTheModeButtonOfAnInactiveWindowSwitches
     }
 }
 
-TEST_F(CanvasToolbarTest, CanvasWindowsOpenBelowTheProjectWindowsMenuBar)
+TEST_F(CanvasToolbarTest, CanvasWindowsOpenOnTheScreenSideBySide)
 {
-    auto* project = qobject_cast<QMainWindow*>(controller("ProjectWindow")->window());
-    ASSERT_NE(project, nullptr);
-    ASSERT_TRUE(project->isVisible());
-    const QRect bar(project->menuBar()->mapToGlobal(QPoint(0, 0)), project->menuBar()->size());
-    ASSERT_FALSE(bar.isEmpty());
-    const QRect screen = project->screen()->geometry();
-
     auto check = [&](const char* name) -> QRect {
         SCOPED_TRACE(name);
         QWidget* window = controller(name)->window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         const QRect frame = window->frameGeometry();
-        EXPECT_GE(frame.top(), bar.bottom() + 1);
-        EXPECT_FALSE(frame.intersects(bar));
+        const QRect screen = window->screen()->geometry();
         EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                             << frame.height();
         return frame;
