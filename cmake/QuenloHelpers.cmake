@@ -426,14 +426,16 @@ function(quenlo_precompile_common_headers)
     # (position-independent code) or programs (position-independent
     # executables), test programs at their own optimisation level, the same
     # macros of their own (a test program's data folder is one) and the same
-    # precompiled headers.
+    # precompiled headers. Whatever links Qt is compiled as
+    # position-independent code and with Qt's macros, so it groups apart.
+    quenlo_links_to(uses_qt ${t} "^Qt6::")
     set(kind lib)
     if(type STREQUAL "EXECUTABLE")
       set(kind exe)
     endif()
     get_target_property(test ${t} QUENLO_TEST_PROGRAM)
     get_target_property(defs ${t} COMPILE_DEFINITIONS)
-    string(MD5 key "${kind} ${test} ${uses_gtest} ${defs}")
+    string(MD5 key "${kind} ${test} ${uses_gtest} ${uses_qt} ${defs}")
     if(NOT key IN_LIST groups)
       list(APPEND groups "${key}")
       set(members_${key} "")
