@@ -95,19 +95,24 @@ protected:
         settle();
     }
 
-    // The cursor the window system shows with the pointer at the middle of
-    // `view`, once the pointer has got there.
-    static QImage cursorOver(QWidget* view)
+    // The cursor the window system shows at the middle of `view`.
+    static QImage cursorShownOver(QWidget* view)
     {
-        const QPoint middle = view->rect().center();
-        QTest::mouseMove(view, middle - QPoint(7, 5));
-        QTest::mouseMove(view, middle);
-        settle();
-        const QPoint global = view->mapToGlobal(middle);
+        const QPoint global = view->mapToGlobal(view->rect().center());
         for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget())
             if (w->testAttribute(Qt::WA_SetCursor))
                 return w->cursor().pixmap().toImage();
         return {};
+    }
+
+    // The pointer brought to the middle of `view`; whether the cursor shown
+    // there becomes `expected` (the view sets it as the pointer moves).
+    static bool cursorBecomes(QWidget* view, const QImage& expected)
+    {
+        const QPoint middle = view->rect().center();
+        QTest::mouseMove(view, middle - QPoint(7, 5));
+        QTest::mouseMove(view, middle);
+        return QTest::qWaitFor([&] { return cursorShownOver(view) == expected; }, 5000);
     }
 
     static QImage registeredCursor(unsigned id)
@@ -223,7 +228,7 @@ TEST_F(CanvasPaletteTest, EachDrawingPaletteButtonMakesItsToolCurrent)
         }
         const QImage expected = registeredCursor(row.cursor);
         ASSERT_FALSE(expected.isNull());
-        EXPECT_EQ(cursorOver(canvas), expected);
+        EXPECT_TRUE(cursorBecomes(canvas, expected));
     }
 }
 
@@ -291,7 +296,7 @@ TEST_F(CanvasPaletteTest, EachScenePaletteButtonMakesItsToolCurrent)
         EXPECT_EQ(QApplication::focusWidget(), canvas);
         EXPECT_TRUE(waitForState(button, NSOnState));
         if (row.cursor) {
-            EXPECT_EQ(cursorOver(canvas), registeredCursor(row.cursor));
+            EXPECT_TRUE(cursorBecomes(canvas, registeredCursor(row.cursor)));
         }
     }
 }
