@@ -12,14 +12,19 @@
 #include "Shell/Palettes/ToolbarWindowController.h"
 
 #include "Cursors/CursorRegistry.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Levels/AS_BaseLevelElement.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolIds.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_ScenePlanningToolManagerImp.h"
 #include "Notifications/NSNotificationCenterRef.h"
+#include "Project/CAnimationSetObj.h"
 #include "QtCommandRouting.h"
 #include "QtCursors.h"
 #include "QtMainLoop.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Selection/SP_SelectionManager.h"
 #include "Tools/CEllipseTool.h"
 #include "Tools/CFreehandTool.h"
 #include "Tools/CLineTool.h"
@@ -152,6 +157,17 @@ protected:
         settle();
     }
 
+    void selectFirstElement()
+    {
+        CDopeSheetObj* scene = doc->docImp()->GetAnimationSet()->GetCurrentScene();
+        AS_BaseLevelElement* element = nullptr;
+        for (int32_t i = 0; scene && !element && i < scene->GetLevelCount(); ++i)
+            element = dynamic_cast<AS_BaseLevelElement*>(scene->GetLevelAtEntry(i));
+        ASSERT_NE(element, nullptr);
+        SP_SelectionMgrObservable::Instance().Select(element);
+        SP_ScenePlanningToolManagerImp::GetInstanceImp()->BroadcastSelection();
+    }
+
     QAction* windowMenuItem(const QString& title) const
     {
         QMenu* menu = app->windowMenuForModeNamed(app->activeModeName());
@@ -282,15 +298,23 @@ TEST_F(CanvasPaletteTest, EachScenePaletteButtonMakesItsToolCurrent)
     for (size_t i = 0; i < buttons.size(); ++i)
         EXPECT_EQ(buttons[i]->action(), actions[i]);
 
-    // The tools that need nothing selected.
+    // The tools that need nothing selected, then, with an element selected,
+    // those that act on it.
     const struct {
         size_t button;
         int32_t tool;
-        unsigned cursor;
-    } rows[] = {{4, kSP_ToolGrabber, 7028}, {5, kSP_ToolZoom, 7032}, {0, kSP_ToolSelect, 0}};
+        unsigned cursor; // 0: not checked
+    } rows[] = {{4, kSP_ToolGrabber, 7028}, {5, kSP_ToolZoom, 7032}, {0, kSP_ToolSelect, 0},
+                {1, kSP_ToolRotate, 0},     {2, kSP_ToolScale, 0}};
     for (const auto& row : rows) {
         ToolbarButton* button = buttons[row.button];
         SCOPED_TRACE(button->action());
+        if (row.tool == kSP_ToolRotate) {
+            EXPECT_FALSE(button->isEnabled()) << "nothing is selected yet";
+            ASSERT_NO_FATAL_FAILURE(selectFirstElement());
+            // The selection came without input: the next input updates.
+            typeInto(canvas, Qt::Key_Shift);
+        }
         ASSERT_NO_FATAL_FAILURE(clickButton(button));
         EXPECT_EQ(manager->GetRegularToolId(), row.tool);
         EXPECT_EQ(QApplication::focusWidget(), canvas);
