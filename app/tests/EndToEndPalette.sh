@@ -1,7 +1,9 @@
 # The tool palettes as a user meets them, with a window manager, by mouse:
-# a tool chosen on the drawing palette draws its shape on the canvas. Sourced
+# a tool chosen on the drawing palette draws its shape on the canvas, and
+# palettes moved aside come back there in the next session. Sourced
 # by EndToEndPaletteTests.cpp with:
 #   $Q    the program      $OUT  where screenshots and records go
+#   $RUN  which start this is (1: the session; 2: the project opened again)
 # Every record is a line of $OUT/record: "<name> <value...>".
 # Exit codes: 90 no start window, 91 the program did not quit, 92 a window
 # never came, 93 no window manager, 94 no palette.
@@ -90,11 +92,38 @@ drag() {
   sleep 0.4
 }
 
+quit() {
+  xdotool key ctrl+q
+  for _q in $(seq 300); do kill -0 "$P" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$P"; exit 91
+}
+
 "$Q" >>"$OUT/program.log" 2>&1 &
 P=$!
 W=$(window Quenlo) || { kill $P; exit 90; }
 settle "$W"
 focus "$W"
+
+# The second start: the project opened again, each palette where it was left.
+if [ "$RUN" = 2 ]; then
+  xdotool key ctrl+o; window Open >/dev/null || { kill $P; exit 92; }
+  xdotool type "$OUT/Palettes.zvpd"; xdotool key Return
+  D=$(window "Drawing - Palettes.zvpd") || { kill $P; exit 92; }
+  settle "$D"
+  T=$(palette 31) || { kill $P; exit 94; }
+  settle "$T"
+  record drawing-palette-again $(geometry "$T")
+  focus "$D"
+  xdotool key 0
+  C=$(window "Camera View - Palettes.zvpd") || { kill $P; exit 92; }
+  settle "$C"
+  S=$(palette 31) || { kill $P; exit 94; }
+  settle "$S"
+  record scene-palette-again $(geometry "$S")
+  quit
+  exit 0
+fi
+
 xdotool key ctrl+n; window "New Project" >/dev/null || { kill $P; exit 92; }
 xdotool key ctrl+a; xdotool type Palettes; xdotool key Return
 D=$(window "Drawing - Palettes.zvpd") || { kill $P; exit 92; }
@@ -121,6 +150,9 @@ xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5)); sleep 0.5
 shot "$D" shapes
 shot "$T" drawing-palette-ellipse
 
+# The user moves the palette aside.
+xdotool windowmove "$T" 420 300; settle "$T"
+record drawing-palette-moved $(geometry "$T")
 xdotool mousemove --window "$D" 200 200; sleep 0.2
 xdotool key ctrl+s; sleep 1
 # Scene mode by its key: the key still reaches the canvas.
@@ -131,7 +163,6 @@ S=$(palette 31) || { kill $P; exit 94; }
 settle "$S"
 record scene-palette $(geometry "$S")
 shot "$S" scene-palette
-
-xdotool key ctrl+q
-for _q in $(seq 300); do kill -0 "$P" 2>/dev/null || exit 0; sleep 0.1; done
-kill -9 "$P"; exit 91
+xdotool windowmove "$S" 600 500; settle "$S"
+record scene-palette-moved $(geometry "$S")
+quit

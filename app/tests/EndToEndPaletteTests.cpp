@@ -19,7 +19,8 @@
 // The tool palettes with the built program, under a virtual X display with a
 // window manager, by mouse only (EndToEndPalette.sh): the rectangle and then
 // the ellipse chosen on the drawing palette each draw their shape, the
-// palette shows the chosen tool, and the canvas keeps the keyboard.
+// palette shows the chosen tool, the canvas keeps the keyboard, and the
+// palettes open where they were left in the next session.
 
 namespace {
 
@@ -101,12 +102,12 @@ std::map<std::string, std::string> PaletteSession_records(const std::string& pat
     return records;
 }
 
-int PaletteSession_run(const std::string& home)
+int PaletteSession_run(const std::string& home, int run)
 {
     const std::string script = TestSourceDir() + "/app/tests/EndToEndPalette.sh";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
                                 "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" +
+                                "' OUT='" + home + "' RUN=" + std::to_string(run) + " " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" +
                                 script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -142,8 +143,17 @@ TEST(EndToEndPalette, ToolsChosenOnThePaletteDrawTheirShapes)
         }
     } keep{home.Path()};
 
-    ASSERT_EQ(PaletteSession_run(home.Path()), 0);
+    ASSERT_EQ(PaletteSession_run(home.Path(), 1), 0);
+    ASSERT_EQ(PaletteSession_run(home.Path(), 2), 0) << "the second start";
     auto records = PaletteSession_records(home / "record");
+
+    // Each palette comes back where the user moved it, at its own size.
+    EXPECT_FALSE(records["drawing-palette-moved"].empty());
+    EXPECT_NE(records["drawing-palette-moved"], records["drawing-palette"]);
+    EXPECT_EQ(records["drawing-palette-again"], records["drawing-palette-moved"]);
+    EXPECT_FALSE(records["scene-palette-moved"].empty());
+    EXPECT_NE(records["scene-palette-moved"], records["scene-palette"]);
+    EXPECT_EQ(records["scene-palette-again"], records["scene-palette-moved"]);
 
     // A click on the palette leaves the keyboard with the drawing window.
     std::istringstream focus(records["focus-after-click"]);
