@@ -279,7 +279,10 @@ void KivoWindowController::showWindow(QObject*)
     QWidget* w = window();
     w->show();
     w->raise();
-    w->activateWindow();
+    // A panel that takes no keyboard (a tool palette) leaves the key window
+    // where it is.
+    if (!w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        w->activateWindow();
 }
 
 void KivoWindowController::orderOut(QObject*)

@@ -92,6 +92,9 @@ settle "$D"
 focus "$D"
 NORMAL=$(geometry "$D")
 record normal$RUN $NORMAL
+# The drawing palette (a window without a title of its own, named after the
+# program) comes up with the drawing window.
+for _p in $(seq 100); do visible | grep -q "Quenlo" && break; sleep 0.1; done
 record windows$RUN "$(visible)"
 
 if [ "$RUN" = 2 ]; then

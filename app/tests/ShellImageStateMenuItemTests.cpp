@@ -4,6 +4,7 @@
 #include "Bundle/NSBundleRef.h"
 #include "PropertyList/PlistValue.h"
 #include "ScratchFolder.h"
+#include "support/TestBundleOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ QRgb ImageStateMenuItemBundleColour(const char* name)
 
 TEST(ShellImageStateMenuItem, StateShowsOnlyThroughTheImage)
 {
+    const TestBundleOverlay bundle;
     const QRgb on = ImageStateMenuItemBundleColour("TestToolbarStateOn");
     const QRgb off = ImageStateMenuItemBundleColour("TestToolbarStateOff");
     ASSERT_NE(on, off);
@@ -68,6 +70,7 @@ TEST(ShellImageStateMenuItem, StateShowsOnlyThroughTheImage)
 
 TEST(ShellImageStateMenuItem, CopyKeepsStateAndSwitching)
 {
+    const TestBundleOverlay bundle;
     const PlistValue dictionary(PlistValue::Dictionary{
         {"title", "Item"}, {"action", "onItem:"}, {"onStateImage", "TestToolbarStateOn"},
         {"offStateImage", "TestToolbarStateOff"}});

@@ -71,8 +71,8 @@ TEST_F(MenuBar, ScenePlanningSwapsTheVariantsAndTheWindowMenu)
     // The fixed items, a separator, then the scene-planning entries.
     QMenu* windowMenu = BarMenu(window, "Window");
     ASSERT_NE(windowMenu, nullptr);
-    EXPECT_EQ(titles(windowMenu),
-              (std::vector<std::string>{"Minimize", "Bring All to Front", "-", "Project", "-", "-"}));
+    EXPECT_EQ(titles(windowMenu), (std::vector<std::string>{"Minimize", "Bring All to Front", "-", "Project", "-",
+                                                            "-", "Scene Tools"}));
     app->activateModeNamed("DrawingMode");
     EXPECT_EQ(titles(BarMenu(window, "View")), titles(app->menuForOutlet("canvasViewMenu")));
     app->setCurrentDocument(nullptr);
@@ -95,8 +95,10 @@ TEST_F(MenuBar, WindowMenuRebuiltTwiceHoldsOneCopy)
     const std::vector<std::string> once = titles(app->applicationWindowMenu());
     app->processWindowMenuSwitchToModeNamed("DrawingMode", "OffMode", app->freeWindowMenuItemIndex());
     EXPECT_EQ(titles(app->applicationWindowMenu()), once);
-    // Separators at 150 and 200 around the project window's entry (hint 100).
-    EXPECT_EQ(once, (std::vector<std::string>{"Minimize", "Bring All to Front", "-", "Project", "-", "-"}));
+    // Separators at 150 and 200 between the project window's entry (hint 100)
+    // and the palette's (hint 900).
+    EXPECT_EQ(once, (std::vector<std::string>{"Minimize", "Bring All to Front", "-", "Project", "-", "-",
+                                              "Drawing Tools"}));
     // The copy brings the same key and controller as the master.
     QAction* copy = app->applicationWindowMenu()->actions().at(3);
     QAction* master = app->canvasWindowMenu()->actions().at(0);
@@ -111,9 +113,9 @@ TEST_F(MenuBar, UnregisteringTakesTheEntriesAndRebuilds)
     KivoWindowController* project = app->windowControllerWithInternalName("ProjectWindow");
     app->unregisterWindowController(project);
     EXPECT_EQ(app->windowControllerWithInternalName("ProjectWindow"), nullptr);
-    EXPECT_EQ(titles(app->canvasWindowMenu()), (std::vector<std::string>{"-", "-"}));
+    EXPECT_EQ(titles(app->canvasWindowMenu()), (std::vector<std::string>{"-", "-", "Drawing Tools"}));
     EXPECT_EQ(titles(app->applicationWindowMenu()), (std::vector<std::string>{"Minimize", "Bring All to Front", "-",
-                                                                               "-", "-"}));
+                                                                               "-", "-", "Drawing Tools"}));
 }
 
 TEST_F(MenuBar, WindowMenuEntryIsDisabledWithoutADocumentAndBringsTheWindow)

@@ -3,7 +3,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-ToolbarWindow::ToolbarWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+// A palette floats over the canvas windows it serves, and a click on it must
+// leave the canvas window the key window: the palette's actions travel the
+// canvas window's responder chain, where the tool managers answer them.
+ToolbarWindow::ToolbarWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The floating panel of a tool palette. It never shows a title, whatever
-// its controller sets, shows without taking the keyboard focus, and hides
+// its controller sets, stays above the other windows, never takes the
+// keyboard focus (clicking it leaves the key window as it was), and hides
 // while the application is inactive (it comes back when the application
 // does).
 class ToolbarWindow : public QWidget {

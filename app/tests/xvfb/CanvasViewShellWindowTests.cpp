@@ -313,10 +313,11 @@ struct WindowMenuCase {
 TEST_F(ShellWindowTest, TheWindowMenuListsTheCanvasWindowsOfTheMode)
 {
     const WindowMenuCase cases[] = {
-        {"DrawingMode", "DrawingWindow", {"Drawing"}, {"DrawingWindow"}},
+        // The mode's tool palette last: its entry shows and hides it.
+        {"DrawingMode", "DrawingWindow", {"Drawing", "Drawing Tools"}, {"DrawingWindow"}},
         {"ScenePlanningMode",
          "CameraWindow",
-         {"Camera View", "Side View", "Top View"},
+         {"Camera View", "Side View", "Top View", "Scene Tools"},
          {"CameraWindow", "SideWindow", "TopWindow"}},
     };
     for (const WindowMenuCase& c : cases) {

@@ -23,6 +23,7 @@
 #include "Responder/NSResponder.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "ScratchFolder.h"
+#include "support/TestBundleOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,8 @@ protected:
     ToolbarTestResponder responder;
 
 private:
+    // The test toolbar is the tests' own resource.
+    TestBundleOverlay m_bundle;
     ScratchFolder m_scratch;
     std::unique_ptr<KivoWindowController> m_controller;
 };
