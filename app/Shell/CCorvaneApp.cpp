@@ -193,6 +193,9 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
             if (window->isVisible() && window->windowType() == Qt::Window)
                 window->raise();
         }
+        // The key window stays above the others it brought along.
+        if (QWidget* key = QApplication::activeWindow())
+            key->raise();
     });
     QtResponderChain_setApplicationDelegate(this);
 
@@ -357,6 +360,7 @@ void CCorvaneApp::addObservers()
     const char* const launchOrder[] = {
         "WeakResponderDidBornNotification",     "WeakResponderWillDieNotification",
         "NSApplicationDidUpdateNotification",   "NSApplicationWillResignActiveNotification",
+        "NSApplicationDidBecomeActiveNotification",
         "InstallEventPredispatcherNotification", "RemoveEventPredispatcherNotification",
         "UIBinderPreferencesChangedNotification", "NSWindowDidMiniaturizeNotification",
         "NSWindowDidDeminiaturizeNotification",

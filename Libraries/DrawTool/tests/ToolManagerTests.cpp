@@ -329,6 +329,10 @@ TEST_F(ToolManagerTests, CyclesWalkAndRememberTheirTool)
         {&DT_DrawingToolManager::CycleZoomTools, kDT_ToolGrabber},
         {&DT_DrawingToolManager::CycleSelectTools, kDT_ToolSelect},
         {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolUnpaint},
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolPaintUnpainted},
+        // The repaint brush is reached by the paint key too.
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolRepaint},
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolPickColor},
     };
     int step = 0;
     for (const Step& s : steps) {

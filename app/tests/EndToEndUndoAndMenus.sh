@@ -1,0 +1,117 @@
+# Undo and redo pressed as real keys, and a menu item chosen with the mouse,
+# with a window manager as on a desktop. Sourced by
+# EndToEndUndoAndMenusTests.cpp with:
+#   $Q     the program          $OUT  where screenshots, copies and records go
+# After each step the project is saved and copied to $OUT/<step>.zvpd.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a menu never opened.
+
+record() { echo "$*" >> "$OUT/record"; }
+
+if command -v openbox >/dev/null; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  for _m in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || exit 93
+fi
+
+window() {
+  for _w in $(seq 300); do
+    D=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$D" ] && { echo "$D"; return 0; }
+    sleep 0.1
+  done
+  echo "window never came: $1" >> "$OUT/trace"
+  return 1
+}
+geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /^  Width/ { w = $2 } /^  Height/ { h = $2 } END { if (w) print x, y, w, h }'
+}
+settle() {
+  last=""
+  for _s in $(seq 60); do
+    now=$(geometry "$1")
+    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.25
+  done
+}
+focus() {
+  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+  xdotool mousemove --window "$1" 200 200
+  sleep 0.3
+}
+# saved <step>: saves with the key and keeps a copy of the project folder
+# once the save has written it.
+saved() {
+  xdotool key ctrl+s
+  for _v in $(seq 100); do
+    xdotool search --onlyvisible --name "^Drawing - Menus.zvpd\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  cp -r "$OUT/Menus.zvpd" "$OUT/$1.zvpd"
+}
+# A popup menu: the override-redirect window the menu opened, the newest.
+popup() {
+  for _p in $(seq 100); do
+    M=$(xdotool search --onlyvisible --class "Quenlo" 2>/dev/null | while read -r w; do
+          xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" && echo "$w"; done | tail -1)
+    [ -n "$M" ] && { echo "$M"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+"$Q" >>"$OUT/program.log" 2>&1 &
+P=$!
+W=$(window Quenlo) || { kill $P; exit 90; }
+settle "$W"
+focus "$W"
+xdotool key ctrl+n; window "New Project" >/dev/null || { kill $P; exit 92; }
+xdotool key ctrl+a; xdotool type Menus; xdotool key Return
+D=$(window "Drawing - Menus.zvpd") || { kill $P; exit 92; }
+settle "$D"
+focus "$D"
+set -- $(geometry "$D")
+CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
+
+# The pencil, then one stroke through the middle of the canvas.
+xdotool key 2; sleep 0.3
+xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
+for dx in -60 -30 0 30 60 80; do
+  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
+done
+xdotool mouseup 1; sleep 0.5
+saved drawn
+
+# Undo and redo as keys.
+xdotool key ctrl+z; sleep 0.5
+saved undone
+import -window "$D" -depth 8 "$OUT/undone.ppm" 2>>"$OUT/trace"
+xdotool key ctrl+shift+z; sleep 0.5
+saved redone
+import -window "$D" -depth 8 "$OUT/redone.ppm" 2>>"$OUT/trace"
+
+# Select All by its key, then Edit > Delete chosen with the mouse: the Edit
+# title is the bar's second, the menu's items are found from the menu's own
+# window (Delete is the seventh row of eight: two, a line, four, a line, two).
+xdotool key ctrl+a; sleep 0.3
+EDIT_X=${EDIT_X:-50}
+xdotool mousemove --window "$D" "$EDIT_X" 10 click 1
+M=$(popup) || { kill $P; exit 94; }
+sleep 0.5
+import -window root -depth 8 "$OUT/editmenu.ppm" 2>>"$OUT/trace"
+set -- $(geometry "$M")
+record editmenu "$@"
+xdotool mousemove "$(($1 + 30))" "$(($2 + DELETE_Y))"; sleep 0.3
+import -window root -depth 8 "$OUT/deletechosen.ppm" 2>>"$OUT/trace"
+xdotool click 1; sleep 0.5
+saved deleted
+
+xdotool key ctrl+q
+for _q in $(seq 300); do kill -0 "$P" 2>/dev/null || exit 0; sleep 0.1; done
+kill -9 "$P"; exit 91

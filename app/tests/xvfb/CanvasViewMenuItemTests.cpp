@@ -1,0 +1,370 @@
+// Every menu item of both modes on the real windows of a new project
+// (xvfb-run, xcb platform): each item's action has a responder in the chain
+// of the mode's canvas window, and, as a table, the items an animator
+// reaches for are enabled where they apply and, chosen, change the document
+// or the view as their titles say.
+#include "support/NewProjectFixture.h"
+
+#include "CanvasViews/BaseCanvasView.h"
+#include "CanvasViews/DrawingViewController.h"
+#include "Shell/CCorvaneDoc.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Controls/CGridControl.h"
+#include "Controls/COnionSkinControl.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Levels/AS_BaseLevelElement.h"
+#include "Levels/AS_DopeSheetLevelObj.h"
+#include "Manager/DT_DrawingToolManager.h"
+#include "Manager/DT_ToolIds.h"
+#include "Project/CAnimationSetObj.h"
+#include "QtCommandRouting.h"
+#include "QtMainLoop.h"
+#include "QtResponderChain.h"
+#include "Responder/NSResponder.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Selection/SP_SelectionManager.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "View/CCanvasViewEntryPoints.h"
+#include "View/CDrawingView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMenuItemWaitMs = 30000;
+
+class MenuItemTest : public NewProjectFixture {
+protected:
+    void SetUp() override
+    {
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZVApplication::shared()->setDelegate(app.get());
+        MainLoop_install(&m_loop);
+    }
+
+    void TearDown() override
+    {
+        MainLoop_install(nullptr);
+        ZVApplication::shared()->setDelegate(nullptr);
+        NewProjectFixture::TearDown();
+    }
+
+    KivoWindowController* controller(const char* name) const { return app->windowControllerWithInternalName(name); }
+
+    // The window in front and active, its canvas with the keyboard.
+    void focus(const char* name)
+    {
+        QWidget* window = controller(name)->window();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kMenuItemWaitMs)) << name;
+        if (auto* canvas = dynamic_cast<DrawingViewController*>(controller(name)))
+            canvas->drawingView()->setFocus();
+        settle();
+    }
+
+    // Every item under a menu with its path of titles ("View/Grid Type/Pixels").
+    static void collect(QMenu* menu, const std::string& prefix, std::vector<std::pair<std::string, QAction*>>& out)
+    {
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const std::string path = prefix + item->text().toStdString();
+            if (item->menu())
+                collect(item->menu(), path + "/", out);
+            else
+                out.emplace_back(path, item);
+        }
+    }
+
+    std::vector<std::pair<std::string, QAction*>> barItems(const char* window) const
+    {
+        std::vector<std::pair<std::string, QAction*>> items;
+        auto* main = qobject_cast<QMainWindow*>(controller(window)->window());
+        for (QAction* top : main->menuBar()->actions()) {
+            if (top->menu())
+                collect(top->menu(), top->text().toStdString() + "/", items);
+        }
+        return items;
+    }
+
+    QAction* item(const char* window, const std::string& path) const
+    {
+        // Items the responders retitle ("Undo New Drawing") keep their
+        // first word.
+        for (const auto& [p, action] : barItems(window)) {
+            if (p == path || (p.starts_with(path) && p[path.size()] == ' '))
+                return action;
+        }
+        return nullptr;
+    }
+
+    static bool answered(const std::string& selector)
+    {
+        for (NSResponder* responder : QtResponderChain_build()) {
+            if (responder->respondsToAction(selector))
+                return true;
+        }
+        return false;
+    }
+
+    CDrawingView* engine() const
+    {
+        return dynamic_cast<CDrawingView*>(reinterpret_cast<CCanvasView*>(drawing->drawingView()->attachedView()));
+    }
+    DT_DrawingToolManager* tools() const { return engine() ? engine()->GetDrawingToolManager() : nullptr; }
+    CDopeSheetObj* scene() const { return doc->docImp()->GetAnimationSet()->GetCurrentScene(); }
+
+    static AS_DopeSheetCellIterator currentCell()
+    {
+        return AS_DopeSheetCellIterator(static_cast<const AS_CellIterator&>(AS_GetCurrentCell()));
+    }
+
+    static int strokesHere()
+    {
+        AS_DopeSheetDrawingObj* cell = currentCell().GetDrawing();
+        auto* drawingObj = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
+        int strokes = 0;
+        for (size_t i = 0; drawingObj && i < drawingObj->GetLayerCount(); ++i)
+            strokes += int(drawingObj->GetLayer(uint32_t(i))->GetStrokeCount());
+        return drawingObj ? strokes : -1;
+    }
+
+    static int drawingsInColumn()
+    {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(currentCell().GetLevel());
+        std::set<AS_DopeSheetDrawingObj*> drawings;
+        for (int32_t frame = 0; level && frame < level->GetCellCount(); ++frame) {
+            if (AS_DopeSheetDrawingObj* d = level->GetDrawingAt(frame))
+                drawings.insert(d);
+        }
+        return int(drawings.size());
+    }
+
+    int levelsOfKind(int32_t kind) const
+    {
+        int count = 0;
+        for (int32_t i = 0; i < scene()->GetLevelCount(); ++i)
+            count += scene()->GetLevelAtEntry(i)->GetKind() == kind ? 1 : 0;
+        return count;
+    }
+
+    AS_DopeSheetLevelObj* firstOfKind(int32_t kind) const
+    {
+        for (int32_t i = 0; i < scene()->GetLevelCount(); ++i) {
+            if (scene()->GetLevelAtEntry(i)->GetKind() == kind)
+                return scene()->GetLevelAtEntry(i);
+        }
+        return nullptr;
+    }
+
+    // The level's peg in the scene-planning order; -1 at the top.
+    int32_t pegOf(AS_DopeSheetLevelObj* level) const
+    {
+        return scene()->GetSPCompositionOrder()->GetParentNodeOfKey(level->GetLevelId()) < 0
+                   ? -1
+                   : scene()->GetSPCompositionOrder()->GetNodeKey(
+                         scene()->GetSPCompositionOrder()->GetParentNodeOfKey(level->GetLevelId()));
+    }
+
+    // A pencil stroke across the canvas, as the mouse draws it.
+    void drawStroke(int y)
+    {
+        tools()->ActivateTool(kDT_ToolPencil);
+        QWidget* view = drawing->drawingView();
+        const int x0 = view->width() / 4, x1 = view->width() * 3 / 4;
+        auto event = [view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            return new QMouseEvent(type, QPointF(at), QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
+                                   buttons, Qt::NoModifier);
+        };
+        for (int x = x0 + 10; x <= x1; x += 10)
+            QCoreApplication::postEvent(view, event(QEvent::MouseMove, {x, y}, Qt::LeftButton));
+        QTimer::singleShot(200, view, [view, event, x1, y] {
+            QCoreApplication::postEvent(view, event(QEvent::MouseButtonRelease, {x1, y}, Qt::NoButton));
+        });
+        std::unique_ptr<QMouseEvent> press(event(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton));
+        QCoreApplication::sendEvent(view, press.get());
+        settle();
+    }
+
+    void choose(const char* window, const std::string& path)
+    {
+        QAction* action = item(window, path);
+        ASSERT_NE(action, nullptr) << path;
+        ASSERT_TRUE(QtAction_validate(action)) << path << " is not enabled";
+        action->trigger();
+        settle();
+    }
+
+    double zoom() const { return CCanvasView_getZoom(reinterpret_cast<CCanvasViewRef>(drawing->drawingView()->attachedView())); }
+
+private:
+    QtMainLoop m_loop;
+};
+
+TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
+{
+    // The shared Edit menu's drawing edits have nothing to act on in scene
+    // planning: there they have no responder and stay disabled.
+    const std::set<std::string> drawingEdits = {"Edit/Cut",    "Edit/Copy",       "Edit/Paste",
+                                                "Edit/Delete", "Edit/Select All", "Edit/Deselect All"};
+    const struct {
+        const char* mode;
+        const char* window;
+        std::set<std::string> notHere;
+    } modes[] = {{"DrawingMode", "DrawingWindow", {}}, {"ScenePlanningMode", "CameraWindow", drawingEdits}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        app->activateModeNamed(m.mode);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(focus(m.window));
+        std::vector<std::string> dead;
+        size_t count = 0;
+        for (const auto& [path, action] : barItems(m.window)) {
+            const std::string selector = QtAction_selector(action);
+            ++count;
+            if (m.notHere.contains(path)) {
+                EXPECT_FALSE(QtAction_validate(action)) << path;
+                continue;
+            }
+            if (selector.empty() || !answered(selector))
+                dead.push_back(path + " (" + selector + ")");
+        }
+        EXPECT_GT(count, 60u);
+        EXPECT_EQ(dead, std::vector<std::string>{});
+    }
+}
+
+struct MenuItemCase {
+    const char* path;
+    // Makes the state in which the item applies, then what it must change.
+    std::function<void()> prepare;
+    std::function<void()> check;
+};
+
+using MenuItemEffects = MenuItemTest;
+
+TEST_F(MenuItemEffects, DrawingModeItemsDoWhatTheySay)
+{
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    drawStroke(drawing->drawingView()->height() / 2);
+    drawStroke(drawing->drawingView()->height() / 2 + 60);
+    ASSERT_EQ(strokesHere(), 2);
+    const double fitted = zoom();
+    CCorvaneDocImp* imp = doc->docImp();
+    int before = 0;
+    auto countDrawings = [&] { before = drawingsInColumn(); };
+
+    const MenuItemCase cases[] = {
+        {"Edit/Select All", nullptr, [&] { EXPECT_FALSE(tools()->SelectionIsEmpty()); }},
+        {"Edit/Deselect All", nullptr, [&] { EXPECT_TRUE(tools()->SelectionIsEmpty()); }},
+        {"Edit/Select All", nullptr, nullptr},
+        {"Edit/Delete", nullptr, [&] { EXPECT_EQ(strokesHere(), 0); }},
+        {"Edit/Undo", nullptr, [&] { EXPECT_EQ(strokesHere(), 2); }},
+        {"View/Zoom In", nullptr, [&] { EXPECT_GT(zoom(), fitted); }},
+        {"View/Fit to Window", nullptr, [&] { EXPECT_EQ(zoom(), fitted); }},
+        {"View/Grid Type/16 Field", nullptr, [&] { EXPECT_EQ(imp->GetGridControl()->GetFieldCount(), 16); }},
+        {"View/Grid Type/12 Field", nullptr, [&] { EXPECT_EQ(imp->GetGridControl()->GetFieldCount(), 12); }},
+        {"View/Previous Drawings/Two", nullptr, [&] { EXPECT_EQ(imp->GetOnionSkinControl()->GetPreviousCount(), 2); }},
+        {"View/Next Drawings/Three", nullptr, [&] { EXPECT_EQ(imp->GetOnionSkinControl()->GetNextCount(), 3); }},
+        {"Tools/Repaint Brush", nullptr, [&] { EXPECT_EQ(tools()->GetCurrentToolId(), kDT_ToolRepaint); }},
+        {"Element/Duplicate Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_EQ(currentCell().GetFrame(), 1);
+             EXPECT_EQ(strokesHere(), 2) << "the copy has the strokes";
+         }},
+        {"Element/Delete Drawing", nullptr, [&] { EXPECT_EQ(currentCell().GetDrawing(), nullptr); }},
+        {"Element/New Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_NE(currentCell().GetDrawing(), nullptr);
+             EXPECT_LE(strokesHere(), 0) << "a new drawing is empty";
+         }},
+        {"Element/New Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_EQ(currentCell().GetFrame(), 2) << "after the one shown";
+         }},
+        {"Edit/Undo", nullptr, [&] { EXPECT_EQ(drawingsInColumn(), before); }},
+    };
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.prepare)
+            c.prepare();
+        ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+        ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", c.path));
+        if (c.check)
+            c.check();
+    }
+}
+
+TEST_F(MenuItemEffects, ScenePlanningItemsDoWhatTheySay)
+{
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    AS_DopeSheetLevelObj* element = firstOfKind(kAS_VectorKind);
+    ASSERT_NE(element, nullptr);
+    const int pegs = levelsOfKind(kAS_PegKind);
+
+    auto active = [this](const char* window) {
+        return QTest::qWaitFor([&] { return controller(window)->window()->isActiveWindow(); }, kMenuItemWaitMs);
+    };
+    const MenuItemCase cases[] = {
+        {"View/Top View", nullptr, [&] { EXPECT_TRUE(active("TopWindow")); }},
+        {"View/Side View", nullptr, [&] { EXPECT_TRUE(active("SideWindow")); }},
+        {"Element/New Peg", nullptr, [this, pegs] {
+             EXPECT_EQ(levelsOfKind(kAS_PegKind), pegs + 1);
+             EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), SP_SelectionManager::kPeg);
+         }},
+        {"Element/Attach to Peg", [element] { SP_SelectionMgrObservable::Instance().Select(element); },
+         [this, element] {
+             ASSERT_NE(pegOf(element), -1);
+             EXPECT_EQ(scene()->FindLevel(pegOf(element))->GetKind(), kAS_PegKind);
+         }},
+        {"Element/Detach from Peg", nullptr, [this, element] { EXPECT_EQ(pegOf(element), -1); }},
+        {"Edit/Undo", nullptr, [this, element] { EXPECT_NE(pegOf(element), -1) << "attached again"; }},
+        {"Element/Flip Horizontal", nullptr, [element] {
+             EXPECT_LT(dynamic_cast<AS_BaseLevelElement*>(element)->GetScaleEW(), 0);
+         }},
+        {"Tools/Select Camera", nullptr, [] {
+             EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), SP_SelectionManager::kCamera);
+         }},
+    };
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.prepare)
+            c.prepare();
+        ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+        ASSERT_NO_FATAL_FAILURE(choose("CameraWindow", c.path));
+        if (c.check)
+            c.check();
+    }
+    // From another window, the camera view's item brings its window back.
+    ASSERT_NO_FATAL_FAILURE(focus("TopWindow"));
+    ASSERT_NO_FATAL_FAILURE(choose("TopWindow", "View/Camera View"));
+    EXPECT_TRUE(active("CameraWindow"));
+}
+
+} // namespace
