@@ -97,20 +97,35 @@ saved redone
 import -window "$D" -depth 8 "$OUT/redone.ppm" 2>>"$OUT/trace"
 
 # Select All by its key, then Edit > Delete chosen with the mouse: the Edit
-# title is the bar's second, the menu's items are found from the menu's own
-# window (Delete is the seventh row of eight: two, a line, four, a line, two).
+# title is the bar's second; Delete is the seventh row of the menu (Undo,
+# Redo, a line, Cut, Copy, Paste, Delete, a line, Select All, Deselect All),
+# about two thirds down the menu's own window.
 xdotool key ctrl+a; sleep 0.3
-EDIT_X=${EDIT_X:-50}
-xdotool mousemove --window "$D" "$EDIT_X" 10 click 1
+xdotool mousemove --window "$D" 50 10 click 1
 M=$(popup) || { kill $P; exit 94; }
 sleep 0.5
 import -window root -depth 8 "$OUT/editmenu.ppm" 2>>"$OUT/trace"
 set -- $(geometry "$M")
 record editmenu "$@"
-xdotool mousemove "$(($1 + 30))" "$(($2 + DELETE_Y))"; sleep 0.3
+xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 68 / 100))"; sleep 0.3
 import -window root -depth 8 "$OUT/deletechosen.ppm" 2>>"$OUT/trace"
 xdotool click 1; sleep 0.5
 saved deleted
+# Undone by its key, the deletion gives the stroke back (had the menu's
+# Undo been chosen instead, there would be nothing left to undo).
+xdotool key ctrl+z; sleep 0.5
+saved restored
+
+# The View and Element menus as an animator opens them, for a person to look
+# at; each closed again with Escape.
+for menu in "97 view" "190 element"; do
+  set -- $menu
+  xdotool mousemove --window "$D" "$1" 10 click 1
+  popup >/dev/null || { kill $P; exit 94; }
+  sleep 0.5
+  import -window root -depth 8 "$OUT/$2menu.ppm" 2>>"$OUT/trace"
+  xdotool key Escape; sleep 0.3
+done
 
 xdotool key ctrl+q
 for _q in $(seq 300); do kill -0 "$P" 2>/dev/null || exit 0; sleep 0.1; done

@@ -63,6 +63,7 @@ TEST(EndToEndUndoAndMenus, KeysUndoAndRedoAStrokeAndAMenuItemChosenWithTheMouseA
     EXPECT_EQ(SavedProjectStrokes(home / "undone.zvpd"), 0) << "Ctrl+Z undid the stroke";
     EXPECT_EQ(SavedProjectStrokes(home / "redone.zvpd"), 1) << "Ctrl+Shift+Z redid it";
     EXPECT_EQ(SavedProjectStrokes(home / "deleted.zvpd"), 0) << "Edit > Delete removed the selected stroke";
+    EXPECT_EQ(SavedProjectStrokes(home / "restored.zvpd"), 1) << "the deletion was the step undone";
 }
 
 } // namespace
