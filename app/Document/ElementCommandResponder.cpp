@@ -35,6 +35,9 @@ bool drawingCell(AS_DopeSheetCellIterator& cells)
 void showFrame(CAnimationSetObj* set, int32_t frame)
 {
     AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    // The whole scene, as the iterator holds it, grows with the new cell.
+    if (current.IsDefaultRange())
+        current.ClearRange();
     current.SetCell(frame, current.GetLevelPosition());
     current.Broadcast(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kCellMoved, -1}, nullptr);
     if (AS_DopeSheetNotifProxy* notifier = set->GetDopeSheetNotifProxy())

@@ -258,6 +258,67 @@ TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
     }
 }
 
+// In the state where an animator works (drawing mode: two frames, strokes
+// drawn and selected; scene planning: an element selected), every item is
+// enabled but those whose condition that state lacks, named here with the
+// reason. Items the responders retitle keep their first word.
+TEST_F(MenuItemTest, EveryItemIsEnabledWhereItApplies)
+{
+    auto exempt = [](const std::set<std::string>& names, const std::string& path) {
+        for (const std::string& name : names) {
+            if (path == name || path.starts_with(name + " "))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    // Two drawings, so that the scene has frames to play.
+    ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Element/New Drawing"));
+    ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Element/New Drawing"));
+    auto* column = dynamic_cast<AS_DrawingLevelObj*>(currentCell().GetLevel());
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    drawStroke(drawing->drawingView()->height() / 2);
+    drawStroke(drawing->drawingView()->height() / 2 + 60);
+    tools()->ActivateTool(kDT_ToolSelect);
+    tools()->SelectAll();
+    ASSERT_FALSE(tools()->SelectionIsEmpty());
+    const std::set<std::string> drawingOff = {
+        "Edit/Redo",                  // nothing undone
+        "Edit/Paste",                 // nothing copied
+        "View/Exit Full Screen",      // not in full screen
+        "Play/Next Frame",            // at the last frame
+        "Play/Go to End",             // at the last frame
+    };
+    std::vector<std::string> off;
+    for (const auto& [path, action] : barItems("DrawingWindow")) {
+        if (!exempt(drawingOff, path) && !QtAction_validate(action))
+            off.push_back(path);
+    }
+    EXPECT_EQ(off, std::vector<std::string>{}) << "drawing mode";
+
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    SP_SelectionMgrObservable::Instance().Select(firstOfKind(kAS_VectorKind));
+    const std::set<std::string> sceneOff = {
+        "Edit/Redo",   "Edit/Cut",        "Edit/Copy",         "Edit/Paste", // no drawing edits in scene planning
+        "Edit/Delete", "Edit/Select All", "Edit/Deselect All",
+        "Tools/Motion Path",       // motion paths are pegs'
+        "Element/Attach to Peg",   // no peg yet
+        "Element/Detach from Peg", // on no peg
+        // The scene's play range is set in the timeline, which has no window
+        // yet: until then nothing plays in scene planning.
+        "Play/Play", "Play/Go to Start", "Play/Previous Frame", "Play/Next Frame", "Play/Go to End",
+    };
+    off.clear();
+    for (const auto& [path, action] : barItems("CameraWindow")) {
+        if (!exempt(sceneOff, path) && !QtAction_validate(action))
+            off.push_back(path);
+    }
+    EXPECT_EQ(off, std::vector<std::string>{}) << "scene planning";
+}
+
 struct MenuItemCase {
     const char* path;
     // Makes the state in which the item applies, then what it must change.
