@@ -347,7 +347,7 @@ TEST_F(ToolManagerTests, CyclesWalkAndRememberTheirTool)
     const float pressure = 1.0f;
     manager->OnMouseEvent(kDT_MouseDown, kDT_MouseLeft, &p, &pressure, 1, nullptr);
     manager->CycleBrushTools();
-    EXPECT_EQ(manager->GetCurrentToolId(), kDT_ToolUnpaint);
+    EXPECT_EQ(manager->GetCurrentToolId(), kDT_ToolPickColor);
     manager->OnMouseEvent(kDT_MouseUp, kDT_MouseLeft, &p, &pressure, 1, nullptr);
 }
 
