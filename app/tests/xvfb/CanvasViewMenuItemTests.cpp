@@ -2,7 +2,8 @@
 // (xvfb-run, xcb platform): each item's action has a responder in the chain
 // of the mode's canvas window, and, as a table, the items an animator
 // reaches for are enabled where they apply and, chosen, change the document
-// or the view as their titles say.
+// or the view as their titles say. And the program coming back to the front
+// brings its windows along, the key window on top.
 #include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
@@ -27,6 +28,7 @@
 #include "QtMainLoop.h"
 #include "QtResponderChain.h"
 #include "Responder/NSResponder.h"
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Selection/SP_SelectionManager.h"
 #include "Vector/GR_Layer.h"
@@ -40,6 +42,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -426,6 +430,74 @@ TEST_F(MenuItemEffects, ScenePlanningItemsDoWhatTheySay)
     ASSERT_NO_FATAL_FAILURE(focus("TopWindow"));
     ASSERT_NO_FATAL_FAILURE(choose("TopWindow", "View/Camera View"));
     EXPECT_TRUE(active("CameraWindow"));
+}
+
+// The windows on the screen, top first, as the X server stacks them.
+std::vector<QString> MenuItemStacking()
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-root", "-children"});
+    std::vector<QString> ids;
+    if (!xwininfo.waitForFinished(kMenuItemWaitMs))
+        return ids;
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith("0x"))
+            ids.push_back(trimmed.section(' ', 0, 0));
+    }
+    return ids;
+}
+
+qsizetype MenuItemStackPlace(const std::vector<QString>& stack, WId window)
+{
+    const QString id = "0x" + QString::number(window, 16);
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (stack[i] == id)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindowOnTop)
+{
+    if (QStandardPaths::findExecutable("xmessage").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+        GTEST_SKIP() << "x11-utils comes with scripts/setup";
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    QWidget* key = drawing->window();
+    QWidget* project = controller("ProjectWindow")->window();
+    ASSERT_TRUE(project->isVisible());
+    const WId keyId = key->winId(), projectId = project->winId();
+
+    // Another program's window over ours (no window manager: it opens on top).
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {"-geometry", "300x200+20+20", "-name", "MenuItemOther", "other"});
+    ASSERT_TRUE(other.waitForStarted(kMenuItemWaitMs));
+    auto otherPlace = [] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--classname", "MenuItemOther"});
+        search.waitForFinished(kMenuItemWaitMs);
+        const QString id = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+        return id.isEmpty() ? qsizetype(-1) : MenuItemStackPlace(MenuItemStacking(), id.toULongLong());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherPlace() >= 0; }, kMenuItemWaitMs));
+    std::vector<QString> stack = MenuItemStacking();
+    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, keyId));
+    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, projectId));
+
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidBecomeActiveNotification",
+                                                                  ZVApplication::shared());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            const std::vector<QString> now = MenuItemStacking();
+            const qsizetype keyAt = MenuItemStackPlace(now, keyId), projectAt = MenuItemStackPlace(now, projectId);
+            return keyAt >= 0 && projectAt >= 0 && keyAt < projectAt && projectAt < otherPlace();
+        },
+        kMenuItemWaitMs))
+        << "key " << MenuItemStackPlace(MenuItemStacking(), keyId) << ", project "
+        << MenuItemStackPlace(MenuItemStacking(), projectId) << ", other " << otherPlace();
+    other.kill();
+    other.waitForFinished(kMenuItemWaitMs);
 }
 
 } // namespace
