@@ -4,7 +4,8 @@
 #   $Q     the program          $OUT  where screenshots, copies and records go
 # After each step the project is saved and copied to $OUT/<step>.zvpd.
 # Exit codes: 90 no start window, 91 the program did not quit, 92 a window
-# never came, 93 no window manager, 94 a menu never opened.
+# never came, 93 no window manager, 94 a menu never opened, 95 an edit or a
+# save never showed in the title.
 
 record() { echo "$*" >> "$OUT/record"; }
 
@@ -44,15 +45,22 @@ focus() {
   xdotool mousemove --window "$1" 200 200
   sleep 0.3
 }
-# saved <step>: saves with the key and keeps a copy of the project folder
-# once the save has written it.
-saved() {
-  xdotool key ctrl+s
-  for _v in $(seq 100); do
-    xdotool search --onlyvisible --name "^Drawing - Menus.zvpd\$" >/dev/null 2>&1 && break
+# titled <mark>: waits until the drawing window's title carries the edited
+# mark ("*") or, with "", shows none.
+titled() {
+  for _t in $(seq 300); do
+    xdotool search --onlyvisible --name "^Drawing - Menus\.zvpd$1\$" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
-  sleep 1
+  echo "title never came: $1" >> "$OUT/trace"
+  return 1
+}
+# saved <step>: once the last edit shows, saves with the key and, once the
+# save has cleared the mark, keeps a copy of the project folder.
+saved() {
+  titled '\*' || { kill $P; exit 95; }
+  xdotool key ctrl+s
+  titled '' || { kill $P; exit 95; }
   cp -r "$OUT/Menus.zvpd" "$OUT/$1.zvpd"
 }
 # A popup menu: the override-redirect window the menu opened, the newest.
@@ -85,14 +93,14 @@ xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
 for dx in -60 -30 0 30 60 80; do
   xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
 done
-xdotool mouseup 1; sleep 0.5
+xdotool mouseup 1
 saved drawn
 
 # Undo and redo as keys.
-xdotool key ctrl+z; sleep 0.5
+xdotool key ctrl+z
 saved undone
 import -window "$D" -depth 8 "$OUT/undone.ppm" 2>>"$OUT/trace"
-xdotool key ctrl+shift+z; sleep 0.5
+xdotool key ctrl+shift+z
 saved redone
 import -window "$D" -depth 8 "$OUT/redone.ppm" 2>>"$OUT/trace"
 
@@ -109,11 +117,11 @@ set -- $(geometry "$M")
 record editmenu "$@"
 xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 68 / 100))"; sleep 0.3
 import -window root -depth 8 "$OUT/deletechosen.ppm" 2>>"$OUT/trace"
-xdotool click 1; sleep 0.5
+xdotool click 1
 saved deleted
 # Undone by its key, the deletion gives the stroke back (had the menu's
 # Undo been chosen instead, there would be nothing left to undo).
-xdotool key ctrl+z; sleep 0.5
+xdotool key ctrl+z
 saved restored
 
 # The View and Element menus as an animator opens them, for a person to look
