@@ -80,7 +80,6 @@ bool run(CAnimationSetObj* set, UT_Command& command, const char* title)
 
 } // namespace ElementCommandResponderParts
 
-using namespace ElementCommandResponderParts;
 
 ElementCommandResponder::ElementCommandResponder(CAnimationSetObj* animationSet)
     : BaseResponder(true), m_animationSet(animationSet)
@@ -98,16 +97,16 @@ bool ElementCommandResponder::validateUserInterfaceItemBridge(CCmdUI* cmdui, con
     AS_DopeSheetCellIterator cells;
     int32_t node = -1;
     if (action == "onNewDrawing:") {
-        cmdui->Enable(drawingCell(cells));
+        cmdui->Enable(ElementCommandResponderParts::drawingCell(cells));
     } else if (action == "onDuplicateDrawing:" || action == "onDeleteDrawing:") {
-        cmdui->Enable(drawingCell(cells) && cells.GetDrawing());
+        cmdui->Enable(ElementCommandResponderParts::drawingCell(cells) && cells.GetDrawing());
     } else if (action == "onNewPeg:") {
         cmdui->Enable(m_animationSet && m_animationSet->GetCurrentScene());
     } else if (action == "onAttachToPeg:") {
-        const AS_SPCompositionOrder* order = selectedNode(m_animationSet, node);
-        cmdui->Enable(order && siblingPeg(*order, node) >= 0);
+        const AS_SPCompositionOrder* order = ElementCommandResponderParts::selectedNode(m_animationSet, node);
+        cmdui->Enable(order && ElementCommandResponderParts::siblingPeg(*order, node) >= 0);
     } else if (action == "onDetachFromPeg:") {
-        const AS_SPCompositionOrder* order = selectedNode(m_animationSet, node);
+        const AS_SPCompositionOrder* order = ElementCommandResponderParts::selectedNode(m_animationSet, node);
         cmdui->Enable(order && order->GetParentNode(node) >= 0);
     }
     return true;
@@ -116,20 +115,20 @@ bool ElementCommandResponder::validateUserInterfaceItemBridge(CCmdUI* cmdui, con
 void ElementCommandResponder::newDrawing()
 {
     AS_DopeSheetCellIterator cells;
-    if (!drawingCell(cells))
+    if (!ElementCommandResponderParts::drawingCell(cells))
         return;
     // After the drawing shown, or into the empty cell itself.
     const int32_t frame = cells.GetFrame() + (cells.GetDrawing() ? 1 : 0);
     cells.SetCell(frame, cells.GetLevelPosition());
     DC_CreateCellsCommand command(m_animationSet, 1, 1, 1, cells, DS_CellRange(), 0, cells.GetScene()->GetSceneId());
-    if (run(m_animationSet, command, "New Drawing"))
-        showFrame(m_animationSet, frame);
+    if (ElementCommandResponderParts::run(m_animationSet, command, "New Drawing"))
+        ElementCommandResponderParts::showFrame(m_animationSet, frame);
 }
 
 void ElementCommandResponder::duplicateDrawing()
 {
     AS_DopeSheetCellIterator cells;
-    if (!drawingCell(cells) || !cells.GetDrawing())
+    if (!ElementCommandResponderParts::drawingCell(cells) || !cells.GetDrawing())
         return;
     AS_DopeSheetCellIterator source = cells;
     source.SetRange(source.GetCell(), source.GetCell());
@@ -143,17 +142,17 @@ void ElementCommandResponder::duplicateDrawing()
     insert.mode = 1;
     DC_PasteCommand command(m_animationSet, 1, DC_MemFileBytes(*copied), cells, 0, insert, 0,
                             cells.GetScene()->GetSceneId());
-    if (run(m_animationSet, command, "Duplicate Drawing"))
-        showFrame(m_animationSet, frame);
+    if (ElementCommandResponderParts::run(m_animationSet, command, "Duplicate Drawing"))
+        ElementCommandResponderParts::showFrame(m_animationSet, frame);
 }
 
 void ElementCommandResponder::deleteDrawing()
 {
     AS_DopeSheetCellIterator cells;
-    if (!drawingCell(cells) || !cells.GetDrawing())
+    if (!ElementCommandResponderParts::drawingCell(cells) || !cells.GetDrawing())
         return;
     DC_RemoveDrawingCommand command(m_animationSet, 1, cells, 0, cells.GetScene()->GetSceneId());
-    run(m_animationSet, command, "Delete Drawing");
+    ElementCommandResponderParts::run(m_animationSet, command, "Delete Drawing");
 }
 
 void ElementCommandResponder::newPeg()
@@ -164,7 +163,7 @@ void ElementCommandResponder::newPeg()
     const int32_t length = std::max(AS_GetCurrentCell().GetSceneLength(), int32_t(1));
     DC_CreateLevelCommand command(m_animationSet, 1, 1, UT_String("Peg"), kAS_PegKind, 0, length, 1,
                                   scene->GetSceneId());
-    if (!run(m_animationSet, command, "New Peg"))
+    if (!ElementCommandResponderParts::run(m_animationSet, command, "New Peg"))
         return;
     std::vector<int32_t> ids;
     command.AppendCreatedLevelIds(ids);
@@ -177,19 +176,19 @@ void ElementCommandResponder::newPeg()
 void ElementCommandResponder::attachToPeg()
 {
     int32_t node = -1;
-    AS_SPCompositionOrder* order = selectedNode(m_animationSet, node);
-    const int32_t peg = order ? siblingPeg(*order, node) : -1;
+    AS_SPCompositionOrder* order = ElementCommandResponderParts::selectedNode(m_animationSet, node);
+    const int32_t peg = order ? ElementCommandResponderParts::siblingPeg(*order, node) : -1;
     if (peg < 0)
         return;
     DC_ReparentLevelCommand command(m_animationSet, 1, order->GetNodeKey(node), order->GetNodeKey(peg),
                                     m_animationSet->GetCurrentScene()->GetSceneId());
-    run(m_animationSet, command, "Attach to Peg");
+    ElementCommandResponderParts::run(m_animationSet, command, "Attach to Peg");
 }
 
 void ElementCommandResponder::detachFromPeg()
 {
     int32_t node = -1;
-    AS_SPCompositionOrder* order = selectedNode(m_animationSet, node);
+    AS_SPCompositionOrder* order = ElementCommandResponderParts::selectedNode(m_animationSet, node);
     const int32_t parent = order ? order->GetParentNode(node) : -1;
     if (parent < 0)
         return;
@@ -197,5 +196,5 @@ void ElementCommandResponder::detachFromPeg()
     DC_ReparentLevelCommand command(m_animationSet, 1, order->GetNodeKey(node),
                                     grandparent < 0 ? -1 : order->GetNodeKey(grandparent),
                                     m_animationSet->GetCurrentScene()->GetSceneId());
-    run(m_animationSet, command, "Detach from Peg");
+    ElementCommandResponderParts::run(m_animationSet, command, "Detach from Peg");
 }

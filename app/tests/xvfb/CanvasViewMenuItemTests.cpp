@@ -188,10 +188,9 @@ protected:
     // The level's peg in the scene-planning order; -1 at the top.
     int32_t pegOf(AS_DopeSheetLevelObj* level) const
     {
-        return scene()->GetSPCompositionOrder()->GetParentNodeOfKey(level->GetLevelId()) < 0
-                   ? -1
-                   : scene()->GetSPCompositionOrder()->GetNodeKey(
-                         scene()->GetSPCompositionOrder()->GetParentNodeOfKey(level->GetLevelId()));
+        const AS_SPCompositionOrder* order = scene()->GetSPCompositionOrder();
+        const int32_t parent = order->GetParentNodeOfKey(level->GetLevelId());
+        return parent < 0 ? -1 : order->GetNodeKey(parent);
     }
 
     // A pencil stroke across the canvas, as the mouse draws it.
@@ -223,7 +222,10 @@ protected:
         settle();
     }
 
-    double zoom() const { return CCanvasView_getZoom(reinterpret_cast<CCanvasViewRef>(drawing->drawingView()->attachedView())); }
+    double zoom() const
+    {
+        return CCanvasView_getZoom(reinterpret_cast<CCanvasViewRef>(drawing->drawingView()->attachedView()));
+    }
 
 private:
     QtMainLoop m_loop;
