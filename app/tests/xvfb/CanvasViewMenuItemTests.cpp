@@ -79,12 +79,23 @@ protected:
     KivoWindowController* controller(const char* name) const { return app->windowControllerWithInternalName(name); }
 
     // The window in front and active, its canvas with the keyboard.
+    // Windows the mode shows late (its tool palette) may take the activation
+    // once more: asked again until the window keeps it.
     void focus(const char* name)
     {
         QWidget* window = controller(name)->window();
-        window->raise();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kMenuItemWaitMs)) << name;
+        const bool kept = QTest::qWaitFor(
+            [&] {
+                if (QApplication::activeWindow() != window) {
+                    window->raise();
+                    window->activateWindow();
+                    QTest::qWaitForWindowActive(window, 1000);
+                }
+                settle();
+                return QApplication::activeWindow() == window;
+            },
+            kMenuItemWaitMs);
+        ASSERT_TRUE(kept) << name;
         if (auto* canvas = dynamic_cast<DrawingViewController*>(controller(name)))
             canvas->drawingView()->setFocus();
         settle();
@@ -244,7 +255,8 @@ TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
     } modes[] = {{"DrawingMode", "DrawingWindow", {}}, {"ScenePlanningMode", "CameraWindow", drawingEdits}};
     for (const auto& m : modes) {
         SCOPED_TRACE(m.mode);
-        app->activateModeNamed(m.mode);
+        if (app->activeModeName() != m.mode)
+            app->activateModeNamed(m.mode);
         settle();
         ASSERT_NO_FATAL_FAILURE(focus(m.window));
         std::vector<std::string> dead;
@@ -464,13 +476,16 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
 {
     if (QStandardPaths::findExecutable("xmessage").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
         GTEST_SKIP() << "x11-utils comes with scripts/setup";
-    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
-    QWidget* key = drawing->window();
-    QWidget* project = controller("ProjectWindow")->window();
-    ASSERT_TRUE(project->isVisible());
-    const WId keyId = key->winId(), projectId = project->winId();
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    QWidget* key = controller("CameraWindow")->window();
+    QWidget* sibling = controller("TopWindow")->window();
+    ASSERT_TRUE(sibling->isVisible());
+    const WId keyId = key->winId(), siblingId = sibling->winId();
 
-    // Another program's window over ours (no window manager: it opens on top).
+    // Another program's window over the camera and top views (no window
+    // manager: it opens on top).
     QProcess other;
     other.start(QStringLiteral("xmessage"), {"-geometry", "300x200+20+20", "-name", "MenuItemOther", "other"});
     ASSERT_TRUE(other.waitForStarted(kMenuItemWaitMs));
@@ -484,7 +499,7 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherPlace() >= 0; }, kMenuItemWaitMs));
     std::vector<QString> stack = MenuItemStacking();
     ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, keyId));
-    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, projectId));
+    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, siblingId));
 
     NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidBecomeActiveNotification",
                                                                   ZVApplication::shared());
@@ -492,12 +507,12 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
         [&] {
             QApplication::processEvents();
             const std::vector<QString> now = MenuItemStacking();
-            const qsizetype keyAt = MenuItemStackPlace(now, keyId), projectAt = MenuItemStackPlace(now, projectId);
-            return keyAt >= 0 && projectAt >= 0 && keyAt < projectAt && projectAt < otherPlace();
+            const qsizetype keyAt = MenuItemStackPlace(now, keyId), siblingAt = MenuItemStackPlace(now, siblingId);
+            return keyAt >= 0 && siblingAt >= 0 && keyAt < siblingAt && siblingAt < otherPlace();
         },
         kMenuItemWaitMs))
-        << "key " << MenuItemStackPlace(MenuItemStacking(), keyId) << ", project "
-        << MenuItemStackPlace(MenuItemStacking(), projectId) << ", other " << otherPlace();
+        << "key " << MenuItemStackPlace(MenuItemStacking(), keyId) << ", sibling "
+        << MenuItemStackPlace(MenuItemStacking(), siblingId) << ", other " << otherPlace();
     other.kill();
     other.waitForFinished(kMenuItemWaitMs);
 }
