@@ -16,6 +16,7 @@
 #include "DrawingCommands/DC_ModifyElementNoteCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "LevelCommands/DC_ReparentLevelCommand.h"
 #include "LevelCommands/DC_RenameLevelCommand.h"
 #include "LevelCommands/DC_ShowLevelCommand.h"
 #include "LevelCommands/DC_SwitchLevelCommand.h"
@@ -24,6 +25,8 @@
 #include "SceneCommands/DC_RenameScene.h"
 #include "SceneCommands/DC_ReorderScene.h"
 #include "SceneCommands/DC_ToggleSceneVisibility.h"
+
+#include "Composition/AS_SPCompositionOrder.h"
 
 #include <functional>
 #include <memory>
@@ -156,6 +159,23 @@ const RoundTripCase kRoundTripCases[] = {
      [](auto& f) -> std::unique_ptr<UT_Command> {
          auto& t = static_cast<CommandRoundTrip&>(f);
          return std::make_unique<DC_CreateLevelCommand>(&t.Set(), 1, 1, "Peg", kAS_PegKind, 0, 24, 0, t.SceneId());
+     }},
+    {"AttachALevelToAPegAmongItsSiblings",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         std::vector<int32_t> pegs;
+         DC_CreateLevels(t.Scene(), 1, "Peg", kAS_PegKind, 0, 24, pegs, &t.Set());
+         // The level leaves its place between its siblings for the peg's.
+         return std::make_unique<DC_ReparentLevelCommand>(&t.Set(), 1, t.LevelId(0), pegs.front(), t.SceneId());
+     }},
+    {"DetachALevelFromItsPeg",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         std::vector<int32_t> pegs;
+         DC_CreateLevels(t.Scene(), 1, "Peg", kAS_PegKind, 0, 24, pegs, &t.Set());
+         AS_SPCompositionOrder* order = t.Scene().GetSPCompositionOrder();
+         order->ReparentNode(order->FindNode(t.LevelId(1)), order->FindNode(pegs.front()));
+         return std::make_unique<DC_ReparentLevelCommand>(&t.Set(), 1, t.LevelId(1), -1, t.SceneId());
      }},
     {"RemoveALevel",
      [](auto& f) -> std::unique_ptr<UT_Command> {

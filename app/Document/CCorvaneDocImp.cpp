@@ -1,5 +1,7 @@
 #include "CCorvaneDocImp.h"
 
+#include "ElementCommandResponder.h"
+
 #include "CCorvaneDocImpOwner.h"
 
 #include "Archive/DB_Exception.h"
@@ -74,6 +76,8 @@ void CCorvaneDocImp::AdoptSet(CAnimationSetObj* set)
     m_settingsMgr = new SPO_SettingsMgr();
     DS_StaticLightTableControl::Acquire();
     m_holdsStaticLightTable = true;
+    delete m_elementCommands;
+    m_elementCommands = new ElementCommandResponder(set);
     // Drawings are read on demand from the project folder while it is open.
     if (!m_fileLayerInstalled) {
         m_previousFileLayer = DB_SetDrawingFileLayer(&DB_GetProjectFileLayer());
@@ -169,6 +173,8 @@ void CCorvaneDocImp::Close()
         m_owner->postDieNotification();
     delete m_playbackControl;
     m_playbackControl = nullptr;
+    delete m_elementCommands;
+    m_elementCommands = nullptr;
     if (m_animationSet) {
         TB_TemplateMgr::Instance().ResetFolders();
         CAnimationSetObj* set = m_animationSet;

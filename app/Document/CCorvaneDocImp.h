@@ -9,6 +9,7 @@
 
 class CAnimationSetObj;
 class DB_DrawingFileLayer;
+class ElementCommandResponder;
 class CAutoLightTableControl;
 class CCorvaneDocImpOwner;
 class CGridControl;
@@ -92,6 +93,8 @@ private:
     CAutoLightTableControl* m_autoLightTable = nullptr;
     COnionSkinControl* m_onionSkin = nullptr;
     CGridControl* m_grid = nullptr;
+    // The Element menu's commands while a project is attached.
+    ElementCommandResponder* m_elementCommands = nullptr;
     bool m_holdsStaticLightTable = false;
     // The drawing-file layer in place before the project's was installed.
     DB_DrawingFileLayer* m_previousFileLayer = nullptr;

@@ -39,8 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
 #include <QWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -189,10 +189,17 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
             window->showMinimized();
     });
     addAction("arrangeInFront:", [](NSValidatedUserInterfaceItem*) {
+        QWidget* key = QApplication::activeWindow();
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->windowType() == Qt::Window)
-                window->raise();
+            if (window != key && window->isVisible() && window->windowType() == Qt::Window && window->windowHandle())
+                window->windowHandle()->raise();
         }
+        // The key window stays above the others it brought along.
+        if (key && key->windowHandle())
+            key->windowHandle()->raise();
+        // Restacking is asked of the window system at once, not when the
+        // event loop next waits.
+        QGuiApplication::sync();
     });
     QtResponderChain_setApplicationDelegate(this);
 
@@ -357,6 +364,7 @@ void CCorvaneApp::addObservers()
     const char* const launchOrder[] = {
         "WeakResponderDidBornNotification",     "WeakResponderWillDieNotification",
         "NSApplicationDidUpdateNotification",   "NSApplicationWillResignActiveNotification",
+        "NSApplicationDidBecomeActiveNotification",
         "InstallEventPredispatcherNotification", "RemoveEventPredispatcherNotification",
         "UIBinderPreferencesChangedNotification", "NSWindowDidMiniaturizeNotification",
         "NSWindowDidDeminiaturizeNotification",

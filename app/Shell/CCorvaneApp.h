@@ -174,6 +174,8 @@ public:
     void applicationDidUpdateNotification();
     // Whether a click that activates a window may also act.
     bool wantsClickThrough();
+    // Back in front: every window of the program comes to the front.
+    void applicationDidBecomeActive();
 
     // Full screen.
     bool goFullScreen();

@@ -5,6 +5,7 @@
 
 #include "Shell/AboutController.h"
 #include "Shell/KivoHelpManager.h"
+#include "Shell/KivoWindowController.h"
 #include "Shell/Preferences/PreferencesController.h"
 #include "Shell/Workspace.h"
 
@@ -12,6 +13,8 @@
 #include "Preferences/PR_Preferences.h"
 #include "Responder/NSApplicationRef.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
+
+#include <QWidget>
 
 #include <filesystem>
 
@@ -26,6 +29,21 @@ const std::pair<const char*, const char*> kCommandHandlingWebLinks[] = {
     {"onZVQSupport:", "WebZVQSupport"},   {"onZVQStore:", "WebZVQStore"},
     {"onZVQTheater:", "WebZVQTheater"},   {"onZVQMembers:", "WebZVQMembers"},
 };
+
+// The View menu's scene windows of scene-planning mode: each item brings its
+// window to the front and makes it the key window, as its Window-menu entry
+// does.
+const std::pair<const char*, const char*> kCommandHandlingSceneWindows[] = {
+    {"onCameraView:", "CameraWindow"}, {"onTopView:", "TopWindow"}, {"onSideView:", "SideWindow"}};
+
+const char* CommandHandlingSceneWindow(const std::string& action)
+{
+    for (const auto& [selector, window] : kCommandHandlingSceneWindows) {
+        if (action == selector)
+            return window;
+    }
+    return nullptr;
+}
 
 void CommandHandlingSetState(NSValidatedUserInterfaceItem* item, bool on)
 {
@@ -67,6 +85,13 @@ void CCorvaneApp::addCommandHandlingActions()
     }
     addAction("undo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("undo:", sender); });
     addAction("redo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("redo:", sender); });
+    for (const auto& [action, window] : kCommandHandlingSceneWindows) {
+        const std::string name = window;
+        addAction(action, [this, name](NSValidatedUserInterfaceItem*) {
+            if (KivoWindowController* controller = windowControllerWithInternalName(name))
+                controller->bringWindowToFront(nullptr);
+        });
+    }
     addAction("showHelp:", [](NSValidatedUserInterfaceItem*) { CCorvaneApp::showHelp(); });
     addAction("activateContextHelpMode:",
               [](NSValidatedUserInterfaceItem*) { KivoHelpManager::shared().activateContextHelpMode(); });
@@ -134,6 +159,13 @@ bool CCorvaneApp::categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem
         if (mode != kCommandHandlingDrawingMode || !document)
             return false;
         CommandHandlingSetState(item, inFullScreen());
+        return true;
+    }
+    if (const char* window = CommandHandlingSceneWindow(action)) {
+        KivoWindowController* controller = windowControllerWithInternalName(window);
+        if (mode != kCommandHandlingScenePlanningMode || !document || !controller)
+            return false;
+        CommandHandlingSetState(item, controller->window() && controller->window()->isActiveWindow());
         return true;
     }
     if (action == "onExitFullscreen:")

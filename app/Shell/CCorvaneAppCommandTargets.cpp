@@ -112,6 +112,8 @@ void CCorvaneApp::handleObservedNotification(const NSNotification& notification)
         applicationDidUpdateNotification();
     } else if (name == "NSApplicationWillResignActiveNotification") {
         m_applicationWasInactive = true;
+    } else if (name == "NSApplicationDidBecomeActiveNotification") {
+        applicationDidBecomeActive();
     } else if (name == "WeakResponderDidBornNotification") {
         NSResponder* responder = UIWeakResponder_responderOf(notification.sender);
         ShellAssert(responder != nullptr,
@@ -156,6 +158,8 @@ void CCorvaneApp::applicationDidUpdateNotification()
     }
     setNeedsUpdate(false);
 }
+
+void CCorvaneApp::applicationDidBecomeActive() { performAction("arrangeInFront:", nullptr); }
 
 bool CCorvaneApp::wantsClickThrough()
 {

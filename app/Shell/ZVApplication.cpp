@@ -12,11 +12,13 @@ ZVApplication::ZVApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &ZVApplication::noteTermination);
     // The program leaving the front: the first click that brings it back
-    // only activates (the delegate's click-through answer).
+    // only activates (the delegate's click-through answer); coming back, its
+    // windows come to the front together.
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationWillResignActiveNotification",
-                                                                          this);
+        NSNotificationCenterRef::defaultCenter().postNotificationName(
+            state == Qt::ApplicationActive ? "NSApplicationDidBecomeActiveNotification"
+                                           : "NSApplicationWillResignActiveNotification",
+            this);
     });
 }
 

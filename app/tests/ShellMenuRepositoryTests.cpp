@@ -73,7 +73,7 @@ using Resolving = ShellFixture;
 TEST_F(Resolving, PathsReachTheMasterItemsInEveryMode)
 {
     launch();
-    const PlistValue description = Paths({"File:0/New:0", "File/Open", "File/-", "File/Close", "View:3/Grid:4",
+    const PlistValue description = Paths({"File:0/New:0", "File/Open", "File/-", "File/Close", "View:3/Grid:9",
                                           "SceneView:-3/Top:1", "Window:7", "File/Close/Deeper", "Nowhere"});
     MenuRepository repository(app->mainMenu(), &description, app.get());
     NamedDocument document("Walk Cycle");
@@ -81,9 +81,9 @@ TEST_F(Resolving, PathsReachTheMasterItemsInEveryMode)
     for (const char* mode : {"OffMode", "ScenePlanningMode", "DrawingMode"}) {
         if (std::string(mode) != "OffMode")
             app->activateModeNamed(mode);
-        auto* grid = qobject_cast<QAction*>(repository.resolveMenuPath("View:3/Grid:4"));
+        auto* grid = qobject_cast<QAction*>(repository.resolveMenuPath("View:3/Grid:9"));
         ASSERT_NE(grid, nullptr) << mode;
-        EXPECT_EQ(grid, app->menuForOutlet("canvasViewMenu")->actions().at(4)) << mode;
+        EXPECT_EQ(grid, app->menuForOutlet("canvasViewMenu")->actions().at(9)) << mode;
         EXPECT_EQ(QtAction_selector(grid), "onGridOnOff:");
         auto* top = qobject_cast<QAction*>(repository.resolveMenuPath("SceneView/Top"));
         ASSERT_NE(top, nullptr) << mode;

@@ -105,7 +105,7 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* animationSet, DT_
     m_cycles = {
         {{1, 5, 16}, 0},
         {{6, 18, 3, 4, 2}, 0},
-        {{10, 11, 12, 14, 19, 15}, 0},
+        {{10, 11, 12, 13, 14, 19, 15}, 0},
         {{17, 9}, 0},
         {{7, 8}, 0},
     };

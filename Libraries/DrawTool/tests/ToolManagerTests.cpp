@@ -329,6 +329,10 @@ TEST_F(ToolManagerTests, CyclesWalkAndRememberTheirTool)
         {&DT_DrawingToolManager::CycleZoomTools, kDT_ToolGrabber},
         {&DT_DrawingToolManager::CycleSelectTools, kDT_ToolSelect},
         {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolUnpaint},
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolPaintUnpainted},
+        // The repaint brush is reached by the paint key too.
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolRepaint},
+        {&DT_DrawingToolManager::CyclePaintTools, kDT_ToolPickColor},
     };
     int step = 0;
     for (const Step& s : steps) {
@@ -343,7 +347,7 @@ TEST_F(ToolManagerTests, CyclesWalkAndRememberTheirTool)
     const float pressure = 1.0f;
     manager->OnMouseEvent(kDT_MouseDown, kDT_MouseLeft, &p, &pressure, 1, nullptr);
     manager->CycleBrushTools();
-    EXPECT_EQ(manager->GetCurrentToolId(), kDT_ToolUnpaint);
+    EXPECT_EQ(manager->GetCurrentToolId(), kDT_ToolPickColor);
     manager->OnMouseEvent(kDT_MouseUp, kDT_MouseLeft, &p, &pressure, 1, nullptr);
 }
 

@@ -1,0 +1,520 @@
+// Every menu item of both modes on the real windows of a new project
+// (xvfb-run, xcb platform): each item's action has a responder in the chain
+// of the mode's canvas window, and, as a table, the items an animator
+// reaches for are enabled where they apply and, chosen, change the document
+// or the view as their titles say. And the program coming back to the front
+// brings its windows along, the key window on top.
+#include "support/NewProjectFixture.h"
+
+#include "CanvasViews/BaseCanvasView.h"
+#include "CanvasViews/DrawingViewController.h"
+#include "Shell/CCorvaneDoc.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Controls/CGridControl.h"
+#include "Controls/COnionSkinControl.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Levels/AS_BaseLevelElement.h"
+#include "Levels/AS_DopeSheetLevelObj.h"
+#include "Manager/DT_DrawingToolManager.h"
+#include "Manager/DT_ToolIds.h"
+#include "Project/CAnimationSetObj.h"
+#include "QtCommandRouting.h"
+#include "QtMainLoop.h"
+#include "QtResponderChain.h"
+#include "Responder/NSResponder.h"
+#include "Notifications/NSNotificationCenterRef.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Selection/SP_SelectionManager.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "View/CCanvasViewEntryPoints.h"
+#include "View/CDrawingView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMenuItemWaitMs = 30000;
+
+class MenuItemTest : public NewProjectFixture {
+protected:
+    void SetUp() override
+    {
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZVApplication::shared()->setDelegate(app.get());
+        MainLoop_install(&m_loop);
+    }
+
+    void TearDown() override
+    {
+        MainLoop_install(nullptr);
+        ZVApplication::shared()->setDelegate(nullptr);
+        NewProjectFixture::TearDown();
+    }
+
+    KivoWindowController* controller(const char* name) const { return app->windowControllerWithInternalName(name); }
+
+    // The window in front and active, its canvas with the keyboard.
+    // Windows the mode shows late (its tool palette) may take the activation
+    // once more: asked again until the window keeps it.
+    void focus(const char* name)
+    {
+        QWidget* window = controller(name)->window();
+        const bool kept = QTest::qWaitFor(
+            [&] {
+                if (QApplication::activeWindow() != window) {
+                    window->raise();
+                    window->activateWindow();
+                    QTest::qWaitForWindowActive(window, 1000);
+                }
+                settle();
+                return QApplication::activeWindow() == window;
+            },
+            kMenuItemWaitMs);
+        ASSERT_TRUE(kept) << name;
+        if (auto* canvas = dynamic_cast<DrawingViewController*>(controller(name)))
+            canvas->drawingView()->setFocus();
+        settle();
+    }
+
+    // Every item under a menu with its path of titles ("View/Grid Type/Pixels").
+    static void collect(QMenu* menu, const std::string& prefix, std::vector<std::pair<std::string, QAction*>>& out)
+    {
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const std::string path = prefix + item->text().toStdString();
+            if (item->menu())
+                collect(item->menu(), path + "/", out);
+            else
+                out.emplace_back(path, item);
+        }
+    }
+
+    std::vector<std::pair<std::string, QAction*>> barItems(const char* window) const
+    {
+        std::vector<std::pair<std::string, QAction*>> items;
+        auto* main = qobject_cast<QMainWindow*>(controller(window)->window());
+        for (QAction* top : main->menuBar()->actions()) {
+            if (top->menu())
+                collect(top->menu(), top->text().toStdString() + "/", items);
+        }
+        return items;
+    }
+
+    QAction* item(const char* window, const std::string& path) const
+    {
+        // Items the responders retitle ("Undo New Drawing") keep their
+        // first word.
+        for (const auto& [p, action] : barItems(window)) {
+            if (p == path || (p.starts_with(path) && p[path.size()] == ' '))
+                return action;
+        }
+        return nullptr;
+    }
+
+    static bool answered(const std::string& selector)
+    {
+        for (NSResponder* responder : QtResponderChain_build()) {
+            if (responder->respondsToAction(selector))
+                return true;
+        }
+        return false;
+    }
+
+    CDrawingView* engine() const
+    {
+        return dynamic_cast<CDrawingView*>(reinterpret_cast<CCanvasView*>(drawing->drawingView()->attachedView()));
+    }
+    DT_DrawingToolManager* tools() const { return engine() ? engine()->GetDrawingToolManager() : nullptr; }
+    CDopeSheetObj* scene() const { return doc->docImp()->GetAnimationSet()->GetCurrentScene(); }
+
+    static AS_DopeSheetCellIterator currentCell()
+    {
+        return AS_DopeSheetCellIterator(static_cast<const AS_CellIterator&>(AS_GetCurrentCell()));
+    }
+
+    static int strokesHere()
+    {
+        AS_DopeSheetDrawingObj* cell = currentCell().GetDrawing();
+        auto* drawingObj = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
+        int strokes = 0;
+        for (size_t i = 0; drawingObj && i < drawingObj->GetLayerCount(); ++i)
+            strokes += int(drawingObj->GetLayer(uint32_t(i))->GetStrokeCount());
+        return drawingObj ? strokes : -1;
+    }
+
+    static int drawingsInColumn()
+    {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(currentCell().GetLevel());
+        std::set<AS_DopeSheetDrawingObj*> drawings;
+        for (int32_t frame = 0; level && frame < level->GetCellCount(); ++frame) {
+            if (AS_DopeSheetDrawingObj* d = level->GetDrawingAt(frame))
+                drawings.insert(d);
+        }
+        return int(drawings.size());
+    }
+
+    int levelsOfKind(int32_t kind) const
+    {
+        int count = 0;
+        for (int32_t i = 0; i < scene()->GetLevelCount(); ++i)
+            count += scene()->GetLevelAtEntry(i)->GetKind() == kind ? 1 : 0;
+        return count;
+    }
+
+    AS_DopeSheetLevelObj* firstOfKind(int32_t kind) const
+    {
+        for (int32_t i = 0; i < scene()->GetLevelCount(); ++i) {
+            if (scene()->GetLevelAtEntry(i)->GetKind() == kind)
+                return scene()->GetLevelAtEntry(i);
+        }
+        return nullptr;
+    }
+
+    // The level's peg in the scene-planning order; -1 at the top.
+    int32_t pegOf(AS_DopeSheetLevelObj* level) const
+    {
+        const AS_SPCompositionOrder* order = scene()->GetSPCompositionOrder();
+        const int32_t parent = order->GetParentNodeOfKey(level->GetLevelId());
+        return parent < 0 ? -1 : order->GetNodeKey(parent);
+    }
+
+    // A pencil stroke across the canvas, as the mouse draws it.
+    void drawStroke(int y)
+    {
+        tools()->ActivateTool(kDT_ToolPencil);
+        QWidget* view = drawing->drawingView();
+        const int x0 = view->width() / 4, x1 = view->width() * 3 / 4;
+        auto event = [view](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            return new QMouseEvent(type, QPointF(at), QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
+                                   buttons, Qt::NoModifier);
+        };
+        for (int x = x0 + 10; x <= x1; x += 10)
+            QCoreApplication::postEvent(view, event(QEvent::MouseMove, {x, y}, Qt::LeftButton));
+        QTimer::singleShot(200, view, [view, event, x1, y] {
+            QCoreApplication::postEvent(view, event(QEvent::MouseButtonRelease, {x1, y}, Qt::NoButton));
+        });
+        std::unique_ptr<QMouseEvent> press(event(QEvent::MouseButtonPress, {x0, y}, Qt::LeftButton));
+        QCoreApplication::sendEvent(view, press.get());
+        settle();
+    }
+
+    void choose(const char* window, const std::string& path)
+    {
+        QAction* action = item(window, path);
+        ASSERT_NE(action, nullptr) << path;
+        ASSERT_TRUE(QtAction_validate(action)) << path << " is not enabled";
+        action->trigger();
+        settle();
+    }
+
+    double zoom() const
+    {
+        return CCanvasView_getZoom(reinterpret_cast<CCanvasViewRef>(drawing->drawingView()->attachedView()));
+    }
+
+private:
+    QtMainLoop m_loop;
+};
+
+TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
+{
+    // The shared Edit menu's drawing edits have nothing to act on in scene
+    // planning: there they have no responder and stay disabled.
+    const std::set<std::string> drawingEdits = {"Edit/Cut",    "Edit/Copy",       "Edit/Paste",
+                                                "Edit/Delete", "Edit/Select All", "Edit/Deselect All"};
+    const struct {
+        const char* mode;
+        const char* window;
+        std::set<std::string> notHere;
+    } modes[] = {{"DrawingMode", "DrawingWindow", {}}, {"ScenePlanningMode", "CameraWindow", drawingEdits}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        if (app->activeModeName() != m.mode)
+            app->activateModeNamed(m.mode);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(focus(m.window));
+        std::vector<std::string> dead;
+        size_t count = 0;
+        for (const auto& [path, action] : barItems(m.window)) {
+            const std::string selector = QtAction_selector(action);
+            ++count;
+            if (m.notHere.contains(path)) {
+                EXPECT_FALSE(QtAction_validate(action)) << path;
+                continue;
+            }
+            if (selector.empty() || !answered(selector))
+                dead.push_back(path + " (" + selector + ")");
+        }
+        EXPECT_GT(count, 60u);
+        EXPECT_EQ(dead, std::vector<std::string>{});
+    }
+}
+
+// In the state where an animator works (drawing mode: two frames, strokes
+// drawn and selected; scene planning: an element selected), every item is
+// enabled but those whose condition that state lacks, named here with the
+// reason. Items the responders retitle keep their first word.
+TEST_F(MenuItemTest, EveryItemIsEnabledWhereItApplies)
+{
+    auto exempt = [](const std::set<std::string>& names, const std::string& path) {
+        for (const std::string& name : names) {
+            if (path == name || path.starts_with(name + " "))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    // Two drawings, so that the scene has frames to play.
+    ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Element/New Drawing"));
+    ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Element/New Drawing"));
+    auto* column = dynamic_cast<AS_DrawingLevelObj*>(currentCell().GetLevel());
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 2);
+    drawStroke(drawing->drawingView()->height() / 2);
+    drawStroke(drawing->drawingView()->height() / 2 + 60);
+    tools()->ActivateTool(kDT_ToolSelect);
+    tools()->SelectAll();
+    ASSERT_FALSE(tools()->SelectionIsEmpty());
+    const std::set<std::string> drawingOff = {
+        "Edit/Redo",                  // nothing undone
+        "Edit/Paste",                 // nothing copied
+        "View/Exit Full Screen",      // not in full screen
+        "Play/Next Frame",            // at the last frame
+        "Play/Go to End",             // at the last frame
+    };
+    std::vector<std::string> off;
+    for (const auto& [path, action] : barItems("DrawingWindow")) {
+        if (!exempt(drawingOff, path) && !QtAction_validate(action))
+            off.push_back(path);
+    }
+    EXPECT_EQ(off, std::vector<std::string>{}) << "drawing mode";
+
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    SP_SelectionMgrObservable::Instance().Select(firstOfKind(kAS_VectorKind));
+    const std::set<std::string> sceneOff = {
+        "Edit/Redo",   "Edit/Cut",        "Edit/Copy",         "Edit/Paste", // no drawing edits in scene planning
+        "Edit/Delete", "Edit/Select All", "Edit/Deselect All",
+        "Tools/Motion Path",       // motion paths are pegs'
+        "Element/Attach to Peg",   // no peg yet
+        "Element/Detach from Peg", // on no peg
+        // The scene's play range is set in the timeline, which has no window
+        // yet: until then nothing plays in scene planning.
+        "Play/Play", "Play/Go to Start", "Play/Previous Frame", "Play/Next Frame", "Play/Go to End",
+    };
+    off.clear();
+    for (const auto& [path, action] : barItems("CameraWindow")) {
+        if (!exempt(sceneOff, path) && !QtAction_validate(action))
+            off.push_back(path);
+    }
+    EXPECT_EQ(off, std::vector<std::string>{}) << "scene planning";
+}
+
+struct MenuItemCase {
+    const char* path;
+    // Makes the state in which the item applies, then what it must change.
+    std::function<void()> prepare;
+    std::function<void()> check;
+};
+
+using MenuItemEffects = MenuItemTest;
+
+TEST_F(MenuItemEffects, DrawingModeItemsDoWhatTheySay)
+{
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    drawStroke(drawing->drawingView()->height() / 2);
+    drawStroke(drawing->drawingView()->height() / 2 + 60);
+    ASSERT_EQ(strokesHere(), 2);
+    const double fitted = zoom();
+    CCorvaneDocImp* imp = doc->docImp();
+    int before = 0;
+    auto countDrawings = [&] { before = drawingsInColumn(); };
+
+    const MenuItemCase cases[] = {
+        {"Edit/Select All", nullptr, [&] { EXPECT_FALSE(tools()->SelectionIsEmpty()); }},
+        {"Edit/Deselect All", nullptr, [&] { EXPECT_TRUE(tools()->SelectionIsEmpty()); }},
+        {"Edit/Select All", nullptr, nullptr},
+        {"Edit/Delete", nullptr, [&] { EXPECT_EQ(strokesHere(), 0); }},
+        {"Edit/Undo", nullptr, [&] { EXPECT_EQ(strokesHere(), 2); }},
+        {"View/Zoom In", nullptr, [&] { EXPECT_GT(zoom(), fitted); }},
+        {"View/Fit to Window", nullptr, [&] { EXPECT_EQ(zoom(), fitted); }},
+        {"View/Grid Type/16 Field", nullptr, [&] { EXPECT_EQ(imp->GetGridControl()->GetFieldCount(), 16); }},
+        {"View/Grid Type/12 Field", nullptr, [&] { EXPECT_EQ(imp->GetGridControl()->GetFieldCount(), 12); }},
+        {"View/Previous Drawings/Two", nullptr, [&] { EXPECT_EQ(imp->GetOnionSkinControl()->GetPreviousCount(), 2); }},
+        {"View/Next Drawings/Three", nullptr, [&] { EXPECT_EQ(imp->GetOnionSkinControl()->GetNextCount(), 3); }},
+        {"Tools/Repaint Brush", nullptr, [&] { EXPECT_EQ(tools()->GetCurrentToolId(), kDT_ToolRepaint); }},
+        {"Element/Duplicate Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_EQ(currentCell().GetFrame(), 1);
+             EXPECT_EQ(strokesHere(), 2) << "the copy has the strokes";
+         }},
+        {"Element/Delete Drawing", nullptr, [&] { EXPECT_EQ(currentCell().GetDrawing(), nullptr); }},
+        {"Element/New Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_NE(currentCell().GetDrawing(), nullptr);
+             EXPECT_LE(strokesHere(), 0) << "a new drawing is empty";
+         }},
+        {"Element/New Drawing", countDrawings, [&] {
+             EXPECT_EQ(drawingsInColumn(), before + 1);
+             EXPECT_EQ(currentCell().GetFrame(), 2) << "after the one shown";
+         }},
+        {"Edit/Undo", nullptr, [&] { EXPECT_EQ(drawingsInColumn(), before); }},
+    };
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.prepare)
+            c.prepare();
+        ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+        ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", c.path));
+        if (c.check)
+            c.check();
+    }
+}
+
+TEST_F(MenuItemEffects, ScenePlanningItemsDoWhatTheySay)
+{
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    AS_DopeSheetLevelObj* element = firstOfKind(kAS_VectorKind);
+    ASSERT_NE(element, nullptr);
+    const int pegs = levelsOfKind(kAS_PegKind);
+
+    auto active = [this](const char* window) {
+        return QTest::qWaitFor([&] { return controller(window)->window()->isActiveWindow(); }, kMenuItemWaitMs);
+    };
+    const MenuItemCase cases[] = {
+        {"View/Top View", nullptr, [&] { EXPECT_TRUE(active("TopWindow")); }},
+        {"View/Side View", nullptr, [&] { EXPECT_TRUE(active("SideWindow")); }},
+        {"Element/New Peg", nullptr, [this, pegs] {
+             EXPECT_EQ(levelsOfKind(kAS_PegKind), pegs + 1);
+             EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), SP_SelectionManager::kPeg);
+         }},
+        {"Element/Attach to Peg", [element] { SP_SelectionMgrObservable::Instance().Select(element); },
+         [this, element] {
+             ASSERT_NE(pegOf(element), -1);
+             EXPECT_EQ(scene()->FindLevel(pegOf(element))->GetKind(), kAS_PegKind);
+         }},
+        {"Element/Detach from Peg", nullptr, [this, element] { EXPECT_EQ(pegOf(element), -1); }},
+        {"Edit/Undo", nullptr, [this, element] { EXPECT_NE(pegOf(element), -1) << "attached again"; }},
+        {"Element/Flip Horizontal", nullptr, [element] {
+             EXPECT_LT(dynamic_cast<AS_BaseLevelElement*>(element)->GetScaleEW(), 0);
+         }},
+        {"Tools/Select Camera", nullptr, [] {
+             EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectionKind(), SP_SelectionManager::kCamera);
+         }},
+    };
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.prepare)
+            c.prepare();
+        ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+        ASSERT_NO_FATAL_FAILURE(choose("CameraWindow", c.path));
+        if (c.check)
+            c.check();
+    }
+    // From another window, the camera view's item brings its window back.
+    ASSERT_NO_FATAL_FAILURE(focus("TopWindow"));
+    ASSERT_NO_FATAL_FAILURE(choose("TopWindow", "View/Camera View"));
+    EXPECT_TRUE(active("CameraWindow"));
+}
+
+// The windows on the screen, top first, as the X server stacks them.
+std::vector<QString> MenuItemStacking()
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-root", "-children"});
+    std::vector<QString> ids;
+    if (!xwininfo.waitForFinished(kMenuItemWaitMs))
+        return ids;
+    for (const QString& line : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith("0x"))
+            ids.push_back(trimmed.section(' ', 0, 0));
+    }
+    return ids;
+}
+
+qsizetype MenuItemStackPlace(const std::vector<QString>& stack, WId window)
+{
+    const QString id = "0x" + QString::number(window, 16);
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (stack[i] == id)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindowOnTop)
+{
+    if (QStandardPaths::findExecutable("xmessage").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
+        GTEST_SKIP() << "x11-utils comes with scripts/setup";
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    ASSERT_NO_FATAL_FAILURE(focus("CameraWindow"));
+    QWidget* key = controller("CameraWindow")->window();
+    QWidget* sibling = controller("TopWindow")->window();
+    ASSERT_TRUE(sibling->isVisible());
+    const WId keyId = key->winId(), siblingId = sibling->winId();
+
+    // Another program's window over the camera and top views (no window
+    // manager: it opens on top).
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {"-geometry", "300x200+20+20", "-name", "MenuItemOther", "other"});
+    ASSERT_TRUE(other.waitForStarted(kMenuItemWaitMs));
+    auto otherPlace = [] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--classname", "MenuItemOther"});
+        search.waitForFinished(kMenuItemWaitMs);
+        const QString id = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+        return id.isEmpty() ? qsizetype(-1) : MenuItemStackPlace(MenuItemStacking(), id.toULongLong());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherPlace() >= 0; }, kMenuItemWaitMs));
+    std::vector<QString> stack = MenuItemStacking();
+    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, keyId));
+    ASSERT_LT(otherPlace(), MenuItemStackPlace(stack, siblingId));
+
+    NSNotificationCenterRef::defaultCenter().postNotificationName("NSApplicationDidBecomeActiveNotification",
+                                                                  ZVApplication::shared());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            const std::vector<QString> now = MenuItemStacking();
+            const qsizetype keyAt = MenuItemStackPlace(now, keyId), siblingAt = MenuItemStackPlace(now, siblingId);
+            return keyAt >= 0 && siblingAt >= 0 && keyAt < siblingAt && siblingAt < otherPlace();
+        },
+        kMenuItemWaitMs))
+        << "key " << MenuItemStackPlace(MenuItemStacking(), keyId) << ", sibling "
+        << MenuItemStackPlace(MenuItemStacking(), siblingId) << ", other " << otherPlace();
+    other.kill();
+    other.waitForFinished(kMenuItemWaitMs);
+}
+
+} // namespace
