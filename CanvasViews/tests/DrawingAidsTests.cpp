@@ -1,6 +1,7 @@
 // The onion skin and the automatic light table: which drawings each draws,
 // in which order and through which wash, and their commands as the
 // responder chain sends and validates them.
+#include "String/UT_String.h"
 #include "support/DrawingViewTestScene.h"
 
 #include "Controls/AutoLightTableResponder.h"
@@ -279,12 +280,12 @@ TEST(AutoLightTableCommands, TheCommandFlipsTheLightTableAndItsTitleAndMark)
     DrawingAidsTestsAnswer a = DrawingAidsTestsValidate(responder, "onAutoLightTable:");
     EXPECT_TRUE(a.enabled);
     EXPECT_EQ(a.state, 0);
-    EXPECT_EQ(a.title, "TurnAutolightTableOn");
+    EXPECT_EQ(a.title, UT_String::Localized("TurnAutolightTableOn").str());
     DrawingAidsTestsSend(responder, "onAutoLightTable:");
     EXPECT_EQ(control.IsOn(), 1);
     a = DrawingAidsTestsValidate(responder, "onAutoLightTable:");
     EXPECT_EQ(a.state, 1);
-    EXPECT_EQ(a.title, "TurnAutolightTableOff");
+    EXPECT_EQ(a.title, UT_String::Localized("TurnAutolightTableOff").str());
     DrawingAidsTestsSend(responder, "onAutoLightTable:");
     EXPECT_EQ(control.IsOn(), 0);
     EXPECT_FALSE(DrawingAidsTestsValidate(responder, "onOnionSkin:").enabled);

@@ -1,6 +1,7 @@
 // The drawing view's engine: its scroll model, zoom and rotation steps, the
 // renderer switch at the display-refresh broadcast, its responder chain,
 // the stroke display and what it holds of the shared objects.
+#include "String/UT_String.h"
 #include "support/CanvasViewTestHost.h"
 #include "support/DrawingViewTestScene.h"
 
@@ -267,11 +268,11 @@ TEST_F(DrawingViewTests, NineLayersInTheirOrderAndTheSharedObjectsHeldUntilDetac
     ExtendedValidatedUIItem wrapped(&menu);
     CCmdUI cmdui(&wrapped);
     CDrawingView_updateShowStroke(Handle(), &cmdui);
-    EXPECT_EQ(menu.m_title, "ShowStroke");
+    EXPECT_EQ(menu.m_title, UT_String::Localized("ShowStroke").str());
     CDrawingView_toggleStroke(Handle());
     EXPECT_TRUE(view->ShowsStrokes());
     CDrawingView_updateShowStroke(Handle(), &cmdui);
-    EXPECT_EQ(menu.m_title, "HideStroke");
+    EXPECT_EQ(menu.m_title, UT_String::Localized("HideStroke").str());
     EXPECT_TRUE(cmdui.IsEnabled());
     CDrawingView_toggleStroke(Handle());
     EXPECT_FALSE(view->IsShowStroke());
