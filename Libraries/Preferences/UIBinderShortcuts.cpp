@@ -119,10 +119,8 @@ std::string UIBinder::shortcutFromStoreRepresentation(const std::string& store, 
             break;
         start = dash + 1;
     }
-    // Modifiers without a key are no shortcut: kept, they would be written
-    // as no shortcut and read back without them in the next run.
     if (flags)
-        *flags = key.empty() ? 0 : gathered;
+        *flags = gathered;
     return key;
 }
 

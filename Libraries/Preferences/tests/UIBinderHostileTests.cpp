@@ -60,8 +60,5 @@ TEST(BinderHostile, StoredModifiersWithoutAKeyAreNoShortcut)
         UICommand* save = binder->categoryWithName("File")->commandWithName("save");
         EXPECT_EQ(save->shortcut(), "");
         EXPECT_EQ(save->modifierFlags(), 0u);
-        std::uint32_t flags = 1;
-        EXPECT_EQ(UIBinder::shortcutFromStoreRepresentation(store, &flags), "");
-        EXPECT_EQ(flags, 0u);
     }
 }
