@@ -17,6 +17,9 @@ namespace {
 // Decoded sounds live in memory while they play: 512 MB of samples, about
 // 50 minutes of stereo at 44.1 kHz, is the most one sound may take.
 constexpr std::size_t kSoundFileMaxSamples = std::size_t{1} << 28;
+// The highest rate recorders write; a header claiming more is damage, and
+// the resampler's filter for it took minutes to build.
+constexpr int kSoundFileMaxRate = 768000;
 
 // The FFmpeg objects of one decoding pass, released together.
 struct SoundFileDecoder {
@@ -51,7 +54,7 @@ struct SoundFileDecoder {
             return false;
         if (avcodec_open2(codec, decoder, nullptr) < 0)
             return false;
-        if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
+        if (codec->sample_rate <= 0 || codec->sample_rate > kSoundFileMaxRate || codec->ch_layout.nb_channels <= 0)
             return false;
         if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
             const int channels = codec->ch_layout.nb_channels;

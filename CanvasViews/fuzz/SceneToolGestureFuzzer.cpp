@@ -22,11 +22,107 @@
 #include "Manager/SP_StandardSceneToolFactory.h"
 #include "Pegs/AS_CommonPegLevel.h"
 
+#include "GraphicsContexts/GLContextObject.h"
+
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
+
+// Every input builds a scene view, whose canvas asks for an off-screen
+// OpenGL context; Mesa's software renderer compiles its shaders afresh in
+// each new context, which cost seconds an input. The link wraps the two
+// context functions (see CMakeLists.txt) so that an ended off-screen
+// context goes back to a pool with its state as it was made, and the next
+// canvas gets it pointed at its own pixels.
+extern "C" GLContextRef __real__Z32GLContext_CreateOffScreenContextPviii(void* buffer, int width, int height,
+                                                                          int rowBytes);
+extern "C" void __real__Z17GLContext_ReleaseP15GLContextObject(GLContextRef context);
+
+namespace {
+
+struct SceneToolGestureFuzzerContexts {
+    std::vector<GLContextRef> made;
+    std::vector<GLContextRef> idle;
+};
+
+SceneToolGestureFuzzerContexts& SceneToolGestureFuzzerPool()
+{
+    static SceneToolGestureFuzzerContexts* pool = new SceneToolGestureFuzzerContexts;
+    return *pool;
+}
+
+bool SceneToolGestureFuzzerPooled(GLContextRef context)
+{
+    for (GLContextRef made : SceneToolGestureFuzzerPool().made)
+        if (made == context)
+            return true;
+    return false;
+}
+
+// The state a context had when made: every attribute and client attribute
+// group on their stacks, the matrices at identity.
+void SceneToolGestureFuzzerPristine()
+{
+    for (GLenum mode : {GLenum(GL_TEXTURE), GLenum(GL_PROJECTION), GLenum(GL_MODELVIEW)}) {
+        glMatrixMode(mode);
+        glLoadIdentity();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+}
+
+} // namespace
+
+extern "C" GLContextRef __wrap__Z32GLContext_CreateOffScreenContextPviii(void* buffer, int width, int height,
+                                                                          int rowBytes)
+{
+    SceneToolGestureFuzzerContexts& pool = SceneToolGestureFuzzerPool();
+    if (!pool.idle.empty()) {
+        GLContextRef context = pool.idle.back();
+        pool.idle.pop_back();
+        GLContext_SetOffScreen(context, buffer, width, height, rowBytes);
+        return context;
+    }
+    GLContextRef context = __real__Z32GLContext_CreateOffScreenContextPviii(buffer, width, height, rowBytes);
+    if (!context)
+        return nullptr;
+    GLContextRef previous = GLContext_CurrentContext();
+    GLContext_MakeCurrentContext(context);
+    SceneToolGestureFuzzerPristine();
+    if (previous)
+        GLContext_MakeCurrentContext(previous);
+    pool.made.push_back(context);
+    return context;
+}
+
+// Each input makes and frees many small objects (curve samples, display
+// lists): filling every new block and keeping 256 MB of freed ones cost
+// this fuzzer a third of its time in fresh pages. Freed blocks still stay
+// poisoned long enough for a use after free of the same input to be caught.
+extern "C" const char* __asan_default_options()
+{
+    return "max_malloc_fill_size=0:quarantine_size_mb=32";
+}
+
+extern "C" void __wrap__Z17GLContext_ReleaseP15GLContextObject(GLContextRef context)
+{
+    if (!context || !SceneToolGestureFuzzerPooled(context)) {
+        __real__Z17GLContext_ReleaseP15GLContextObject(context);
+        return;
+    }
+    GLContext_MakeCurrentContext(context);
+    glPopClientAttrib();
+    glPopAttrib();
+    SceneToolGestureFuzzerPristine();
+    context->DoneCurrent();
+    SceneToolGestureFuzzerPool().idle.push_back(context);
+}
 
 // A drawing element that fills a fixed rectangle; unlike the tests' seeded
 // elements it is exposed by real cells, so that it is stored as it shows.

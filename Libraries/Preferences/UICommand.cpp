@@ -104,6 +104,8 @@ void UICommand::adoptDefaultsFromString(const PlistValue* value)
         return;
     std::uint32_t flags = 0;
     const std::string key = UIBinder::shortcutFromStoreRepresentation(*text, &flags);
-    setShortcut(key, flags);
+    // Modifiers without a key are no shortcut: kept, they would be stored as
+    // no shortcut and read back without them in the next run.
+    setShortcut(key, key.empty() ? 0 : flags);
     markDirty();
 }

@@ -82,6 +82,19 @@ TEST(SoundFileHostileTests, DamagedFilesDecodeToNothingOrToWhatTheyHold)
     }
 }
 
+// A header's rate is the damage of a file whose rate no recorder writes:
+// building the resampler for 583 MHz took minutes.
+TEST(SoundFileHostileTests, AbsurdRatesOpenAsNoSound)
+{
+    std::string bytes = SoundFileHostileWave();
+    for (uint32_t rate : {768001u, 583846673u, 0x7fffffffu}) {
+        SoundFileHostilePut32(bytes, 24, rate);
+        const UT_String path = SoundFileHostileWrite(bytes);
+        EXPECT_EQ(MMX_SoundFile::Open(path), nullptr) << rate;
+        UT_DeleteFile(path);
+    }
+}
+
 // A name is a file name: a protocol spelled in it opens nothing, whatever
 // file the rest of it names.
 TEST(SoundFileHostileTests, NamesAreNeverTakenForProtocols)

@@ -5,6 +5,7 @@
 #include "Storage/DB_FileOps.h"
 #include "Storage/DB_SaveLog.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -27,9 +28,14 @@ std::vector<MMX_SoundFileSpec*> RegisteredSoundSpecs()
 // Copies a file to a new temporary file and answers its path, or an empty
 // path. The reserved name is freed for the copy, which never replaces, so
 // another process may take the name in between: then the copy is tried
-// again under a new name.
+// again under a new name. Only a regular file is a sound: a path from a
+// pasted or stored element may name a folder (even "/", which would be
+// copied whole) or a pipe (whose copy would wait for ever).
 UT_String SoundSpecCopyToTemp(const UT_String& source)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source.str(), error))
+        return UT_String();
     for (int tries = 0; tries < kSoundSpecTempTries; ++tries) {
         const UT_String temp = UT_MakeTempFilePath(source, nullptr, true);
         if (temp.IsEmpty())

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,11 +30,13 @@ protected:
         m_folder = UT_AddTrailingSlash(UT_MakeTempFolder());
     }
 
-    // A sound cells payload of one element whose file travels with it.
-    static ByteWriter Payload(const std::string& name, uint32_t endFrame, const std::string& bytes)
+    // A sound cells payload of one element whose file travels with it, or,
+    // without bytes, is taken from `source`.
+    static ByteWriter Payload(const std::string& name, uint32_t endFrame, const std::string& bytes,
+                              const std::string& source = {})
     {
         ByteWriter w;
-        w.u32(1).str(name).str("/nowhere/" + name);
+        w.u32(1).str(name).str(source.empty() ? "/nowhere/" + name : source);
         double start = 0, end = 1;
         w.raw(&start, 8).raw(&end, 8).u32(0).u32(endFrame).u32(1).u32(0);
         for (int i = 0; i < 8; ++i)
@@ -68,6 +74,27 @@ TEST_F(SoundHostileTests, APastedNameCannotWriteOutsideAPrivateFolder)
     for (const std::string& name : {std::string(".."), std::string(""), std::string("a/..")}) {
         auto store = Store(Payload(name, 6, "0.5").bytes);
         EXPECT_FALSE(level->PasteCells(100, 6, store.get(), false, 2, nullptr)) << name;
+    }
+}
+
+// A pasted element's source is a path on this machine: only a regular file
+// is a sound. A folder was copied whole as the sound's temporary copy (a
+// path of "/" copied the disk).
+TEST_F(SoundHostileTests, APastedSourceThatIsNoFileIsRefused)
+{
+    const std::string folder = m_folder.str() + "tree";
+    std::filesystem::create_directories(folder + "/inner");
+    std::ofstream(folder + "/inner/a.wav") << "0.5";
+    const std::string pipe = m_folder.str() + "pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& source : {folder, folder + "/", pipe}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(MMX_SoundFileSpec::GetSpecForFile(UT_String(source), m_folder).Get(), nullptr);
+        std::unique_ptr<AS_SoundLevel> level(AS_CreateSoundLevel(UT_String("V"), 1, 12));
+        level->SetFolderPath(m_folder);
+        auto store = Store(Payload("a.wav", 6, "", source).bytes);
+        EXPECT_FALSE(level->PasteCells(0, 6, store.get(), false, 1, nullptr));
+        EXPECT_TRUE(level->GetElements().empty());
     }
 }
 

@@ -3,6 +3,8 @@
 #include "UICategory.h"
 #include "UICommand.h"
 
+#include "Defaults/NSUserDefaultsRef.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,4 +40,25 @@ TEST(BinderHostile, ImportOfBrokenFilesChangesNothing)
                                                   "cmd-ctrl-------shift-xyz--</string></dict></plist>";
     EXPECT_TRUE(binder->importBindingsFromFile(bundle.scratch("odd.plist")));
     EXPECT_EQ(binder->categoryWithName("File")->commandWithName("save")->shortcut(), "-");
+}
+
+// A stored form whose key is missing or unreadable leaves the command
+// without a shortcut, modifiers included, and so it stays in the next run.
+TEST(BinderHostile, StoredModifiersWithoutAKeyAreNoShortcut)
+{
+    BindingBundle bundle;
+    bundle.writeDefinitions(kTwoCategoryDefinitions);
+    for (const char* store : {"cmd-\x05:1.00", "cmd-", "shift-cmd-xyz", "ctrl-alt"}) {
+        SCOPED_TRACE(store);
+        bundle.restartDefaults();
+        NSUserDefaultsRef::standardUserDefaults().setObject(
+            PlistValue(PlistValue::Dictionary{{"save", PlistValue(std::string(store))}}), "CommandBinding");
+        ChainResolver resolver;
+        std::unique_ptr<UIBinder> binder = UIBinder::create(&resolver);
+        ASSERT_NE(binder, nullptr);
+        binder->revert();
+        UICommand* save = binder->categoryWithName("File")->commandWithName("save");
+        EXPECT_EQ(save->shortcut(), "");
+        EXPECT_EQ(save->modifierFlags(), 0u);
+    }
 }
