@@ -1,7 +1,9 @@
 #include "Shell/Palettes/ToolbarWindowController.h"
 
 #include "Shell/BundleLists.h"
+#include "Shell/KivoHelpManager.h"
 #include "Shell/Palettes/CameraList.h"
+#include "Shell/Palettes/PaletteResources.h"
 #include "Shell/Palettes/ToolbarButton.h"
 #include "Shell/Palettes/ToolbarPopupButton.h"
 
@@ -34,6 +36,9 @@ void ToolbarWindowController::applyInitialSettings(const PlistValue& dictionary)
     KivoWindowController::applyInitialSettings(dictionary);
     // Present with any value, even "NO": a column.
     m_vertical = dictionary.Find("vertical") != nullptr;
+    // Every palette shares this class, so its help page is named by its entry.
+    if (const int tag = PaletteResources_integer(dictionary, "context_help_tag"))
+        ContextHelp_setTag(window(), tag);
     reconstructToolbar();
 }
 

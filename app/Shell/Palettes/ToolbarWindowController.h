@@ -11,7 +11,8 @@
 // popup buttons, camera lists and separators) built once from the palette
 // list (the Info.plist key "KivoToolbars"; the controller's internal name is
 // its key there) and laid out by the controller. The window-list entry's
-// key "vertical", whatever its value, makes a column. Geometry is worked in
+// key "vertical", whatever its value, makes a column, and its
+// "context_help_tag" names the palette's help page. Geometry is worked in
 // y-up content coordinates, as the palette list's layout is defined; the
 // Qt side only flips the y of each control. The palette disables its
 // controls when it comes to the front (the next update re-validates them)

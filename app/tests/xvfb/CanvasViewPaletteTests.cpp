@@ -7,6 +7,7 @@
 
 #include "CanvasViews/BaseCanvasView.h"
 #include "CanvasViews/SceneViewController.h"
+#include "Shell/KivoHelpManager.h"
 #include "Shell/Palettes/ToolbarButton.h"
 #include "Shell/Palettes/ToolbarWindow.h"
 #include "Shell/Palettes/ToolbarWindowController.h"
@@ -46,6 +47,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <optional>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +326,46 @@ TEST_F(CanvasPaletteTest, EachScenePaletteButtonMakesItsToolCurrent)
         EXPECT_TRUE(waitForState(button, NSOnState));
         if (row.cursor) {
             EXPECT_TRUE(cursorBecomes(canvas, registeredCursor(row.cursor)));
+        }
+    }
+}
+
+// Every control of both palettes leads to a help page of the bundle; each
+// button to a page of its own, headed by the button's tip, the rest of the
+// panel to the palette's page.
+TEST_F(CanvasPaletteTest, EveryControlOfThePalettesHasAHelpPage)
+{
+    const std::pair<const char*, const char*> palettes[] = {{"DrawingToolsPalette", "DrawingMode"},
+                                                            {"SceneToolsPalette", "ScenePlanningMode"}};
+    for (const auto& [name, mode] : palettes) {
+        SCOPED_TRACE(name);
+        app->activateModeNamed(mode);
+        settle();
+        ToolbarWindowController* tools = palette(name);
+        ASSERT_NE(tools, nullptr);
+        QWidget* panel = tools->window();
+        const std::optional<std::string> panelKey = KivoHelpManager::helpKeyForObject(panel);
+        ASSERT_TRUE(panelKey.has_value());
+        EXPECT_TRUE(KivoHelpManager::contextHelpForObject(panel).has_value()) << *panelKey;
+        QList<QWidget*> widgets = panel->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            if (widget->window() != panel)
+                continue;  // a popup of its own
+            EXPECT_TRUE(KivoHelpManager::contextHelpForObject(widget).has_value())
+                << widget->metaObject()->className() << " key "
+                << KivoHelpManager::helpKeyForObject(widget).value_or("none");
+        }
+        const std::vector<ToolbarButton*> buttons = buttonsOf(tools);
+        ASSERT_FALSE(buttons.empty());
+        std::set<std::string> keys;
+        for (ToolbarButton* button : buttons) {
+            SCOPED_TRACE(button->action());
+            const std::optional<std::string> key = KivoHelpManager::helpKeyForObject(button);
+            ASSERT_TRUE(key.has_value());
+            EXPECT_NE(*key, *panelKey);
+            EXPECT_TRUE(keys.insert(*key).second) << *key << " is another button's";
+            const QString page = KivoHelpManager::contextHelpForObject(button).value_or(QString());
+            EXPECT_TRUE(page.contains("<h3>" + button->toolTip() + "</h3>")) << page.toStdString();
         }
     }
 }
