@@ -26,6 +26,7 @@ visible() {
     xdotool getwindowname "$v" 2>/dev/null
   done | sort | paste -sd '|'
 }
+
 start
 SCREEN=$(xwininfo -root | awk '/^  Width/ { w = $2 } /^  Height/ { h = $2 } END { print 0, 0, w, h }')
 record screen $SCREEN

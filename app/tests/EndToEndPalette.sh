@@ -19,7 +19,7 @@ button() {
   xdotool mousemove --window "$1" "$x" $((y + 4)); sleep 0.2
   xdotool mousemove --window "$1" "$x" "$y"; sleep 0.3
   xdotool click 1
-  chosen "$2" "$3"
+  chosen "$2" "$3" || trace "tool never shown as chosen: $2 $3"
 }
 drag() {
   d=$1; shift

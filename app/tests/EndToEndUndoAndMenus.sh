@@ -72,7 +72,8 @@ for menu in "97 view" "190 element"; do
   popup >/dev/null || fail 94
   sleep 0.5
   import -window root -depth 8 "$OUT/$2menu.ppm" 2>>"$OUT/trace"
-  xdotool key Escape; sleep 0.3
+  xdotool key Escape
+  nopopup || fail 94
 done
 
 quit

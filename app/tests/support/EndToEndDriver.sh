@@ -137,12 +137,11 @@ palette() {
 # buttony <index> <gaps>: the middle of a palette button from the top, that
 # many gaps above it: buttons are 24 high, 2 apart, and a gap adds 8.
 buttony() { echo $((13 + 26 * $1 + 8 * $2)); }
-# chosen <index> <gaps>: waits until the drawing palette shows that tool as
-# the current one (its key colour), so that the key that chose it has been
-# handled before the mouse acts on the canvas.
+# chosen <index> <gaps> [seconds]: waits (20 s unless told) until the drawing
+# palette shows that tool as the current one (its key colour).
 chosen() {
   _y=$(buttony "$1" "$2")
-  _end=$(($(date +%s) + 20))
+  _end=$(($(date +%s) + ${3:-20}))
   while [ "$(date +%s)" -lt "$_end" ]; do
     _t=$(palette 31) && capture "$_t" "$OUT/.palette.ppm" screen &&
       convert "$OUT/.palette.ppm" -crop "17x17+7+$((_y - 8))" +repage \
@@ -150,13 +149,19 @@ chosen() {
         -format "%[fx:mean > 0.35 ? 1 : 0]" info: 2>/dev/null | grep -q 1 && return 0
     sleep 0.1
   done
-  trace "tool never shown as chosen: $1 $2"
   return 1
 }
-# pencil: the pencil by its key (from the brush or the paint bucket), waited for.
+# pencil: the pencil by its key (from the brush or the paint bucket), shown
+# as chosen before the mouse acts on the canvas. A key pressed while the
+# window is still taking the focus can be lost, so it is pressed again until
+# the palette shows the pencil.
 pencil() {
-  xdotool key 2
-  chosen 3 1
+  for _k in 1 2 3 4 5 6; do
+    xdotool key 2
+    chosen 3 1 5 && return 0
+  done
+  trace "the pencil was never chosen"
+  return 1
 }
 
 # popup: the newest override-redirect window of the program (an open menu),
