@@ -66,9 +66,13 @@ B=$(shown "$NAME" "$NORMAL")
 record back1 $(geometry "$B")
 record backwindows "$(visible)"
 
+focus "$B"
 xdotool key ctrl+f
 F=$(shown "$NAME" "$SCREEN")
 record full2 $(geometry "$F")
+# The key goes to the window that has the focus: the full-screen one, once
+# it has taken it.
+focus "$F"
 xdotool key Escape
 B=$(shown "$NAME" "$NORMAL")
 record back2 $(geometry "$B")

@@ -13,8 +13,14 @@
 EndToEndSession::~EndToEndSession()
 {
     if (::testing::Test::HasFailure()) {
-        for (const char* name : {"trace", "program.log", "record"})
-            std::cerr << (m_home / name) << ":\n" << std::ifstream(m_home / name).rdbuf() << "\n";
+        for (const char* name : {"trace", "program.log", "record"}) {
+            std::ifstream file(m_home / name);
+            std::cerr << (m_home / name) << ":\n";
+            // An empty file would leave the stream failed for the rest.
+            if (file.peek() != std::ifstream::traits_type::eof())
+                std::cerr << file.rdbuf();
+            std::cerr << "\n";
+        }
     }
     const char* to = std::getenv("QUENLO_SCREENSHOTS");
     if (to && *to)
