@@ -1,21 +1,13 @@
-#include "EndToEndDesktop.h"
+#include "EndToEndImage.h"
+#include "EndToEndSession.h"
 #include "SavedProjectStrokes.h"
-#include "ScratchFolder.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 // A new user's first session with the built program, under a virtual X
 // display with a window manager, through keys and mouse only
@@ -26,70 +18,41 @@
 
 namespace {
 
-bool FirstSession_haveTools()
+// Ink: a stroke's colour or a dark line, not the paper nor the grey grid.
+bool FirstSession_dark(const EndToEndImage& image, int x, int y)
 {
-    return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
-                       "command -v xwininfo >/dev/null && command -v import >/dev/null") == 0;
+    const uint8_t* p = image.At(x, y);
+    const int high = std::max({p[0], p[1], p[2]});
+    const int low = std::min({p[0], p[1], p[2]});
+    return high - low > 100 || high < 100;
 }
 
-// A screenshot in binary PPM, as ImageMagick's import writes it.
-struct FirstSessionImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    // Ink: a stroke's colour or a dark line, not the paper nor the grey grid.
-    bool Dark(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        const int high = std::max({p[0], p[1], p[2]});
-        const int low = std::min({p[0], p[1], p[2]});
-        return high - low > 100 || high < 100;
-    }
-    bool Black(int x, int y) const
-    {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return p[0] < 8 && p[1] < 8 && p[2] < 8;
-    }
-};
-
-FirstSessionImage FirstSession_read(const std::string& path)
+bool FirstSession_black(const EndToEndImage& image, int x, int y)
 {
-    FirstSessionImage image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0)
-        return {};
-    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
-    if (!in)
-        return {};
-    return image;
+    const uint8_t* p = image.At(x, y);
+    return p[0] < 8 && p[1] < 8 && p[2] < 8;
 }
 
 struct FirstSessionRect {
     int left, top, right, bottom;
 };
 
-int FirstSession_darkIn(const FirstSessionImage& image, FirstSessionRect r)
+int FirstSession_darkIn(const EndToEndImage& image, FirstSessionRect r)
 {
     int count = 0;
     for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height); ++y)
         for (int x = std::max(r.left, 0); x < std::min(r.right, image.width); ++x)
-            count += image.Dark(x, y) ? 1 : 0;
+            count += FirstSession_dark(image, x, y) ? 1 : 0;
     return count;
 }
 
-double FirstSession_blackShare(const FirstSessionImage& image, FirstSessionRect r)
+double FirstSession_blackShare(const EndToEndImage& image, FirstSessionRect r)
 {
     int black = 0;
     int all = 0;
     for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height); ++y)
         for (int x = std::max(r.left, 0); x < std::min(r.right, image.width); ++x) {
-            black += image.Black(x, y) ? 1 : 0;
+            black += FirstSession_black(image, x, y) ? 1 : 0;
             ++all;
         }
     return all ? double(black) / all : 1.0;
@@ -98,7 +61,7 @@ double FirstSession_blackShare(const FirstSessionImage& image, FirstSessionRect 
 // The camera's frame in the camera view: the dark rectangle round the
 // centre, found by walking out from the middle of the canvas along its
 // middle row and column.
-FirstSessionRect FirstSession_cameraFrame(const FirstSessionImage& image)
+FirstSessionRect FirstSession_cameraFrame(const EndToEndImage& image)
 {
     const int cx = image.width / 2;
     const int cy = (image.height + 80) / 2;
@@ -108,7 +71,7 @@ FirstSessionRect FirstSession_cameraFrame(const FirstSessionImage& image)
     auto walk = [&](int x, int y, int dx, int dy, int skip) {
         x += dx * skip;
         y += dy * skip;
-        while (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1 && !image.Dark(x, y)) {
+        while (x > 0 && y > 0 && x < image.width - 1 && y < image.height - 1 && !FirstSession_dark(image, x, y)) {
             x += dx;
             y += dy;
         }
@@ -128,58 +91,22 @@ FirstSessionRect FirstSession_part(FirstSessionRect r, double l, double t, doubl
     return {r.left + int(w * l), r.top + int(h * t), r.left + int(w * rr), r.top + int(h * b)};
 }
 
-std::map<std::string, std::string> FirstSession_records(const std::string& path)
+// The script's variables for start `run` (1: the whole session; then start, open, quit).
+std::string FirstSession_start(int run)
 {
-    std::map<std::string, std::string> records;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        records[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return records;
-}
-
-// Runs start `run` of the session script with the given home; the script's
-// exit status is the answer.
-int FirstSession_run(const std::string& home, int run)
-{
-    const std::string script = TestSourceDir() + "/app/tests/EndToEndFirstSession.sh";
-    const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
-                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' RUN=" + std::to_string(run) + " " +
-                                EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" + script + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return "RUN=" + std::to_string(run);
 }
 
 TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
 {
-    if (!FirstSession_haveTools())
+    if (!EndToEndSession::HaveTools())
         GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
-    ScratchFolder home;
-    struct Trace {
-        std::string path;
-        ~Trace()
-        {
-            if (::testing::Test::HasFailure())
-                std::cerr << path << ":\n" << std::ifstream(path).rdbuf() << "\n";
-        }
-    } trace{home / "trace"}, log{home / "program.log"}, record{home / "record"};
-    // QUENLO_SCREENSHOTS names a folder that keeps the screenshots.
-    struct Keep {
-        std::string from;
-        ~Keep()
-        {
-            const char* to = std::getenv("QUENLO_SCREENSHOTS");
-            if (to && *to)
-                std::system(("mkdir -p '" + std::string(to) + "' && cp '" + from + "'/*.ppm '" + to + "'").c_str());
-        }
-    } keep{home.Path()};
+    EndToEndSession home;
 
-    ASSERT_EQ(FirstSession_run(home.Path(), 1), 0);
+    ASSERT_EQ(home.RunTestScript("EndToEndFirstSession.sh", FirstSession_start(1)), 0);
     for (int run = 2; run <= 4; ++run)
-        ASSERT_EQ(FirstSession_run(home.Path(), run), 0) << "start " << run;
-    auto records = FirstSession_records(home / "record");
+        ASSERT_EQ(home.RunTestScript("EndToEndFirstSession.sh", FirstSession_start(run)), 0) << "start " << run;
+    auto records = home.Records();
 
     // Four strokes drawn, the square among them, and the one after Escape.
     EXPECT_EQ(SavedProjectStrokes(home / "First.zvpd"), 5);
@@ -188,7 +115,7 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     int canvasWidth = 0, canvasTop = 0, canvasHeight = 0;
     std::istringstream(records["canvas"]) >> canvasWidth >> canvasTop >> canvasHeight;
     ASSERT_GT(canvasWidth, 0);
-    const FirstSessionImage drawn = FirstSession_read(home / "drawn.ppm");
+    const EndToEndImage drawn = EndToEndImage::Read(home / "drawn.ppm");
     ASSERT_GT(drawn.width, 0);
     const int cx = canvasWidth / 2;
     const int cy = canvasTop + canvasHeight / 2;
@@ -200,7 +127,7 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     int paper = 0;
     for (int y = inside.top; y < inside.bottom; ++y)
         for (int x = inside.left; x < inside.right; ++x) {
-            const uint8_t* p = &drawn.rgb[(size_t(y) * size_t(drawn.width) + size_t(x)) * 3];
+            const uint8_t* p = drawn.At(x, y);
             paper += (p[0] > 235 && p[1] > 235 && p[2] > 235) ? 1 : 0;
         }
     EXPECT_LT(paper, 60 * 60 / 4) << "the square closed on its own start is painted";
@@ -208,7 +135,7 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     // The camera view shows every stroke, on each of the three showings, and
     // no canvas window is ever black.
     for (const char* name : {"camera1", "camera2", "camera3"}) {
-        const FirstSessionImage camera = FirstSession_read(home / (std::string(name) + ".ppm"));
+        const EndToEndImage camera = EndToEndImage::Read(home / (std::string(name) + ".ppm"));
         ASSERT_GT(camera.width, 0) << name;
         const FirstSessionRect all{0, 80, camera.width, camera.height - 20};
         EXPECT_LT(FirstSession_blackShare(camera, all), 0.3) << name << " is black";
@@ -222,7 +149,7 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
     }
     for (const char* name : {"drawing1", "drawing2", "drawing3", "open1", "open2", "reopened2", "reopened3",
                              "reopened4"}) {
-        const FirstSessionImage shot = FirstSession_read(home / (std::string(name) + ".ppm"));
+        const EndToEndImage shot = EndToEndImage::Read(home / (std::string(name) + ".ppm"));
         ASSERT_GT(shot.width, 0) << name;
         EXPECT_LT(FirstSession_blackShare(shot, {0, 80, shot.width, shot.height - 20}), 0.3) << name << " is black";
         EXPECT_GT(FirstSession_darkIn(shot, {0, 80, shot.width, shot.height - 20}), 200) << name << " shows no strokes";

@@ -1,20 +1,13 @@
-#include "EndToEndDesktop.h"
+#include "EndToEndImage.h"
+#include "EndToEndSession.h"
 #include "SavedProjectStrokes.h"
-#include "ScratchFolder.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 // The tool palettes with the built program, under a virtual X display with a
 // window manager, by mouse only (EndToEndPalette.sh): the rectangle and then
@@ -24,53 +17,23 @@
 
 namespace {
 
-bool PaletteSession_haveTools()
+// A stroke's colour: neither the paper nor the grey guides.
+bool PaletteSession_isInk(const EndToEndImage& image, int x, int y)
 {
-    return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
-                       "command -v xwininfo >/dev/null && command -v import >/dev/null") == 0;
+    const uint8_t* p = image.At(x, y);
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 100;
 }
 
-// A screenshot in binary PPM, as ImageMagick's import writes it.
-struct PaletteSessionImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
-    // A stroke's colour: neither the paper nor the grey guides.
-    bool Ink(int x, int y) const
-    {
-        const uint8_t* p = At(x, y);
-        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 100;
-    }
-    // The key of the chosen tool.
-    bool Chosen(int x, int y) const
-    {
-        const uint8_t* p = At(x, y);
-        return p[2] > 150 && p[0] < 110 && p[2] - p[0] > 80;
-    }
-};
-
-PaletteSessionImage PaletteSession_read(const std::string& path)
+// The key of the chosen tool.
+bool PaletteSession_isChosen(const EndToEndImage& image, int x, int y)
 {
-    PaletteSessionImage image;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0)
-        return {};
-    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
-    if (!in)
-        return {};
-    return image;
+    const uint8_t* p = image.At(x, y);
+    return p[2] > 150 && p[0] < 110 && p[2] - p[0] > 80;
 }
 
 // Pixels that pass `test` within `radius` of (x, y).
 template <class Test>
-int PaletteSession_count(const PaletteSessionImage& image, int x, int y, int radius, Test test)
+int PaletteSession_count(const EndToEndImage& image, int x, int y, int radius, Test test)
 {
     int count = 0;
     for (int j = std::max(y - radius, 0); j <= std::min(y + radius, image.height - 1); ++j)
@@ -79,38 +42,16 @@ int PaletteSession_count(const PaletteSessionImage& image, int x, int y, int rad
     return count;
 }
 
-int PaletteSession_ink(const PaletteSessionImage& image, int x, int y, int radius = 5)
+int PaletteSession_ink(const EndToEndImage& image, int x, int y, int radius = 5)
 {
     return PaletteSession_count(image, x, y, radius,
-                                [](const PaletteSessionImage& m, int i, int j) { return m.Ink(i, j); });
+                                PaletteSession_isInk);
 }
 
-int PaletteSession_chosen(const PaletteSessionImage& image, int y)
+int PaletteSession_chosen(const EndToEndImage& image, int y)
 {
     return PaletteSession_count(image, image.width / 2, y, 8,
-                                [](const PaletteSessionImage& m, int i, int j) { return m.Chosen(i, j); });
-}
-
-std::map<std::string, std::string> PaletteSession_records(const std::string& path)
-{
-    std::map<std::string, std::string> records;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        records[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return records;
-}
-
-int PaletteSession_run(const std::string& home, int run)
-{
-    const std::string script = TestSourceDir() + "/app/tests/EndToEndPalette.sh";
-    const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
-                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' RUN=" + std::to_string(run) + " " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" +
-                                script + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                PaletteSession_isChosen);
 }
 
 // The middle of a palette button from the top: the script's layout.
@@ -121,31 +62,13 @@ int PaletteSession_buttonY(int index, int gaps)
 
 TEST(EndToEndPalette, ToolsChosenOnThePaletteDrawTheirShapes)
 {
-    if (!PaletteSession_haveTools())
+    if (!EndToEndSession::HaveTools())
         GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
-    ScratchFolder home;
-    struct Trace {
-        std::string path;
-        ~Trace()
-        {
-            if (::testing::Test::HasFailure())
-                std::cerr << path << ":\n" << std::ifstream(path).rdbuf() << "\n";
-        }
-    } trace{home / "trace"}, log{home / "program.log"}, record{home / "record"};
-    // QUENLO_SCREENSHOTS names a folder that keeps the screenshots.
-    struct Keep {
-        std::string from;
-        ~Keep()
-        {
-            const char* to = std::getenv("QUENLO_SCREENSHOTS");
-            if (to && *to)
-                std::system(("mkdir -p '" + std::string(to) + "' && cp '" + from + "'/*.ppm '" + to + "'").c_str());
-        }
-    } keep{home.Path()};
+    EndToEndSession home;
 
-    ASSERT_EQ(PaletteSession_run(home.Path(), 1), 0);
-    ASSERT_EQ(PaletteSession_run(home.Path(), 2), 0) << "the second start";
-    auto records = PaletteSession_records(home / "record");
+    ASSERT_EQ(home.RunTestScript("EndToEndPalette.sh", "RUN=1"), 0);
+    ASSERT_EQ(home.RunTestScript("EndToEndPalette.sh", "RUN=2"), 0) << "the second start";
+    auto records = home.Records();
 
     // Each palette comes back where the user moved it, at its own size.
     EXPECT_FALSE(records["drawing-palette-moved"].empty());
@@ -168,7 +91,7 @@ TEST(EndToEndPalette, ToolsChosenOnThePaletteDrawTheirShapes)
     int canvasWidth = 0, canvasTop = 0, canvasHeight = 0;
     std::istringstream(records["canvas"]) >> canvasWidth >> canvasTop >> canvasHeight;
     ASSERT_GT(canvasWidth, 0);
-    const PaletteSessionImage shapes = PaletteSession_read(home / "shapes.ppm");
+    const EndToEndImage shapes = EndToEndImage::Read(home / "shapes.ppm");
     ASSERT_GT(shapes.width, 0);
     const int cx = canvasWidth / 2;
     const int cy = canvasTop + canvasHeight / 2;
@@ -190,9 +113,9 @@ TEST(EndToEndPalette, ToolsChosenOnThePaletteDrawTheirShapes)
 
     // The palette shows the current tool: the brush of a new project, then
     // the ellipse; the scene palette its select tool.
-    const PaletteSessionImage before = PaletteSession_read(home / "drawing-palette.ppm");
-    const PaletteSessionImage after = PaletteSession_read(home / "drawing-palette-ellipse.ppm");
-    const PaletteSessionImage scene = PaletteSession_read(home / "scene-palette.ppm");
+    const EndToEndImage before = EndToEndImage::Read(home / "drawing-palette.ppm");
+    const EndToEndImage after = EndToEndImage::Read(home / "drawing-palette-ellipse.ppm");
+    const EndToEndImage scene = EndToEndImage::Read(home / "scene-palette.ppm");
     ASSERT_GT(before.width, 0);
     ASSERT_GT(after.width, 0);
     ASSERT_GT(scene.width, 0);

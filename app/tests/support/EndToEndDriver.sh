@@ -1,0 +1,230 @@
+# What the end-to-end session scripts share: starting the program on the
+# private desktop, finding its windows, waiting for them, and pressing keys
+# and the mouse as a user does. Sourced by app/tests/EndToEnd*.sh (and the
+# drawing test's own script), which are given:
+#   $Q    the program    $OUT  where screenshots and records go
+# Every wait is for a condition, with a generous time, never a fixed guess:
+# on a busy machine the program may take seconds to answer.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a palette or menu never came, 95 an
+# edit or a save never showed in the title.
+
+record() { echo "$*" >> "$OUT/record"; }
+# fail <code>: ends the session and the program.
+fail() { kill "$P" 2>/dev/null; exit "$1"; }
+trace() { echo "$*" >> "$OUT/trace"; }
+
+# windowmanager: openbox first, as on a desktop; the tests also pass without one.
+windowmanager() {
+  command -v openbox >/dev/null || return 0
+  openbox --sm-disable >/dev/null 2>&1 &
+  for _m in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  exit 93
+}
+
+# start: the program, $P its process and $W its start window, waited for.
+start() {
+  "$Q" >>"$OUT/program.log" 2>&1 &
+  P=$!
+  W=$(window Quenlo) || fail 90
+  settle "$W"
+}
+
+# window <exact name>: the id of the visible window of that name, waited for.
+window() {
+  for _w in $(seq 300); do
+    _id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$_id" ] && { echo "$_id"; return 0; }
+    sleep 0.1
+  done
+  trace "window never came: $1"
+  return 1
+}
+# gone <exact name>: waits until no visible window has that name.
+gone() {
+  for _g in $(seq 300); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  trace "window never went: $1"
+  return 1
+}
+# titled <name> <mark>: waits until a visible window is named <name><mark>
+# ("\*": the edited mark; "": none).
+titled() {
+  window "$1$2" >/dev/null && return 0
+  trace "title never came: $1$2"
+  return 1
+}
+# saved <name>: once the last edit shows in the title of window <name>, saves
+# with the key and waits until the save has cleared the mark.
+saved() {
+  titled "$1" '\*' || fail 95
+  xdotool key ctrl+s
+  titled "$1" '' || fail 95
+}
+
+# geometry <id>: "x y width height" of the window's content on the screen.
+geometry() {
+  [ -n "$1" ] || return 0
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /^  Width/ { w = $2 } /^  Height/ { h = $2 } END { if (w) print x, y, w, h }'
+}
+# settle <id>: waits until the window's place and size hold for a quarter second.
+settle() {
+  [ -n "$1" ] || return 0
+  _last=""
+  for _s in $(seq 60); do
+    _now=$(geometry "$1")
+    [ -n "$_now" ] && [ "$_now" = "$_last" ] && return 0
+    _last=$_now
+    sleep 0.25
+  done
+}
+focus() {
+  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+  xdotool mousemove --window "$1" 200 200
+  sleep 0.3
+}
+
+# capture <id> <file> [screen]: the window's pixels now, as a PPM; with
+# "screen", what the screen shows there (other windows over it included).
+capture() {
+  if [ "$3" = screen ]; then
+    set -- "$1" "$2" "$3" $(geometry "$1")
+    timeout 20 import -window root -crop "$6x$7+$4+$5" +repage -depth 8 "$2" 2>>"$OUT/trace"
+  else
+    timeout 20 import -window "$1" -depth 8 "$2" 2>>"$OUT/trace"
+  fi
+}
+# lit <file>: whether most of the picture is not black (a window whose
+# content is not drawn yet shows black).
+lit() {
+  convert "$1" -colorspace Gray -threshold 5% -format "%[fx:mean > 0.5 ? 1 : 0]" info: 2>/dev/null | grep -q 1
+}
+# shot <id> <name> [screen]: the window as $OUT/<name>.ppm (see capture),
+# once its content is drawn: not mostly black and the same on two captures
+# in a row; after 20 s, the last capture as it is (the test judges it).
+shot() {
+  _end=$(($(date +%s) + 20))
+  rm -f "$OUT/.shot.ppm"
+  while :; do
+    capture "$1" "$OUT/$2.ppm" "$3" || trace "no screenshot: $2"
+    lit "$OUT/$2.ppm" && cmp -s "$OUT/$2.ppm" "$OUT/.shot.ppm" && break
+    [ "$(date +%s)" -ge "$_end" ] && { trace "screenshot never held still: $2"; break; }
+    cp "$OUT/$2.ppm" "$OUT/.shot.ppm" 2>/dev/null
+    sleep 0.2
+  done
+  rm -f "$OUT/.shot.ppm"
+}
+
+# palette <width>: the visible window of the program with no title and that
+# width (a palette is a column one button wide), waited for.
+palette() {
+  for _p in $(seq 300); do
+    # Without a title of its own, a window is named after the program.
+    for _id in $(xdotool search --onlyvisible --name '^(Quenlo)?$' 2>/dev/null); do
+      set -- "$1" $(geometry "$_id")
+      [ "$4" = "$1" ] && [ "$5" -gt 100 ] 2>/dev/null && { echo "$_id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# buttony <index> <gaps>: the middle of a palette button from the top, that
+# many gaps above it: buttons are 24 high, 2 apart, and a gap adds 8.
+buttony() { echo $((13 + 26 * $1 + 8 * $2)); }
+# chosen <index> <gaps> [seconds]: waits (20 s unless told) until the drawing
+# palette shows that tool as the current one (its key colour).
+chosen() {
+  _y=$(buttony "$1" "$2")
+  _end=$(($(date +%s) + ${3:-20}))
+  while [ "$(date +%s)" -lt "$_end" ]; do
+    _t=$(palette 31) && capture "$_t" "$OUT/.palette.ppm" screen &&
+      convert "$OUT/.palette.ppm" -crop "17x17+7+$((_y - 8))" +repage \
+        -fx "b > 150/255 && r < 110/255 && b - r > 80/255 ? 1 : 0" \
+        -format "%[fx:mean > 0.35 ? 1 : 0]" info: 2>/dev/null | grep -q 1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# pencil: the pencil by its key (from the brush or the paint bucket), shown
+# as chosen before the mouse acts on the canvas. A key pressed while the
+# window is still taking the focus can be lost, so it is pressed again until
+# the palette shows the pencil.
+pencil() {
+  for _k in 1 2 3 4 5 6; do
+    xdotool key 2
+    chosen 3 1 5 && return 0
+  done
+  trace "the pencil was never chosen"
+  return 1
+}
+
+# popup: the newest override-redirect window of the program (an open menu),
+# waited for.
+popup() {
+  for _p in $(seq 100); do
+    _m=$(xdotool search --onlyvisible --class "Quenlo" 2>/dev/null | while read -r _w; do
+          xwininfo -id "$_w" 2>/dev/null | grep -q "Override Redirect State: yes" && echo "$_w"; done | tail -1)
+    [ -n "$_m" ] && { echo "$_m"; return 0; }
+    sleep 0.1
+  done
+  trace "no menu came"
+  return 1
+}
+# nopopup: waits until no menu of the program is open.
+nopopup() {
+  for _p in $(seq 100); do
+    xdotool search --onlyvisible --class "Quenlo" 2>/dev/null | while read -r _w; do
+      xwininfo -id "$_w" 2>/dev/null | grep -q "Override Redirect State: yes" && echo "$_w"; done | grep -q . || return 0
+    sleep 0.1
+  done
+  trace "a menu stayed open"
+  return 1
+}
+
+# drawn <id> <before.ppm>: waits until the window's pixels differ from the
+# capture before a gesture: the program has drawn what the gesture made.
+drawn() {
+  for _d in $(seq 100); do
+    capture "$1" "$OUT/.after.ppm" && ! cmp -s "$2" "$OUT/.after.ppm" && { rm -f "$OUT/.after.ppm"; return 0; }
+    sleep 0.1
+  done
+  trace "a gesture never showed"
+  return 1
+}
+# stroke <id> x0 y0 x1 y1 ...: a pencil gesture through the points, relative
+# to the centre of the window's canvas ($CANVAS_W, $CANVAS_TOP, $CANVAS_H),
+# waited for until it shows.
+stroke() {
+  _d=$1; shift
+  capture "$_d" "$OUT/.before.ppm"
+  _cx=$((CANVAS_W / 2)); _cy=$((CANVAS_TOP + (CANVAS_H / 2)))
+  xdotool mousemove --window "$_d" $((_cx + $1)) $((_cy + $2)) mousedown 1
+  shift 2
+  while [ $# -ge 2 ]; do
+    # In small steps, as a hand moves.
+    xdotool mousemove --window "$_d" $((_cx + $1)) $((_cy + $2))
+    sleep 0.05
+    shift 2
+  done
+  xdotool mouseup 1
+  drawn "$_d" "$OUT/.before.ppm"
+  rm -f "$OUT/.before.ppm"
+}
+
+# exited <seconds>: whether the program ends within that time.
+exited() {
+  for _q in $(seq $(($1 * 10))); do kill -0 "$P" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+# quit: the program quits by its key, or the session ends with 91.
+quit() {
+  xdotool key ctrl+q
+  exited 30 && return 0
+  kill -9 "$P"; exit 91
+}
