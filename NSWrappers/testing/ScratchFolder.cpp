@@ -1,5 +1,7 @@
 #include "ScratchFolder.h"
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,19 +51,25 @@ std::string ScratchFolder::WriteFile(const std::string& name, const std::string&
     return path;
 }
 
-std::string RunUnprivileged(const std::function<std::string()>& probe)
+std::string RunInChild(const std::function<std::string()>& probe, unsigned watchdogSeconds)
 {
-    if (::geteuid() != 0)
-        return probe();
     int fds[2];
     if (::pipe(fds) != 0)
         return "<child failed>";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (watchdogSeconds > 0)
+            ::alarm(watchdogSeconds);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
-        const std::string answer = probe();
+        std::string answer;
+        try {
+            answer = probe();
+        } catch (...) {
+            // Never back into the test program: the child ends here.
+            answer = "<exception escaped>";
+        }
         const ssize_t written = ::write(fds[1], answer.data(), answer.size());
         ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 3);
     }
@@ -74,7 +82,16 @@ std::string RunUnprivileged(const std::function<std::string()>& probe)
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return "<hung>";
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "<child failed>";
     return answer;
+}
+
+std::string RunUnprivileged(const std::function<std::string()>& probe)
+{
+    if (::geteuid() != 0)
+        return probe();
+    return RunInChild(probe, 0);
 }

@@ -28,3 +28,9 @@ private:
 // nothing to root, so a root process forks and runs it as "nobody". The
 // probe's text comes back (or "<child failed>").
 std::string RunUnprivileged(const std::function<std::string()>& probe);
+
+// Runs `probe` in a child process, as "nobody" when this process is root. A
+// child still running after `watchdogSeconds` (0: no limit) is ended and the
+// answer is "<hung>"; an exception or a failed child gives "<exception
+// escaped>" or "<child failed>".
+std::string RunInChild(const std::function<std::string()>& probe, unsigned watchdogSeconds);

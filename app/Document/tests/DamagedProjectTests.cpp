@@ -35,44 +35,12 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kDamagedWatchdogSeconds = 120;
 
-// Runs `probe` in a child process: a watchdog alarm ends a child that
-// hangs (the answer is then "<hung>"), and a root child drops to "nobody",
-// since permissions mean nothing to root.
+// Every probe runs in a child under a watchdog (a hang answers "<hung>"),
+// as "nobody" when the tests run as root, since permissions mean nothing to
+// root.
 std::string DamagedRunGuarded(const std::function<std::string()>& probe)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        ::alarm(kDamagedWatchdogSeconds);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        std::string answer;
-        try {
-            answer = probe();
-        } catch (...) {
-            // Never back into the test program: the child ends here.
-            answer = "<exception escaped>";
-        }
-        const ssize_t written = ::write(fds[1], answer.data(), answer.size());
-        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string answer;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "<hung>";
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<child failed>";
-    return answer;
+    return RunInChild(probe, kDamagedWatchdogSeconds);
 }
 
 std::string DamagedBytes(const std::string& path)
