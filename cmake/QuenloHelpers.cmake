@@ -289,7 +289,8 @@ function(quenlo_add_fuzzers library)
     foreach(dep IN LISTS ARG_DEPS)
       list(APPEND whole_deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     endforeach()
-    target_link_libraries(${exe} PRIVATE ${library} ${whole_deps})
+    # Readers of files get their files a scratch folder (ScratchFolder.h).
+    target_link_libraries(${exe} PRIVATE ${library} ${whole_deps} ScratchFolder)
     add_dependencies(fuzzers ${exe})
     # libFuzzer adds what it finds to the first corpus folder: keep that one
     # in the build tree so the seeds in the source tree stay untouched.

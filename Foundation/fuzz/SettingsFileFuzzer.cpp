@@ -8,6 +8,7 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "FilePanels/PathDefaults.h"
 #include "Preferences/PR_Preferences.h"
+#include "ScratchFolder.h"
 #include "WinEmulation/WinProfile.h"
 
 #include <cstdint>
@@ -21,24 +22,13 @@ namespace {
 
 // A private folder for the settings file, removed at exit.
 struct SettingsFileFuzzerFolder {
-    SettingsFileFuzzerFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quenlo-settings-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("settings fuzzer: mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
     ~SettingsFileFuzzerFolder()
     {
         // The last database writes into a folder that is going.
         NSUserDefaultsRef::setStandardUserDefaultsFile(path / "Quenlo.plist");
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
     }
-    std::filesystem::path path;
+    const ScratchFolder scratch;
+    const std::filesystem::path path = scratch.Path();
 };
 
 } // namespace

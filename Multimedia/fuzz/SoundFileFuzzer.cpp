@@ -6,6 +6,7 @@
 
 #include "MMX_Mixer.h"
 #include "MMX_SoundFile.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,35 +20,12 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace {
-
-struct SoundFileFuzzerFolder {
-    SoundFileFuzzerFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quenlo-sound-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("sound fuzzer: mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~SoundFileFuzzerFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SoundFileFuzzerFolder folder;
+    static const ScratchFolder folder;
     static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
     (void)quiet;
-    const std::filesystem::path file = folder.path / "imported.wav";
+    const std::filesystem::path file = std::filesystem::path(folder.Path()) / "imported.wav";
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const std::unique_ptr<MMX_SoundFile> sound = MMX_SoundFile::Open(UT_String(file.c_str()));
     if (!sound)

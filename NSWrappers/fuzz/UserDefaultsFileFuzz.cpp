@@ -6,6 +6,7 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 #include "PropertyList/PlistXml.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,25 +16,6 @@
 #include <string>
 
 namespace {
-
-struct UserDefaultsFileFuzzFolder {
-    UserDefaultsFileFuzzFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quenlo-defaults-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("defaults fuzzer: mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~UserDefaultsFileFuzzFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 void UserDefaultsFileFuzzReadAll(const NSUserDefaultsRef& defaults)
 {
@@ -51,8 +33,8 @@ void UserDefaultsFileFuzzReadAll(const NSUserDefaultsRef& defaults)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static UserDefaultsFileFuzzFolder folder;
-    const std::filesystem::path file = folder.path / "Quenlo.plist";
+    static const ScratchFolder folder;
+    const std::filesystem::path file = std::filesystem::path(folder.Path()) / "Quenlo.plist";
     std::error_code ec;
     std::filesystem::remove(file.string() + ".corrupt", ec);
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));

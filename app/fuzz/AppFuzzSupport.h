@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 
+#include "ScratchFolder.h"
+
 // Qt's first use of the system fonts leaves fontconfig blocks no pointer
 // reaches (fontconfig's own, once per process); nothing of ours.
 extern "C" const char* __lsan_default_suppressions()
@@ -36,37 +38,12 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
-class AppFuzzFolder {
-public:
-    AppFuzzFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quenlo-shell-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("shell fuzzer: mkdtemp");
-            std::abort();
-        }
-        m_path = pattern;
-    }
-    ~AppFuzzFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    AppFuzzFolder(const AppFuzzFolder&) = delete;
-    AppFuzzFolder& operator=(const AppFuzzFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 // The scratch folder of the run, made on first use.
 inline const std::filesystem::path& AppFuzz_scratch()
 {
-    static AppFuzzFolder folder;
-    return folder.Path();
+    static const ScratchFolder folder;
+    static const std::filesystem::path path = folder.Path();
+    return path;
 }
 
 // The application object and what the program installs before anything
