@@ -1,0 +1,237 @@
+#include "Query/DT_PixelPick.h"
+
+#include "Quartz/GR_LayerRendererCG.h"
+#include "Stroke/GR_LineStyle.h"
+#include "Vector/GR_Contour.h"
+#include "Vector/GR_GeometricHashTable.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "Vector/GR_VectorStroke.h"
+#include "View/CGraphicOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// How far beyond the window a stroke's path may run and still reach into
+// it with its width: device pixels, and world units for wide pens.
+constexpr double kDT_PixelPickLineReachPixels = 16.0;
+constexpr double kDT_PixelPickLineReachWorld = 16.0;
+
+// Whether the picking pass draws the pen: colour lines, widths and the
+// invisible boundary lines (as hairlines); the cutter's lines only while
+// stroke paths are shown; the empty pen never.
+bool DT_PixelPickDrawn(const GR_LineStyle& style, const CGraphicOps& ops)
+{
+    switch (style.GetType()) {
+    case GR_LineStyle::kColorOnly:
+    case GR_LineStyle::kColorAndWidth:
+    case 2:
+        return true;
+    case 1:
+        return ops.GetShowStrokePaths() != 0;
+    default:
+        return false;
+    }
+}
+
+// Whether the straight segment a-b covers the point with a line of the half
+// width, its ends cut square as the canvas draws each segment.
+bool DT_PixelPickSegmentCovers(const GR_Point2d& a, const GR_Point2d& b, const GR_Point2d& q, double half)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 <= 0.0)
+        return false;
+    const double t = ((q.x - a.x) * dx + (q.y - a.y) * dy) / length2;
+    if (t < 0.0 || t > 1.0)
+        return false;
+    const double across = std::abs((q.x - a.x) * dy - (q.y - a.y) * dx) / std::sqrt(length2);
+    return across < half;
+}
+
+// Whether the device path covers the pixel centre q with the half width.
+bool DT_PixelPickPathCovers(const GR_BezierPath2d& path, const GR_Point2d& q, double half)
+{
+    for (int k = 0; k < path.SegmentCount(); ++k) {
+        const size_t a = path.anchors[size_t(k)], b = path.anchors[size_t(k) + 1];
+        if (b == a + 1) {
+            if (DT_PixelPickSegmentCovers(path.GetPoint(int(a)), path.GetPoint(int(b)), q, half))
+                return true;
+            continue;
+        }
+        GR_BezierPath2d curve;
+        curve.AddSegment(path.GetSegment(k));
+        double best = half * half;
+        double t = 0.0;
+        if (curve.FindNearest(q, best, t) && best < half * half)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DT_PixelPick::DT_PixelPick(const CGraphicOps& ops, const POINT& pointer, int32_t radius)
+    : m_ops(ops), m_pointer(pointer), m_radius(std::max(radius, 0))
+{
+    m_deviceWindow.AddPoint(GR_Point2d(pointer.x - m_radius, pointer.y - m_radius), 1);
+    m_deviceWindow.AddPoint(GR_Point2d(pointer.x + m_radius + 1, pointer.y + m_radius + 1), 1);
+    for (const GR_Point2d& corner :
+         {GR_Point2d(m_deviceWindow.minX, m_deviceWindow.minY), GR_Point2d(m_deviceWindow.maxX, m_deviceWindow.minY),
+          GR_Point2d(m_deviceWindow.minX, m_deviceWindow.maxY), GR_Point2d(m_deviceWindow.maxX, m_deviceWindow.maxY)})
+        m_worldWindow.AddPoint(ops.DeviceToWorld(corner), 1);
+    const GR_Affine2d& m = ops.GetWorldToDeviceAffine();
+    const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c);
+    m_pixelsPerUnit = area > 0.0 && std::isfinite(area) ? std::sqrt(area) : 1.0;
+    const double reach = kDT_PixelPickLineReachPixels / m_pixelsPerUnit + kDT_PixelPickLineReachWorld;
+    m_worldReach.AddPoint(GR_Point2d(m_worldWindow.minX - reach, m_worldWindow.minY - reach), 1);
+    m_worldReach.AddPoint(GR_Point2d(m_worldWindow.maxX + reach, m_worldWindow.maxY + reach), 1);
+}
+
+GR_Point2d DT_PixelPick::SnappedDevice(const GR_Point2d& world) const
+{
+    // Without antialiasing the canvas moves every point to the middle of
+    // its pixel.
+    const GR_Point2d d = m_ops.GetWorldToDeviceAffine().TransformPoint(world);
+    return GR_Point2d(std::floor(d.x) + 0.5, std::floor(d.y) + 0.5);
+}
+
+void DT_PixelPick::Collect(GR_VectorDrawingObj& drawing, const GR_GeometricHashTable* index)
+{
+    m_layers.clear();
+    std::map<GR_Layer*, std::vector<GR_VectorStroke*>> near;
+    if (index) {
+        GR_GeometricHashTable::StrokeSet found;
+        index->CollectInBox(m_worldReach, found);
+        for (GR_VectorStroke* s : found)
+            if (s->layer)
+                near[s->layer].push_back(s);
+    }
+    for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
+        GR_Layer* layer = drawing.GetLayer(uint32_t(i));
+        if (!layer)
+            continue;
+        if (index) {
+            auto it = near.find(layer);
+            CollectLayer(*layer, it == near.end() ? std::vector<GR_VectorStroke*>() : it->second);
+        } else {
+            CollectLayer(*layer, std::vector<GR_VectorStroke*>(layer->Strokes().begin(), layer->Strokes().end()));
+        }
+    }
+}
+
+void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>& strokes)
+{
+    LayerPart part;
+    part.layer = &layer;
+    // A boundary within a pixel of the window may split it between regions.
+    GR_Box2d around = m_deviceWindow;
+    around.AddPoint(GR_Point2d(m_deviceWindow.minX - 1.0, m_deviceWindow.minY - 1.0), 1);
+    around.AddPoint(GR_Point2d(m_deviceWindow.maxX + 1.0, m_deviceWindow.maxY + 1.0), 1);
+    std::vector<GR_VectorStroke*> drawn;
+    for (GR_VectorStroke* s : strokes) {
+        if (s->layer != &layer || s->GetPath().SegmentCount() == 0)
+            continue;
+        const GR_Box2d points = s->GetPointBounds();
+        if (points.empty || !points.Overlaps(m_worldReach))
+            continue;
+        Line line;
+        line.stroke = s;
+        line.device = s->GetPath();
+        for (UT_Point2f& p : line.device.points) {
+            const GR_Point2d d = SnappedDevice(GR_Point2d(p.x, p.y));
+            p.x = float(d.x);
+            p.y = float(d.y);
+        }
+        const GR_Box2d bounds = line.device.GetBounds();
+        if (part.uniform && !bounds.empty && bounds.Overlaps(around) && (s->data.leftColor || s->data.rightColor))
+            part.uniform = false;
+        if (!DT_PixelPickDrawn(s->data.lineStyle, m_ops))
+            continue;
+        if (s->data.lineStyle.GetType() == GR_LineStyle::kColorAndWidth) {
+            // The canvas takes the pen's width on both sides, as whole
+            // pixels, never under one.
+            const double pixels = std::trunc(2.0 * double(s->data.lineStyle.GetWidth()) * m_pixelsPerUnit);
+            line.halfWidth = std::max(pixels, 1.0) / 2.0;
+        }
+        line.box = bounds;
+        line.box.AddPoint(GR_Point2d(bounds.minX - line.halfWidth, bounds.minY - line.halfWidth), 1);
+        line.box.AddPoint(GR_Point2d(bounds.maxX + line.halfWidth, bounds.maxY + line.halfWidth), 1);
+        if (bounds.empty || !line.box.Overlaps(m_deviceWindow))
+            continue;
+        part.lines.push_back(std::move(line));
+    }
+    // Top first: the reverse of the order the renderer draws them in.
+    std::sort(part.lines.begin(), part.lines.end(),
+              [](const Line& a, const Line& b) { return GR_LayerRendererCG::DrawsBefore(b.stroke, a.stroke); });
+    if (part.uniform) {
+        part.pointerRegion = layer.FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
+    } else {
+        for (GR_Contour* c : layer.Contours())
+            if (!c->IsOuter() && !c->bounds.empty && c->bounds.Overlaps(m_worldWindow))
+                part.regions.push_back(c);
+    }
+    m_layers.push_back(std::move(part));
+}
+
+GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) const
+{
+    GR_Contour* face = part.pointerRegion;
+    if (!part.uniform) {
+        face = nullptr;
+        const GR_Point2d at = m_ops.DeviceToWorld(GR_Point2d(x + 0.5, y + 0.5));
+        // The innermost region holding the point, as the layer finds it.
+        for (auto it = part.regions.rbegin(); it != part.regions.rend() && !face; ++it)
+            if ((*it)->Contains(at, 1, nullptr))
+                face = *it;
+    }
+    return face && face->GetFillColor() ? face : nullptr;
+}
+
+DT_PixelPick::Hit DT_PixelPick::ObjectAt(int32_t x, int32_t y) const
+{
+    const GR_Point2d centre(x + 0.5, y + 0.5);
+    for (auto part = m_layers.rbegin(); part != m_layers.rend(); ++part) {
+        for (const Line& line : part->lines) {
+            if (!line.box.Contains(centre))
+                continue;
+            if (DT_PixelPickPathCovers(line.device, centre, line.halfWidth))
+                return Hit{part->layer, line.stroke, nullptr};
+        }
+        if (GR_Contour* region = RegionAt(*part, x, y))
+            return Hit{part->layer, nullptr, region};
+    }
+    return Hit{};
+}
+
+bool DT_PixelPick::Search(const std::function<bool(int32_t x, int32_t y)>& visit) const
+{
+    // The picture of a pass ends at the view's edge; the search looks on
+    // beyond it, so that what lies half outside can be picked by its part
+    // outside as well.
+    const int32_t x = m_pointer.x, y = m_pointer.y;
+    if (visit(x, y))
+        return true;
+    for (int32_t d = 1; d <= m_radius; ++d) {
+        for (int32_t c = x - d; c <= x + d; ++c)
+            if (visit(c, y - d) || visit(c, y + d))
+                return true;
+        for (int32_t r = y - d + 1; r <= y + d - 1; ++r)
+            if (visit(x - d, r) || visit(x + d, r))
+                return true;
+    }
+    return false;
+}
+
+DT_PixelPick::Hit DT_PixelPick::Pick() const
+{
+    Hit hit;
+    Search([&](int32_t x, int32_t y) {
+        hit = ObjectAt(x, y);
+        return hit.Found();
+    });
+    return hit;
+}
