@@ -1,5 +1,6 @@
 #include "Query/DT_PixelPick.h"
 
+#include "Canvas/VS_CanvasObjBuilder.h"
 #include "Quartz/GR_LayerRendererCG.h"
 #include "Stroke/GR_LineStyle.h"
 #include "Vector/GR_Contour.h"
@@ -152,10 +153,10 @@ void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStro
         if (!DT_PixelPickDrawn(s->data.lineStyle, m_ops))
             continue;
         if (s->data.lineStyle.GetType() == GR_LineStyle::kColorAndWidth) {
-            // The canvas takes the pen's width on both sides, as whole
-            // pixels, never under one.
-            const double pixels = std::trunc(2.0 * double(s->data.lineStyle.GetWidth()) * m_pixelsPerUnit);
-            line.halfWidth = std::max(pixels, 1.0) / 2.0;
+            // The renderer takes the pen's width on both sides of the path;
+            // the canvas makes it whole pixels.
+            const float width = 2.0f * s->data.lineStyle.GetWidth();
+            line.halfWidth = VS_CanvasObjBuilder::LineWidthInPixels(m_ops.GetWorldToDeviceMatrix(), width) / 2.0;
         }
         line.box = bounds;
         line.box.AddPoint(GR_Point2d(bounds.minX - line.halfWidth, bounds.minY - line.halfWidth), 1);
@@ -167,18 +168,24 @@ void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStro
     // Top first: the reverse of the order the renderer draws them in.
     std::sort(part.lines.begin(), part.lines.end(),
               [](const Line& a, const Line& b) { return GR_LayerRendererCG::DrawsBefore(b.stroke, a.stroke); });
-    if (part.uniform) {
-        part.pointerRegion = layer.FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
-    } else {
-        for (GR_Contour* c : layer.Contours())
-            if (!c->IsOuter() && !c->bounds.empty && c->bounds.Overlaps(m_worldWindow))
-                part.regions.push_back(c);
-    }
     m_layers.push_back(std::move(part));
 }
 
 GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) const
 {
+    // Looked up when a pixel first reaches the layer: a pick that stops in
+    // a higher layer never walks the regions of the lower ones.
+    if (!part.regionsKnown) {
+        part.regionsKnown = true;
+        if (part.uniform) {
+            part.pointerRegion =
+                part.layer->FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
+        } else {
+            for (GR_Contour* c : part.layer->Contours())
+                if (!c->IsOuter() && !c->bounds.empty && c->bounds.Overlaps(m_worldWindow))
+                    part.regions.push_back(c);
+        }
+    }
     GR_Contour* face = part.pointerRegion;
     if (!part.uniform) {
         face = nullptr;

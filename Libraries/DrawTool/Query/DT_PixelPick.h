@@ -64,12 +64,14 @@ private:
         GR_Layer* layer = nullptr;
         // Top first.
         std::vector<Line> lines;
-        // The layer's regions that may reach into the window, in the
-        // layer's order; when no boundary crosses the window, the region
-        // under the pointer stands for every pixel.
-        std::vector<GR_Contour*> regions;
+        // When no boundary of a painted region crosses the window, the
+        // region under the pointer stands for every pixel; otherwise the
+        // layer's regions that may reach into the window, in the layer's
+        // order. Both found on first use.
         bool uniform = true;
-        GR_Contour* pointerRegion = nullptr;
+        mutable bool regionsKnown = false;
+        mutable GR_Contour* pointerRegion = nullptr;
+        mutable std::vector<GR_Contour*> regions;
     };
 
     void CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>& strokes);
