@@ -16,10 +16,12 @@
 
 namespace {
 
-// How far beyond the window a stroke's path may run and still reach into
-// it with its width: device pixels, and world units for wide pens.
-constexpr double kDT_PixelPickLineReachPixels = 16.0;
-constexpr double kDT_PixelPickLineReachWorld = 16.0;
+// How far beyond the window the index is asked for strokes: a hairline
+// moved to its pixel middles stays within 2 pixels, and a line of the
+// widest pen of the pen list (12 units on either side of its path) within
+// 12 units more. Wider pens are found where their path comes that near.
+constexpr double kDT_PixelPickNearPixels = 2.0;
+constexpr double kDT_PixelPickWidestPen = 12.0;
 
 // Whether the picking pass draws the pen: colour lines, widths and the
 // invisible boundary lines (as hairlines); the cutter's lines only while
@@ -87,7 +89,10 @@ DT_PixelPick::DT_PixelPick(const CGraphicOps& ops, const POINT& pointer, int32_t
     const GR_Affine2d& m = ops.GetWorldToDeviceAffine();
     const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c);
     m_pixelsPerUnit = area > 0.0 && std::isfinite(area) ? std::sqrt(area) : 1.0;
-    const double reach = kDT_PixelPickLineReachPixels / m_pixelsPerUnit + kDT_PixelPickLineReachWorld;
+    const double near = kDT_PixelPickNearPixels / m_pixelsPerUnit;
+    m_worldNear.AddPoint(GR_Point2d(m_worldWindow.minX - near, m_worldWindow.minY - near), 1);
+    m_worldNear.AddPoint(GR_Point2d(m_worldWindow.maxX + near, m_worldWindow.maxY + near), 1);
+    const double reach = near + kDT_PixelPickWidestPen;
     m_worldReach.AddPoint(GR_Point2d(m_worldWindow.minX - reach, m_worldWindow.minY - reach), 1);
     m_worldReach.AddPoint(GR_Point2d(m_worldWindow.maxX + reach, m_worldWindow.maxY + reach), 1);
 }
@@ -111,20 +116,34 @@ void DT_PixelPick::Collect(GR_VectorDrawingObj& drawing, const GR_GeometricHashT
             if (s->layer)
                 near[s->layer].push_back(s);
     }
+    const std::vector<GR_VectorStroke*> none;
     for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
         GR_Layer* layer = drawing.GetLayer(uint32_t(i));
         if (!layer)
             continue;
         if (index) {
             auto it = near.find(layer);
-            CollectLayer(*layer, it == near.end() ? std::vector<GR_VectorStroke*>() : it->second);
+            CollectLayer(*layer, it == near.end() ? &none : &it->second);
         } else {
-            CollectLayer(*layer, std::vector<GR_VectorStroke*>(layer->Strokes().begin(), layer->Strokes().end()));
+            CollectLayer(*layer, nullptr);
         }
     }
 }
 
-void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>& strokes)
+bool DT_PixelPick::Reaches(const GR_VectorStroke& stroke, double worldWidth) const
+{
+    const GR_Box2d points = stroke.GetPointBounds();
+    if (points.empty)
+        return false;
+    if (worldWidth <= 0.0)
+        return points.Overlaps(m_worldNear);
+    GR_Box2d reach = m_worldNear;
+    reach.AddPoint(GR_Point2d(m_worldNear.minX - worldWidth, m_worldNear.minY - worldWidth), 1);
+    reach.AddPoint(GR_Point2d(m_worldNear.maxX + worldWidth, m_worldNear.maxY + worldWidth), 1);
+    return points.Overlaps(reach);
+}
+
+void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>* candidates)
 {
     LayerPart part;
     part.layer = &layer;
@@ -132,13 +151,18 @@ void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStro
     GR_Box2d around = m_deviceWindow;
     around.AddPoint(GR_Point2d(m_deviceWindow.minX - 1.0, m_deviceWindow.minY - 1.0), 1);
     around.AddPoint(GR_Point2d(m_deviceWindow.maxX + 1.0, m_deviceWindow.maxY + 1.0), 1);
-    std::vector<GR_VectorStroke*> drawn;
-    for (GR_VectorStroke* s : strokes) {
+    const auto consider = [&](GR_VectorStroke* s) {
         if (s->layer != &layer || s->GetPath().SegmentCount() == 0)
-            continue;
-        const GR_Box2d points = s->GetPointBounds();
-        if (points.empty || !points.Overlaps(m_worldReach))
-            continue;
+            return;
+        const GR_LineStyle& style = s->data.lineStyle;
+        const bool drawn = DT_PixelPickDrawn(style, m_ops);
+        const bool bounds = s->data.leftColor || s->data.rightColor;
+        if (!drawn && !bounds)
+            return;
+        // Most strokes end here, before their points are mapped.
+        const bool wide = drawn && style.GetType() == GR_LineStyle::kColorAndWidth;
+        if (!Reaches(*s, wide ? double(style.GetWidth()) : 0.0))
+            return;
         Line line;
         line.stroke = s;
         line.device = s->GetPath();
@@ -147,23 +171,31 @@ void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStro
             p.x = float(d.x);
             p.y = float(d.y);
         }
-        const GR_Box2d bounds = line.device.GetBounds();
-        if (part.uniform && !bounds.empty && bounds.Overlaps(around) && (s->data.leftColor || s->data.rightColor))
+        const GR_Box2d box = line.device.GetBounds();
+        if (box.empty)
+            return;
+        if (bounds && part.uniform && box.Overlaps(around))
             part.uniform = false;
-        if (!DT_PixelPickDrawn(s->data.lineStyle, m_ops))
-            continue;
-        if (s->data.lineStyle.GetType() == GR_LineStyle::kColorAndWidth) {
+        if (!drawn)
+            return;
+        if (wide) {
             // The renderer takes the pen's width on both sides of the path;
             // the canvas makes it whole pixels.
-            const float width = 2.0f * s->data.lineStyle.GetWidth();
+            const float width = 2.0f * style.GetWidth();
             line.halfWidth = VS_CanvasObjBuilder::LineWidthInPixels(m_ops.GetWorldToDeviceMatrix(), width) / 2.0;
         }
-        line.box = bounds;
-        line.box.AddPoint(GR_Point2d(bounds.minX - line.halfWidth, bounds.minY - line.halfWidth), 1);
-        line.box.AddPoint(GR_Point2d(bounds.maxX + line.halfWidth, bounds.maxY + line.halfWidth), 1);
-        if (bounds.empty || !line.box.Overlaps(m_deviceWindow))
-            continue;
-        part.lines.push_back(std::move(line));
+        line.box = box;
+        line.box.AddPoint(GR_Point2d(box.minX - line.halfWidth, box.minY - line.halfWidth), 1);
+        line.box.AddPoint(GR_Point2d(box.maxX + line.halfWidth, box.maxY + line.halfWidth), 1);
+        if (line.box.Overlaps(m_deviceWindow))
+            part.lines.push_back(std::move(line));
+    };
+    if (candidates) {
+        for (GR_VectorStroke* s : *candidates)
+            consider(s);
+    } else {
+        for (GR_VectorStroke* s : layer.Strokes())
+            consider(s);
     }
     // Top first: the reverse of the order the renderer draws them in.
     std::sort(part.lines.begin(), part.lines.end(),
@@ -182,7 +214,7 @@ GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) 
                 part.layer->FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
         } else {
             for (GR_Contour* c : part.layer->Contours())
-                if (!c->IsOuter() && !c->bounds.empty && c->bounds.Overlaps(m_worldWindow))
+                if (!c->bounds.empty && c->bounds.Overlaps(m_worldWindow) && !c->IsOuter())
                     part.regions.push_back(c);
         }
     }

@@ -74,7 +74,11 @@ private:
         mutable std::vector<GR_Contour*> regions;
     };
 
-    void CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>& strokes);
+    // candidates: null for every stroke of the layer.
+    void CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>* candidates);
+    // Whether the stroke's points lie near enough to reach into the window
+    // with a width of that many world units on either side.
+    bool Reaches(const GR_VectorStroke& stroke, double worldWidth) const;
     GR_Contour* RegionAt(const LayerPart& part, int32_t x, int32_t y) const;
     GR_Point2d SnappedDevice(const GR_Point2d& world) const;
 
@@ -84,7 +88,9 @@ private:
     // The window in device pixels, and in world units.
     GR_Box2d m_deviceWindow;
     GR_Box2d m_worldWindow;
-    // Where a stroke's points must lie to reach into the window.
+    // The window grown by what snapping moves a path; and by the widest
+    // pen besides, where the index is asked for strokes.
+    GR_Box2d m_worldNear;
     GR_Box2d m_worldReach;
     double m_pixelsPerUnit = 1.0;
     // Bottom layer first.
