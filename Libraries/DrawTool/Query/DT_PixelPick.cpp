@@ -31,9 +31,9 @@ bool DT_PixelPickDrawn(const GR_LineStyle& style, const CGraphicOps& ops)
     switch (style.GetType()) {
     case GR_LineStyle::kColorOnly:
     case GR_LineStyle::kColorAndWidth:
-    case 2:
+    case GR_LineStyle::kBoundary:
         return true;
-    case 1:
+    case GR_LineStyle::kCutter:
         return ops.GetShowStrokePaths() != 0;
     default:
         return false;

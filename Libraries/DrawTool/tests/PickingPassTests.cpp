@@ -37,6 +37,7 @@ struct PickingPassView {
     const char* name;
     double zoom;
     double rotation;
+    int32_t showStrokes = 0;
 };
 
 // A line or region of the picture, given in device pixels of the view.
@@ -80,6 +81,7 @@ protected:
         ops.SetViewRect(RECT{0, 0, kPickingPassSize, kPickingPassSize});
         ops.SetZoom(view.zoom);
         ops.SetRotation(view.rotation);
+        ops.SetShowStrokePaths(view.showStrokes);
         ops.SetCenter(7.0, -3.0);
         ops.UpdateViewMatrices();
         context.SetOwner(&ops);
@@ -248,7 +250,11 @@ S PickingPassRegion(int layer = 0)
 const S kPickingPassRegion = PickingPassRegion();
 
 const std::vector<PickingPassView> kPickingPassViews = {
-    {"plain", 1.0, 0.0}, {"zoomed in", 4.0, 0.0}, {"zoomed out", 0.3, 0.0}, {"turned", 1.0, 30.0}};
+    {"plain", 1.0, 0.0},
+    {"zoomed in", 4.0, 0.0},
+    {"zoomed out", 0.3, 0.0},
+    {"turned", 1.0, 30.0},
+    {"stroke paths shown", 1.0, 0.0, 1}};
 
 } // namespace
 

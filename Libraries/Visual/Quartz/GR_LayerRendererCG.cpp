@@ -67,7 +67,9 @@ void GR_LayerRendererCG::DrawLayerContent(GR_Layer* layer)
             DrawVectorStroke(*stroke);
         }
     }
-    if (m_ops->GetShowStrokePaths()) {
+    // The paths are a view of the strokes, not objects of their own: in a
+    // picking pass they would paint "nothing here" over the lines.
+    if (m_ops->GetShowStrokePaths() && !picking) {
         for (GR_VectorStroke* stroke : strokes)
             DrawStrokePath(*stroke, 0);
     }
