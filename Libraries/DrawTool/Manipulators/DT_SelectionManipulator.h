@@ -43,8 +43,7 @@ public:
     // What the picking pass would show under the device point, or within
     // kPickRadius pixels of it on square rings: the manipulator's handles
     // over the current drawing's painted regions and drawn lines, the one
-    // drawn last winning where they meet. Only the strokes indexed round the
-    // pointer and the regions next to them are looked at. The object stays
+    // drawn last winning where they meet (DT_PixelPick). The object stays
     // valid until ReleasePickingCanvas.
     GR_ManipulableObj* PickAt(const POINT& point, DT_ToolContext& context, const DT_DrawingSelection* selection);
     // The same over the drawing of `access` (none: the handles only).

@@ -22,9 +22,10 @@ class GR_VectorStroke;
 // then every pen but the invisible ones (colour lines, widths, and the
 // invisible boundary lines of type 2 as hairlines), each path snapped to
 // pixel centres; the pick takes the pointer's pixel, else the first pixel on
-// square rings of growing distance that shows anything. Only the strokes of
-// the spatial index round the pointer and the regions next to them are
-// looked at, so a pick costs the same on any size of drawing.
+// square rings of growing distance that shows anything. Strokes come from
+// the spatial index round the pointer; a layer's regions are looked up once
+// per pick, when a pixel first reaches that layer, and only the regions
+// whose boxes meet the window are tested pixel by pixel.
 class DT_PixelPick {
 public:
     struct Hit {
