@@ -249,10 +249,9 @@ TEST_F(RenderListTests, MediaLinksAddTheBoxOfTheMediaTheyShow)
     link->SetPositionFB(-3000.0);
     link->SetAngle(90.0);
 
-    UT_Box3 media;
-    link->GetMediaBoundsAt(0, media);
-    ASSERT_FALSE(media.isEmpty);
-    EXPECT_EQ(media.GetMax(), UT_Vector3(10, 20, 40));
+    const RECT media = link->GetBoundsAt(0);
+    ASSERT_EQ(media.right, 10);
+    ASSERT_EQ(media.bottom, 20);
 
     const struct {
         int32_t frame;
