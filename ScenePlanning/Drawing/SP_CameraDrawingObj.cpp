@@ -241,10 +241,8 @@ void SP_CameraDrawingObj::GetBounds(UT_Box3& box, double frame, int32_t viewKind
     }
     if (viewKind != 1 || !m_owner)
         return;
-    const double x = m_owner->GetPositionEW(), y = m_owner->GetPositionNS(), z = m_owner->GetPositionFB();
-    const double h = kSmallFrameHalfWidth / (m_owner->GetWidth() / m_owner->GetHeight());
-    box.Extend(UT_Vector3(x + kSmallFrameHalfWidth, y + h, z),
-               UT_Vector3(x - kSmallFrameHalfWidth, y - h, z - GetFrameDistance(frame)));
+    for (const UT_Vector3& p : SP_CameraDrawingOutline(*m_owner, GetFrameDistance(frame)))
+        box.Extend(p);
     box.Transform(AS_PegLevelObj::GetWorldMatrix(nullptr, static_cast<int32_t>(frame), m_owner->GetLevelId(),
                                                  AS_PegLevelObj::kWithoutScale));
 }
