@@ -7,6 +7,9 @@
 #include "support/SceneLayerScene.h"
 
 #include "Cells/AS_CellIterator.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Media/AS_MediaObj.h"
 #include "SceneLayer/SP_SceneCanvasAdapter.h"
 #include "Tools/SP_CanvasZoomTool.h"
 #include "Views/AS_CameraView.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -294,7 +299,8 @@ TEST_F(SceneLayer, ACameraFarInFrontIsInsideTheCameraView)
     ASSERT_LT(at.x, 125.0f);
     ASSERT_GT(at.y, 2.0f);
     ASSERT_LT(at.y, 125.0f);
-    EXPECT_GT(at.z, 0.0f);
+    // Device depth is the normalised one, from -1 to 1.
+    EXPECT_GT(at.z, -1.0f);
     EXPECT_LT(at.z, 1.0f) << "inside the depth range";
     int32_t dark = 0;
     for (int32_t dy = -2; dy <= 2; ++dy)
@@ -303,4 +309,47 @@ TEST_F(SceneLayer, ACameraFarInFrontIsInsideTheCameraView)
             dark += p[0] < 100 && p[1] < 100 && p[2] < 100 ? 1 : 0;
         }
     EXPECT_GE(dark, 9) << "the far camera's body is drawn";
+}
+
+// A media link far along the depth axis of the side view (east-west) or of
+// the top view (north-south) lies inside that view's depth range: the
+// scene's box takes in the box of the media it shows, so the view's eye and
+// far plane reach it instead of cutting it away.
+TEST_F(SceneLayer, AMediaLinkFarAlongTheLineOfSightIsInsideTheSideAndTopViews)
+{
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    std::ofstream(folder + "far.zvx") << "template";
+    AS_MediaObj::SetSceneLoader([](CDopeSheetObj& media, DD_DragFile&, const CPersistentObjBase*) {
+        media.AddLevel(new SceneLayerElement(media.NewLevelId(), "Shown", RECT{-50, -50, 50, 50}, 0x2020A0));
+        return true;
+    });
+    AS_MediaLinkLevelObj* link = AS_CreateMediaLinkLevel(UT_String("Link"), 108);
+    seeded.scene->AddLevel(link);
+    ASSERT_GT(link->LinkMediaObject(new AS_MediaObj(UT_String(folder + "far.zvx")), 0, -1), 0);
+    AS_SPCompositionOrder* order = seeded.scene->GetSPCompositionOrder();
+    order->SetNodeFlag4(order->FindNode(108), 1);
+    order->SetNodeFlag5(order->FindNode(108), 1);
+
+    const struct {
+        int32_t kind;
+        UT_Vector3 at;
+    } cases[] = {{2, UT_Vector3(-20000, 0, 0)}, {3, UT_Vector3(0, -20000, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        link->SetPositionEW(c.at.x);
+        link->SetPositionNS(c.at.y);
+        DrawnLevels(c.kind);
+        for (const UT_Vector3& corner : {c.at + UT_Vector3(-50, -50, 0), c.at + UT_Vector3(50, 50, 0)}) {
+            const UT_Vector3 device = ops.TransformToDevice(corner);
+            EXPECT_GE(device.x, 0.0f);
+            EXPECT_LE(device.x, 200.0f);
+            EXPECT_GE(device.y, 0.0f);
+            EXPECT_LE(device.y, 200.0f);
+            // Device depth is the normalised one, -1 at the near plane.
+            EXPECT_GT(device.z, -1.0f) << "beyond the near plane";
+            EXPECT_LT(device.z, 1.0f) << "before the far plane";
+        }
+    }
+    AS_MediaObj::SetSceneLoader({});
+    std::filesystem::remove_all(folder);
 }
