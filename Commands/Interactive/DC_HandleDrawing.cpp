@@ -4,10 +4,7 @@
 #include "Canvas/VS_Color.h"
 #include "View/CGraphicOps.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace {
 
@@ -29,7 +26,7 @@ void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double
     const uint32_t word = DC_HandleColor(viewState, 0);
     uint8_t rgba[4];
     std::memcpy(rgba, &word, 4);
-    SP_DrawRotatedSquareHandle(viewState, point, float(degrees), 10.0f, rgba, rgba);
+    AS_DrawRotatedSquareHandle(viewState, point, degrees, rgba, 10.0f);
 }
 
 void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_t rgb, int32_t size, int32_t)
@@ -45,21 +42,5 @@ void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_
     canvas->Vertex(point + UT_Vector3(radius, 0, 0));
     canvas->Vertex(point - UT_Vector3(0, radius, 0));
     canvas->Vertex(point + UT_Vector3(0, radius, 0));
-    canvas->End();
-}
-
-void AS_DrawTriangleMarker(CGraphicOps& viewState, const UT_Vector3& point)
-{
-    VS_Canvas* canvas = viewState.GetCanvas();
-    if (!canvas)
-        return;
-    const double side = SP_OffsetPointByPixels(viewState, point, 8, 0).Length();
-    const double r = side / std::sqrt(3.0);
-    DC_HandleDrawingColor(*canvas, DC_HandleColor(viewState, 0));
-    canvas->BeginTriangles();
-    for (int i = 0; i < 3; ++i) {
-        const double a = std::numbers::pi / 2 + i * 2.0 * std::numbers::pi / 3.0;
-        canvas->Vertex(point + UT_Vector3(r * std::cos(a), r * std::sin(a), 0));
-    }
     canvas->End();
 }

@@ -2,12 +2,13 @@
 
 // The drawing primitives of the interactive commands' handles: squares and
 // markers (rings and discs are the gizmos'), drawn through the builder half of the view's canvas
-// (square handles and pixel offsets come from the scene-planning handles).
+// (square handles, the triangle marker and pixel offsets are the ones pegs draw).
 
 #include "Geometry/UT_Vector3.h"
 #include "Canvas/VS_Color.h"
+#include "Gizmos/DT_GizmoDrawing.h"
+#include "Handles/AS_PegHandles.h"
 #include "Handles/SP_Handles.h"
-#include "Interactive/DT_GizmoDrawing.h"
 
 #include <cstdint>
 
@@ -21,8 +22,6 @@ void DC_DrawHandleSquare(CGraphicOps& viewState, const UT_Vector3& point, double
 // The pivot marker: a circle of `size` pixels with a cross through it.
 void AS_DrawPivotMarker(CGraphicOps& viewState, const UT_Vector3& point, uint32_t rgb, int32_t size,
                         int32_t picking);
-// A black filled equilateral triangle of 8 pixels' side centred on the point.
-void AS_DrawTriangleMarker(CGraphicOps& viewState, const UT_Vector3& point);
 // The colour word a view paints for (red, green, blue): its own colour, or
 // the pick colour in a picking pass.
 uint32_t DC_HandleColor(const CGraphicOps& viewState, uint32_t rgb);

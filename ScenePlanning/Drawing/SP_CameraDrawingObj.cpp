@@ -1,6 +1,7 @@
 #include "Drawing/SP_CameraDrawingObj.h"
 
 #include "Camera/AS_CameraLevelObj.h"
+#include "Camera/AS_CameraViewBox.h"
 #include "Canvas/VS_Canvas.h"
 #include "Geometry/SP_TransformRectBounds.h"
 #include "Geometry/UT_Box3.h"
@@ -12,6 +13,7 @@
 #include "View/CGraphicOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +45,26 @@ void SP_CameraDrawingFill(VS_Canvas& canvas, double x, double y, double halfWidt
     canvas.Vertex(UT_Vector3(x - halfWidth, y - halfHeight, z));
     canvas.End();
 }
+
+// The camera and its small frame, where the camera view draws them before
+// they are placed.
+std::array<UT_Vector3, 5> SP_CameraDrawingOutline(const AS_CameraLevelObj& camera, double frameDistance)
+{
+    const double x = camera.GetPositionEW(), y = camera.GetPositionNS(), z = camera.GetPositionFB();
+    const double w = SP_CameraDrawingObj::kSmallFrameHalfWidth;
+    const double h = w / (camera.GetWidth() / camera.GetHeight());
+    const double zf = z - frameDistance;
+    return {UT_Vector3(x, y, z), UT_Vector3(x + w, y + h, zf), UT_Vector3(x - w, y + h, zf),
+            UT_Vector3(x + w, y - h, zf), UT_Vector3(x - w, y - h, zf)};
+}
+
+// The camera levels of the document model measure their boxes through their
+// drawing, which the model cannot call itself.
+[[maybe_unused]] const bool kSpCameraViewBoxInstalled =
+    (AS_InstallCameraViewBox([](const SP_CameraDrawingObj& drawing, UT_Box3& box, int32_t viewKind,
+                                const UT_Matrix4& placement,
+                                double frame) { drawing.ComputeViewBox(box, viewKind, placement, frame); }),
+     true);
 
 } // namespace
 
@@ -219,10 +241,18 @@ void SP_CameraDrawingObj::GetBounds(UT_Box3& box, double frame, int32_t viewKind
     }
     if (viewKind != 1 || !m_owner)
         return;
-    const double x = m_owner->GetPositionEW(), y = m_owner->GetPositionNS(), z = m_owner->GetPositionFB();
-    const double h = kSmallFrameHalfWidth / (m_owner->GetWidth() / m_owner->GetHeight());
-    box.Extend(UT_Vector3(x + kSmallFrameHalfWidth, y + h, z),
-               UT_Vector3(x - kSmallFrameHalfWidth, y - h, z - GetFrameDistance(frame)));
+    for (const UT_Vector3& p : SP_CameraDrawingOutline(*m_owner, GetFrameDistance(frame)))
+        box.Extend(p);
     box.Transform(AS_PegLevelObj::GetWorldMatrix(nullptr, static_cast<int32_t>(frame), m_owner->GetLevelId(),
                                                  AS_PegLevelObj::kWithoutScale));
+}
+
+void SP_CameraDrawingObj::ComputeViewBox(UT_Box3& box, int32_t viewKind, const UT_Matrix4& placement,
+                                         double frame) const
+{
+    box.SetEmpty();
+    if (viewKind != 1 || !m_owner)
+        return;
+    for (const UT_Vector3& p : SP_CameraDrawingOutline(*m_owner, GetFrameDistance(frame)))
+        box.Extend(placement.TransformPoint(p));
 }

@@ -41,6 +41,12 @@ public:
     // frame; top and side views: emptied, so that cameras never widen them;
     // other kinds leave the box.
     void GetBounds(UT_Box3& box, double frame, int32_t viewKind) const;
+    // The box this drawing covers at the frame in a view of the given kind,
+    // placed by `placement` (the camera's world matrix there), for the
+    // scene's render list. The camera view: the camera and its small frame;
+    // the top and side views draw a camera at mid-depth whatever the scene's
+    // box, so there it covers nothing, and neither does it in other kinds.
+    void ComputeViewBox(UT_Box3& box, int32_t viewKind, const UT_Matrix4& placement, double frame) const;
 
     // Where the field-of-view handle sits along the frame's bottom edge,
     // relative to the camera: -0.9 of the frame's half width at 10 degrees,

@@ -8,6 +8,7 @@
 #include "Curves/CCatmullCurve.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Geometry/UT_Rect.h"
+#include "Gizmos/DT_GizmoDrawing.h"
 #include "Handles/SP_Handles.h"
 #include "Levels/AS_BaseLevelElement.h"
 #include "Pickables/SP_PickableObject.h"
@@ -27,6 +28,8 @@ constexpr uint32_t kSP_PegMarkBlue = SP_PegRgb(0, 0, 128);
 constexpr uint32_t kSP_PegGhost = SP_PegRgb(160, 120, 65);
 // The motion path is sampled this finely for drawing.
 constexpr double kSP_PegPathSteps = 40.0;
+// The position ring is a gizmo ring of 32 segments.
+constexpr int32_t kSP_PegRingDetail = 4;
 
 UT_Vector3 SP_PegVector(const C3DPoint& p) { return UT_Vector3(p.GetX(), p.GetY(), p.GetZ()); }
 
@@ -353,8 +356,8 @@ void SP_PegDrawingObj::DrawKeyMarker(CGraphicOps& ops, VS_Canvas& canvas, const 
         EndPickable(ops);
 }
 
-// A ring of `radius` pixels around the current position, drawn in device
-// pixels at the position's depth, so that it keeps its size at every zoom.
+// A ring of `radius` pixels around the current position, facing the viewer,
+// sized at the position's depth, so that it keeps its size at every zoom.
 void SP_PegDrawingObj::DrawPositionRing(CGraphicOps& ops, VS_Canvas& canvas, int32_t frame, int32_t radius)
 {
     if (GetPicking())
@@ -362,15 +365,10 @@ void SP_PegDrawingObj::DrawPositionRing(CGraphicOps& ops, VS_Canvas& canvas, int
     SP_DrawingObj::SetColorRGB(canvas, ops, SP_PegRgb(255, 0, 0));
     UT_Matrix4 placement;
     canvas.GetModelViewMatrix(placement);
-    const UT_Vector3 c = ops.TransformToDevice(placement.TransformPoint(SP_PegVector(m_owner->GetPathPositionAt(frame))));
-    canvas.SetModelViewMatrix(ops.GetDeviceToWorldMatrix());
-    constexpr int32_t kSegments = 32;
-    canvas.BeginLineStrip();
-    for (int32_t i = 0; i <= kSegments; ++i) {
-        const double a = 2.0 * std::numbers::pi * (i % kSegments) / kSegments;
-        canvas.Vertex(UT_Vector3(c.x + radius * std::cos(a), c.y + radius * std::sin(a), c.z));
-    }
-    canvas.End();
+    const UT_Vector3 c = placement.TransformPoint(SP_PegVector(m_owner->GetPathPositionAt(frame)));
+    canvas.SetModelViewMatrix(UT_Matrix4::Identity());
+    const double worldRadius = SP_OffsetPointByPixels(ops, c, 0, radius).Length();
+    DT_DrawRotateHandle(canvas, c, SP_ViewingAxis(ops), worldRadius, kSP_PegRingDetail);
     canvas.SetModelViewMatrix(placement);
 }
 

@@ -131,6 +131,19 @@ UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& ops, const UT_Vector3& point, int
     return ops.TransformToWorld(device) - point;
 }
 
+UT_Vector3 SP_ViewingAxis(const CGraphicOps& ops)
+{
+    // Row vectors: the world direction that the model-view turns into the
+    // eye's depth axis is the matrix's third column.
+    const UT_Matrix4& m = ops.GetModelViewMatrix();
+    const UT_Vector3 axis(m.m[2], m.m[6], m.m[10]);
+    // A view flattened along its depth has no way to face; the plane of the
+    // drawing is the one to take then.
+    if (!(axis.Length() > 0.0f))
+        return UT_Vector3(0.0f, 0.0f, 1.0f);
+    return axis.Normalized();
+}
+
 float SP_PixelLengthToWorld(CGraphicOps& ops, double pixels)
 {
     const int32_t n = int32_t(pixels / std::sqrt(2.0));

@@ -35,6 +35,10 @@ void SP_DrawRect(CGraphicOps& ops, VS_Canvas& canvas, const UT_Rect& rect, int32
 
 // The world vector that moves the point by whole device pixels.
 UT_Vector3 SP_OffsetPointByPixels(CGraphicOps& ops, const UT_Vector3& point, int32_t dx, int32_t dy);
+// The unit world direction the view looks along: the eye's depth axis taken
+// back through the view's model-view. Rings and discs drawn across it face
+// the viewer in the top and side views as in the camera view.
+UT_Vector3 SP_ViewingAxis(const CGraphicOps& ops);
 // The world length of a diagonal device offset of n = trunc(pixels / √2)
 // pixels each way at the world origin: 0 below √2 pixels.
 float SP_PixelLengthToWorld(CGraphicOps& ops, double pixels);

@@ -4,6 +4,7 @@
 #include "Cursors/SP_Cursors.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Pegs/AS_PegLevelObj.h"
+#include "Tools/SP_CanvasTool.h"
 
 void SP_PickableCameraLevelObj::DispatchPick(SP_CanvasTool* tool)
 {

@@ -1,17 +1,26 @@
 // Device-pixel marks drawn by Mesa off screen (antialiasing off): a handle
 // covers the same pixels at every zoom and view turn and inside a level's
-// placement; in a picking pass it reads back as its own pickable.
+// placement; in a picking pass it reads back as its own pickable; a circle
+// handle faces the viewer in the camera, side and top views.
 
+#include "support/DrawingObjScene.h"
+
+#include "Camera/AS_CameraLevelObj.h"
 #include "Canvas/VS_Color.h"
 #include "Color/GR_PickingColorTransform.h"
 #include "Drawing/SP_DrawingObj.h"
+#include "Handles/AS_PegHandles.h"
 #include "Handles/SP_Handles.h"
 #include "OpenGL/VS_CanvasGL.h"
 #include "Pickables/SP_PickableHandle.h"
 #include "View/CGraphicOps.h"
+#include "Views/AS_CameraView.h"
+#include "Views/AS_SideView.h"
+#include "Views/AS_TopView.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -198,4 +207,52 @@ TEST(HandlePixels, ALocalRectangleAroundAPointSpansItsPixelsOnScreen)
     const UT_Vector3 b = ops.TransformToDevice(toWorld.TransformPoint(UT_Vector3(rect.x1, rect.y1, 0.0f)));
     EXPECT_NEAR(std::fabs(b.x - a.x), 8.0, 1e-3);
     EXPECT_NEAR(std::fabs(b.y - a.y), 8.0, 1e-3);
+}
+
+// A circle handle at the world origin, seen by each scene view: a ring of
+// 5 diagonal pixels' radius (about 7) and a third as wide around a disc a
+// third as large, with white between them; filled, one disc. The ring lies
+// across the viewing direction, so it shows round in every view.
+TEST(HandlePixels, ACircleHandleIsARingAroundADiscFacingEachView)
+{
+    std::unique_ptr<AS_CameraLevelObj> camera(AS_CameraLevelObj::Create("Cam", 7, 10, 640, 480));
+    const UT_Box3 box(UT_Vector3(-500, -500, -500), UT_Vector3(500, 500, 500));
+    const uint32_t red = VS_MakeColorWord(255, 0, 0, 255);
+    for (int32_t kind : {1, 2, 3}) {
+        std::unique_ptr<AS_View> shown;
+        if (kind == 1)
+            shown = std::make_unique<AS_CameraView>();
+        else if (kind == 2)
+            shown = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
+        else
+            shown = std::make_unique<AS_TopView>();
+        shown->SetCamera(camera.get());
+        for (int32_t filled : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "view kind " << kind << " filled " << filled);
+            DrawingObjScene pixels(kHandlePixelsSize);
+            if (!pixels.attached)
+                GTEST_SKIP() << "no off-screen OpenGL here";
+            pixels.Look(*shown, box, 0.0);
+            ASSERT_TRUE(pixels.Begin());
+            AS_DrawCircleHandle(pixels.ops, UT_Vector3(0, 0, 0), 0x0000FF, 0, 0, filled);
+            pixels.End();
+            const UT_Vector3 c = pixels.Device(UT_Vector3(0, 0, 0));
+            ASSERT_NEAR(c.x, 32.0, 1.0);
+            ASSERT_NEAR(c.y, 32.0, 1.0);
+            auto at = [&](double dx, double dy) {
+                const std::array<uint8_t, 4> b = pixels.Pixel(c.x + dx, c.y + dy);
+                return VS_MakeColorWord(b[0], b[1], b[2], 255);
+            };
+            EXPECT_EQ(at(0, 0), red) << "the disc";
+            for (auto [dx, dy] : {std::pair{4.0, 0.0}, std::pair{-4.0, 0.0}, std::pair{0.0, 4.0}, std::pair{0.0, -4.0}})
+                EXPECT_EQ(at(dx, dy) == red, filled == 1) << "between disc and ring at " << dx << ", " << dy;
+            // Pixels are read at whole device positions: 7 reaches into the
+            // band of the ring on both sides, 6 stays inside the filled disc.
+            const double rim = filled ? 6.0 : 7.0;
+            for (auto [dx, dy] : {std::pair{rim, 0.0}, std::pair{-rim, 0.0}, std::pair{0.0, rim}, std::pair{0.0, -rim}})
+                EXPECT_EQ(at(dx, dy), red) << "on the rim at " << dx << ", " << dy;
+            for (auto [dx, dy] : {std::pair{10.0, 0.0}, std::pair{0.0, -10.0}, std::pair{8.0, 8.0}})
+                EXPECT_NE(at(dx, dy), red) << "outside at " << dx << ", " << dy;
+        }
+    }
 }

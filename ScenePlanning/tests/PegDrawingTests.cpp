@@ -1,13 +1,21 @@
 // The peg's drawing object, through what it asks of a recording canvas: the
-// passes of a repeated path, and the pegs that used to break the drawing (a
-// one-frame path, a path without samples, a peg scaled to nothing).
+// passes of a repeated path, the position ring in each view, and the pegs
+// that used to break the drawing (a one-frame path, a path without samples,
+// a peg scaled to nothing).
 #include "support/RecordingCanvas.h"
 
+#include "Camera/AS_CameraLevelObj.h"
 #include "Curves/C3DFunctionPoint.h"
 #include "Curves/CCatmullCurve.h"
 #include "Drawing/SP_PegDrawingObj.h"
+#include "Geometry/UT_Box3.h"
+#include "Gizmos/DT_GizmoDrawing.h"
+#include "Handles/SP_Handles.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "View/CGraphicOps.h"
+#include "Views/AS_CameraView.h"
+#include "Views/AS_SideView.h"
+#include "Views/AS_TopView.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +115,58 @@ TEST(PegDrawing, LaterPassesAreShiftedByOnePassEach)
         }
     }
     EXPECT_EQ(strips[3]->vertices.size(), 33u) << "a closed ring of 32 segments";
+}
+
+// The ring round the peg's current position is the gizmo ring of 32
+// segments, drawn in world space about the position placed by the peg's
+// placement and turned to face the viewer: in the camera, side and top views
+// alike every point of it lies 7 pixels from the position on screen.
+TEST(PegDrawing, ThePositionRingIsTheGizmoRingFacingTheViewer)
+{
+    auto peg = PegDrawingPeg(1);
+    std::unique_ptr<AS_CameraLevelObj> camera(AS_CameraLevelObj::Create("Cam", 12, 10, 640, 480));
+    const UT_Matrix4 placement = UT_Matrix4::Translation(UT_Vector3(30.0f, -20.0f, 10.0f));
+    const UT_Box3 box(UT_Vector3(-500, -500, -500), UT_Vector3(500, 500, 500));
+    for (int32_t kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<AS_View> shown;
+        if (kind == 1)
+            shown = std::make_unique<AS_CameraView>();
+        else if (kind == 2)
+            shown = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
+        else
+            shown = std::make_unique<AS_TopView>();
+        shown->SetCamera(camera.get());
+        shown->SetViewSize(200, 200);
+        shown->SetZoomStep(kind == 1 ? 0 : -9);
+        PegDrawingView view;
+        view.ops.SetViewKind(kind);
+        view.ops.SetModelViewMatrix(shown->GetViewMatrix(nullptr, 0, box));
+        view.ops.SetProjectionMatrix(shown->GetProjectionMatrix(nullptr, 0, box));
+        view.ops.UpdateMatrices();
+        view.canvas.SetModelViewMatrix(placement);
+        peg->GetDrawingObject()->SetPicking(0);
+        peg->GetDrawingObject()->Draw(view.ops, 0, 0, 0, 0, 0, 1);
+        const std::vector<const RecordedDraw*> strips = view.Draws("DrawLineStrip");
+        ASSERT_FALSE(strips.empty());
+        const RecordedDraw& ring = *strips.back();
+        EXPECT_EQ(ring.modelView, UT_Matrix4::Identity()) << "drawn in world space";
+        EXPECT_EQ(view.canvas.modelView, placement) << "the placement is put back";
+
+        const C3DPoint at = peg->GetPathPositionAt(0);
+        const UT_Vector3 c = placement.TransformPoint(UT_Vector3(at.GetX(), at.GetY(), at.GetZ()));
+        RecordingCanvas gizmo;
+        DT_DrawRotateHandle(gizmo, c, SP_ViewingAxis(view.ops), SP_OffsetPointByPixels(view.ops, c, 0, 7).Length(), 4);
+        ASSERT_EQ(gizmo.draws.size(), 1u);
+        EXPECT_EQ(ring.vertices, gizmo.draws[0].vertices);
+
+        ASSERT_EQ(ring.vertices.size(), 33u);
+        const UT_Vector3 centre = view.ops.TransformToDevice(c);
+        for (const UT_Vector3& v : ring.vertices) {
+            const UT_Vector3 d = view.ops.TransformToDevice(v);
+            EXPECT_NEAR(std::hypot(d.x - centre.x, d.y - centre.y), 7.0, 0.05);
+        }
+    }
 }
 
 // A path without samples draws nothing (its first and last samples used to

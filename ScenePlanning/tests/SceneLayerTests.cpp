@@ -1,11 +1,15 @@
 // The scene layer over a seeded scene: pictures of the camera, side and top
 // views drawn by Mesa off screen against stored references
-// (QUENLO_UPDATE_GOLDEN=1 rewrites them), and the depth and order rules
-// read from a recording canvas.
+// (QUENLO_UPDATE_GOLDEN=1 rewrites them), the depth and order rules read
+// from a recording canvas, and what the scene's box takes in of cameras.
 #include "support/DrawingObjScene.h"
 #include "support/RecordingCanvas.h"
 #include "support/SceneLayerScene.h"
 
+#include "Cells/AS_CellIterator.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Media/AS_MediaObj.h"
 #include "SceneLayer/SP_SceneCanvasAdapter.h"
 #include "Tools/SP_CanvasZoomTool.h"
 #include "Views/AS_CameraView.h"
@@ -14,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -231,4 +239,117 @@ TEST_F(SceneLayer, ToolOverlayAroundASelectionAndTheZoomMarqueeWithout)
     }
     source.current = nullptr;
     SP_SelectionMgrObservable::Instance().ClearSelection();
+}
+
+// A second camera far in front of the one the camera view looks through
+// widens the scene's box by its body and small frame, so that the camera
+// view's depth range takes it in and Mesa draws it where it projects. The
+// view camera's own drawing does not count, nor does any camera in the top
+// and side views, which draw cameras at mid-depth.
+TEST_F(SceneLayer, ACameraFarInFrontIsInsideTheCameraView)
+{
+    AS_CameraLevelObj* far = AS_CameraLevelObj::Create("Far", 107, 10, 640, 480);
+    far->positionEW = 3000.0;
+    far->positionNS = 1500.0;
+    far->positionFB = -20000.0;
+    seeded.scene->AddLevel(far);
+    AS_SPCompositionOrder* order = seeded.scene->GetSPCompositionOrder();
+    order->SetNodeFlag4(order->FindNode(107), 1);
+    order->SetNodeFlag5(order->FindNode(107), 1);
+    const double frameDistance = 400.0 / std::tan(15.0 * std::numbers::pi / 180.0);
+
+    const struct {
+        int32_t kind;
+        AS_CameraLevelObj* viewCamera;
+        double minZ, maxZ; // NaN: anything but the cameras'
+    } cases[] = {
+        {1, seeded.camera, -20000.0 - frameDistance, std::nan("")},
+        {1, nullptr, -20000.0 - frameDistance, 1500.0},
+        {2, seeded.camera, std::nan(""), std::nan("")},
+        {3, seeded.camera, std::nan(""), std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.viewCamera ? "" : " without a view camera"));
+        AS_DopeSheetRenderData& list = source.GetRenderData();
+        list.Build(AS_CellIterator(seeded.scene, order), 0, -1, c.viewCamera, true, true, c.kind);
+        const UT_Box3 box = list.GetBounds();
+        ASSERT_FALSE(box.isEmpty);
+        if (std::isnan(c.minZ))
+            EXPECT_GT(box.GetMin().z, -1000.0f);
+        else
+            EXPECT_NEAR(box.GetMin().z, c.minZ, 0.5);
+        if (std::isnan(c.maxZ))
+            EXPECT_LT(box.GetMax().z, 1000.0f) << "the view camera sits at 1500";
+        else
+            EXPECT_NEAR(box.GetMax().z, c.maxZ, 0.5);
+        if (c.kind == 1)
+            EXPECT_NEAR(box.GetMax().x, 3400.0, 0.5) << "the far camera's small frame";
+    }
+
+    DrawingObjScene pixels(128);
+    if (!pixels.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    std::unique_ptr<AS_View> shown = SceneLayerTestsView(1, seeded.camera);
+    SP_SceneCanvasAdapter layer(&source, &seeded.settings, shown.get());
+    ASSERT_TRUE(pixels.Begin());
+    layer.Draw(pixels.ops);
+    pixels.End();
+    const UT_Vector3 at = pixels.Device(UT_Vector3(3000.0f, 1500.0f, -20000.0f));
+    ASSERT_GT(at.x, 2.0f);
+    ASSERT_LT(at.x, 125.0f);
+    ASSERT_GT(at.y, 2.0f);
+    ASSERT_LT(at.y, 125.0f);
+    // Device depth is the normalised one, from -1 to 1.
+    EXPECT_GT(at.z, -1.0f);
+    EXPECT_LT(at.z, 1.0f) << "inside the depth range";
+    int32_t dark = 0;
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+            const std::array<uint8_t, 4> p = pixels.Pixel(at.x + dx, at.y + dy);
+            dark += p[0] < 100 && p[1] < 100 && p[2] < 100 ? 1 : 0;
+        }
+    EXPECT_GE(dark, 9) << "the far camera's body is drawn";
+}
+
+// A media link far along the depth axis of the side view (east-west) or of
+// the top view (north-south) lies inside that view's depth range: the
+// scene's box takes in the box of the media it shows, so the view's eye and
+// far plane reach it instead of cutting it away.
+TEST_F(SceneLayer, AMediaLinkFarAlongTheLineOfSightIsInsideTheSideAndTopViews)
+{
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    std::ofstream(folder + "far.zvx") << "template";
+    AS_MediaObj::SetSceneLoader([](CDopeSheetObj& media, DD_DragFile&, const CPersistentObjBase*) {
+        media.AddLevel(new SceneLayerElement(media.NewLevelId(), "Shown", RECT{-50, -50, 50, 50}, 0x2020A0));
+        return true;
+    });
+    AS_MediaLinkLevelObj* link = AS_CreateMediaLinkLevel(UT_String("Link"), 108);
+    seeded.scene->AddLevel(link);
+    ASSERT_GT(link->LinkMediaObject(new AS_MediaObj(UT_String(folder + "far.zvx")), 0, -1), 0);
+    AS_SPCompositionOrder* order = seeded.scene->GetSPCompositionOrder();
+    order->SetNodeFlag4(order->FindNode(108), 1);
+    order->SetNodeFlag5(order->FindNode(108), 1);
+
+    const struct {
+        int32_t kind;
+        UT_Vector3 at;
+    } cases[] = {{2, UT_Vector3(-20000, 0, 0)}, {3, UT_Vector3(0, -20000, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        link->SetPositionEW(c.at.x);
+        link->SetPositionNS(c.at.y);
+        DrawnLevels(c.kind);
+        for (const UT_Vector3& corner : {c.at + UT_Vector3(-50, -50, 0), c.at + UT_Vector3(50, 50, 0)}) {
+            const UT_Vector3 device = ops.TransformToDevice(corner);
+            EXPECT_GE(device.x, 0.0f);
+            EXPECT_LE(device.x, 200.0f);
+            EXPECT_GE(device.y, 0.0f);
+            EXPECT_LE(device.y, 200.0f);
+            // Device depth is the normalised one, -1 at the near plane.
+            EXPECT_GT(device.z, -1.0f) << "beyond the near plane";
+            EXPECT_LT(device.z, 1.0f) << "before the far plane";
+        }
+    }
+    AS_MediaObj::SetSceneLoader({});
+    std::filesystem::remove_all(folder);
 }

@@ -1,8 +1,10 @@
 #include "Camera/AS_CameraLevelObj.h"
 
+#include "Camera/AS_CameraViewBox.h"
 #include "Cells/DD_DragSequence.h"
 #include "Curves/CFunctionBase.h"
 #include "Curves/CSpline.h"
+#include "Geometry/UT_Box3.h"
 #include "Store/DD_DragDataStore.h"
 
 #include <climits>
@@ -35,6 +37,14 @@ AS_CameraLevelObj::AS_CameraLevelObj(const UT_String& name, int32_t levelId, AS_
 }
 
 AS_CameraLevelObj::~AS_CameraLevelObj() { delete m_fieldOfViewCurve; }
+
+void AS_CameraLevelObj::ComputeViewBox(UT_Box3& box, int32_t viewKind, const UT_Matrix4& placement,
+                                       double frame) const
+{
+    box.SetEmpty();
+    if (AS_CameraViewBoxMeasure measure = AS_GetCameraViewBox())
+        measure(m_drawingObject, box, viewKind, placement, frame);
+}
 
 AS_CameraLevelObj* AS_CameraLevelObj::Create(const UT_String& name, int32_t levelId, int32_t length,
                                              int32_t frameWidth, int32_t frameHeight)

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class CFunctionBase;
+class UT_Matrix4;
+struct UT_Box3;
 
 // The camera of a scene: where the scene is filmed from (a position in scene
 // space), the size of the camera frame and a field of view that is either
@@ -83,6 +85,10 @@ public:
     // The length alone; the curve is the caller's to stretch.
     void SetCameraLength(int32_t length) { m_length = length; }
     SP_CameraDrawingObj* GetDrawingObject() { return &m_drawingObject; }
+    // The box the camera's drawing covers at the frame in a view of the kind
+    // `viewKind`, placed by `placement` (the camera's world matrix there);
+    // measured by the drawing (AS_CameraViewBox.h), empty when none measures.
+    void ComputeViewBox(UT_Box3& box, int32_t viewKind, const UT_Matrix4& placement, double frame) const;
 
     // The camera command writes the position directly; the scene gives every
     // camera the project's camera size.

@@ -352,11 +352,8 @@ RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t frame)
 {
     RECT bounds;
     SetRectEmpty(&bounds);
-    const DD_MediaLinkSegment* run = FindRunAt(frame, 1);
-    if (!run || !run->media || frame < 0)
-        return bounds;
     UT_Box3 box;
-    run->media->GetFrameBox(static_cast<int32_t>(run->MapFrame(frame)), box);
+    GetMediaBoundsAt(frame, box);
     if (box.isEmpty)
         return bounds;
     bounds.left = static_cast<int32_t>(box.min.x);
@@ -364,6 +361,16 @@ RECT AS_MediaLinkLevelObj::GetBoundsAt(int32_t frame)
     bounds.right = static_cast<int32_t>(box.max.x);
     bounds.bottom = static_cast<int32_t>(box.max.y);
     return bounds;
+}
+
+void AS_MediaLinkLevelObj::GetMediaBoundsAt(int32_t frame, UT_Box3& box) const
+{
+    box.SetEmpty();
+    const auto run = std::find_if(m_runs.begin(), m_runs.end(),
+                                  [frame](const DD_MediaLinkSegment& r) { return r.Contains(frame); });
+    if (run == m_runs.end() || !run->media || frame < 0)
+        return;
+    run->media->GetFrameBox(static_cast<int32_t>(run->MapFrame(frame)), box);
 }
 
 void AS_MediaLinkLevelObj::CollectSounds(std::vector<MMX_PlaybackRecord>& records) const

@@ -9,6 +9,7 @@
 #include <vector>
 
 class AS_MediaManager;
+struct UT_Box3;
 struct MMX_PlaybackRecord;
 class DD_DragDataStore;
 
@@ -50,6 +51,9 @@ public:
     // The bounds of the media frame shown there, truncated toward zero;
     // empty where no run with media is.
     RECT GetBoundsAt(int32_t frame) override;
+    // The box of the media frame shown there, in the level's own
+    // coordinates; empty where no run with media is.
+    void GetMediaBoundsAt(int32_t frame, UT_Box3& box) const;
     // The media frame the run at the frame maps it to; nothing between runs.
     void DrawFrame(CGraphicOps& ops, int32_t frame) override;
     // Where each sound of each run's media plays on this level.

@@ -4,6 +4,7 @@
 #include "Cells/AS_CellIterator.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Levels/AS_BaseLevelElement.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Preferences/PR_Renderer.h"
 
@@ -82,8 +83,20 @@ void AS_DopeSheetRenderData::AddBox(const UT_Box3& box)
     m_bounds.Extend(box.GetMin(), box.GetMax());
 }
 
+void AS_DopeSheetRenderData::AddPlacedBox(const UT_Box3& box, const UT_Matrix4& matrix)
+{
+    if (box.isEmpty)
+        return;
+    for (int i = 0; i < 8; ++i) {
+        const UT_Vector3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                                (i & 4) ? box.max.z : box.min.z);
+        m_bounds.Extend(matrix.TransformPoint(corner));
+    }
+}
+
 void AS_DopeSheetRenderData::Build(const AS_CellIterator& source, int32_t frame, int32_t currentLevelId,
-                                   AS_CameraLevelObj* viewCamera, bool pegsAndCameras, bool allPegs, int32_t)
+                                   AS_CameraLevelObj* viewCamera, bool pegsAndCameras, bool allPegs,
+                                   int32_t cameraBoxOption)
 {
     m_viewCamera = viewCamera;
     m_bounds.SetEmpty();
@@ -107,7 +120,11 @@ void AS_DopeSheetRenderData::Build(const AS_CellIterator& source, int32_t frame,
             if (sceneElement && listed) {
                 element.matrix = sceneElement->GetTransform() *
                                  AS_PegLevelObj::GetWorldMatrix(order, frame, id, AS_PegLevelObj::kFullMotion);
-                if (level->GetKind() != kAS_MediaLinkKind) {
+                if (auto* media = dynamic_cast<AS_MediaLinkLevelObj*>(level)) {
+                    UT_Box3 box;
+                    media->GetMediaBoundsAt(frame, box);
+                    AddPlacedBox(box, element.matrix);
+                } else {
                     const UT_Rect rect = sceneElement->GetSceneBoundsAt(frame, element.matrix);
                     const float z = element.matrix.m[14];
                     m_bounds.Extend(UT_Vector3(rect.x0, rect.y0, z), UT_Vector3(rect.x1, rect.y1, z));
@@ -121,10 +138,18 @@ void AS_DopeSheetRenderData::Build(const AS_CellIterator& source, int32_t frame,
                 peg->GetPathBox(element.matrix, box);
                 AddBox(box);
                 m_elements.insert(element);
-            } else if (level->GetKind() == kAS_CameraKind && pegsAndCameras && listed) {
+            } else if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level);
+                       camera && pegsAndCameras && listed) {
                 element.matrix =
                     UT_Matrix4::Identity() *
                     AS_PegLevelObj::GetWorldMatrix(order, frame, id, AS_PegLevelObj::kWithoutScale);
+                // The frame is seen from the view camera: its own drawing
+                // lies outside what is seen.
+                if (camera != viewCamera) {
+                    UT_Box3 box;
+                    camera->ComputeViewBox(box, cameraBoxOption, element.matrix, frame);
+                    AddBox(box);
+                }
                 m_elements.insert(element);
             }
         }

@@ -40,8 +40,10 @@ public:
     // Walks the iterator's scene-planning order (a copy of the iterator).
     // Elements are listed when their node is visible and exported, or when
     // they are the current level; pegs and cameras only with
-    // `pegsAndCameras`, pegs then also all with `allPegs`. The view camera's
-    // own box is not part of the bounds.
+    // `pegsAndCameras`, pegs then also all with `allPegs`. The bounds take
+    // the drawings' rectangles, the boxes of the media that media links show,
+    // the pegs' paths and the boxes of the cameras' drawings in the view
+    // kind `cameraBoxOption`, but not the view camera's own.
     void Build(const AS_CellIterator& iterator, int32_t frame, int32_t currentLevelId, AS_CameraLevelObj* viewCamera,
                bool pegsAndCameras, bool allPegs, int32_t cameraBoxOption);
 
@@ -60,6 +62,8 @@ public:
 
 private:
     void AddBox(const UT_Box3& box);
+    // The box's eight corners through the matrix.
+    void AddPlacedBox(const UT_Box3& box, const UT_Matrix4& matrix);
 
     ElementList m_elements;
     AS_CameraLevelObj* m_viewCamera = nullptr;

@@ -1,13 +1,18 @@
 // The render list of a scene: which levels a frame shows, their world
 // matrices through nested pegs at several frames, the drawing order and the
-// bounds, checked against matrices written out by hand.
+// bounds (with the media that media links show), checked against matrices
+// written out by hand.
 
 #include "support/SceneTestSupport.h"
 
 #include "Camera/AS_CameraLevelObj.h"
 #include "Cells/AS_CellIterator.h"
 #include "Curves/CFunctionBase.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Media/AS_MediaObj.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Preferences/PR_Renderer.h"
 #include "Render/AS_DopeSheetRenderData.h"
@@ -15,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -210,6 +217,75 @@ TEST_F(RenderListTests, OpenGLRendererDrawsCamerasLast)
     // With the 2D renderer a camera nearer than a drawing comes first.
     camera->positionFB = -100.0;
     EXPECT_EQ(Ids(Build(0)), (std::vector<int32_t>{2005, 2003, 2004, 2002, 2001}));
+}
+
+// A media link far from the origin widens the bounds by the box of the
+// media frame it shows, placed by its own matrix, on the frames its run
+// covers and not elsewhere.
+TEST_F(RenderListTests, MediaLinksAddTheBoxOfTheMediaTheyShow)
+{
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    std::ofstream(folder + "far.zvx") << "template";
+    // The media shows a 10 by 20 drawing 40 units in front of its origin on
+    // each of its frames.
+    AS_MediaObj::SetSceneLoader([](CDopeSheetObj& media, DD_DragFile&, const CPersistentObjBase*) {
+        auto* shown = new FxBoxedVector(media.NewLevelId(), "Shown");
+        for (int32_t f = 0; f < 4; ++f) {
+            const UT_String name = UT_String::Formatted("%d", f + 1);
+            shown->CreateDrawing(name);
+            shown->SetCellDrawing(name, f);
+        }
+        shown->SetPositionFB(40.0);
+        media.AddLevel(shown);
+        return true;
+    });
+    auto* near = new FxBoxedVector(2001, "Near");
+    AS_MediaLinkLevelObj* link = AS_CreateMediaLinkLevel(UT_String("Link"), 2002);
+    scene->AddLevel(near);
+    scene->AddLevel(link);
+    ASSERT_GT(link->LinkMediaObject(new AS_MediaObj(UT_String(folder + "far.zvx")), 0, -1), 0);
+    link->SetPositionEW(20000.0);
+    link->SetPositionNS(-5000.0);
+    link->SetPositionFB(-3000.0);
+    link->SetAngle(90.0);
+
+    const RECT media = link->GetBoundsAt(0);
+    ASSERT_EQ(media.right, 10);
+    ASSERT_EQ(media.bottom, 20);
+
+    const struct {
+        int32_t frame;
+        bool shown;
+    } cases[] = {{0, true}, {1, true}, {60, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const AS_DopeSheetRenderData data = Build(c.frame);
+        UT_Vector3 min, max;
+        data.GetMinMax(min, max);
+        if (!c.shown) {
+            EXPECT_EQ(min, UT_Vector3(0, 0, 0));
+            EXPECT_EQ(max, UT_Vector3(10, 20, 0)) << "the near drawing alone";
+            continue;
+        }
+        // The media's corners through the link's placement (turned a quarter,
+        // then moved), with the near drawing's rectangle at z 0.
+        UT_Vector3 lo(0, 0, 0), hi(10, 20, 0);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{10, 0}, std::pair{0, 20}, std::pair{10, 20}}) {
+            const UT_Vector3 p = link->GetTransform().TransformPoint(UT_Vector3(x, y, 40));
+            lo = UT_Vector3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = UT_Vector3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        ASSERT_GT(hi.x, 19000.0f);
+        ASSERT_LT(lo.y, -4900.0f);
+        EXPECT_NEAR(min.x, lo.x, 1e-2);
+        EXPECT_NEAR(max.x, hi.x, 1e-2);
+        EXPECT_NEAR(min.y, lo.y, 1e-2);
+        EXPECT_NEAR(max.y, hi.y, 1e-2);
+        EXPECT_NEAR(min.z, -3000.0 + 40.0, 1e-2);
+        EXPECT_NEAR(max.z, 0.0, 1e-3);
+    }
+    AS_MediaObj::SetSceneLoader({});
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "Canvas/VS_Canvas.h"
 #include "Canvas/VS_Color.h"
 #include "Cursors/CursorRegistry.h"
-#include "Interactive/DT_GizmoDrawing.h"
+#include "Gizmos/DT_GizmoDrawing.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Geometry/UT_Vector3.h"
 #include "View/CGraphicOps.h"

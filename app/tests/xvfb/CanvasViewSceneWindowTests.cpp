@@ -19,6 +19,8 @@
 #include "Document/CCorvaneDocImp.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
+#include "Camera/AS_CameraLevelObj.h"
+#include "Composition/AS_SPCompositionOrder.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Controls/CInteractivePlaybackControl.h"
 #include "Cursors/CursorRegistry.h"
@@ -527,6 +529,51 @@ TEST_F(SceneWindowTest, ProgramInstallsGiveTheRealSceneToolsAndPlayback)
     ASSERT_TRUE(QtAction_validate(actions.back().get()));
     actions.back()->trigger();
     EXPECT_NE(playback->IsLooping(), loop);
+}
+
+// A second camera far from the origin, 30000 units in front of the scene's
+// camera: after "Fit to Window" the camera window shows it where it
+// projects, because the scene's box, and so the view's depth range, takes
+// in the cameras the view shows.
+TEST_F(SceneWindowTest, AfterFitTheCameraWindowShowsACameraFarFromTheOrigin)
+{
+    CDopeSheetObj* sceneObj = doc->docImp()->GetAnimationSet()->GetCurrentScene();
+    ASSERT_NE(sceneObj, nullptr);
+    AS_CameraLevelObj* far = AS_CameraLevelObj::Create("Far", sceneObj->NewLevelId(), 10, 640, 480);
+    far->positionEW = 3000.0;
+    far->positionNS = 1500.0;
+    far->positionFB = -20000.0;
+    sceneObj->AddLevel(far);
+    AS_SPCompositionOrder* order = sceneObj->GetSPCompositionOrder();
+    order->SetNodeFlag4(order->FindNode(far->GetLevelId()), 1);
+    order->SetNodeFlag5(order->FindNode(far->GetLevelId()), 1);
+    select(nullptr);
+    camera->window()->raise();
+    camera->window()->activateWindow();
+    // Zoomed in first, so that the fit has something to undo; "Z" with
+    // Shift is "Fit to Window" in the scene views.
+    key(view(), Qt::Key_X);
+    key(view(), Qt::Key_Z, Qt::ShiftModifier);
+    ASSERT_EQ(engine()->GetView()->GetZoomStep(), 0);
+    QTest::qWait(300);
+    const QImage shown = onScreen();
+    keep(shown, "camera-window-far-camera");
+
+    CGraphicOps* ops = engine()->GetGraphicOps();
+    ASSERT_NE(ops, nullptr);
+    ops->UpdateMatrices();
+    const UT_Vector3 at = ops->TransformToDevice(UT_Vector3(3000.0f, 1500.0f, -20000.0f));
+    ASSERT_GT(at.x, 8.0f);
+    ASSERT_LT(at.x, float(view()->width() - 8));
+    ASSERT_GT(at.y, 8.0f);
+    ASSERT_LT(at.y, float(view()->height() - 8));
+    int dark = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QRgb p = shown.pixel(int(at.x) + dx, int(at.y) + dy);
+            dark += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100 ? 1 : 0;
+        }
+    EXPECT_GE(dark, 12) << "the far camera's body at " << at.x << ", " << at.y;
 }
 
 } // namespace

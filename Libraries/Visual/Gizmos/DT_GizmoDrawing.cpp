@@ -1,4 +1,4 @@
-#include "Interactive/DT_GizmoDrawing.h"
+#include "Gizmos/DT_GizmoDrawing.h"
 
 #include "Canvas/VS_CanvasObjBuilder.h"
 

@@ -2,7 +2,7 @@
 // level gives, and that every rim point lies on its circle, in the plane
 // across the axis, walked once around in even steps.
 
-#include "Interactive/DT_GizmoDrawing.h"
+#include "Gizmos/DT_GizmoDrawing.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
