@@ -15,6 +15,7 @@
 #include "Interface/CCmdUI.h"
 #include "QtEventSnapshot.h"
 #include "QtViewFocus.h"
+#include "QtResponderChain.h"
 #include "QtViewHandles.h"
 #include "Responder/NSApplicationRef.h"
 #include "Shell/CCorvaneApp.h"
@@ -109,7 +110,9 @@ BaseCanvasView::BaseCanvasView(QWidget* parent)
 {
     BaseCanvasViewHost_install();
     setFocusPolicy(Qt::StrongFocus);
-    NSViewRef_insertResponder(QtViewRef(this), m_responder);
+    // The view answers first; the responders its engine puts behind it
+    // (tool manager, document, drawing aids) come after it.
+    QtResponderChain_setViewResponder(this, m_responder);
     drawHandler = [this] { drawRect(RECT {0, 0, width(), height()}); };
     watchParent(parent);
 }
@@ -123,7 +126,7 @@ BaseCanvasView::~BaseCanvasView()
     removeScrollers();
     if (m_watchedParent)
         m_watchedParent->removeEventFilter(this);
-    NSViewRef_removeResponder(QtViewRef(this), m_responder);
+    // The chain keeps its reference until the widget goes.
     static_cast<BaseCanvasViewResponder*>(m_responder)->forget();
     m_responder->release();
 }

@@ -21,6 +21,8 @@
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Controls/CAutoLightTableControl.h"
+#include "Controls/CGridControl.h"
+#include "Controls/COnionSkinControl.h"
 #include "Interface/MessagePanel.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
@@ -32,6 +34,7 @@
 #include "View/CCanvasViewEntryPoints.h"
 #include "View/CDrawingView.h"
 #include "Views/AS_View.h"
+#include "QtResponderChain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -119,6 +122,23 @@ TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
     // The aids of the document are the engine view's.
     EXPECT_EQ(engine()->GetGrid(), doc->docImp()->GetGridControl());
     EXPECT_NE(tools(), nullptr);
+}
+
+// The view answers first, then what its engine put behind it, last put
+// first: the drawing aids, the tool manager and the document.
+TEST_F(DrawingWindowTest, TheDrawingViewComesFirstInItsChainThenWhatItsEnginePutBehindIt)
+{
+    DrawingView* view = drawingView();
+    view->activateWindow();
+    view->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    const std::vector<NSResponder*> chain = QtResponderChain_build();
+    ASSERT_GE(chain.size(), 6u);
+    const std::vector<NSResponder*> expected {view->responder(), engine()->GetGrid()->GetResponder(),
+        engine()->GetAutoLightTable()->GetResponder(), engine()->GetOnionSkin()->GetResponder(), tools()->GetResponder(),
+        static_cast<NSResponder*>(doc)};
+    EXPECT_EQ(std::vector<NSResponder*>(chain.begin(), chain.begin() + 6), expected);
 }
 
 TEST_F(DrawingWindowTest, DrawingShortcutsReachTheirResponders)

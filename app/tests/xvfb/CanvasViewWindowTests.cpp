@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cairo.h>
 #include <memory>
 #include <sstream>
@@ -203,6 +204,22 @@ protected:
 };
 
 using Calls = std::vector<std::string>;
+
+TEST_F(CanvasViewWindowTest, RespondersPutBehindTheViewComeAfterTheViewItself)
+{
+    Open(CCanvasView::kOpenGLRenderer);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    view->establishResponderChain();
+    std::vector<NSResponder*> chain = QtResponderChain_build();
+    ASSERT_GE(chain.size(), 2u);
+    EXPECT_EQ(chain[0], view->responder());
+    EXPECT_EQ(chain[1], engine->manager.GetResponder());
+
+    view->cleanUpResponderChain();
+    chain = QtResponderChain_build();
+    EXPECT_EQ(chain[0], view->responder());
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), engine->manager.GetResponder()), 0);
+}
 
 TEST_F(CanvasViewWindowTest, PressDragReleaseReachTheToolManagerAsTheEngineConvertsThem)
 {
