@@ -3,7 +3,6 @@
 #include "CanvasViews/CanvasKeyForwarding.h"
 #include "CanvasViews/CanvasMouseTracking.h"
 #include "CanvasViews/CanvasScrollStrip.h"
-#include "CanvasViews/CanvasTrackingQueue.h"
 #include "CanvasViews/CanvasViewState.h"
 #include "CanvasViews/ValidatedItem.h"
 
@@ -13,6 +12,7 @@
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "Interface/BaseResponder.h"
 #include "Interface/CCmdUI.h"
+#include "Objects/NSObjectRef.h"
 #include "QtEventSnapshot.h"
 #include "QtViewFocus.h"
 #include "QtResponderChain.h"
@@ -216,6 +216,16 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
 {
     if (!m_canvasView || m_tracking)
         return;
+    if (NSEvent* down = QtEventSnapshot_make(this, event)) {
+        pressEvent(down);
+        down->release();
+    }
+}
+
+void BaseCanvasView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BaseCanvasView::pressEvent(NSEvent* down)
+{
     // A click that brings the window forward acts only when the
     // application lets clicks through.
     if (!isActiveWindow()) {
@@ -225,13 +235,8 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
-    if (NSEvent* down = QtEventSnapshot_make(this, event)) {
-        trackMouse(down);
-        down->release();
-    }
+    trackMouse(down);
 }
-
-void BaseCanvasView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void BaseCanvasView::trackMouse(NSEvent* down)
 {
@@ -262,15 +267,13 @@ void BaseCanvasView::trackMouse(NSEvent* down)
     m_tracking = true;
     CanvasMouseTracking tracking(std::move(calls));
     tracking.Start(down);
-    // The press belongs to this loop until its release: nothing else of the
-    // window is handled meanwhile.
-    CanvasTrackingQueue queue(window());
-    for (;;) {
-        NSEvent* next = queue.Next();
-        const bool ended = tracking.Handle(next);
-        next->release();
-        if (ended)
-            break;
+    // The press belongs to this loop until its release: every event of the
+    // window is taken meanwhile, and what the press has no use for is lost.
+    for (bool ended = false; !ended;) {
+        NSAutoreleasePoolRef pool = NSAutoreleasePoolRef_create();
+        NSEventRef next = NSViewRef_nextEventMatchingMask(QtViewRef(this), NSAnyEventMask, kNSWaitUntilAnEventComes, 1);
+        ended = !next || tracking.Handle(next);
+        NSObjectRef_release(pool);
     }
     m_tracking = false;
 

@@ -126,6 +126,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The engine's handlers of the platform's events.
+    // A press: followed to its release unless the window only comes
+    // forward.
+    void pressEvent(NSEvent* down);
     void trackMouse(NSEvent* down);
     // The view's window became the key window, or stopped being it.
     void windowActivationChanged(bool active);
