@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 #include <cairo.h>
@@ -223,6 +224,24 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
 }
 
 void BaseCanvasView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BaseCanvasView::tabletEvent(QTabletEvent* event)
+{
+    // Every pen event becomes a snapshot: the snapshots follow the pen's
+    // buttons, which tell its presses from its moves.
+    NSEvent* pen = QtEventSnapshot_make(this, event);
+    const NSEventType type = pen ? pen->type() : NSEventType(0);
+    const bool press = type == NSLeftMouseDown || type == NSRightMouseDown || type == NSOtherMouseDown;
+    // A press is followed like the mouse's, with the pen's pressure; taking
+    // it keeps Qt from making a mouse press of it too. Everything else is
+    // left to Qt, which makes mouse events of it (a pen moved above the
+    // tablet moves the cursor).
+    event->setAccepted(press && m_canvasView && !m_tracking);
+    if (event->isAccepted())
+        pressEvent(pen);
+    if (pen)
+        pen->release();
+}
 
 void BaseCanvasView::pressEvent(NSEvent* down)
 {
