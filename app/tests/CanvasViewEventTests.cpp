@@ -267,7 +267,8 @@ QTabletEvent CanvasViewEventPenEvent(QWidget* receiver, QEvent::Type type, QPoin
 void CanvasViewEventLiftPen(QWidget* receiver)
 {
     QTabletEvent up = CanvasViewEventPenEvent(receiver, QEvent::TabletMove, {0, 0}, 0, Qt::NoButton, Qt::NoButton);
-    QtEventSnapshot_make(receiver, &up)->release();
+    if (NSEvent* snapshot = QtEventSnapshot_make(receiver, &up))
+        snapshot->release();
 }
 
 TEST(CanvasViewKeyTest, PenSnapshotsAreMouseEventsWithThePensPressure)
@@ -324,10 +325,12 @@ TEST(CanvasViewKeyTest, PenPressesCountTheirClicksAsTheMousesDo)
     auto clicks = [&](QPointF at, Qt::MouseButton button = Qt::LeftButton) {
         QTabletEvent press = CanvasViewEventPenEvent(&window, QEvent::TabletPress, at, 0.5, button, button);
         NSEvent* snapshot = QtEventSnapshot_make(&window, &press);
-        const int count = snapshot->clickCount();
-        snapshot->release();
+        const int count = snapshot ? snapshot->clickCount() : 0;
+        if (snapshot)
+            snapshot->release();
         QTabletEvent release = CanvasViewEventPenEvent(&window, QEvent::TabletRelease, at, 0, button, Qt::NoButton);
-        QtEventSnapshot_make(&window, &release)->release();
+        if (NSEvent* lifted = QtEventSnapshot_make(&window, &release))
+            lifted->release();
         return count;
     };
     EXPECT_EQ(clicks({150, 90}), 1);
