@@ -223,11 +223,14 @@ void QtTrackingQueue::StopPeriodic()
 {
     m_periodicRunning = false;
     m_periodic.stop();
-    auto periodic = [](const Entry& entry) { return entry.event->type() == NSPeriodic; };
-    for (Entry& entry : m_entries)
-        if (periodic(entry))
+    std::deque<Entry> kept;
+    for (Entry& entry : m_entries) {
+        if (entry.event->type() == NSPeriodic)
             entry.event->release();
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), periodic), m_entries.end());
+        else
+            kept.push_back(std::move(entry));
+    }
+    m_entries.swap(kept);
 }
 
 void QtTrackingQueue::Tick()

@@ -154,25 +154,22 @@ TEST_F(EventTrackingQt, PeriodicEventsArriveAtThePeriodAndStopWhenStopped)
     NSEventRef_startPeriodicEventsAfterDelay(kDelay, kPeriod);
     EXPECT_THROW(NSEventRef_startPeriodicEventsAfterDelay(kDelay, kPeriod), NSInternalInconsistencyException);
     std::vector<double> times;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         NSEventRef event = NSViewRef_nextEventMatchingMask(ref(), NSPeriodicMask, 1.0f, 1);
         ASSERT_NE(event, nullptr) << i;
         EXPECT_EQ(NSEventRef_type(event), NSPeriodic);
         times.push_back(clock.nsecsElapsed() / 1e9);
     }
-    // Timers never fire early; a loaded machine may make them late.
-    EXPECT_GE(times[0], kDelay - 0.002);
-    EXPECT_LT(times[0], kDelay + kPeriod);
-    for (size_t i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i] - times[i - 1], kPeriod - 0.01) << i;
-    EXPECT_LT(times.back() - times.front(), 3 * kPeriod + kPeriod);
+    // None comes before its time, however late the one before it was; a
+    // loaded machine may make them all late.
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_GE(times[i], kDelay + double(i) * kPeriod - 0.002) << i;
+    EXPECT_LT(times.back(), kDelay + double(times.size() - 1) * kPeriod + 0.5);
 
     // A loop that was busy finds one event waiting, not the ones it missed.
     EventTrackingWait(int(kPeriod * 3500));
     ASSERT_NE(NSViewRef_nextEventMatchingMask(ref(), NSPeriodicMask, 0.0f, 1), nullptr);
-    clock.restart();
-    ASSERT_NE(NSViewRef_nextEventMatchingMask(ref(), NSPeriodicMask, 1.0f, 1), nullptr);
-    EXPECT_GT(clock.elapsed(), 10);
+    EXPECT_EQ(NSViewRef_nextEventMatchingMask(ref(), NSPeriodicMask, 0.0f, 1), nullptr);
 
     EventTrackingWait(int(kPeriod * 1500));
     NSEventRef_stopPeriodicEvents();
