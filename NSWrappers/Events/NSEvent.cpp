@@ -2,6 +2,8 @@
 
 #include "Events/NSEventModifiers.h"
 
+#include <chrono>
+
 NSEvent::NSEvent(
     NSEventType type, std::uint32_t modifierFlags, NSPoint locationInWindow, NSWindowRef window, int clickCount)
     : m_type(type)
@@ -9,6 +11,8 @@ NSEvent::NSEvent(
     , m_location(locationInWindow)
     , m_window(window)
     , m_clickCount(clickCount)
+    // The steady clock counts from the system's start on Linux.
+    , m_timestamp(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count())
 {
 }
 
@@ -58,3 +62,5 @@ int NSEventRef_fillKeyStateMasksForMouseMessage(NSEventRef event)
 {
     return event ? event->fillKeyStateMasksForMouseMessage() : 0;
 }
+
+double NSEventRef_timestamp(NSEventRef event) { return event ? event->timestamp() : 0.0; }

@@ -21,6 +21,10 @@ enum NSEventType : int {
     NSKeyDown = 10,
     NSKeyUp = 11,
     NSFlagsChanged = 12,
+    // Made by the layer itself between NSEventRef_startPeriodicEventsAfterDelay
+    // and NSEventRef_stopPeriodicEvents; tracking loops take them to act
+    // while the mouse stands still (autoscrolling, press-and-hold menus).
+    NSPeriodic = 16,
     NSScrollWheel = 22,
     NSOtherMouseDown = 25,
     NSOtherMouseUp = 26,
@@ -42,6 +46,7 @@ enum : std::uint32_t {
     NSKeyDownMask = 1u << NSKeyDown,
     NSKeyUpMask = 1u << NSKeyUp,
     NSFlagsChangedMask = 1u << NSFlagsChanged,
+    NSPeriodicMask = 1u << NSPeriodic,
     NSScrollWheelMask = 1u << NSScrollWheel,
     NSOtherMouseDownMask = 1u << NSOtherMouseDown,
     NSOtherMouseUpMask = 1u << NSOtherMouseUp,
@@ -73,6 +78,7 @@ public:
     NSPoint locationInWindow() const { return m_location; }
     NSWindowRef window() const { return m_window; }
     int clickCount() const { return m_clickCount; }
+    void setClickCount(int clickCount) { m_clickCount = clickCount; }
     // Key events: the platform's virtual key code (QtKeyCodes.h) and
     // whether the press is an auto-repeat. 0 and false for other events.
     std::uint16_t keyCode() const { return m_keyCode; }
@@ -82,10 +88,13 @@ public:
         m_keyCode = keyCode;
         m_isARepeat = isARepeat;
     }
-    // Pen pressure of a mouse event, 0 to 1: 1 while a mouse button is
-    // down, 0 for releases and moves.
+    // Pen pressure of a mouse event, 0 to 1: a tablet pen's own; for a
+    // mouse 1 while a button is down, 0 for releases and moves.
     float pressure() const { return m_pressure; }
     void setPressure(float pressure) { m_pressure = pressure; }
+    // When the event was taken from the window system, in seconds since
+    // the system started (one clock for input and periodic events).
+    double timestamp() const { return m_timestamp; }
 
     // The MK_ bits of this event: the button of a left or right button event,
     // Shift, and Command as Windows' Control. Control turns a left click into
@@ -101,6 +110,7 @@ private:
     std::uint16_t m_keyCode = 0;
     bool m_isARepeat = false;
     float m_pressure = 0.0f;
+    double m_timestamp;
 };
 
 using NSEventRef = NSEvent*;
@@ -111,3 +121,12 @@ POINT NSEventRef_locationInWindow(NSEventRef event);
 NSEventType NSEventRef_type(NSEventRef event);
 std::uint32_t NSEventRef_modifierFlags(NSEventRef event);
 int NSEventRef_fillKeyStateMasksForMouseMessage(NSEventRef event);
+double NSEventRef_timestamp(NSEventRef event);
+
+// Periodic events of the main thread: the first after `delay` seconds,
+// then one every `period` seconds, until stopped. One waits in the queue
+// at most: a tracking loop that was busy gets the next, not the missed
+// ones. Starting while they run throws NSInternalInconsistencyException;
+// stopping drops the one still waiting.
+void NSEventRef_startPeriodicEventsAfterDelay(double delay, double period);
+void NSEventRef_stopPeriodicEvents();

@@ -45,12 +45,18 @@ RECT NSViewRef_convertRectToView(NSViewRef view, RECT rect, NSViewRef other);
 SIZE NSViewRef_convertSizeFromView(NSViewRef view, SIZE size, NSViewRef other);
 SIZE NSViewRef_convertSizeToView(NSViewRef view, SIZE size, NSViewRef other);
 
-// Waits at most `timeout` seconds for the next event of the view's window
-// that matches `mask` (NS...Mask bits) and answers it, autoreleased; null
-// when none came. Other events are delivered as usual meanwhile. Without
-// `dequeue` the event stays queued and the next call answers it again
-// (before it is delivered anywhere else). This is how the engine's mouse
+// Waits at most `timeout` seconds (more than a day: until one comes) for the
+// next event of the view's window that matches `mask` (NS...Mask bits;
+// periodic events match every window) and answers it, autoreleased; null
+// when none came. Other events are delivered as usual meanwhile. Matching
+// events that arrive together are all kept, in order, for the next calls;
+// what no call takes is delivered as usual once events are handled again
+// outside a call. Without `dequeue` the event stays queued and the next
+// call answers it again. A taken event is the one being handled: its
+// modifiers are what GetKeyState answers. This is how the engine's mouse
 // tracking loops run: a nested event loop over a filtered queue.
+// The timeout of a call that waits as long as it takes.
+constexpr float kNSWaitUntilAnEventComes = 1.0e9f;
 NSEventRef NSViewRef_nextEventMatchingMask(NSViewRef view, std::uint32_t mask, float timeout, int dequeue);
 
 void NSViewRef_makeFirstResponder(NSViewRef view);

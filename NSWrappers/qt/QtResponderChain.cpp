@@ -24,7 +24,7 @@ public:
     std::string className() const override { return "QtViewResponder"; }
 };
 
-// Owns a widget's responder and goes with the widget.
+// Keeps a widget's responder (one reference) and goes with the widget.
 class ViewResponderHolder : public QObject {
 public:
     explicit ViewResponderHolder(QWidget* view)
@@ -34,17 +34,32 @@ public:
     }
     ~ViewResponderHolder() override { m_responder->release(); }
     NSResponder* responder() const { return m_responder; }
+    // The responders behind the old one follow the new one.
+    void replace(NSResponder* responder)
+    {
+        responder->retain();
+        responder->setNextResponder(m_responder->nextResponder());
+        m_responder->setNextResponder(nullptr);
+        m_responder->release();
+        m_responder = responder;
+    }
 
 private:
     NSResponder* m_responder = new ViewResponder;
 };
 
-NSResponder* ViewResponderOf(QWidget* view, bool make)
+ViewResponderHolder* ViewResponderHolderOf(QWidget* view, bool make)
 {
     auto* holder
         = view->findChild<ViewResponderHolder*>(QString::fromLatin1(kViewResponderName), Qt::FindDirectChildrenOnly);
     if (!holder && make)
         holder = new ViewResponderHolder(view);
+    return holder;
+}
+
+NSResponder* ViewResponderOf(QWidget* view, bool make)
+{
+    ViewResponderHolder* holder = ViewResponderHolderOf(view, make);
     return holder ? holder->responder() : nullptr;
 }
 
@@ -77,6 +92,12 @@ NSResponder* NSViewRef_responder(NSViewRef view)
 {
     QWidget* w = QtViewWidget(view);
     return w ? ViewResponderOf(w, true) : nullptr;
+}
+
+void QtResponderChain_setViewResponder(QWidget* view, NSResponder* responder)
+{
+    if (view && responder)
+        ViewResponderHolderOf(view, true)->replace(responder);
 }
 
 void NSViewRef_insertResponder(NSViewRef view, NSResponder* responder)

@@ -17,6 +17,11 @@ class QWidget;
 void QtResponderChain_install();
 std::vector<NSResponder*> QtResponderChain_build();
 
+// A view that answers actions itself stands in the chain as `responder`
+// (kept as long as the view lives, replacing the stand-in that answers
+// nothing): the view comes first, then the responders put behind it.
+void QtResponderChain_setViewResponder(QWidget* view, NSResponder* responder);
+
 // The controller of a top-level window (null removes it).
 void QtResponderChain_setWindowController(QWidget* window, NSResponder* controller);
 void QtResponderChain_setDocument(NSResponder* document);

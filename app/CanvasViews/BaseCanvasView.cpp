@@ -3,7 +3,6 @@
 #include "CanvasViews/CanvasKeyForwarding.h"
 #include "CanvasViews/CanvasMouseTracking.h"
 #include "CanvasViews/CanvasScrollStrip.h"
-#include "CanvasViews/CanvasTrackingQueue.h"
 #include "CanvasViews/CanvasViewState.h"
 #include "CanvasViews/ValidatedItem.h"
 
@@ -13,8 +12,10 @@
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "Interface/BaseResponder.h"
 #include "Interface/CCmdUI.h"
+#include "Objects/NSObjectRef.h"
 #include "QtEventSnapshot.h"
 #include "QtViewFocus.h"
+#include "QtResponderChain.h"
 #include "QtViewHandles.h"
 #include "Responder/NSApplicationRef.h"
 #include "Shell/CCorvaneApp.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 #include <cairo.h>
@@ -109,7 +111,9 @@ BaseCanvasView::BaseCanvasView(QWidget* parent)
 {
     BaseCanvasViewHost_install();
     setFocusPolicy(Qt::StrongFocus);
-    NSViewRef_insertResponder(QtViewRef(this), m_responder);
+    // The view answers first; the responders its engine puts behind it
+    // (tool manager, document, drawing aids) come after it.
+    QtResponderChain_setViewResponder(this, m_responder);
     drawHandler = [this] { drawRect(RECT {0, 0, width(), height()}); };
     watchParent(parent);
 }
@@ -123,7 +127,7 @@ BaseCanvasView::~BaseCanvasView()
     removeScrollers();
     if (m_watchedParent)
         m_watchedParent->removeEventFilter(this);
-    NSViewRef_removeResponder(QtViewRef(this), m_responder);
+    // The chain keeps its reference until the widget goes.
     static_cast<BaseCanvasViewResponder*>(m_responder)->forget();
     m_responder->release();
 }
@@ -213,6 +217,34 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
 {
     if (!m_canvasView || m_tracking)
         return;
+    if (NSEvent* down = QtEventSnapshot_make(this, event)) {
+        pressEvent(down);
+        down->release();
+    }
+}
+
+void BaseCanvasView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BaseCanvasView::tabletEvent(QTabletEvent* event)
+{
+    // Every pen event becomes a snapshot: the snapshots follow the pen's
+    // buttons, which tell its presses from its moves.
+    NSEvent* pen = QtEventSnapshot_make(this, event);
+    const NSEventType type = pen ? pen->type() : NSEventType(0);
+    const bool press = type == NSLeftMouseDown || type == NSRightMouseDown || type == NSOtherMouseDown;
+    // A press is followed like the mouse's, with the pen's pressure; taking
+    // it keeps Qt from making a mouse press of it too. Everything else is
+    // left to Qt, which makes mouse events of it (a pen moved above the
+    // tablet moves the cursor).
+    event->setAccepted(press && m_canvasView && !m_tracking);
+    if (event->isAccepted())
+        pressEvent(pen);
+    if (pen)
+        pen->release();
+}
+
+void BaseCanvasView::pressEvent(NSEvent* down)
+{
     // A click that brings the window forward acts only when the
     // application lets clicks through.
     if (!isActiveWindow()) {
@@ -222,13 +254,8 @@ void BaseCanvasView::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
-    if (NSEvent* down = QtEventSnapshot_make(this, event)) {
-        trackMouse(down);
-        down->release();
-    }
+    trackMouse(down);
 }
-
-void BaseCanvasView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void BaseCanvasView::trackMouse(NSEvent* down)
 {
@@ -259,15 +286,13 @@ void BaseCanvasView::trackMouse(NSEvent* down)
     m_tracking = true;
     CanvasMouseTracking tracking(std::move(calls));
     tracking.Start(down);
-    // The press belongs to this loop until its release: nothing else of the
-    // window is handled meanwhile.
-    CanvasTrackingQueue queue(window());
-    for (;;) {
-        NSEvent* next = queue.Next();
-        const bool ended = tracking.Handle(next);
-        next->release();
-        if (ended)
-            break;
+    // The press belongs to this loop until its release: every event of the
+    // window is taken meanwhile, and what the press has no use for is lost.
+    for (bool ended = false; !ended;) {
+        NSAutoreleasePoolRef pool = NSAutoreleasePoolRef_create();
+        NSEventRef next = NSViewRef_nextEventMatchingMask(QtViewRef(this), NSAnyEventMask, kNSWaitUntilAnEventComes, 1);
+        ended = !next || tracking.Handle(next);
+        NSObjectRef_release(pool);
     }
     m_tracking = false;
 

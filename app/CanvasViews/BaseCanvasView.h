@@ -116,6 +116,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -126,6 +127,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The engine's handlers of the platform's events.
+    // A mouse or pen press: followed to its release unless the window only
+    // comes forward.
+    void pressEvent(NSEvent* down);
     void trackMouse(NSEvent* down);
     // The view's window became the key window, or stopped being it.
     void windowActivationChanged(bool active);

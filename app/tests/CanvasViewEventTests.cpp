@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QStyleHints>
+#include <QTabletEvent>
 #include <QWidget>
 
 #include <sstream>
@@ -241,6 +245,100 @@ TEST(CanvasViewKeyTest, MouseSnapshotsHoldPressureWhileAButtonIsDown)
         EXPECT_FLOAT_EQ(snapshot->locationInWindow().x, 10.75f);
         snapshot->release();
     }
+}
+
+// A pen on a tablet, as the window system would announce one.
+const QPointingDevice* CanvasViewEventPen()
+{
+    // Kept to the end of the process, past the application.
+    static const auto* pen = new QPointingDevice("test pen", 4711, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    return pen;
+}
+
+QTabletEvent CanvasViewEventPenEvent(QWidget* receiver, QEvent::Type type, QPointF at, qreal pressure,
+    Qt::MouseButton button, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
+{
+    return QTabletEvent(type, CanvasViewEventPen(), at, receiver->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, modifiers,
+        button, buttons);
+}
+
+// The pen above the tablet, whatever earlier tests left it doing.
+void CanvasViewEventLiftPen(QWidget* receiver)
+{
+    QTabletEvent up = CanvasViewEventPenEvent(receiver, QEvent::TabletMove, {0, 0}, 0, Qt::NoButton, Qt::NoButton);
+    if (NSEvent* snapshot = QtEventSnapshot_make(receiver, &up))
+        snapshot->release();
+}
+
+TEST(CanvasViewKeyTest, PenSnapshotsAreMouseEventsWithThePensPressure)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* child = new QWidget(&window);
+    child->setGeometry(20, 10, 100, 50);
+    CanvasViewEventLiftPen(child);
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        qreal pressure;
+        NSEventType nsType;
+        float nsPressure;
+    } cases[] = {
+        {QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton, 0.125, NSLeftMouseDown, 0.125f},
+        {QEvent::TabletMove, Qt::NoButton, Qt::LeftButton, 0.5, NSLeftMouseDragged, 0.5f},
+        // Out of range from a driver: kept within 0 and 1.
+        {QEvent::TabletMove, Qt::NoButton, Qt::LeftButton, 1.5, NSLeftMouseDragged, 1.0f},
+        // What Qt makes of a pen's moves and release while a tracking loop
+        // runs inside the delivery of its press: its buttons tell.
+        {QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton, 0.75, NSLeftMouseDragged, 0.75f},
+        {QEvent::TabletMove, Qt::NoButton, Qt::NoButton, 0.0, NSLeftMouseUp, 0.0f},
+        // Once the loop is over, Qt catches up with a release of its own.
+        {QEvent::TabletRelease, Qt::LeftButton, Qt::NoButton, 0.0, NSMouseMoved, 0.0f},
+        {QEvent::TabletPress, Qt::RightButton, Qt::RightButton, 0.25, NSRightMouseDown, 0.25f},
+        {QEvent::TabletMove, Qt::NoButton, Qt::RightButton, 0.5, NSRightMouseDragged, 0.5f},
+        {QEvent::TabletRelease, Qt::RightButton, Qt::NoButton, 0.0, NSRightMouseUp, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        QTabletEvent event = CanvasViewEventPenEvent(child, c.type, {10.75, 3.5}, c.pressure, c.button, c.buttons,
+            Qt::ShiftModifier);
+        NSEvent* snapshot = QtEventSnapshot_make(child, &event);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->type(), c.nsType);
+        EXPECT_FLOAT_EQ(snapshot->pressure(), c.nsPressure);
+        // In the window's coordinates, like the mouse's.
+        EXPECT_FLOAT_EQ(snapshot->locationInWindow().x, 30.75f);
+        EXPECT_FLOAT_EQ(snapshot->locationInWindow().y, 13.5f);
+        EXPECT_EQ(snapshot->fillKeyStateMasksForMouseMessage() & MK_SHIFT, MK_SHIFT);
+        snapshot->release();
+    }
+}
+
+TEST(CanvasViewKeyTest, PenPressesCountTheirClicksAsTheMousesDo)
+{
+    QWidget window;
+    window.resize(200, 100);
+    CanvasViewEventLiftPen(&window);
+    const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    auto clicks = [&](QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        QTabletEvent press = CanvasViewEventPenEvent(&window, QEvent::TabletPress, at, 0.5, button, button);
+        NSEvent* snapshot = QtEventSnapshot_make(&window, &press);
+        const int count = snapshot ? snapshot->clickCount() : 0;
+        if (snapshot)
+            snapshot->release();
+        QTabletEvent release = CanvasViewEventPenEvent(&window, QEvent::TabletRelease, at, 0, button, Qt::NoButton);
+        if (NSEvent* lifted = QtEventSnapshot_make(&window, &release))
+            lifted->release();
+        return count;
+    };
+    EXPECT_EQ(clicks({150, 90}), 1);
+    EXPECT_EQ(clicks({10, 10}), 1);
+    EXPECT_EQ(clicks({10, 10.0 + near}), 2);
+    EXPECT_EQ(clicks({10, 10}), 3);
+    EXPECT_EQ(clicks({10, 10}, Qt::RightButton), 1);
+    EXPECT_EQ(clicks({12.0 + near, 10}, Qt::RightButton), 1);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Controls/CAutoLightTableControl.h"
+#include "Controls/CGridControl.h"
+#include "Controls/COnionSkinControl.h"
 #include "Interface/MessagePanel.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "Manager/DT_ToolFactory.h"
@@ -32,10 +34,13 @@
 #include "View/CCanvasViewEntryPoints.h"
 #include "View/CDrawingView.h"
 #include "Views/AS_View.h"
+#include "QtResponderChain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScreen>
+#include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +124,23 @@ TEST_F(DrawingWindowTest, NewProjectShowsTheDrawingWindowBoundToTheDocument)
     // The aids of the document are the engine view's.
     EXPECT_EQ(engine()->GetGrid(), doc->docImp()->GetGridControl());
     EXPECT_NE(tools(), nullptr);
+}
+
+// The view answers first, then what its engine put behind it, last put
+// first: the drawing aids, the tool manager and the document.
+TEST_F(DrawingWindowTest, TheDrawingViewComesFirstInItsChainThenWhatItsEnginePutBehindIt)
+{
+    DrawingView* view = drawingView();
+    view->activateWindow();
+    view->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    const std::vector<NSResponder*> chain = QtResponderChain_build();
+    ASSERT_GE(chain.size(), 6u);
+    const std::vector<NSResponder*> expected {view->responder(), engine()->GetGrid()->GetResponder(),
+        engine()->GetAutoLightTable()->GetResponder(), engine()->GetOnionSkin()->GetResponder(), tools()->GetResponder(),
+        static_cast<NSResponder*>(doc)};
+    EXPECT_EQ(std::vector<NSResponder*>(chain.begin(), chain.begin() + 6), expected);
 }
 
 TEST_F(DrawingWindowTest, DrawingShortcutsReachTheirResponders)
@@ -318,6 +340,68 @@ TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
     QTest::qWait(400);
     const QImage undone = CanvasViewDrawingWindow_onScreen(view);
     EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, y, 4), span / 10);
+}
+
+// Rows within `band` of y in column x that differ from `before`: how thick
+// a horizontal stroke at y is there.
+int CanvasViewDrawingWindow_changedRows(const QImage& before, const QImage& after, int x, int y, int band)
+{
+    int rows = 0;
+    for (int row = std::max(0, y - band); row <= std::min(before.height() - 1, y + band); ++row)
+        rows += before.pixel(x, row) != after.pixel(x, row);
+    return rows;
+}
+
+TEST_P(DrawingWindowScreenTest, ABrushStrokeOfRisingPressureWidensAlongItsLength)
+{
+    static const auto* pen = new QPointingDevice("test pen", 4711, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    QWidget* view = drawingView();
+    auto penEvent = [&](QEvent::Type type, QPoint at, qreal pressure, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+        auto* event = new QTabletEvent(type, pen, QPointF(at), QPointF(view->mapToGlobal(at)), pressure, 0, 0, 0, 0,
+            0, Qt::NoModifier, button, buttons);
+        event->setAccepted(false);
+        return event;
+    };
+    tools()->ActivateTool(kDT_ToolBrush);
+    ASSERT_EQ(tools()->GetCurrentToolId(), kDT_ToolBrush);
+    // Close enough for the brush's widths to lie pixels apart.
+    for (int i = 0; i < 3; ++i)
+        key(view, Qt::Key_X);
+    QTest::qWait(300);
+    const int y = view->height() / 2 + 40, x0 = view->width() / 4, x1 = view->width() * 3 / 4;
+    const QImage before = CanvasViewDrawingWindow_onScreen(view);
+
+    // The pen goes from x0 to x1 while it is pressed from lightly to fully.
+    for (int x = x0 + 4; x <= x1; x += 4)
+        QCoreApplication::postEvent(view, penEvent(QEvent::TabletMove, {x, y}, double(x - x0) / (x1 - x0), Qt::LeftButton));
+    QCoreApplication::postEvent(view, penEvent(QEvent::TabletRelease, {x1, y}, 0, Qt::NoButton));
+    std::unique_ptr<QTabletEvent> press(penEvent(QEvent::TabletPress, {x0, y}, 0.02, Qt::LeftButton));
+    QCoreApplication::sendEvent(view, press.get());
+    QTest::qWait(400);
+    const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+
+    // Thickness near either end, the thickest of a few columns.
+    auto thickness = [&](int x) {
+        int most = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            most = std::max(most, CanvasViewDrawingWindow_changedRows(before, drawn, x + dx, y, 40));
+        return most;
+    };
+    const int quarter = (x1 - x0) / 4;
+    const int thin = thickness(x0 + quarter / 2), middle = thickness(x0 + 2 * quarter),
+              thick = thickness(x1 - quarter / 2);
+    EXPECT_GT(thin, 0);
+    EXPECT_GT(middle, thin);
+    EXPECT_GT(thick, middle);
+    EXPECT_GE(thick, 2 * thin) << thin << " " << middle << " " << thick;
+
+    // It is the document's: it goes with its undo.
+    ASSERT_TRUE(drawingView()->redirectAction("undo:"));
+    QTest::qWait(400);
+    const QImage undone = CanvasViewDrawingWindow_onScreen(view);
+    EXPECT_EQ(CanvasViewDrawingWindow_changedRows(before, undone, x1 - quarter / 2, y, 40), 0);
 }
 
 TEST_P(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)

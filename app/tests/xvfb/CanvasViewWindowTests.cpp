@@ -25,10 +25,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
+#include <QTabletEvent>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cairo.h>
 #include <memory>
 #include <sstream>
@@ -203,6 +206,57 @@ protected:
 };
 
 using Calls = std::vector<std::string>;
+
+QTabletEvent* CanvasViewWindowPen(QWidget* view, QEvent::Type type, QPointF at, qreal pressure, Qt::MouseButtons buttons)
+{
+    // Kept to the end of the process, past the application.
+    static const auto* pen = new QPointingDevice("test pen", 4711, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+    auto* event = new QTabletEvent(type, pen, at, view->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+        button, buttons);
+    // As Qt hands a pen's events to the widgets: what none takes becomes a
+    // mouse event.
+    event->setAccepted(false);
+    return event;
+}
+
+TEST_F(CanvasViewWindowTest, APensStrokeReachesTheToolManagerWithThePensPressures)
+{
+    Open(CCanvasView::kOpenGLRenderer);
+    for (const auto& [x, pressure] : {std::pair {20.5, 0.25}, {30.5, 0.5}, {40.5, 0.75}})
+        QCoreApplication::postEvent(view, CanvasViewWindowPen(view, QEvent::TabletMove, {x, 20.5}, pressure, Qt::LeftButton));
+    QCoreApplication::postEvent(view, CanvasViewWindowPen(view, QEvent::TabletRelease, {41.5, 20.5}, 0, Qt::NoButton));
+    std::unique_ptr<QTabletEvent> press(CanvasViewWindowPen(view, QEvent::TabletPress, {10.5, 20.5}, 0.125, Qt::LeftButton));
+    QCoreApplication::sendEvent(view, press.get());
+    EXPECT_EQ(engine->manager.calls,
+        (Calls {"mouse 0 1 (10,20) 0.125 1", "mouse 2 1 (20,20) 0.25 1", "mouse 2 1 (30,20) 0.5 1",
+            "mouse 2 1 (40,20) 0.75 1", "mouse 1 1 (41,20) 1 1"}));
+    // Taken, so Qt makes no mouse press of it as well.
+    EXPECT_TRUE(press->isAccepted());
+
+    // A pen held above the tablet is left to Qt, which makes mouse moves of it.
+    std::unique_ptr<QTabletEvent> hover(CanvasViewWindowPen(view, QEvent::TabletMove, {50.5, 20.5}, 0, Qt::NoButton));
+    QCoreApplication::sendEvent(view, hover.get());
+    EXPECT_FALSE(hover->isAccepted());
+    EXPECT_EQ(engine->manager.calls.size(), 5u);
+}
+
+TEST_F(CanvasViewWindowTest, RespondersPutBehindTheViewComeAfterTheViewItself)
+{
+    Open(CCanvasView::kOpenGLRenderer);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    view->establishResponderChain();
+    std::vector<NSResponder*> chain = QtResponderChain_build();
+    ASSERT_GE(chain.size(), 2u);
+    EXPECT_EQ(chain[0], view->responder());
+    EXPECT_EQ(chain[1], engine->manager.GetResponder());
+
+    view->cleanUpResponderChain();
+    chain = QtResponderChain_build();
+    EXPECT_EQ(chain[0], view->responder());
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), engine->manager.GetResponder()), 0);
+}
 
 TEST_F(CanvasViewWindowTest, PressDragReleaseReachTheToolManagerAsTheEngineConvertsThem)
 {
