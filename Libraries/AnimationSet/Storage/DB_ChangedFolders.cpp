@@ -79,6 +79,11 @@ bool DB_ChangedFolders::WriteFile(const std::string& path, std::string_view byte
 
 bool DB_ChangedFolders::SyncFile(const std::string& path) { return m_ops.SyncFile(path); }
 
+bool DB_ChangedFolders::SyncFiles(const std::vector<std::string>& paths, std::string* failing)
+{
+    return m_ops.SyncFiles(paths, failing);
+}
+
 bool DB_ChangedFolders::SyncFolder(const std::string& path)
 {
     if (!m_ops.SyncFolder(path))

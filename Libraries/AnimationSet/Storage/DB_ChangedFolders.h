@@ -34,6 +34,7 @@ public:
     bool WriteFile(const std::string& path, std::string_view bytes) override;
     bool SyncFile(const std::string& path) override;
     bool SyncFolder(const std::string& path) override;
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override;
     bool Move(const std::string& from, const std::string& to) override;
     bool Replace(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;

@@ -5,10 +5,18 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+bool Failed(const std::string& path, std::string* failing)
+{
+    if (failing)
+        *failing = path;
+    return false;
+}
 
 // Closes on every path out.
 class Descriptor {
@@ -33,16 +41,53 @@ private:
     int m_fd;
 };
 
-bool SyncPath(const std::string& path, int flags)
+// Runs `call` on a descriptor of the path, again when a signal cut it short.
+template <typename Call>
+bool OnDescriptor(const std::string& path, int flags, Call call)
 {
     Descriptor fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
     int result;
     do
-        result = ::fsync(fd.Get());
+        result = call(fd.Get());
     while (result != 0 && errno == EINTR);
     return result == 0 && fd.Close();
+}
+
+bool SyncPath(const std::string& path, int flags)
+{
+    return OnDescriptor(path, flags, [](int fd) { return ::fsync(fd); });
+}
+
+// One syncfs(2) writes back everything dirty on the file system holding
+// `path` and flushes the disk's cache once. It reports a write-back error
+// of that file system that no one has been told of yet, ours or another
+// program's.
+bool SyncFileSystemOf(const std::string& path)
+{
+    return OnDescriptor(path, O_RDONLY, [](int fd) { return ::syncfs(fd); });
+}
+
+// Whether the file's bytes are known to be written back without error:
+// after a pass of syncfs they are, unless writing them back failed. That
+// error stays with the file until someone asks for it, and only the save
+// opens its new files, while the file system's own record of the error may
+// already have gone to another program's syncfs. Waiting on pages already
+// written costs no I/O and no cache flush.
+bool WrittenBack(const std::string& path)
+{
+    return OnDescriptor(path, O_RDONLY, [](int fd) {
+        return ::sync_file_range(fd, 0, 0,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    });
+}
+
+// The fall-back: each file flushed alone, its bytes and what is needed to
+// read them back.
+bool FlushAlone(const std::string& path)
+{
+    return OnDescriptor(path, O_RDONLY, [](int fd) { return ::fdatasync(fd); });
 }
 
 class DiskFileOps final : public DB_FileOps {
@@ -129,6 +174,27 @@ public:
     bool SyncFile(const std::string& path) override { return SyncPath(path, O_RDONLY); }
     bool SyncFolder(const std::string& path) override { return SyncPath(path, O_RDONLY | O_DIRECTORY); }
 
+    // One syncfs per file system the files are on; where it fails (a file
+    // system without it, or a write-back error that may not be ours) each
+    // file is flushed alone, which tells whether ours reached the disk.
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        std::map<dev_t, std::vector<const std::string*>> byFileSystem;
+        for (const std::string& path : paths) {
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0)
+                return Failed(path, failing);
+            byFileSystem[st.st_dev].push_back(&path);
+        }
+        for (const auto& [fileSystem, files] : byFileSystem) {
+            const bool together = SyncFileSystemOf(*files.front());
+            for (const std::string* file : files)
+                if (!(together && WrittenBack(*file)) && !FlushAlone(*file))
+                    return Failed(*file, failing);
+        }
+        return true;
+    }
+
     bool Move(const std::string& from, const std::string& to) override
     {
         return NSFileManagerRef_movePath(NSFileManagerRef_defaultManager(), from, to);
@@ -146,6 +212,14 @@ public:
 DB_FileOps* gOps = nullptr;
 
 } // namespace
+
+bool DB_FileOps::SyncFiles(const std::vector<std::string>& paths, std::string* failing)
+{
+    for (const std::string& path : paths)
+        if (!SyncFile(path))
+            return Failed(path, failing);
+    return true;
+}
 
 DB_FileOps& DB_DiskFileOps()
 {

@@ -219,7 +219,7 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         if (steps[i].kind != "move")
             continue;
         ASSERT_TRUE(isNew(steps[i].path)) << steps[i].path;
-        const int flushed = find(0, [&](const auto& f) { return f.kind == "fsync" && f.path == steps[i].path; });
+        const int flushed = find(0, [&](const auto& f) { return FaultyFileOps::Flushes(f, steps[i].path); });
         EXPECT_GE(flushed, 0) << steps[i].path;
         EXPECT_LT(flushed, journalInPlace) << steps[i].path;
     }

@@ -16,6 +16,7 @@
 #include "Storage/DB_ProjectSet.h"
 #include "Storage/DB_SaveLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,8 @@ public:
         std::string kind;
         std::string path;
         std::string other;
+        // The files of a flush of many ("syncfiles"); `path` is the first.
+        std::vector<std::string> files;
     };
 
     int failAt = -1;
@@ -87,6 +90,29 @@ public:
     {
         return Take("fsyncdir", p) && (!flush || Disk().SyncFolder(p));
     }
+    // One step; it fails, or the process dies before it, for any of its files.
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        const int index = StepCount();
+        const auto names = [&](const std::string& p) {
+            return !p.empty() && std::find(paths.begin(), paths.end(), p) != paths.end();
+        };
+        if (index == killAt || names(killOn))
+            throw ProcessKilled();
+        steps.push_back({"syncfiles", paths.empty() ? std::string() : paths.front(), {}, paths});
+        if (index == failAt || names(failOn)) {
+            if (failing)
+                *failing = names(failOn) ? failOn : paths.front();
+            return false;
+        }
+        return !flush || Disk().SyncFiles(paths, failing);
+    }
+    // Whether the step flushes the bytes of the file.
+    static bool Flushes(const Step& step, const std::string& file)
+    {
+        return (step.kind == "fsync" && step.path == file) ||
+               (step.kind == "syncfiles" && std::find(step.files.begin(), step.files.end(), file) != step.files.end());
+    }
     bool Move(const std::string& f, const std::string& t) override { return Take("move", f, t) && Disk().Move(f, t); }
     bool Replace(const std::string& f, const std::string& t) override
     {
@@ -109,7 +135,7 @@ private:
         const int index = StepCount();
         if (index == killAt || path == killOn)
             throw ProcessKilled();
-        steps.push_back({kind, path, other});
+        steps.push_back({kind, path, other, {}});
         return index != failAt && path != failOn;
     }
 
