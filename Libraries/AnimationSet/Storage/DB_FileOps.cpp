@@ -60,15 +60,6 @@ bool SyncPath(const std::string& path, int flags)
     return OnDescriptor(path, flags, [](int fd) { return ::fsync(fd); });
 }
 
-// One syncfs(2) writes back everything dirty on the file system holding
-// `path` and flushes the disk's cache once. It reports a write-back error
-// of that file system that no one has been told of yet, ours or another
-// program's.
-bool SyncFileSystemOf(const std::string& path)
-{
-    return OnDescriptor(path, O_RDONLY, [](int fd) { return ::syncfs(fd); });
-}
-
 // Whether the file's bytes are known to be written back without error:
 // after a pass of syncfs they are, unless writing them back failed. That
 // error stays with the file until someone asks for it, and only the save
@@ -88,6 +79,30 @@ bool WrittenBack(const std::string& path)
 bool FlushAlone(const std::string& path)
 {
     return OnDescriptor(path, O_RDONLY, [](int fd) { return ::fdatasync(fd); });
+}
+
+// Flushes the paths with one syncfs(2) per file system they are on: it
+// writes back everything dirty there and flushes the disk's cache once,
+// instead of once per path. It reports a write-back error of that file
+// system that no one has been told of yet, ours or another program's.
+// `settle` (path, whether that pass succeeded) then makes sure of each path.
+template <typename Settle>
+bool SyncTogether(const std::vector<std::string>& paths, int openFlags, std::string* failing, Settle settle)
+{
+    std::map<dev_t, std::vector<const std::string*>> byFileSystem;
+    for (const std::string& path : paths) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            return Failed(path, failing);
+        byFileSystem[st.st_dev].push_back(&path);
+    }
+    for (const auto& [fileSystem, group] : byFileSystem) {
+        const bool together = OnDescriptor(*group.front(), openFlags, [](int fd) { return ::syncfs(fd); });
+        for (const std::string* path : group)
+            if (!settle(*path, together))
+                return Failed(*path, failing);
+    }
+    return true;
 }
 
 class DiskFileOps final : public DB_FileOps {
@@ -179,20 +194,18 @@ public:
     // file is flushed alone, which tells whether ours reached the disk.
     bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
     {
-        std::map<dev_t, std::vector<const std::string*>> byFileSystem;
-        for (const std::string& path : paths) {
-            struct stat st;
-            if (::stat(path.c_str(), &st) != 0)
-                return Failed(path, failing);
-            byFileSystem[st.st_dev].push_back(&path);
-        }
-        for (const auto& [fileSystem, files] : byFileSystem) {
-            const bool together = SyncFileSystemOf(*files.front());
-            for (const std::string* file : files)
-                if (!(together && WrittenBack(*file)) && !FlushAlone(*file))
-                    return Failed(*file, failing);
-        }
-        return true;
+        return SyncTogether(paths, O_RDONLY, failing, [](const std::string& path, bool together) {
+            return (together && WrittenBack(path)) || FlushAlone(path);
+        });
+    }
+    // A folder's entries are file-system metadata: a pass of syncfs commits
+    // them, and reports a failure to (a file system whose journal failed
+    // refuses every later commit).
+    bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return SyncTogether(paths, O_RDONLY | O_DIRECTORY, failing, [](const std::string& path, bool together) {
+            return together || SyncPath(path, O_RDONLY | O_DIRECTORY);
+        });
     }
 
     bool Move(const std::string& from, const std::string& to) override
@@ -217,6 +230,14 @@ bool DB_FileOps::SyncFiles(const std::vector<std::string>& paths, std::string* f
 {
     for (const std::string& path : paths)
         if (!SyncFile(path))
+            return Failed(path, failing);
+    return true;
+}
+
+bool DB_FileOps::SyncFolders(const std::vector<std::string>& paths, std::string* failing)
+{
+    for (const std::string& path : paths)
+        if (!SyncFolder(path))
             return Failed(path, failing);
     return true;
 }

@@ -38,6 +38,8 @@ public:
     // cache flush per file. On failure `failing` names a file that may not
     // have reached the disk.
     virtual bool SyncFiles(const std::vector<std::string>& paths, std::string* failing);
+    // The same for the entries of folders.
+    virtual bool SyncFolders(const std::vector<std::string>& paths, std::string* failing);
     // Never replaces an existing destination.
     virtual bool Move(const std::string& from, const std::string& to) = 0;
     // Renames over the destination in one step.

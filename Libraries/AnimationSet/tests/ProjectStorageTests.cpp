@@ -363,15 +363,16 @@ TEST_F(ProjectStorage, FolderThatCannotBeCreatedAlertsAndWritesNothing)
     EXPECT_EQ(project.savedCount, 0);
 }
 
-// A first save (or Save As) writes every drawing anew; its flushes must not
-// grow with the drawings, or a large project takes many times a copy's time.
-TEST_F(ProjectStorage, FirstSaveFlushesAsOftenForManyDrawingsAsForFew)
+// A first save (or Save As) writes every drawing and folder anew; its
+// flushes must not grow with them, or a large project takes many times a
+// copy's time.
+TEST_F(ProjectStorage, FirstSaveFlushesAsOftenForManyDrawingsAndScenesAsForFew)
 {
-    const auto flushesOfFirstSave = [](int drawingsPerScene) {
+    const auto flushesOfFirstSave = [](int32_t scenes, int drawingsPerScene) {
         ScratchFolder where;
         FxProject project;
         project.folder = where / "Project.zvpd";
-        for (int32_t scene = 1; scene <= 3; ++scene)
+        for (int32_t scene = 1; scene <= scenes; ++scene)
             for (int d = 0; d < drawingsPerScene; ++d)
                 project.Put(scene, "d" + std::to_string(d), "drawing " + std::to_string(d));
         FaultyFileOps counting;
@@ -380,7 +381,8 @@ TEST_F(ProjectStorage, FirstSaveFlushesAsOftenForManyDrawingsAsForFew)
         int flushes = 0;
         std::set<std::string> flushed;
         for (const FaultyFileOps::Step& step : counting.steps) {
-            flushes += step.kind == "fsync" || step.kind == "fsyncdir" || step.kind == "syncfiles";
+            flushes += step.kind == "fsync" || step.kind == "fsyncdir" || step.kind == "syncfiles" ||
+                       step.kind == "syncfolders";
             flushed.insert(step.files.begin(), step.files.end());
         }
         // Every drawing is among the files flushed together.
@@ -389,7 +391,9 @@ TEST_F(ProjectStorage, FirstSaveFlushesAsOftenForManyDrawingsAsForFew)
                 EXPECT_EQ(flushed.count(project.DrawingPath(id, name) + ".new"), 1u) << name;
         return flushes;
     };
-    EXPECT_EQ(flushesOfFirstSave(30), flushesOfFirstSave(2));
+    const int few = flushesOfFirstSave(2, 2);
+    EXPECT_EQ(flushesOfFirstSave(2, 30), few);
+    EXPECT_EQ(flushesOfFirstSave(12, 2), few);
 }
 
 TEST_F(ProjectStorage, NewFilesThatCannotBeFlushedFailTheSaveNamingOneAndKeepTheOldProject)

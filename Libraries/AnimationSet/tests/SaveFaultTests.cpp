@@ -224,7 +224,7 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         EXPECT_LT(flushed, journalInPlace) << steps[i].path;
     }
     const auto flushBetween = [&](const std::string& flushed, int from, int to) {
-        const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == flushed; });
+        const int at = find(from, [&](const auto& s) { return FaultyFileOps::FlushesFolder(s, flushed); });
         return at > from && at < to;
     };
     const int archiveGone =

@@ -42,7 +42,8 @@ public:
         std::string kind;
         std::string path;
         std::string other;
-        // The files of a flush of many ("syncfiles"); `path` is the first.
+        // The paths of a flush of many ("syncfiles", "syncfolders"); `path`
+        // is the first.
         std::vector<std::string> files;
     };
 
@@ -90,28 +91,23 @@ public:
     {
         return Take("fsyncdir", p) && (!flush || Disk().SyncFolder(p));
     }
-    // One step; it fails, or the process dies before it, for any of its files.
     bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
     {
-        const int index = StepCount();
-        const auto names = [&](const std::string& p) {
-            return !p.empty() && std::find(paths.begin(), paths.end(), p) != paths.end();
-        };
-        if (index == killAt || names(killOn))
-            throw ProcessKilled();
-        steps.push_back({"syncfiles", paths.empty() ? std::string() : paths.front(), {}, paths});
-        if (index == failAt || names(failOn)) {
-            if (failing)
-                *failing = names(failOn) ? failOn : paths.front();
-            return false;
-        }
-        return !flush || Disk().SyncFiles(paths, failing);
+        return TakeMany("syncfiles", paths, failing) && (!flush || Disk().SyncFiles(paths, failing));
     }
-    // Whether the step flushes the bytes of the file.
+    bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return TakeMany("syncfolders", paths, failing) && (!flush || Disk().SyncFolders(paths, failing));
+    }
+    // Whether the step flushes the bytes of the file, or the entries of the
+    // folder, alone or with others.
     static bool Flushes(const Step& step, const std::string& file)
     {
-        return (step.kind == "fsync" && step.path == file) ||
-               (step.kind == "syncfiles" && std::find(step.files.begin(), step.files.end(), file) != step.files.end());
+        return (step.kind == "fsync" && step.path == file) || (step.kind == "syncfiles" && Names(step, file));
+    }
+    static bool FlushesFolder(const Step& step, const std::string& folder)
+    {
+        return (step.kind == "fsyncdir" && step.path == folder) || (step.kind == "syncfolders" && Names(step, folder));
     }
     bool Move(const std::string& f, const std::string& t) override { return Take("move", f, t) && Disk().Move(f, t); }
     bool Replace(const std::string& f, const std::string& t) override
@@ -129,6 +125,28 @@ public:
 
 private:
     static DB_FileOps& Disk() { return DB_DiskFileOps(); }
+
+    static bool Names(const Step& step, const std::string& path)
+    {
+        return std::find(step.files.begin(), step.files.end(), path) != step.files.end();
+    }
+
+    // A flush of many paths is one step; it fails, or the process dies
+    // before it, for any of them.
+    bool TakeMany(const char* kind, const std::vector<std::string>& paths, std::string* failing)
+    {
+        const int index = StepCount();
+        Step step{kind, paths.empty() ? std::string() : paths.front(), {}, paths};
+        if (index == killAt || (!killOn.empty() && Names(step, killOn)))
+            throw ProcessKilled();
+        steps.push_back(step);
+        const bool named = !failOn.empty() && Names(step, failOn);
+        if (index != failAt && !named)
+            return true;
+        if (failing)
+            *failing = named ? failOn : step.path;
+        return false;
+    }
 
     bool Take(const char* kind, const std::string& path, const std::string& other = {})
     {
