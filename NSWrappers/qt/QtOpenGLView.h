@@ -43,7 +43,6 @@ public:
     bool IsPainting() const { return m_painting; }
     // What the framebuffer holds is older than what the view should show:
     // the next paint draws a frame.
-    bool NeedsDraw() const { return m_needsDraw; }
     void Invalidate() { m_needsDraw = true; }
 
 protected:
