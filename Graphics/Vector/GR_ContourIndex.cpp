@@ -147,8 +147,10 @@ void GR_ContourIndex::CollectInBox(const GR_Box2d& box, std::vector<GR_Contour*>
                 found[i] = uint32_t(i);
         } else {
             for (int64_t r = r0; r <= r1; ++r) {
+                // The cells of one row lie side by side in the entries.
                 const size_t first = size_t(r * m_columns + c0), last = size_t(r * m_columns + c1) + 1;
-                found.insert(found.end(), m_entries.begin() + m_cellStart[first], m_entries.begin() + m_cellStart[last]);
+                found.insert(found.end(), m_entries.begin() + m_cellStart[first],
+                             m_entries.begin() + m_cellStart[last]);
             }
             std::sort(found.begin(), found.end());
             found.erase(std::unique(found.begin(), found.end()), found.end());
