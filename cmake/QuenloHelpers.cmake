@@ -322,6 +322,133 @@ function(quenlo_add_benchmarks library)
   endforeach()
 endfunction()
 
+# quenlo_unity_batches(): called once, at the end of the top CMakeLists.txt,
+# before quenlo_precompile_common_headers. Writes the unity batches of every
+# target that has UNITY_BUILD on, as CMake would (its sources in order, in
+# batches of UNITY_BUILD_BATCH_SIZE, leaving out the files CMake leaves out),
+# but each batch names its sources by a path relative to the batch itself.
+# CMake's own batches name them by absolute path, so the batch of one clone
+# differed from the same batch of another and ccache could only serve it
+# after running the preprocessor; with relative paths a second clone gets
+# direct hits.
+function(quenlo_unity_batches)
+  if(NOT QUENLO_UNITY_BUILD)
+    return()
+  endif()
+  quenlo_targets_below(targets "${PROJECT_SOURCE_DIR}")
+  set(batching "")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(unity ${t} UNITY_BUILD)
+    if(unity)
+      list(APPEND batching ${t})
+    else()
+      # A batched source is a header to its whole folder: a target of the
+      # folder that compiles it on its own must keep it a source.
+      quenlo_absolute_sources(srcs ${t})
+      set_source_files_properties(${srcs} TARGET_DIRECTORY ${t} PROPERTIES QUENLO_UNITY_KEEP ON)
+    endif()
+  endforeach()
+  foreach(t IN LISTS batching)
+    quenlo_unity_batches_of(${t})
+  endforeach()
+endfunction()
+
+# The sources of <target> by absolute path (source properties are looked up
+# by it: a relative path would be taken relative to the top folder, not the
+# target's).
+function(quenlo_absolute_sources out target)
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(absolute "")
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\$<")
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${source_dir}" NORMALIZE)
+    endif()
+    list(APPEND absolute "${src}")
+  endforeach()
+  set(${out} "${absolute}" PARENT_SCOPE)
+endfunction()
+
+# Whether a source of <target> may share a batch: C++, not made at build
+# time, and without settings of its own (which CMake keeps out of batches).
+function(quenlo_unity_candidate out target src)
+  set(${out} FALSE PARENT_SCOPE)
+  if(src MATCHES "\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+    return()
+  endif()
+  foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED QUENLO_UNITY_KEEP
+                   COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+    get_source_file_property(value "${src}" TARGET_DIRECTORY ${target} ${property})
+    if(value)
+      return()
+    endif()
+  endforeach()
+  # Header-only files stay out, except those another target's batches made so.
+  get_source_file_property(header "${src}" TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
+  get_source_file_property(batched "${src}" TARGET_DIRECTORY ${target} QUENLO_UNITY_BATCHED)
+  if(header AND NOT batched)
+    return()
+  endif()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# Even a single source goes into a batch of its own: the same file may be
+# batched by another target of its folder, which makes it a header there.
+function(quenlo_unity_batches_of target)
+  quenlo_absolute_sources(srcs ${target})
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  set(unity_dir "${binary_dir}/${target}_unity")
+  set(batched "")
+  foreach(src IN LISTS srcs)
+    quenlo_unity_candidate(ok ${target} "${src}")
+    if(ok)
+      list(APPEND batched "${src}")
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD OFF)
+  if(count EQUAL 0)
+    return()
+  endif()
+  if(NOT size GREATER 0)
+    set(size ${count})
+  endif()
+  set(index 0)
+  set(content "")
+  set(in_batch 0)
+  set(batches "")
+  foreach(src IN LISTS batched)
+    file(RELATIVE_PATH relative "${unity_dir}" "${src}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL size)
+      quenlo_write_unity_batch(batch "${unity_dir}" ${index} "${content}")
+      list(APPEND batches "${batch}")
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    quenlo_write_unity_batch(batch "${unity_dir}" ${index} "${content}")
+    list(APPEND batches "${batch}")
+  endif()
+  set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
+    PROPERTIES HEADER_FILE_ONLY ON QUENLO_UNITY_BATCHED ON)
+  target_sources(${target} PRIVATE ${batches})
+endfunction()
+
+function(quenlo_write_unity_batch out dir index content)
+  set(file "${dir}/unity_${index}.cxx")
+  file(GENERATE OUTPUT "${file}" CONTENT "/* made by quenlo_unity_batches */\n${content}")
+  set(${out} "${file}" PARENT_SCOPE)
+endfunction()
+
 # Headers worth precompiling: each costs every file that includes it a parse,
 # and most files include most of them.
 set(QUENLO_PCH_STD
@@ -404,18 +531,15 @@ function(quenlo_precompile_common_headers)
     endif()
     # A header compiled once pays only when it serves several translation
     # units.
-    get_target_property(srcs ${t} SOURCES)
+    set(count 0)
+    quenlo_absolute_sources(srcs ${t})
     list(FILTER srcs INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-    list(LENGTH srcs count)
-    get_target_property(unity ${t} UNITY_BUILD)
-    if(unity)
-      get_target_property(batch ${t} UNITY_BUILD_BATCH_SIZE)
-      if(batch GREATER 0)
-        math(EXPR count "(${count} + ${batch} - 1) / ${batch}")
-      else()
-        set(count 1)
+    foreach(src IN LISTS srcs)
+      get_source_file_property(header_only "${src}" TARGET_DIRECTORY ${t} HEADER_FILE_ONLY)
+      if(NOT header_only)
+        math(EXPR count "${count} + 1")
       endif()
-    endif()
+    endforeach()
     set(headers ${QUENLO_PCH_STD})
     quenlo_links_to(uses_gtest ${t} "^GTest::")
     if(uses_gtest)

@@ -205,6 +205,7 @@ void GR_Layer::DeleteComponents()
 
 void GR_Layer::DeleteContours()
 {
+    m_contourIndex.Clear();
     for (GR_Contour* c : m_contours)
         delete c;
     m_contours.clear();
@@ -212,6 +213,7 @@ void GR_Layer::DeleteContours()
 
 void GR_Layer::BuildComponents()
 {
+    m_contourIndex.Clear();
     std::set<GR_VectorStroke*> remaining;
     for (GR_VectorStroke* stroke : m_strokes) {
         remaining.insert(stroke);
@@ -303,6 +305,7 @@ void GR_Layer::NestComponents()
 
 void GR_Layer::FlattenComponentLists()
 {
+    m_contourIndex.Clear();
     m_components.clear();
     m_contours.clear();
     for (GR_Component* k : m_rootComponents)
@@ -325,10 +328,15 @@ GR_Contour* GR_Layer::FindContourAt(const GR_Point2d& point)
 {
     if (!GetBounds().Contains(point))
         return nullptr;
-    for (auto it = m_contours.rbegin(); it != m_contours.rend(); ++it)
-        if (!(*it)->IsOuter() && (*it)->Contains(point, 1, nullptr))
-            return *it;
-    return nullptr;
+    return ContourIndex().FaceAt(point);
+}
+
+const GR_ContourIndex& GR_Layer::ContourIndex()
+{
+    RebuildDerivedData();
+    if (!m_contourIndex.IsBuilt())
+        m_contourIndex.Build(m_contours, m_bounds);
+    return m_contourIndex;
 }
 
 GR_Component* GR_Layer::FindComponentOfStroke(GR_VectorStroke* stroke)

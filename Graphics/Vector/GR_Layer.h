@@ -3,6 +3,7 @@
 #include "Archive/CPersistentObjBase.h"
 #include "Geometry/GR_Box2d.h"
 #include "Geometry/GR_Point2d.h"
+#include "Vector/GR_ContourIndex.h"
 #include "Vector/GR_Joint.h"
 #include "Vector/GR_LoadReport.h"
 #include "Vector/GR_StrokeAccess.h"
@@ -99,6 +100,9 @@ public:
 
     // The innermost face around the point, or null.
     GR_Contour* FindContourAt(const GR_Point2d& point);
+    // The faces by their boxes; rebuilds first, and is built on first use
+    // after each rebuild.
+    const GR_ContourIndex& ContourIndex();
     GR_Component* FindComponentOfStroke(GR_VectorStroke* stroke);
     GR_Contour* FindContourOfStroke(const GR_StrokeAccess& directed);
     GR_Box2d GetFilledBounds();
@@ -121,6 +125,8 @@ private:
     ComponentList m_rootComponents;
     ComponentList m_components;
     ContourList m_contours;
+    // Follows m_contours: cleared wherever that list changes.
+    GR_ContourIndex m_contourIndex;
     GR_Box2d m_bounds;
     GR_Box2d m_fullBounds;
     uint32_t m_id = 0;

@@ -12,9 +12,13 @@ QtOpenGLView::QtOpenGLView(QWidget* parent) : QOpenGLWidget(parent)
     setFormat(OnScreenFormat());
     // The engine draws outside paint events too: keep the picture.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-    // Qt makes the framebuffer on resizes, on the first showing and when the
-    // screen's pixel ratio changes; each time it says so.
-    connect(this, &QOpenGLWidget::resized, this, [this] { m_framebufferSize = size() * devicePixelRatio(); });
+    // Qt makes the framebuffer on resizes, on the first showing, when the
+    // view changes window and when the screen's pixel ratio changes; each
+    // time it says so. A new framebuffer holds no picture yet.
+    connect(this, &QOpenGLWidget::resized, this, [this] {
+        m_framebufferSize = size() * devicePixelRatio();
+        Invalidate();
+    });
 }
 
 QtOpenGLView::~QtOpenGLView()
@@ -61,6 +65,7 @@ void QtOpenGLView::resizeEvent(QResizeEvent* event)
         return;
     makeCurrent();
     resizeGL(width(), height());
+    Invalidate();
     update();
 }
 
@@ -69,6 +74,7 @@ void QtOpenGLView::showEvent(QShowEvent* event)
     QOpenGLWidget::showEvent(event);
     // Whatever the engine drew while the view was hidden went nowhere.
     QtViewFocus::Invalidate(this);
+    Invalidate();
     update();
 }
 
@@ -77,6 +83,13 @@ void QtOpenGLView::paintGL()
     // An empty view keeps its last framebuffer, which nothing shows.
     if (width() <= 0 || height() <= 0)
         return;
+    // Nothing changed since the last frame but what was drawn into the
+    // framebuffer since: show that.
+    if (!m_needsDraw)
+        return;
+    // Cleared first: an invalidation while the frame is drawn asks for the
+    // next one.
+    m_needsDraw = false;
     m_painting = true;
     if (drawHandler)
         drawHandler();

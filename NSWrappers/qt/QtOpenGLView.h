@@ -17,6 +17,12 @@ class QtOnScreenGLContext;
 // the framebuffer it first saw at a size, and one made anew at that size
 // stays black on screen. Every showing asks for a fresh picture, since the
 // engine cannot draw into a hidden view.
+//
+// A paint draws the frame anew only when the view needs it: it was
+// invalidated, shown or resized, or has a new framebuffer. Any other paint,
+// such as the one a flush asks for after the engine drew straight into the
+// framebuffer, shows the framebuffer as it is, so that what a tool draws
+// live between frames stays on screen.
 class QtOpenGLView : public QOpenGLWidget {
 public:
     explicit QtOpenGLView(QWidget* parent = nullptr);
@@ -35,6 +41,9 @@ public:
     void SetSurfaceOrder(int order);
     // Inside paintGL: the paint under way shows what is drawn.
     bool IsPainting() const { return m_painting; }
+    // What the framebuffer holds is older than what the view should show:
+    // the next paint draws a frame.
+    void Invalidate() { m_needsDraw = true; }
 
 protected:
     void paintGL() override;
@@ -47,4 +56,5 @@ private:
     QSize m_framebufferSize;
     int m_surfaceOrder = 0;
     bool m_painting = false;
+    bool m_needsDraw = true;
 };

@@ -1,3 +1,4 @@
+#include "QtOpenGLView.h"
 #include "QtViewFocus.h"
 #include "QtViewHandles.h"
 
@@ -21,6 +22,15 @@ QPointer<QWidget>& FocusViewSlot()
 {
     static QPointer<QWidget> view;
     return view;
+}
+
+// The view's picture is out of date: its next paint draws a frame rather
+// than showing what its backing or framebuffer holds.
+void InvalidateView(QWidget* view)
+{
+    QtViewFocus::Invalidate(view);
+    if (auto* glView = dynamic_cast<QtOpenGLView*>(view))
+        glView->Invalidate();
 }
 
 // The view's bounds: its own size unless the engine set them.
@@ -173,7 +183,7 @@ void NSViewRef_setNeedsDisplay(NSViewRef view, int flag)
 {
     // Qt has no way to take a pending repaint back; clearing is a no-op.
     if (QWidget* w = QtViewWidget(view); w && flag) {
-        QtViewFocus::Invalidate(w);
+        InvalidateView(w);
         w->update();
     }
 }
@@ -181,7 +191,7 @@ void NSViewRef_setNeedsDisplay(NSViewRef view, int flag)
 void NSViewRef_setNeedsDisplayInRect(NSViewRef view, RECT rect)
 {
     if (QWidget* w = QtViewWidget(view)) {
-        QtViewFocus::Invalidate(w);
+        InvalidateView(w);
         QPointF a = ViewBoundsToPixels(w, QPointF(rect.left, rect.top));
         QPointF b = ViewBoundsToPixels(w, QPointF(rect.right, rect.bottom));
         w->update(QRectF(a, b).normalized().toAlignedRect());

@@ -728,7 +728,7 @@ void BaseCanvasView::moveCenter(bool horizontal, float centre, bool scrollImage)
     else
         CCanvasView_setVerticalCenter(m_canvasView, std::trunc(centre));
     if (!scrollImage) {
-        update();
+        NSViewRef_setNeedsDisplay(QtViewRef(this), 1);
         return;
     }
     const POINT after = CCanvasView_worldToView(m_canvasView, 0, 0);

@@ -213,9 +213,7 @@ GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) 
             part.pointerRegion =
                 part.layer->FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
         } else {
-            for (GR_Contour* c : part.layer->Contours())
-                if (!c->bounds.empty && c->bounds.Overlaps(m_worldWindow) && !c->IsOuter())
-                    part.regions.push_back(c);
+            part.layer->ContourIndex().CollectInBox(m_worldWindow, part.regions);
         }
     }
     GR_Contour* face = part.pointerRegion;

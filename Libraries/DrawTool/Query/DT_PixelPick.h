@@ -25,7 +25,8 @@ class GR_VectorStroke;
 // square rings of growing distance that shows anything. Strokes come from
 // the spatial index round the pointer; a layer's regions are looked up once
 // per pick, when a pixel first reaches that layer, and only the regions
-// whose boxes meet the window are tested pixel by pixel.
+// whose boxes meet the window (found through the layer's face index) are
+// tested pixel by pixel.
 class DT_PixelPick {
 public:
     struct Hit {

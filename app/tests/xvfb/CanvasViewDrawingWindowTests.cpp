@@ -300,7 +300,7 @@ protected:
                                buttons, Qt::NoModifier);
     }
 
-    // Drags the pencil along y from x0 to x1. The press is handled until its
+    // Drags the current tool along y from x0 to x1. The press is handled until its
     // release: `whileHeld` runs from the tracking loop before the release
     // is queued.
     void drag(int x0, int x1, int y, const std::function<void()>& whileHeld)
@@ -320,26 +320,43 @@ protected:
 TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
 {
     QWidget* view = drawingView();
-    const int y = view->height() / 2 + 40, x0 = view->width() / 4, x1 = view->width() * 3 / 4;
+    const int x0 = view->width() / 4, x1 = view->width() * 3 / 4;
     const int span = x1 - x0 - 20;
-    const QImage before = CanvasViewDrawingWindow_onScreen(view);
+    // The pencil's feedback redraws its path with every frame; the brush
+    // draws each new piece of its stroke straight into the view, which the
+    // next frame must not wipe while the button is held.
+    const struct {
+        const char* what;
+        int32_t tool;
+        int y;
+    } strokes[] = {
+        {"pencil", kDT_ToolPencil, view->height() / 2 + 40},
+        {"brush", kDT_ToolBrush, view->height() / 2 - 40},
+    };
+    for (const auto& t : strokes) {
+        SCOPED_TRACE(t.what);
+        tools()->ActivateTool(t.tool);
+        ASSERT_EQ(tools()->GetCurrentToolId(), t.tool);
+        QTest::qWait(300);
+        const QImage before = CanvasViewDrawingWindow_onScreen(view);
 
-    // The ink follows the pen while it is held...
-    QImage held;
-    drag(x0, x1, y, [&] { held = CanvasViewDrawingWindow_onScreen(view); });
-    ASSERT_FALSE(held.isNull());
-    EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, held, x0 + 10, x1 - 10, y, 4), span * 3 / 4);
+        // The ink follows the pen while it is held...
+        QImage held;
+        drag(x0, x1, t.y, [&] { held = CanvasViewDrawingWindow_onScreen(view); });
+        ASSERT_FALSE(held.isNull());
+        EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, held, x0 + 10, x1 - 10, t.y, 4), span * 3 / 4);
 
-    // ...stays once the stroke is committed...
-    QTest::qWait(400);
-    const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
-    EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, drawn, x0 + 10, x1 - 10, y, 4), span * 3 / 4);
+        // ...stays once the stroke is committed...
+        QTest::qWait(400);
+        const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+        EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, drawn, x0 + 10, x1 - 10, t.y, 4), span * 3 / 4);
 
-    // ...and goes with its undo.
-    ASSERT_TRUE(drawingView()->redirectAction("undo:"));
-    QTest::qWait(400);
-    const QImage undone = CanvasViewDrawingWindow_onScreen(view);
-    EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, y, 4), span / 10);
+        // ...and goes with its undo.
+        ASSERT_TRUE(drawingView()->redirectAction("undo:"));
+        QTest::qWait(400);
+        const QImage undone = CanvasViewDrawingWindow_onScreen(view);
+        EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, t.y, 4), span / 10);
+    }
 }
 
 // Rows within `band` of y in column x that differ from `before`: how thick

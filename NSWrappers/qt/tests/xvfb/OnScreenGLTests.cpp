@@ -13,6 +13,7 @@
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "QtOpenGLView.h"
 #include "QtViewHandles.h"
+#include "Views/NSViewRef.h"
 
 namespace {
 
@@ -154,9 +155,52 @@ TEST_F(OnScreenGL, EveryShowingOfAViewShowsWhatItDrawsNow)
     // A resize to another size still makes a framebuffer of that size.
     view->resize(150, 100);
     colour = QColor(0, 0, 255);
-    view->update();
+    NSViewRef_setNeedsDisplay(QtViewRef(view), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == colour; }, 5000));
     EXPECT_EQ(view->grabFramebuffer().size(), QSize(150, 100) * view->devicePixelRatio());
+}
+
+// What the engine draws into the view between frames and flushes (a tool's
+// live feedback) stays on screen until the view is invalidated.
+TEST_F(OnScreenGL, AFlushShowsWhatWasDrawnBetweenFrames)
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* view = new QtOpenGLView(&window);
+    view->setGeometry(10, 10, 180, 120);
+    const QColor frame(30, 160, 200);
+    int frames = 0;
+    view->drawHandler = [&] {
+        ++frames;
+        glClearColor(frame.redF(), frame.greenF(), frame.blueF(), 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == frame; }, 5000));
+    GLContextRef context = GLContext_CreateOnScreenContext(QtViewRef(view));
+    ASSERT_NE(context, nullptr);
+
+    const int framesBefore = frames;
+    GLContext_MakeCurrentContext(context);
+    const int w = view->width() * view->devicePixelRatio(), h = view->height() * view->devicePixelRatio();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(w / 4, h / 4, w / 2, h / 2);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    GLContext_FlushBuffer(context);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == QColor(255, 0, 0); }, 5000))
+        << "shows " << OnScreenGL_shownColour(view).name().toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(OnScreenGL_shownColour(view), QColor(255, 0, 0));
+    EXPECT_EQ(frames, framesBefore);
+
+    NSViewRef_setNeedsDisplay(QtViewRef(view), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreenGL_shownColour(view) == frame; }, 5000));
+    EXPECT_GT(frames, framesBefore);
+    NSOpenGLView_clearGLContext(QtViewRef(view));
+    GLContext_Release(context);
 }
 
 TEST_F(OnScreenGL, OtherViewsAreRefused)
