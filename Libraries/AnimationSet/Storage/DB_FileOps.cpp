@@ -198,9 +198,9 @@ public:
             return (together && WrittenBack(path)) || FlushAlone(path);
         });
     }
-    // A folder's entries are file-system metadata: a pass of syncfs commits
-    // them, and reports a failure to (a file system whose journal failed
-    // refuses every later commit).
+    // A folder's entries are the file system's own records: a pass of
+    // syncfs commits them, and a file system that failed to commit them
+    // fails every later syncfs, so no failure goes unseen.
     bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
     {
         return SyncTogether(paths, O_RDONLY | O_DIRECTORY, failing, [](const std::string& path, bool together) {
