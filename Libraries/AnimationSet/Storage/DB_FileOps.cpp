@@ -199,8 +199,8 @@ public:
         });
     }
     // A folder's entries are the file system's own records: a pass of
-    // syncfs commits them, and a file system that failed to commit them
-    // fails every later syncfs, so no failure goes unseen.
+    // syncfs commits them, and a journalling file system that failed to
+    // commit them fails every later syncfs too.
     bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
     {
         return SyncTogether(paths, O_RDONLY | O_DIRECTORY, failing, [](const std::string& path, bool together) {
