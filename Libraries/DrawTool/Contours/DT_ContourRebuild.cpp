@@ -160,9 +160,18 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
             } while (cur != start && !cur.IsNull());
         }
     }
+    // Every contour of the layer is asked whether it is one of the few
+    // dirty cycles: by the stroke's address, which needs no read of the
+    // stroke itself.
+    std::vector<std::pair<const GR_VectorStroke*, uint32_t>> dirtyKeys;
+    dirtyKeys.reserve(dirty.size());
+    for (const GR_StrokeAccess& d : dirty)
+        dirtyKeys.emplace_back(d.stroke, d.reversed);
+    std::sort(dirtyKeys.begin(), dirtyKeys.end());
     std::set<GR_Component*> roots;
     for (GR_Contour* contour : layer->Contours()) {
-        if (!dirty.count(contour->first))
+        const std::pair<const GR_VectorStroke*, uint32_t> key(contour->first.stroke, contour->first.reversed);
+        if (!std::binary_search(dirtyKeys.begin(), dirtyKeys.end(), key))
             continue;
         GR_Component* component = contour->component;
         while (component && component->parent && component->parent->component)
