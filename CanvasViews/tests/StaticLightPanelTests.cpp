@@ -225,7 +225,6 @@ TEST(StaticLightPanelBridges, ColoursReachTheSwatchMatrixInOrderOnlyThroughAnIns
     struct Swatches {
         std::vector<CM_BaseColorObj*> colours;
     };
-    static Swatches* appended = nullptr;
     Swatches matrix;
     Swatches other;
     CM_Color red("Red", 0, 1, 1);
@@ -236,10 +235,8 @@ TEST(StaticLightPanelBridges, ColoursReachTheSwatchMatrixInOrderOnlyThroughAnIns
     ColorMatrix_add(&matrix, &red);
     EXPECT_TRUE(matrix.colours.empty());
 
-    ColorMatrix_setAdd([](void* view, CM_BaseColorObj* colour) {
-        appended = static_cast<Swatches*>(view);
-        appended->colours.push_back(colour);
-    });
+    ColorMatrix_setAdd(
+        [](void* view, CM_BaseColorObj* colour) { static_cast<Swatches*>(view)->colours.push_back(colour); });
     for (CM_BaseColorObj* colour : {static_cast<CM_BaseColorObj*>(&red), static_cast<CM_BaseColorObj*>(&green),
                                     static_cast<CM_BaseColorObj*>(&blue)})
         ColorMatrix_add(&matrix, colour);
