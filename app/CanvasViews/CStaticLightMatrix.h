@@ -2,6 +2,7 @@
 
 #include "DragMatrix.h"
 
+#include <QMenu>
 #include <QPointer>
 
 #include <memory>
@@ -12,7 +13,6 @@ class DD_ZarvonixDDReceiver;
 class DS_SLTViewImpl;
 class DS_StaticLightTableElement;
 class NSResponder;
-class QMenu;
 
 // The static light table panel: one cell per pinned drawing, running down
 // the columns, each with its thumbnail, its name and its show/hide and

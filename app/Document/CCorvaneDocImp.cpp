@@ -11,7 +11,7 @@
 #include "Controls/CInteractivePlaybackControl.h"
 #include "Controls/COnionSkinControl.h"
 #include "Controls/DS_StaticLightTableControl.h"
-#include "View/CDrawingView.h"
+#include "View/CCanvasView.h"
 #include "View/CGraphicOps.h"
 #include "Manager/TB_TemplateMgr.h"
 #include "Preferences/PR_Color.h"
@@ -273,7 +273,10 @@ UT_Matrix4 CCorvaneDocImp::GetDrawingViewTransform() const
     UT_Matrix4 transform = UT_Matrix4::Identity();
     if (UT_Shell_currentMode() != kUT_DrawingMode || !m_owner)
         return transform;
-    auto* view = dynamic_cast<CDrawingView*>(reinterpret_cast<CCanvasView*>(m_owner->viewWithName(kDrawingWindowName)));
+    // The drawing window's view is a drawing view; its class is not named
+    // here, so that programs that read projects without windows do not take
+    // in the views' platform calls.
+    auto* view = reinterpret_cast<CCanvasView*>(m_owner->viewWithName(kDrawingWindowName));
     const CGraphicOps* ops = view ? view->GetGraphicOps() : nullptr;
     if (!ops)
         return transform;

@@ -352,7 +352,7 @@ TEST_F(CanvasViewStaticLightPanelTests, TheUnderOverToggleShowsTheBundlesTwoImag
     auto bundleImage = [](const char* name) {
         const std::filesystem::path path = NSBundle_pathForResource(name, "png");
         EXPECT_FALSE(path.empty()) << name;
-        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_ARGB32);
+        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     const QImage under = bundleImage("slt_underlay");
     const QImage over = bundleImage("slt_overlay");
@@ -361,7 +361,7 @@ TEST_F(CanvasViewStaticLightPanelTests, TheUnderOverToggleShowsTheBundlesTwoImag
     EXPECT_NE(under, over);
     const QIcon icon = Cell(0, 0)->overlayButton()->icon();
     auto face = [&](QIcon::State state) {
-        return icon.pixmap(under.size(), 1.0, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+        return icon.pixmap(under.size(), 1.0, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     EXPECT_EQ(face(QIcon::Off), under);
     EXPECT_EQ(face(QIcon::On), over);

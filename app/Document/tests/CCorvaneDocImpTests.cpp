@@ -176,28 +176,36 @@ TEST_F(EngineDocument, TheDrawingViewTransformUndoesTheDrawingViewsPanZoomAndRot
     owner.views["DrawingWindow"] = handle;
 
     // Centre (10, 20), zoom 2, rotation 450: the centre goes to the origin
-    // and the rest is doubled and turned by -90 degrees.
+    // and the rest is doubled and given the quarter turn of a rotation
+    // matrix about z by -90 degrees.
     ops.SetCenter(10.0, 20.0);
     view->SetZoom(2.0);
     view->SetRotation(450.0);
     expectNear(map(10.0, 20.0), 0.0, 0.0);
-    expectNear(map(11.0, 20.0), 0.0, -2.0);
-    expectNear(map(10.0, 21.0), 2.0, 0.0);
+    expectNear(map(11.0, 20.0), 0.0, 2.0);
+    expectNear(map(10.0, 21.0), -2.0, 0.0);
 
     // Any pan, zoom and rotation: the transform followed by the view's own
-    // scaling of the field into its rectangle is where the view draws.
+    // scaling of its field into its rectangle is where the view draws.
     ops.SetViewRect(0.0, 0.0, 800.0, 600.0);
-    ops.SetCenter(-40.0, 75.0);
-    view->SetZoom(1.5);
-    view->SetRotation(-390.0);
-    ops.UpdateViewMatrices();
-    const double toNormalised = 2.0 / ops.GetFieldSize();
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {-40.0, 75.0}, {120.0, -35.5}, {-900.0, 410.0}}) {
-        SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ")");
-        const UT_Vector3 framed = map(x, y);
-        const UT_Point drawn = ops.WorldToDevice(UT_Point(x, y));
-        EXPECT_NEAR(framed.x * toNormalised * 400.0 + 400.0, drawn.x, 1e-2);
-        EXPECT_NEAR(-framed.y * toNormalised * 300.0 + 300.0, drawn.y, 1e-2);
+    struct Setting {
+        double x, y, zoom, rotation;
+    };
+    for (const Setting& setting : {Setting{10.0, 20.0, 2.0, 450.0}, Setting{-40.0, 75.0, 1.5, -390.0},
+                                   Setting{0.0, 0.0, 1.0, 0.0}, Setting{300.0, -12.5, 0.25, 725.0}}) {
+        SCOPED_TRACE(testing::Message() << "centre (" << setting.x << ", " << setting.y << "), zoom " << setting.zoom
+                                        << ", rotation " << setting.rotation);
+        ops.SetCenter(setting.x, setting.y);
+        view->SetZoom(setting.zoom);
+        view->SetRotation(setting.rotation);
+        ops.UpdateViewMatrices();
+        const double toNormalised = 2.0 / ops.GetFieldSize();
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {-40.0, 75.0}, {120.0, -35.5}, {-900.0, 410.0}}) {
+            const UT_Vector3 framed = map(x, y);
+            const UT_Point drawn = ops.WorldToDevice(UT_Point(x, y));
+            EXPECT_NEAR(framed.x * toNormalised * 400.0 + 400.0, drawn.x, 1e-2) << "(" << x << ", " << y << ")";
+            EXPECT_NEAR(-framed.y * toNormalised * 300.0 + 300.0, drawn.y, 1e-2) << "(" << x << ", " << y << ")";
+        }
     }
 
     // Other modes frame nothing.
