@@ -12,6 +12,8 @@ DC_ChangeSoundDescCommand::DC_ChangeSoundDescCommand(CAnimationSetObj* animation
 {
 }
 
+const char* DC_ChangeSoundDescCommand::GetName() { return "Change Sound Properties"; }
+
 void DC_ChangeSoundDescCommand::ActivateContext()
 {
     DC_Command::ActivateContext();

@@ -12,6 +12,10 @@ public:
                               int32_t frame, const MMX_SoundDescription& description, int32_t scenePlanning,
                               const int32_t& sceneId);
 
+    // The name of a description change in the history, "Change Sound
+    // Properties".
+    static const char* GetName();
+
     // Null, changing nothing, off a sound level or where no element is.
     std::unique_ptr<UT_Command> Execute() override;
     void ActivateContext() override;

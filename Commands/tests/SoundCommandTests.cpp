@@ -5,6 +5,7 @@
 #include "FileUtils/UT_FileUtils.h"
 #include "Levels/AS_SoundLevel.h"
 #include "Media/MMX_SoundFileSpec.h"
+#include "SoundCommands/DC_ChangeSoundDescCommand.h"
 #include "SoundCommands/DC_ImportSoundCommand.h"
 #include "SoundCommands/DC_RemoveSoundCommand.h"
 #include "SoundCommands/DC_SetLipSyncNameCommand.h"
@@ -127,6 +128,25 @@ TEST_F(SoundCommandTests, UndoingARemovalPutsTheSameSoundBackAtItsFirstFrame)
     EXPECT_EQ(back, description);
     EXPECT_EQ(sound->GetSoundName(20), name) << "the same file, not a renamed copy";
     EXPECT_EQ(sound->GetSoundAt(20)->GetUseCount(), 1);
+}
+
+TEST_F(SoundCommandTests, ADescriptionChangeIsUndoneUnderItsName)
+{
+    MMX_SoundDescription present;
+    ASSERT_TRUE(sound->GetSoundDescriptionAt(20, present));
+    MMX_SoundDescription looped = present;
+    looped.loop = 1;
+    looped.repeatCount = 3;
+    DC_ChangeSoundDescCommand change(&set, 1, SoundCell(22), 22, looped, 0, scene->GetSceneId());
+    ExpectRoundTrip(change, DC_ChangeSoundDescCommand::GetName());
+    EXPECT_EQ(History().GetUndoTitle().str(), "Change Sound Properties");
+    MMX_SoundDescription now;
+    ASSERT_TRUE(sound->GetSoundDescriptionAt(20, now));
+    EXPECT_EQ(now, looped);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(History().GetRedoTitle().str(), "Change Sound Properties");
+    ASSERT_TRUE(sound->GetSoundDescriptionAt(20, now));
+    EXPECT_EQ(now, present);
 }
 
 TEST_F(SoundCommandTests, ImportedFilesTakeNamesFreeInTheProjectsSoundFolder)

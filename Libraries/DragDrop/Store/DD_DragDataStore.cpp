@@ -1,7 +1,6 @@
 #include "Store/DD_DragDataStore.h"
 
 #include "Archive/DB_Archive.h"
-#include "Files/CMemFile.h"
 
 #include <vector>
 
@@ -23,6 +22,12 @@ DD_DragDataStore::DD_DragDataStore(uint8_t* bytes, uint32_t size)
         file->SetBytes(bytes, size, 0);
     delete[] bytes;
     m_archive = NewTransferArchive(file);
+}
+
+// Opening the file for writing takes the private copy.
+DD_DragDataStore::DD_DragDataStore(CMemFile::DataRef data)
+    : m_archive(NewTransferArchive(new CMemFile(std::move(data), 0)))
+{
 }
 
 DD_DragDataStore::~DD_DragDataStore() = default;
@@ -57,3 +62,15 @@ void DD_DragDataStore::Save(DB_Archive& archive) const
 void DD_DragDataStore::Rewind() { m_archive->Rewind(); }
 
 uint32_t DD_DragDataStore::GetSize() const { return m_archive->GetFile()->GetLength(); }
+
+const CMemFile::DataRef& DD_DragDataStore::GetData() const
+{
+    return static_cast<const CMemFile*>(m_archive->GetFile())->GetData();
+}
+
+CMemFile::DataRef DD_DragDataStore::DetachData()
+{
+    CMemFile::DataRef data = GetData();
+    m_archive = NewTransferArchive(new CMemFile(150));
+    return data;
+}

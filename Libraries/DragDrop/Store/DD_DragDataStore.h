@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Archive/CPersistentObjBase.h"
+#include "Files/CMemFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,9 @@ public:
     DD_DragDataStore();
     // A copy of `size` bytes; the store frees `bytes` (new[]) afterwards.
     DD_DragDataStore(uint8_t* bytes, uint32_t size);
+    // Over a copy of `data` (none gives an empty store): the store's writes
+    // never reach the caller's bytes.
+    explicit DD_DragDataStore(CMemFile::DataRef data);
     ~DD_DragDataStore() override;
     DD_DragDataStore(const DD_DragDataStore&) = delete;
     DD_DragDataStore& operator=(const DD_DragDataStore&) = delete;
@@ -24,11 +28,17 @@ public:
     void Load(DB_Archive& archive) override;
     void Save(DB_Archive& archive) const override;
 
-    // Valid until Load replaces it.
+    // Valid until Load or DetachData replaces it.
     DB_Archive& GetArchive() const { return *m_archive; }
     // Back to byte 0 with fresh object numbering, to read what was written.
     void Rewind();
     uint32_t GetSize() const;
+    // The content, GetSize() bytes, never null. The same object until Load,
+    // DetachData or destruction; writing through the archive changes it.
+    const CMemFile::DataRef& GetData() const;
+    // Hands the content over and starts again empty (current version,
+    // position 0).
+    CMemFile::DataRef DetachData();
 
 private:
     std::unique_ptr<DB_Archive> m_archive;

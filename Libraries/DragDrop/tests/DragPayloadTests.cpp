@@ -63,6 +63,86 @@ TEST_F(DragPayloadTests, StoreRoundTripKeepsTheOuterVersion)
     EXPECT_EQ(number, 1);
 }
 
+TEST_F(DragPayloadTests, StoreOverADataObjectReadsItsBytesAndLeavesThemAlone)
+{
+    // What a template file's bytes look like to the drop: a bare archive
+    // stream.
+    auto caller = std::make_shared<Bytes>(ByteWriter().u32(42).str("head").bytes);
+    const Bytes original = *caller;
+    DD_DragDataStore store(caller);
+    EXPECT_EQ(store.GetSize(), original.size());
+    EXPECT_EQ(store.GetArchive().GetVersion(), DB_Archive::kCurrentVersion);
+    ASSERT_TRUE(store.GetData());
+    EXPECT_EQ(*store.GetData(), original);
+
+    int32_t number = 0;
+    UT_String text;
+    store.GetArchive() >> number >> text;
+    EXPECT_EQ(number, 42);
+    EXPECT_STREQ(text.c_str(), "head");
+
+    // The store's own bytes change in place; the caller's stay as given.
+    const CMemFile::DataRef held = store.GetData();
+    store.Rewind();
+    store.GetArchive() << int32_t(7);
+    EXPECT_EQ(store.GetData(), held);
+    EXPECT_EQ((Bytes(held->begin(), held->begin() + 4)), (Bytes{7, 0, 0, 0}));
+    EXPECT_EQ(*caller, original);
+
+    // The bytes that come out are the ones that travel in an outer archive.
+    auto archive = NewArchive();
+    store.Save(*archive);
+    const Bytes saved = WrittenBytes(*archive);
+    ASSERT_EQ(saved.size(), 4u + store.GetSize());
+    EXPECT_EQ(Bytes(saved.begin() + 4, saved.end()), *store.GetData());
+    DD_DragDataStore read;
+    read.Load(*ArchiveOver(saved));
+    EXPECT_EQ(*read.GetData(), *store.GetData());
+
+    DD_DragDataStore none(CMemFile::DataRef{});
+    EXPECT_EQ(none.GetSize(), 0u);
+    ASSERT_TRUE(none.GetData());
+    EXPECT_TRUE(none.GetData()->empty());
+    EXPECT_THROW(none.GetArchive() >> number, DB_Exception);
+}
+
+TEST_F(DragPayloadTests, DetachingHandsTheBytesOverAndStartsTheStoreAgain)
+{
+    CMemFile::DataRef detached;
+    Bytes before;
+    {
+        DD_DragDataStore store;
+        store.Load(*ArchiveOver(ByteWriter().u32(8).u32(0xBEEF).u32(9).bytes, 25));
+        before = *store.GetData();
+        const CMemFile::DataRef held = store.GetData();
+        detached = store.DetachData();
+        EXPECT_EQ(detached, held);
+        EXPECT_EQ(*detached, before);
+        EXPECT_EQ(store.GetSize(), 0u);
+        EXPECT_NE(store.GetData(), detached);
+        EXPECT_EQ(store.GetArchive().GetVersion(), DB_Archive::kCurrentVersion);
+        EXPECT_EQ(store.GetArchive().GetMode(), DB_Archive::kModeTransfer);
+
+        // What is written afterwards goes to the new bytes only.
+        store.GetArchive() << int32_t(5);
+        store.Rewind();
+        int32_t value = 0;
+        store.GetArchive() >> value;
+        EXPECT_EQ(value, 5);
+        EXPECT_EQ(*detached, before);
+
+        // An empty store detaches empty bytes, never none.
+        DD_DragDataStore empty;
+        const CMemFile::DataRef nothing = empty.DetachData();
+        ASSERT_TRUE(nothing);
+        EXPECT_TRUE(nothing->empty());
+        EXPECT_EQ(empty.GetSize(), 0u);
+    }
+    // The caller owns the bytes: they outlive the store.
+    EXPECT_EQ(detached.use_count(), 1);
+    EXPECT_EQ(*detached, (Bytes{0xEF, 0xBE, 0, 0, 9, 0, 0, 0}));
+}
+
 TEST_F(DragPayloadTests, FrameStoredForm)
 {
     auto* store = new DD_DragDataStore();

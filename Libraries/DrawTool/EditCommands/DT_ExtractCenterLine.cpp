@@ -10,6 +10,7 @@
 #include "CenterLine/GR_CenterLineExtractor.h"
 #include "Color/GR_Color.h"
 #include "Geometry/GR_PathFlattener.h"
+#include "Interface/MessagePanel.h"
 #include "Pen/CPenStyle.h"
 #include "Stroke/GR_LineStyle.h"
 #include "Vector/GR_Layer.h"
@@ -54,6 +55,17 @@ std::vector<GR_VectorStroke*> DT_ExtractCenterLineCollect(GR_VectorDrawingObj& d
     return collected;
 }
 
+// The shapes that could not be converted were removed with the others: the
+// user has to know, or the drawing silently loses them.
+void DT_ExtractCenterLineReportSkipped(int skipped)
+{
+    if (skipped <= 0)
+        return;
+    MessagePanel_runInformationalAlert("DT_CENTER_LINE_SKIPPED_TITLE",
+                                       skipped == 1 ? "DT_CENTER_LINE_SKIPPED_ONE" : "DT_CENTER_LINE_SKIPPED", nullptr,
+                                       nullptr, nullptr, {skipped});
+}
+
 std::vector<GR_VectorStroke*> DT_ExtractCenterLineStrokesOf(GR_Layer* layer)
 {
     return layer ? std::vector<GR_VectorStroke*>(layer->StrokesBegin(), layer->StrokesEnd())
@@ -84,6 +96,7 @@ void DT_ExtractCenterLine(DT_VectorToolContext& context)
     GR_Layer* shapes = access.InsertLayer(nullptr);
     GR_Layer* penShapes = access.InsertLayer(nullptr);
     const GR_ColorRef fill(new GR_Color(pen.colorId));
+    int skipped = 0;
 
     if (!collected.empty()) {
         if (selecting)
@@ -111,7 +124,7 @@ void DT_ExtractCenterLine(DT_VectorToolContext& context)
         GR_Layer* result = access.InsertLayer(nullptr);
         GR_LineStyle style(GR_LineStyle::kColorAndWidth, pen.colorId, double(pen.maxSize));
         const double tolerance = double(std::max(pen.smooth, 1)) / DT_ExtractCenterLinePixel(context);
-        extractor.Extract(*shapes, *penShapes, *result, style, access, tolerance);
+        skipped = extractor.Extract(*shapes, *penShapes, *result, style, access, tolerance);
         for (GR_VectorStroke* stroke : DT_ExtractCenterLineStrokesOf(shapes))
             access.RemoveStroke(stroke);
         for (GR_VectorStroke* stroke : DT_ExtractCenterLineStrokesOf(penShapes))
@@ -123,4 +136,5 @@ void DT_ExtractCenterLine(DT_VectorToolContext& context)
     access.EndCommand();
     if (CCanvasObjList* list = context.GetCanvasObjects())
         list->Invalidate();
+    DT_ExtractCenterLineReportSkipped(skipped);
 }

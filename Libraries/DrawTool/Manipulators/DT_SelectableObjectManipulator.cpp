@@ -343,38 +343,40 @@ void DT_SelectableObjectManipulator::Draw(CGraphicOps& ops, const DT_DrawingSele
     }
 }
 
-GR_ManipulableObj* DT_SelectableObjectManipulator::PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
-                                                              const DT_DrawingSelection* selection, double& distance)
+void DT_SelectableObjectManipulator::GetHandleSquares(const CGraphicOps& ops, const DT_DrawingSelection* selection,
+                                                      std::vector<HandleSquare>& out)
 {
+    out.clear();
     if (m_mode != kIdle && m_mode != kOutline)
-        return nullptr;
+        return;
     if (!selection || selection->IsEmpty())
-        return nullptr;
+        return;
     ContourCanvasObj object(selection, 0);
     if (!IsRectEmpty(&m_handleBox))
         object.box = m_handleBox;
     RECT b;
     if (!object.GetBox(ops, b))
-        return nullptr;
-    GR_Point2d points[10];
-    DT_SelectableObjectManipulatorFileDevicePoints(b, points);
-    // Squares of 6 pixels; where they overlap, the one drawn later is on top.
-    int best = -1;
-    double bestDistance = kPickRadius;
-    for (int i = 0; i < 9; ++i) {
-        const double d = std::max(0.0, std::max(std::abs(device.x - points[i].x), std::abs(device.y - points[i].y)) -
-                                           kDT_SelectableObjectManipulatorHandleHalf);
-        if (d <= bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
+        return;
+    DT_HandleBoxHandles(ops, b, m_pickHandles);
+    for (int32_t i = 0; i < 9; ++i) {
+        // A square of 6 pixels about the handle whose corners the canvas
+        // moves to pixel middles: its outline covers the pixels it runs
+        // through.
+        const GR_Point2d at = ops.WorldToDevice(GR_Point2d(m_pickHandles[i].point.x, m_pickHandles[i].point.y));
+        const double h = kDT_SelectableObjectManipulatorHandleHalf;
+        HandleSquare square;
+        square.pixels = RECT{int32_t(std::floor(at.x - h)), int32_t(std::floor(at.y - h)), int32_t(std::floor(at.x + h)),
+                             int32_t(std::floor(at.y + h))};
+        square.index = i;
+        out.push_back(square);
     }
-    if (best < 0)
+}
+
+GR_ManipulableObj* DT_SelectableObjectManipulator::MakeHandle(int32_t index)
+{
+    if (index < 0 || index >= 9)
         return nullptr;
-    HandlePoints handles[9];
-    DT_HandleBoxHandles(ops, b, handles);
-    distance = bestDistance;
-    return KeepPicked(new DT_SelectableObjectManipulatorHandle(handles[best]));
+    return new DT_SelectableObjectManipulatorHandle(m_pickHandles[index]);
 }
 
 GR_Point2d DT_SelectableObjectManipulator::TransformPoint(double x, double y) const

@@ -74,10 +74,13 @@ public:
     void ComputeTransform(const CGraphicOps& ops, const GR_Point2d& world, uint32_t flags);
 
 protected:
-    GR_ManipulableObj* PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
-                                  const DT_DrawingSelection* selection, double& distance) override;
+    void GetHandleSquares(const CGraphicOps& ops, const DT_DrawingSelection* selection,
+                          std::vector<HandleSquare>& out) override;
+    GR_ManipulableObj* MakeHandle(int32_t index) override;
 
 private:
+    // The handles of the last GetHandleSquares.
+    HandlePoints m_pickHandles[9];
     uint32_t m_mode = kIdle;
     GR_Point2d m_origin{0.0, 0.0};
     GR_Point2d m_handleStart{0.0, 0.0};

@@ -1,5 +1,6 @@
 #include "Manipulators/DT_SelectionManipulator.h"
 
+#include "Query/DT_PixelPick.h"
 #include "Selection/DT_DrawingSelection.h"
 #include "Tool/DT_ToolContext.h"
 
@@ -16,25 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
-
-// What a pick found in the drawing, ranked as the picture would show it:
-// the nearer whole pixel first, then the higher layer, then a stroke over
-// the regions of its layer, then the stroke drawn later.
-struct DT_SelectionManipulatorHit {
-    double pixels = 0.0;
-    GR_Layer* layer = nullptr;
-    GR_VectorStroke* stroke = nullptr;
-    GR_Contour* contour = nullptr;
-
-    auto Rank() const
-    {
-        return std::make_tuple(std::floor(pixels), -int64_t(layer ? layer->index : 0), stroke ? 0 : 1,
-                               stroke ? -int64_t(stroke->serial) : 0);
-    }
-};
 
 // The copy of one directed boundary stroke of a region: the region's colour
 // on the side facing it, nothing on the other, no visible line.
@@ -90,6 +74,14 @@ GR_ManipulableObj* DT_SelectionManipulator::PickHandle(const CGraphicOps&, const
     return nullptr;
 }
 
+void DT_SelectionManipulator::GetHandleSquares(const CGraphicOps&, const DT_DrawingSelection*,
+                                               std::vector<HandleSquare>& out)
+{
+    out.clear();
+}
+
+GR_ManipulableObj* DT_SelectionManipulator::MakeHandle(int32_t) { return nullptr; }
+
 GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, DT_ToolContext& context,
                                                    const DT_DrawingSelection* selection)
 {
@@ -107,65 +99,37 @@ GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, const CGr
     CGraphicOps ops = view;
     if (!ops.AreMatricesValid())
         ops.UpdateViewMatrices();
-    const GR_Point2d device(point.x, point.y);
-    double handleDistance = kPickRadius + 1.0;
-    GR_ManipulableObj* handle = PickHandle(ops, device, selection, handleDistance);
-
-    DT_SelectionManipulatorHit best;
-    bool found = false;
-    GR_VectorDrawingObj* drawing = drawingAccess ? drawingAccess->GetDrawing() : nullptr;
-    if (drawing) {
-        DT_CurrentDrawingAccess& access = *drawingAccess;
-        const GR_Point2d world = ops.DeviceToWorld(device);
-        const double reach = ops.DeviceLengthToWorld(UT_Point(world.x, world.y), kPickRadius);
-        const double pixelsPerUnit = reach > 0.0 ? kPickRadius / reach : 0.0;
-        const auto consider = [&](const DT_SelectionManipulatorHit& hit) {
-            if (!found || hit.Rank() < best.Rank())
-                best = hit;
-            found = true;
-        };
-        // Strokes: only the index cells round the pointer, widened for the
-        // pen widths drawn there.
-        access.UpdateSpatialIndex();
-        if (GR_GeometricHashTable* index = access.GetSpatialIndex()) {
-            GR_Box2d box;
-            box.AddPoint(GR_Point2d(world.x - 2.0 * reach, world.y - 2.0 * reach), 1);
-            box.AddPoint(GR_Point2d(world.x + 2.0 * reach, world.y + 2.0 * reach), 1);
-            GR_GeometricHashTable::StrokeSet candidates;
-            index->CollectInBox(box, candidates);
-            for (GR_VectorStroke* s : candidates) {
-                if (!s->layer || !GR_DrawsLine(s->data.lineStyle))
-                    continue;
-                const double halfWidth = 0.5 * double(s->data.lineStyle.GetWidth());
-                const double limit = reach + halfWidth;
-                if (s->GetPointBounds().DistanceSquared(world) > limit * limit)
-                    continue;
-                double distance = limit * limit;
-                double t = 0.0;
-                if (!s->FindNearest(world, distance, t) || distance > limit * limit)
-                    continue;
-                const double pixels = std::max(0.0, std::sqrt(distance) - halfWidth) * pixelsPerUnit;
-                consider(DT_SelectionManipulatorHit{pixels, s->layer, s, nullptr});
-            }
-        }
-        // Regions: the painted innermost face round the pointer, from the
-        // top layer down; the first one found covers those below.
-        for (size_t i = drawing->GetLayerCount(); i-- > 0;) {
-            GR_Layer* layer = drawing->GetLayer(uint32_t(i));
-            GR_Contour* contour = layer ? layer->FindContourAt(world) : nullptr;
-            if (contour && contour->GetFillColor()) {
-                consider(DT_SelectionManipulatorHit{0.0, layer, nullptr, contour});
-                break;
-            }
-        }
-    }
-    if (handle && (!found || handleDistance <= best.pixels))
+    double distance = 0.0;
+    if (GR_ManipulableObj* handle = PickHandle(ops, GR_Point2d(point.x, point.y), selection, distance))
         return handle;
-    if (!found)
-        return nullptr;
-    if (best.stroke)
-        return KeepPicked(new GR_StyledStrokeData(best.stroke, best.layer->GetId()));
-    return KeepPicked(new GR_SolidContourData(best.contour, best.layer->GetId()));
+    std::vector<HandleSquare> squares;
+    GetHandleSquares(ops, selection, squares);
+    DT_PixelPick pick(ops, point, int32_t(kPickRadius));
+    if (GR_VectorDrawingObj* drawing = drawingAccess ? drawingAccess->GetDrawing() : nullptr) {
+        drawingAccess->UpdateSpatialIndex();
+        pick.Collect(*drawing, drawingAccess->GetSpatialIndex());
+    }
+    const HandleSquare* handle = nullptr;
+    DT_PixelPick::Hit hit;
+    pick.Search([&](int32_t x, int32_t y) {
+        // The handles are drawn over the drawing, the later over the earlier.
+        for (auto it = squares.rbegin(); it != squares.rend(); ++it) {
+            const RECT& r = it->pixels;
+            if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
+                handle = &*it;
+                return true;
+            }
+        }
+        hit = pick.ObjectAt(x, y);
+        return hit.Found();
+    });
+    if (handle)
+        return KeepPicked(MakeHandle(handle->index));
+    if (hit.stroke)
+        return KeepPicked(new GR_StyledStrokeData(hit.stroke, hit.layer->GetId()));
+    if (hit.region)
+        return KeepPicked(new GR_SolidContourData(hit.region, hit.layer->GetId()));
+    return nullptr;
 }
 
 GR_StrokeData* DT_SelectionManipulator::CopyStrokeData(const GR_StrokeData& source, bool transform) const

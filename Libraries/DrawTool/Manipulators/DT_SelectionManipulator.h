@@ -40,11 +40,11 @@ public:
     virtual bool Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context);
     virtual GR_Point2d TransformPoint(double x, double y) const = 0;
 
-    // What lies under the device point: the manipulator's handles over the
-    // current drawing's painted regions and drawn strokes, the one drawn last
-    // winning where they meet. Only the strokes indexed round the pointer and
-    // the regions whose box holds it are looked at. The object stays valid
-    // until ReleasePickingCanvas.
+    // What the picking pass would show under the device point, or within
+    // kPickRadius pixels of it on square rings: the manipulator's handles
+    // over the current drawing's painted regions and drawn lines, the one
+    // drawn last winning where they meet (DT_PixelPick). The object stays
+    // valid until ReleasePickingCanvas.
     GR_ManipulableObj* PickAt(const POINT& point, DT_ToolContext& context, const DT_DrawingSelection* selection);
     // The same over the drawing of `access` (none: the handles only).
     GR_ManipulableObj* PickAt(const POINT& point, const CGraphicOps& view, DT_CurrentDrawingAccess* access,
@@ -64,11 +64,21 @@ public:
     GR_StrokeData* CopyStrokeData(const GR_StrokeData& source, bool transform) const;
 
 protected:
-    // A handle of this manipulator within kPickRadius of the device point
-    // and its distance in pixels (0 on it), or null. Handles are made with
-    // KeepPicked.
+    // The device pixels a handle covers in the picking pass, inclusive.
+    struct HandleSquare {
+        RECT pixels{0, 0, 0, 0};
+        int32_t index = 0;
+    };
+
+    // A handle found by the manipulator's own hit test at the device point;
+    // it wins over everything else. None by default.
     virtual GR_ManipulableObj* PickHandle(const CGraphicOps& ops, const GR_Point2d& device,
                                           const DT_DrawingSelection* selection, double& distance);
+    // The handles the picking pass draws over the drawing, in drawing
+    // order, and the object of one of them (made with KeepPicked).
+    virtual void GetHandleSquares(const CGraphicOps& ops, const DT_DrawingSelection* selection,
+                                  std::vector<HandleSquare>& out);
+    virtual GR_ManipulableObj* MakeHandle(int32_t index);
     GR_ManipulableObj* KeepPicked(GR_ManipulableObj* picked);
 
 private:

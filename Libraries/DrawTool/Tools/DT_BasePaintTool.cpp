@@ -179,7 +179,7 @@ void DT_BasePaintTool::PaintAt(DT_ToolContext& context, GR_DrawingObj* drawing, 
         return;
     const GR_Point2d wp = DT_BasePaintToWorld(*ops, press);
     const GR_Point2d wr = DT_BasePaintToWorld(*ops, release);
-    const DT_PaintPick pick = DT_PickPaintedAt(*vector, wp, DT_WorldPixel(*ops));
+    const DT_PaintPick pick = DT_PickPaintedAt(*vector, *ops, press);
     if (pick.stroke) {
         // The layer's cached pictures show the old line colour.
         if (pick.stroke->layer) {

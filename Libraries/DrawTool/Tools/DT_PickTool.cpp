@@ -22,8 +22,7 @@ void DT_PickTool::OnButtonDown(DT_ToolContext& context, uint32_t, const POINT* p
     auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(DT_GetCurrentDrawingObj());
     if (!ops || !point || !drawing)
         return;
-    const UT_Point w = ops->DeviceToWorld(*point);
-    const DT_PaintPick pick = DT_PickPaintedAt(*drawing, GR_Point2d(w.x, w.y), DT_WorldPixel(*ops));
+    const DT_PaintPick pick = DT_PickPaintedAt(*drawing, *ops, *point);
     uint64_t colorId = CPenStyle::kNoColorId;
     if (pick.region && pick.region->GetFillColor())
         colorId = pick.region->GetFillColor()->GetColorId();

@@ -62,7 +62,15 @@ std::unique_ptr<GR_VectorDrawingObj> PaintBenchDrawing(int side, bool layered)
 
 class PaintBenchClicker {
 public:
-    PaintBenchClicker() : m_context(nullptr, &m_options, nullptr) { m_context.SetOwner(&m_ops); }
+    PaintBenchClicker() : m_context(nullptr, &m_options, nullptr)
+    {
+        // The drawing of 50 x 50 squares in a view of 1000 pixels.
+        m_ops.SetViewRect(RECT{0, 0, 1000, 1000});
+        m_ops.SetFieldSize(500);
+        m_ops.SetCenter(250.0, 250.0);
+        m_ops.UpdateViewMatrices();
+        m_context.SetOwner(&m_ops);
+    }
 
     // One click at the world point, as the paint tool makes it.
     void Click(GR_VectorDrawingObj& drawing, const GR_Point2d& at, uint64_t colorId)
@@ -71,7 +79,9 @@ public:
         DT_CurrentDrawingAccess& access = m_context.GetAccessAsIs();
         access.SetDrawing(&drawing);
         access.BeginCommand("Paint Tool", nullptr, &m_history);
-        const DT_PaintPick pick = DT_PickPaintedAt(drawing, at, 0.1);
+        const GR_Point2d device = m_ops.WorldToDevice(at);
+        const POINT pointer{int32_t(device.x), int32_t(device.y)};
+        const DT_PaintPick pick = DT_PickPaintedAt(drawing, m_ops, pointer);
         m_tool.PaintRegion(m_context, &drawing, pick.region, at, at, DT_BasePaintTool::kPaint);
         access.EndCommand();
     }

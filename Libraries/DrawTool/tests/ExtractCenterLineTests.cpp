@@ -5,9 +5,14 @@
 
 #include "EditCommands/DT_ExtractCenterLine.h"
 
+#include "Interface/MessagePanel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +46,29 @@ protected:
         pen.maxSize = 3;
         pen.colorId = 77;
         pen.smooth = 0;
+        previousPresenter = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
+            alerts.push_back(request);
+            return 1;
+        });
     }
+
+    void TearDown() override
+    {
+        MessagePanel_SetPresenter(previousPresenter);
+        DT_SelectEditFixture::TearDown();
+    }
+
+    // A point of the bar's outline that is not a number, as memory damaged
+    // after the drawing was read can hold: the shape cannot be triangulated.
+    void Damage(uint64_t pen)
+    {
+        GR_VectorStroke* side = StrokeOfPen(pen);
+        ASSERT_NE(side, nullptr);
+        side->data.path.points[3].y = std::numeric_limits<float>::quiet_NaN();
+    }
+
+    std::vector<MessagePanelRequest> alerts;
+    MessagePanelPresenter previousPresenter;
 };
 
 TEST_F(ExtractCenterLineTests, TheSelectedBarsBecomeStrokesAlongTheirAxes)
@@ -103,6 +130,57 @@ TEST_F(ExtractCenterLineTests, WithoutASelectionEveryPaintedShapeIsConvertedAndU
     EXPECT_EQ(StrokeOfPen(10), nullptr);
     EXPECT_NE(StrokeOfPen(13), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 1u);
+}
+
+TEST_F(ExtractCenterLineTests, ShapesThatCannotBeConvertedAreReportedWithTheirCount)
+{
+    struct Case {
+        int damaged;
+        const char* told;
+    };
+    const Case cases[] = {
+        {0, nullptr},
+        {1, "1 painted shape could not be turned into a center line"},
+        {2, "2 painted shapes could not be turned into center lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        AddBar(0, 10);
+        AddBar(40, 11);
+        AddBar(80, 12);
+        for (int i = 0; i < c.damaged; ++i)
+            Damage(10 + 2 * uint64_t(i));
+        manager->ActivateTool(kDT_ToolPencil);
+        History().ClearUndo();
+        alerts.clear();
+        DT_ExtractCenterLine(Context());
+
+        if (!c.told) {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0].style, kMessagePanelInformational);
+            EXPECT_EQ(alerts[0].message.rfind(c.told, 0), 0u) << alerts[0].message;
+            EXPECT_EQ(alerts[0].title, "Some Shapes Were Not Converted");
+        }
+        // The shapes that could be converted still are, and one undo step
+        // brings every shape back.
+        GR_Layer* top = drawing->GetLayer(uint32_t(drawing->GetLayerCount() - 1));
+        ASSERT_GT(top->GetStrokeCount(), 0u);
+        EXPECT_EQ(History().GetUndoCount(), 1u);
+        ASSERT_TRUE(History().Undo());
+        for (uint64_t pen : {10u, 11u, 12u})
+            EXPECT_NE(StrokeOfPen(pen), nullptr) << pen;
+        while (drawing->GetLayerCount() > 0) {
+            Access().BeginEdit(1);
+            GR_Layer* layer = drawing->GetLayer(0);
+            for (GR_VectorStroke* stroke : std::vector<GR_VectorStroke*>(layer->StrokesBegin(), layer->StrokesEnd()))
+                Access().RemoveStroke(stroke);
+            Access().EndEdit();
+        }
+        History().ClearUndo();
+        History().ClearRedo();
+    }
 }
 
 } // namespace

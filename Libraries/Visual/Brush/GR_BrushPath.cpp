@@ -5,6 +5,7 @@
 #include "Fitting/GR_BezierPath2dFitter.h"
 #include "Geometry/GR_PathFlattener.h"
 #include "Geometry/UT_Rect.h"
+#include "Quartz/VS_CoreCanvas.h"
 #include "Types/WinRect.h"
 #include "View/CGraphicOps.h"
 
@@ -17,6 +18,18 @@ double BrushDistance(const GR_Point2d& a, const GR_Point2d& b)
 {
     const GR_Point2d d = b - a;
     return std::sqrt(d.Dot(d));
+}
+
+// The drawer of a Cairo canvas in a frame, which paints the live segment
+// itself; null on every other canvas, and while the canvas records a display
+// list, which only the builder's primitives reach. Between frames the drawer
+// may still hold the context of the last one, which its view has let go of.
+VS_CoreCanvasDrawer* BrushCairoDrawer(VS_Canvas& canvas)
+{
+    if (canvas.GetCanvasKind() != VS_Canvas::kQuartz || canvas.IsRecording())
+        return nullptr;
+    auto* core = dynamic_cast<VS_CoreCanvas*>(&canvas);
+    return core && core->IsDrawing() ? core->GetDrawer() : nullptr;
 }
 
 } // namespace
@@ -73,7 +86,10 @@ void GR_BrushPath::RenderLastSegment(CGraphicOps& ops) const
     const GR_Point2d p = n == 1 ? q : path.GetPoint(n - 2);
     const double rq = RadiusAt(length);
     const double rp = RadiusAt(length - BrushDistance(q, p));
-    GR_DrawBrushSegment(*canvas, p, q, rp, rq);
+    if (VS_CoreCanvasDrawer* drawer = BrushCairoDrawer(*canvas))
+        GR_DrawBrushSegmentCG(*drawer, *canvas, p, q, rp, rq);
+    else
+        GR_DrawBrushSegment(*canvas, p, q, rp, rq);
 }
 
 void GR_BrushPath::Render(CGraphicOps& ops) const

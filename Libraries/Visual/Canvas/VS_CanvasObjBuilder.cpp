@@ -234,6 +234,12 @@ void VS_CanvasObjBuilder::SetLineWidthInPixels(float width)
         return Record(VS_OpLineWidthInPixels, RL::kWordLength, &width, 4);
     UT_Matrix4 d;
     GetDeviceMatrix(d);
+    SetLineWidthNow(LineWidthInPixels(d, width));
+}
+
+int32_t VS_CanvasObjBuilder::LineWidthInPixels(const UT_Matrix4& device, float width)
+{
+    UT_Matrix4 d = device;
     // Make the x and y scales of the device matrix equal (the smaller one
     // wins) so that the width does not depend on the line's direction.
     const float r = d.m[0] / d.m[5];
@@ -245,7 +251,7 @@ void VS_CanvasObjBuilder::SetLineWidthInPixels(float width)
     const UT_Vector3 p0 = d.TransformPoint(UT_Vector3(0.0, 0.0, 0.0));
     const UT_Vector3 p1 = d.TransformPoint(UT_Vector3(k * width, k * width, 0.0));
     const float len = (p1 - p0).Length();
-    SetLineWidthNow(len > 1.0f ? static_cast<int32_t>(len) : 1);
+    return len > 1.0f ? static_cast<int32_t>(len) : 1;
 }
 
 void VS_CanvasObjBuilder::SetPointSize(int32_t size)

@@ -116,7 +116,12 @@ public:
     void SetBlending(int32_t flag);
     void SetExtraFlag(int32_t flag);
     void SetLineWidth(int32_t width);
+    // A width in model units as whole pixels under the device matrix.
     void SetLineWidthInPixels(float width);
+    // The pixels SetLineWidthInPixels gives a width under `device`: the
+    // length of the diagonal of that width with the matrix's x and y scales
+    // made equal (the smaller wins), whole, at least 1.
+    static int32_t LineWidthInPixels(const UT_Matrix4& device, float width);
     void SetPointSize(int32_t size);
     void SetAntialiasing(int32_t flag);
     void BeginDepthMask();

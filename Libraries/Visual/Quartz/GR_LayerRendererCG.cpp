@@ -23,24 +23,26 @@ VS_Color LayerRendererCGColor(const CM_RGBA& c)
     return VS_Color(c.r, c.g, c.b, c.a);
 }
 
-// Strokes in an order that does not depend on where they live in memory:
-// by their first point, point count and pen, then by address for twins.
 std::vector<GR_VectorStroke*> LayerRendererCGOrderedStrokes(const GR_Layer& layer)
 {
     std::vector<GR_VectorStroke*> strokes(layer.Strokes().begin(), layer.Strokes().end());
+    std::sort(strokes.begin(), strokes.end(), GR_LayerRendererCG::DrawsBefore);
+    return strokes;
+}
+
+} // namespace
+
+bool GR_LayerRendererCG::DrawsBefore(const GR_VectorStroke* a, const GR_VectorStroke* b)
+{
     auto key = [](const GR_VectorStroke* s) {
         const GR_BezierPath2d& p = s->GetPath();
         const float x = p.points.empty() ? 0.0f : p.points.front().x;
         const float y = p.points.empty() ? 0.0f : p.points.front().y;
         const GR_LineStyle& style = s->data.lineStyle;
-        return std::make_tuple(x, y, p.points.size(), style.GetType(), style.GetColorId(), style.GetWidth());
+        return std::make_tuple(x, y, p.points.size(), style.GetType(), style.GetColorId(), style.GetWidth(), s->serial);
     };
-    std::stable_sort(strokes.begin(), strokes.end(),
-                     [&](const GR_VectorStroke* a, const GR_VectorStroke* b) { return key(a) < key(b); });
-    return strokes;
+    return key(a) < key(b);
 }
-
-} // namespace
 
 void GR_LayerRendererCG::DrawLayer(GR_Layer* layer)
 {
@@ -65,7 +67,9 @@ void GR_LayerRendererCG::DrawLayerContent(GR_Layer* layer)
             DrawVectorStroke(*stroke);
         }
     }
-    if (m_ops->GetShowStrokePaths()) {
+    // The paths are a view of the strokes, not objects of their own: in a
+    // picking pass they would paint "nothing here" over the lines.
+    if (m_ops->GetShowStrokePaths() && !picking) {
         for (GR_VectorStroke* stroke : strokes)
             DrawStrokePath(*stroke, 0);
     }

@@ -21,6 +21,12 @@ public:
         VS_GradientData paint;
     };
 
+    // The order in which the strokes of a layer are drawn, so that where
+    // two meet the later one shows (and is picked): by first point, point
+    // count and pen, then by creation for twins. Never by address, so that
+    // every run draws the same picture.
+    static bool DrawsBefore(const GR_VectorStroke* a, const GR_VectorStroke* b);
+
     void DrawLayer(GR_Layer* layer) override;
     int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale) override;
     int32_t DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline, double width,
