@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -309,14 +310,15 @@ private:
 
 } // namespace
 
-TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+// The panel's commands as `responder` validates them for `target`'s
+// entries and selection: adding is always possible, removing wants a
+// selection, removing all an entry. `pin` pins n drawings into `target`.
+void CanvasViewStaticLightPanel_expectValidation(
+    NSResponder* responder, CStaticLightMatrix* target, const std::function<void(int)>& pin)
 {
-    // The panel's responder sits behind the matrix's place in the chain.
-    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
-    ASSERT_NE(panel, nullptr);
     auto enabled = [&](const char* action) {
         CanvasViewStaticLightPanelItem item(action);
-        return panel->validateUserInterfaceItem(&item);
+        return responder->validateUserInterfaceItem(&item);
     };
     struct Case {
         const char* name;
@@ -331,15 +333,23 @@ TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommand
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        matrix->onRemoveAll();
+        target->onRemoveAll();
         if (c.entries > 0)
-            Pin(c.entries);
-        matrix->setSelection(c.selected);
-        matrix->syncSelection();
+            pin(c.entries);
+        target->setSelection(c.selected);
+        target->syncSelection();
         EXPECT_EQ(enabled("onAddDopeSheetSelection:"), c.add);
         EXPECT_EQ(enabled("onRemove:"), c.remove);
         EXPECT_EQ(enabled("onRemoveAll:"), c.removeAll);
     }
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+{
+    // The panel's responder sits behind the matrix's place in the chain.
+    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
+    ASSERT_NE(panel, nullptr);
+    CanvasViewStaticLightPanel_expectValidation(panel, matrix, [&](int n) { Pin(n); });
     EXPECT_TRUE(panel->performAction("onRemove:", nullptr));
     EXPECT_EQ(Names(), "A-1");
     EXPECT_TRUE(panel->performAction("onRemoveAll:", nullptr));
@@ -513,33 +523,9 @@ TEST_F(CanvasViewStaticLightTableViewTests, TheContainerValidatesFromItsMatrixAn
 {
     NSResponder* container = NSViewRef_responder(QtViewRef(&panel))->nextResponder();
     ASSERT_NE(container, nullptr);
-    auto enabled = [&](const char* action) {
-        CanvasViewStaticLightPanelItem item(action);
-        return container->validateUserInterfaceItem(&item);
-    };
-    struct Case {
-        const char* name;
-        int entries;
-        int selected;
-        bool add, remove, removeAll;
-    };
-    const Case cases[] = {
-        {"empty", 0, -1, true, false, false},
-        {"entries, none selected", 2, -1, true, false, true},
-        {"entries, one selected", 2, 1, true, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        own->onRemoveAll();
-        if (c.entries > 0)
-            PinOwn(c.entries);
-        own->setSelection(c.selected);
-        own->syncSelection();
-        EXPECT_EQ(enabled("onAddDopeSheetSelection:"), c.add);
-        EXPECT_EQ(enabled("onRemove:"), c.remove);
-        EXPECT_EQ(enabled("onRemoveAll:"), c.removeAll);
-    }
-    EXPECT_FALSE(enabled("onOverlayUnderlay:")) << "the flip of one drawing is the matrix's alone";
+    CanvasViewStaticLightPanel_expectValidation(container, own, [&](int n) { PinOwn(n); });
+    CanvasViewStaticLightPanelItem flip("onOverlayUnderlay:");
+    EXPECT_FALSE(container->validateUserInterfaceItem(&flip)) << "the flip of one drawing is the matrix's alone";
 
     // Its own commands change nothing, and its own panel is never attached.
     const std::string before = Flags();
