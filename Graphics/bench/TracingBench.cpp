@@ -171,10 +171,9 @@ void BM_Trace(benchmark::State& state, size_t index, bool fit)
     size_t points = 0;
     for (auto _ : state) {
         strokes = TraceOnce(sample, fit);
-        state.PauseTiming();
         points = PointCount(strokes);
+        // Freed within the timing, as potrace's side frees its answer.
         Free(strokes);
-        state.ResumeTiming();
     }
     (fit ? Outcomes()[sample.name].fitted : Outcomes()[sample.name].traced) = points;
     state.counters["points"] = double(points);
