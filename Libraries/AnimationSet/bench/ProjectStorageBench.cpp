@@ -56,7 +56,7 @@ public:
     {
         static const CPersistentType<BenchDrawing> registration("BenchDrawing");
         for (int i = 0; i < kDrawings; ++i)
-            contents.push_back(std::string(kDrawingBytes, static_cast<char>('a' + i % 26)));
+            contents.emplace_back(kDrawingBytes, static_cast<char>('a' + i % 26));
     }
 
     std::string PathOf(int i) const
@@ -170,17 +170,29 @@ void SaveProjectOf1000Drawings(benchmark::State& state)
         BenchProject project;
         project.folder = folder;
         const auto start = Clock::now();
-        if (!DB_SaveProject(UT_String(std::string_view(folder)), project))
+        if (!DB_SaveProject(UT_String(std::string_view(folder)), project)) {
             state.SkipWithError("save failed");
+            break;
+        }
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
         copy += CopyTime(folder, scratch + "/Copy.zvpd");
         ++runs;
+        // The copy holds what the save wrote: every drawing, whole.
+        FolderRead saved, copied;
+        ReadTime(folder, saved);
+        ReadTime(scratch + "/Copy.zvpd", copied);
+        if (saved.drawings != kDrawings || saved.wholeDrawings != kDrawings || copied.files != saved.files ||
+            copied.bytes != saved.bytes) {
+            state.SkipWithError("the save and its copy differ");
+            break;
+        }
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(scratch + "/Copy.zvpd");
     }
-    Report(state, "ratio_to_cp_r", total, copy, runs);
+    if (runs > 0)
+        Report(state, "ratio_to_cp_r", total, copy, runs);
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(SaveProjectOf1000Drawings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
