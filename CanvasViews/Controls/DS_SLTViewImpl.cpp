@@ -20,6 +20,7 @@
 namespace {
 
 void (*gDS_SLTViewImplRecalc)(void*) = nullptr;
+void (*gDS_SLTViewImplColorMatrixAdd)(void*, CM_BaseColorObj*) = nullptr;
 
 } // namespace
 
@@ -29,6 +30,14 @@ void StaticLightMatrix_recalc(void* view)
 {
     if (gDS_SLTViewImplRecalc && view)
         gDS_SLTViewImplRecalc(view);
+}
+
+void ColorMatrix_setAdd(void (*add)(void* view, CM_BaseColorObj* color)) { gDS_SLTViewImplColorMatrixAdd = add; }
+
+void ColorMatrix_add(void* view, CM_BaseColorObj* color)
+{
+    if (gDS_SLTViewImplColorMatrixAdd && view && color)
+        gDS_SLTViewImplColorMatrixAdd(view, color);
 }
 
 DS_SLTLayout DS_SLTLayout_compute(int32_t count, double frameHeight, double cellHeight, double spacing)

@@ -3,6 +3,7 @@
 #include "SceneView/CSceneViewPickOffsets.h"
 
 #include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "Cache/VS_CanvasObjManager.h"
 #include "Camera/AS_CameraLevelObj.h"
 #include "Canvas/VS_Canvas.h"
 #include "Composition/AS_SPCompositionOrder.h"
@@ -507,7 +508,24 @@ void CSceneView::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)
             }
         }
     }
+    if (data.kind == D::kCurrentCell)
+        FollowDisplayRefresh();
     Invalidate();
+}
+
+// The display-refresh broadcast follows a change of the preferences: the
+// lists recorded with the old settings are dropped, and a view whose canvas
+// is not of the renderer now asked for gets a new one.
+void CSceneView::FollowDisplayRefresh()
+{
+    VS_Canvas* canvas = GetCanvas();
+    // A view not attached yet makes its canvas when it is.
+    if (!canvas)
+        return;
+    VS_CanvasObjManager::Instance().RemoveCanvas(canvas);
+    if (GetRendererKindCached() != GetRendererKind())
+        CreateCanvas();
+    ApplyBackgroundColor();
 }
 
 void CSceneView::OnMouseDownFullPressure(uint32_t keyState, int32_t x, int32_t y)

@@ -123,6 +123,7 @@ private:
     void RegisterWithToolManager(CSceneView* view);
     void FollowLevelsRemoved(const AS_DopeSheetUpdateData& data);
     void RetakeLostCamera();
+    void FollowDisplayRefresh();
 
     SP_ScenePlanningToolManagerImp* m_toolManager = nullptr;
     std::unique_ptr<AS_View> m_view;

@@ -2,7 +2,10 @@
 // through the off-screen pass over a seeded scene drawn by Mesa.
 #include "support/SceneViewTestScene.h"
 
+#include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "DisplayList/VS_CanvasObj.h"
+#include "Cache/VS_CanvasObjManager.h"
 #include "Drawing/SP_DrawingObj.h"
 #include "Picking/GR_PickingCanvas.h"
 #include "Pickables/SP_PickableHandle.h"
@@ -12,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -235,4 +240,58 @@ TEST(SceneViewScenes, DeletedSceneDropsTheCameraTheNextCurrentSceneGivesItsOwn)
     record.reason = AS_DopeSheetUpdateData::kSceneSwitched;
     scene.view->OnDopeSheetUpdate(record);
     EXPECT_EQ(scene.view->GetView()->GetCamera(), scene.seeded.camera);
+}
+
+// The display-refresh broadcast that follows a change of the preferences:
+// every scene view drops the lists recorded for its canvas, and takes a
+// canvas of the scene renderer now asked for, in the scene view's colour.
+TEST(SceneViewScenes, APreferenceChangeSwitchesTheRendererAndDropsTheCachedLists)
+{
+    auto listsOf = [](const VS_Canvas* canvas) {
+        const std::vector<VS_CanvasObjKey> keys = VS_CanvasObjManager::Instance().Keys();
+        return std::count_if(keys.begin(), keys.end(), [&](const VS_CanvasObjKey& key) { return key.canvas == canvas; });
+    };
+    struct Case {
+        const char* name;
+        int32_t kind;
+    };
+    for (const Case& c : {Case{"camera view", CSceneView::kCameraView}, Case{"side view", CSceneView::kSideView},
+                          Case{"top view", CSceneView::kTopView}}) {
+        SCOPED_TRACE(c.name);
+        SceneViewTestScene scene(c.kind);
+        AS_DopeSheetNotifProxy& broadcaster = *scene.seeded.set.GetDopeSheetNotifProxy();
+        VS_CanvasObjManager& cache = VS_CanvasObjManager::Instance();
+        int32_t owner = 0;
+        cache.NewOwnerId(owner);
+        VS_Canvas* gl = scene.view->GetCanvas();
+        ASSERT_NE(gl, nullptr);
+        ASSERT_EQ(gl->GetCanvasKind(), VS_Canvas::kOpenGL);
+        const uint32_t background = gl->GetBackgroundColor();
+
+        // The same renderer: the canvas stays, its lists go.
+        ASSERT_TRUE(cache.Store(owner, gl, VS_CanvasObjRef(new VS_CanvasObj(nullptr)), 1.0f));
+        broadcaster.NotifyCurrentCellChanged();
+        EXPECT_EQ(scene.view->GetCanvas(), gl);
+        EXPECT_EQ(listsOf(gl), 0);
+
+        // Only the broadcast switches.
+        ASSERT_TRUE(cache.Store(owner, gl, VS_CanvasObjRef(new VS_CanvasObj(nullptr)), 1.0f));
+        PR_Renderer::Instance().SetSceneRenderer(kPR_Renderer2D);
+        EXPECT_EQ(scene.view->GetCanvas(), gl);
+        broadcaster.NotifyCurrentCellChanged();
+        VS_Canvas* cairo = scene.view->GetCanvas();
+        ASSERT_NE(cairo, nullptr);
+        EXPECT_EQ(cairo->GetCanvasKind(), VS_Canvas::kQuartz);
+        EXPECT_EQ(scene.view->GetRendererKindCached(), CCanvasView::kQuartzRenderer);
+        EXPECT_EQ(scene.view->GetCanvasObjList()->GetCanvas(), cairo) << "the scene layer draws into the new canvas";
+        EXPECT_EQ(cairo->GetBackgroundColor(), background) << "the scene view's own colour";
+        EXPECT_EQ(cache.Find(owner, gl, 1.0f, 1.0f).IsValid(), false);
+
+        // And back.
+        PR_Renderer::Instance().SetSceneRenderer(kPR_RendererOpenGL);
+        broadcaster.NotifyCurrentCellChanged();
+        ASSERT_NE(scene.view->GetCanvas(), nullptr);
+        EXPECT_EQ(scene.view->GetCanvas()->GetCanvasKind(), VS_Canvas::kOpenGL);
+        cache.RemoveOwner(owner);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "Color/CM_Color.h"
 #include "Color/CM_ColorEditorObservable.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +216,37 @@ TEST_F(StaticLightPanelTests, AColourChangeRendersThePinsAgainOnlyWhileAttached)
     CM_ColorEditorObservable::Instance().Notify(OB_ObservableUpdateData{int64_t(red)});
     EXPECT_EQ(recalcs, 1);
     StaticLightMatrix_setRecalc(nullptr);
+}
+
+// The colour panels' swatch matrix takes the colours of a palette one by one
+// through the append that its window side installs beside the light table's.
+TEST(StaticLightPanelBridges, ColoursReachTheSwatchMatrixInOrderOnlyThroughAnInstalledAppend)
+{
+    struct Swatches {
+        std::vector<CM_BaseColorObj*> colours;
+    };
+    Swatches matrix;
+    Swatches other;
+    CM_Color red("Red", 0, 1, 1);
+    CM_Color green("Green", 0, 2, 1);
+    CM_Color blue("Blue", 0, 3, 1);
+
+    // Nothing is installed yet: the colours go nowhere.
+    ColorMatrix_add(&matrix, &red);
+    EXPECT_TRUE(matrix.colours.empty());
+
+    ColorMatrix_setAdd(
+        [](void* view, CM_BaseColorObj* colour) { static_cast<Swatches*>(view)->colours.push_back(colour); });
+    for (CM_BaseColorObj* colour : {static_cast<CM_BaseColorObj*>(&red), static_cast<CM_BaseColorObj*>(&green),
+                                    static_cast<CM_BaseColorObj*>(&blue)})
+        ColorMatrix_add(&matrix, colour);
+    ColorMatrix_add(&other, &green);
+    ColorMatrix_add(nullptr, &blue);
+    ColorMatrix_add(&matrix, nullptr);
+    EXPECT_EQ(matrix.colours, (std::vector<CM_BaseColorObj*>{&red, &green, &blue}));
+    EXPECT_EQ(other.colours, (std::vector<CM_BaseColorObj*>{&green}));
+
+    ColorMatrix_setAdd(nullptr);
+    ColorMatrix_add(&matrix, &red);
+    EXPECT_EQ(matrix.colours.size(), 3u);
 }

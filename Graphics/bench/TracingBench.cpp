@@ -1,41 +1,54 @@
 // The bitmap tracer and the import pipeline (trace, smooth, fit) against
-// potrace on the same one-bit bitmaps, written as PBM files. Prints the time
-// ratio and the outline point counts of both after the benchmark table.
+// potrace's library in-process on the same one-bit bitmaps. potrace always
+// fits its curves, so the ratio is taken against our tracing with smoothing
+// and fitting; the bare tracing is shown as our own step only. After the
+// table it prints the ratio, the outline counts and the distance of our
+// fitted outlines to potrace's, which must stay within a stated bound: a
+// faster trace of a different picture would prove nothing.
 
 #include "Bitmap/BM_PixelMap.h"
 #include "Color/CColorList.h"
-#include "FileUtils/FileUtils.h"
 #include "Fitting/GR_BezierPath2dFitter.h"
 #include "Fitting/GR_PathUtilities.h"
 #include "Tracing/GR_Bitmap2Vector.h"
 #include "Vector/GR_StrokeData.h"
 
-#include <benchmark/benchmark.h>
+#include "support/PotraceOutlineDistance.h"
 
+#include <benchmark/benchmark.h>
+#include <potracelib.h>
+
+#include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+// The farthest our fitted outlines may lie from potrace's, in pixels: both
+// follow the same pixel staircase within about a pixel, and potrace rounds
+// the sharp inner corners where discs overlap by up to another.
+constexpr double kTracingBenchMaxDistance = 2.0;
 
 struct TraceSample {
     std::string name;
     std::unique_ptr<BM_PixelMap<BM_Pixel1>> map;
-    std::string pbm;
+    // The same pixels in potrace's form.
+    std::vector<potrace_word> words;
+    potrace_bitmap_t bitmap{};
 };
 
 void SetBit(BM_PixelMap<BM_Pixel1>& map, int x, int y)
 {
     *map.GetPixelAddress(uint32_t(x), uint32_t(y)) |= uint8_t(0x80u >> (x & 7));
+}
+
+bool GetBit(const BM_PixelMap<BM_Pixel1>& map, int x, int y)
+{
+    return (*map.GetPixelAddress(uint32_t(x), uint32_t(y)) & uint8_t(0x80u >> (x & 7))) != 0;
 }
 
 // Filled discs and rings of many sizes, as scanned drawings give.
@@ -69,54 +82,56 @@ std::unique_ptr<BM_PixelMap<BM_Pixel1>> Speckle(int size, unsigned seed)
     return map;
 }
 
-bool WritePbm(const BM_PixelMap<BM_Pixel1>& map, const std::string& path)
+void ToPotraceBitmap(TraceSample& s)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0)
-        return false;
-    std::string data = "P4\n" + std::to_string(map.GetWidth()) + " " + std::to_string(map.GetHeight()) + "\n";
-    const size_t rowBytes = (map.GetWidth() + 7) / 8;
-    for (uint32_t y = 0; y < map.GetHeight(); ++y)
-        data.append(reinterpret_cast<const char*>(map.GetPixelAddress(0, y)), rowBytes);
-    const bool ok = ::write(fd, data.data(), data.size()) == ssize_t(data.size());
-    ::close(fd);
-    return ok;
-}
-
-std::string& Folder()
-{
-    static std::string folder = FileUtils_MakeTempFolder();
-    return folder;
+    const int w = int(s.map->GetWidth()), h = int(s.map->GetHeight());
+    const int bits = int(8 * sizeof(potrace_word));
+    const int dy = (w + bits - 1) / bits;
+    s.words.assign(size_t(dy) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (GetBit(*s.map, x, y))
+                s.words[size_t(y) * size_t(dy) + size_t(x / bits)] |= potrace_word(1) << (bits - 1 - x % bits);
+    s.bitmap = potrace_bitmap_t{w, h, dy, s.words.data()};
 }
 
 std::vector<TraceSample>& Samples()
 {
     static std::vector<TraceSample> samples = [] {
         std::vector<TraceSample> all;
-        all.push_back({"discs-2048", Discs(2048, 400, 1), ""});
-        all.push_back({"speckle-512", Speckle(512, 2), ""});
-        for (TraceSample& s : all) {
-            s.pbm = Folder() + "/" + s.name + ".pbm";
-            if (Folder().empty() || !WritePbm(*s.map, s.pbm))
-                s.pbm.clear();
-        }
+        all.push_back({"discs-2048", Discs(2048, 400, 1), {}, {}});
+        all.push_back({"speckle-512", Speckle(512, 2), {}, {}});
+        for (TraceSample& s : all)
+            ToPotraceBitmap(s);
         return all;
     }();
     return samples;
 }
 
-struct Counts {
-    size_t traced = 0;
-    size_t fitted = 0;
-    size_t potrace = 0;
-};
-std::map<std::string, Counts>& PointCounts()
+// Every outline kept, as our tracer keeps them.
+potrace_param_t* PotraceParams()
 {
-    static std::map<std::string, Counts> counts;
-    return counts;
+    potrace_param_t* param = potrace_param_default();
+    param->turdsize = 0;
+    return param;
 }
 
-void TraceOnce(const TraceSample& sample, bool fit, size_t& points)
+struct Outcome {
+    size_t traced = 0;
+    size_t fitted = 0;
+    size_t outlines = 0;
+    size_t potraceOutlines = 0;
+    double distance = -1.0;
+};
+std::map<std::string, Outcome>& Outcomes()
+{
+    static std::map<std::string, Outcome> outcomes;
+    return outcomes;
+}
+
+// Traces (and smooths and fits) a copy of the sample; answers the strokes,
+// which the caller frees.
+std::vector<GR_StrokeData*> TraceOnce(const TraceSample& sample, bool fit)
 {
     // The tracer clears its frame in the source: trace a copy.
     BM_PixelMap<BM_Pixel1> copy(*sample.map);
@@ -124,84 +139,92 @@ void TraceOnce(const TraceSample& sample, bool fit, size_t& points)
     std::vector<GR_StrokeData*> strokes;
     GR_Bitmap2Vector<BM_Pixel1> tracer(&copy);
     tracer.Vectorize(strokes, colours);
-    points = 0;
-    for (GR_StrokeData* s : strokes) {
-        if (fit) {
+    if (fit) {
+        for (GR_StrokeData* s : strokes) {
             GR_SmoothPath(s->path, 1);
             GR_BezierPath2dFitter fitter(1.0, 3, 0, 1, 1, 1, 0, 3, 100.0);
             fitter.Fit(s->path, s->path, 0);
         }
-        points += s->path.points.size();
-        delete s;
     }
+    return strokes;
+}
+
+size_t PointCount(const std::vector<GR_StrokeData*>& strokes)
+{
+    size_t points = 0;
+    for (const GR_StrokeData* s : strokes)
+        points += s->path.points.size();
+    return points;
+}
+
+void Free(std::vector<GR_StrokeData*>& strokes)
+{
+    for (GR_StrokeData* s : strokes)
+        delete s;
+    strokes.clear();
 }
 
 void BM_Trace(benchmark::State& state, size_t index, bool fit)
 {
     const TraceSample& sample = Samples()[index];
+    std::vector<GR_StrokeData*> strokes;
     size_t points = 0;
-    for (auto _ : state)
-        TraceOnce(sample, fit, points);
-    (fit ? PointCounts()[sample.name].fitted : PointCounts()[sample.name].traced) = points;
+    for (auto _ : state) {
+        strokes = TraceOnce(sample, fit);
+        points = PointCount(strokes);
+        // Freed within the timing, as potrace's side frees its answer.
+        Free(strokes);
+    }
+    (fit ? Outcomes()[sample.name].fitted : Outcomes()[sample.name].traced) = points;
     state.counters["points"] = double(points);
 }
 
-// Runs potrace with its GeoJSON back end into a file of ours; answers the
-// output or "" on failure. The arguments are fixed; only our paths vary.
-std::string RunPotrace(const TraceSample& sample, const std::string& out)
+// Both sides' answers on the sample, outside the timing: our fitted
+// outlines against potrace's.
+void CompareOutlines(const TraceSample& sample)
 {
-    ::unlink(out.c_str());
-    std::vector<std::string> args = {"potrace", "-b", "geojson", "-t", "0", "-z", "black", "-o", out, sample.pbm};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, "potrace", nullptr, nullptr, argv.data(), environ) != 0)
-        return "";
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "";
-    std::string text;
-    if (FILE* f = std::fopen(out.c_str(), "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
+    Outcome& outcome = Outcomes()[sample.name];
+    std::vector<GR_StrokeData*> ours = TraceOnce(sample, true);
+    std::vector<bench_outline::Sample> ourSamples;
+    for (const GR_StrokeData* s : ours)
+        bench_outline::AddPath(ourSamples, s->path, [](const UT_Point2f& p) {
+            // Our tracer puts pixel centres on whole numbers, potrace pixel
+            // corners.
+            return bench_outline::Sample{p.x + 0.5, p.y + 0.5};
+        });
+    outcome.outlines = ours.size();
+    Free(ours);
+    potrace_param_t* param = PotraceParams();
+    potrace_state_t* traced = potrace_trace(param, &sample.bitmap);
+    if (traced && traced->status == POTRACE_STATUS_OK) {
+        outcome.potraceOutlines = bench_outline::PotraceCurveCount(traced->plist);
+        outcome.distance = bench_outline::HausdorffDistance(ourSamples, bench_outline::PotraceSamples(traced->plist));
     }
-    return text;
-}
-
-// Coordinate pairs of the GeoJSON polygons: each "[x, y]".
-size_t CountGeoJsonPoints(const std::string& text)
-{
-    size_t count = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '[' && (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '-'))
-            ++count;
-    return count;
+    potrace_state_free(traced);
+    potrace_param_free(param);
 }
 
 void BM_Potrace(benchmark::State& state, size_t index)
 {
     const TraceSample& sample = Samples()[index];
-    if (sample.pbm.empty()) {
-        state.SkipWithError("no private temporary folder for the PBM files");
+    Outcome& outcome = Outcomes()[sample.name];
+    if (outcome.distance < 0.0)
+        CompareOutlines(sample);
+    if (!(outcome.distance >= 0.0 && outcome.distance <= kTracingBenchMaxDistance)) {
+        state.SkipWithError("our fitted outlines and potrace's differ by more than the bound");
         return;
     }
-    const std::string out = Folder() + "/" + sample.name + ".json";
-    std::string text;
+    potrace_param_t* param = PotraceParams();
     for (auto _ : state) {
-        text = RunPotrace(sample, out);
-        if (text.empty()) {
-            state.SkipWithError("potrace did not run (scripts/setup installs it)");
+        potrace_state_t* traced = potrace_trace(param, &sample.bitmap);
+        const bool ok = traced && traced->status == POTRACE_STATUS_OK;
+        potrace_state_free(traced);
+        if (!ok) {
+            state.SkipWithError("potrace_trace failed");
             break;
         }
     }
-    ::unlink(out.c_str());
-    PointCounts()[sample.name].potrace = CountGeoJsonPoints(text);
-    state.counters["points"] = double(PointCounts()[sample.name].potrace);
+    potrace_param_free(param);
 }
 
 // Keeps each run's time per iteration for the summary.
@@ -232,23 +255,30 @@ int main(int argc, char** argv)
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-14s %14s %14s %14s %14s %14s\n", "bitmap", "potrace/trace", "potrace/fit", "traced points",
-                "fitted points", "potrace points");
+    std::printf("\npotrace's library in-process against our trace, smooth and fit (ratio above 1: we are faster);\n"
+                "distance: farthest point of either outline set from the other, at most %.1f pixels\n",
+                kTracingBenchMaxDistance);
+    std::printf("%-14s %12s %12s %12s %10s %10s %10s %10s\n", "bitmap", "potrace/fit", "trace share", "fitted pts",
+                "outlines", "potrace", "distance", "");
+    bool allAgree = true;
     for (const TraceSample& s : Samples()) {
         const double trace = reporter.seconds["Trace/" + s.name];
         const double fit = reporter.seconds["TraceSmoothFit/" + s.name];
         const double potrace = reporter.seconds["Potrace/" + s.name];
-        if (trace == 0 && fit == 0 && potrace == 0)
+        const Outcome& o = Outcomes()[s.name];
+        if (o.distance < 0.0)
             continue; // filtered out
-        const Counts& c = PointCounts()[s.name];
-        std::printf("%-14s %14.2f %14.2f %14zu %14zu %14zu\n", s.name.c_str(), trace > 0 ? potrace / trace : 0.0,
-                    fit > 0 ? potrace / fit : 0.0, c.traced, c.fitted, c.potrace);
+        const bool agree = o.distance >= 0.0 && o.distance <= kTracingBenchMaxDistance;
+        allAgree = allAgree && agree;
+        std::printf("%-14s %12.2f %12.2f %12zu %10zu %10zu %10.2f %10s\n", s.name.c_str(),
+                    agree && fit > 0 && potrace > 0 ? potrace / fit : 0.0,
+                    trace > 0 ? trace / fit : 0.0, o.fitted, o.outlines, o.potraceOutlines, o.distance,
+                    agree ? "same" : "DIFFERENT");
     }
-    for (const TraceSample& s : Samples())
-        if (!s.pbm.empty())
-            ::unlink(s.pbm.c_str());
-    if (!Folder().empty())
-        ::rmdir(Folder().c_str());
+    if (!allAgree)
+        std::printf("our outlines and potrace's differ by more than %.1f pixels (see DIFFERENT above)\n",
+                    kTracingBenchMaxDistance);
     benchmark::Shutdown();
+    // The other benchmarks of scripts/bench still run.
     return 0;
 }

@@ -16,7 +16,9 @@
 #include "Views/NSViewRef.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 
@@ -268,7 +270,36 @@ bool CStaticLightMatrix::eventFilter(QObject* watched, QEvent* event)
         resize(m_followed->size());
         recalc();
     }
+    // The scroll view shows the panel's menu over its empty part too.
+    if (watched == m_followed && event->type() == QEvent::ContextMenu && m_menu) {
+        showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     return DragMatrix::eventFilter(watched, event);
+}
+
+void CStaticLightMatrix::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_menu) {
+        DragMatrix::contextMenuEvent(event);
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    if (cellAtPoint(event->pos(), row, column)) {
+        selectCell(row, column);
+        syncSelection();
+    }
+    showContextMenu(event->globalPos());
+    event->accept();
+}
+
+// The menu's items go down the responder chain, which starts at the panel
+// once it has the focus (a menu asked for from the keyboard gives none).
+void CStaticLightMatrix::showContextMenu(const QPoint& global)
+{
+    setFocus(Qt::PopupFocusReason);
+    m_menu->popup(global);
 }
 
 int CStaticLightMatrix::dragRoad(const QMimeData* data) const

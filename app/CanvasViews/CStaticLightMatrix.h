@@ -2,6 +2,9 @@
 
 #include "DragMatrix.h"
 
+#include <QMenu>
+#include <QPointer>
+
 #include <memory>
 #include <string>
 
@@ -56,6 +59,12 @@ public:
     // The pasteboard type of a drag of exposure-sheet cells.
     static QString exposureSheetDragType();
 
+    // The panel's context menu (not taken). It shows over the cells and
+    // over the empty part of the scroll view; a click on a cell selects it
+    // first, so that the commands act on the drawing under the pointer.
+    void setContextMenu(QMenu* menu) { m_menu = menu; }
+    QMenu* contextMenu() const { return m_menu; }
+
 protected:
     QWidget* makeCell() override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,8 +74,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void showContextMenu(const QPoint& global);
     // Which road a drag takes: 1 reordering, 2 the program's drop, 0 none.
     int dragRoad(const QMimeData* data) const;
     void followParent();
@@ -76,4 +87,5 @@ private:
     std::unique_ptr<DD_ZarvonixDDReceiver> m_receiver;
     QWidget* m_followed = nullptr;
     NSResponder* m_responder;
+    QPointer<QMenu> m_menu;
 };

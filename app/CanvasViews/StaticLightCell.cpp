@@ -1,6 +1,7 @@
 #include "CanvasViews/StaticLightCell.h"
 
 #include "CanvasViews/CStaticLightMatrix.h"
+#include "Shell/ShellNamedImage.h"
 
 #include "Controls/DS_SLTViewImplEntryPoints.h"
 #include "QtImage.h"
@@ -13,34 +14,15 @@
 
 namespace {
 
-// The toggle's two faces: the pinned drawing (filled) below or above the
-// edited one (outlined).
+// The toggle's two faces, the bundle's images: the pinned drawing below
+// the edited one, and above it while the toggle is on.
 QIcon StaticLightCellOverlayIcon()
 {
-    auto face = [](bool over) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        const QRect pinned(1, 1, 9, 9);
-        const QRect edited(6, 6, 9, 9);
-        auto drawPinned = [&] { painter.fillRect(pinned, QColor(90, 90, 90)); };
-        auto drawEdited = [&] {
-            painter.fillRect(edited, Qt::white);
-            painter.setPen(Qt::black);
-            painter.drawRect(edited.adjusted(0, 0, -1, -1));
-        };
-        if (over) {
-            drawEdited();
-            drawPinned();
-        } else {
-            drawPinned();
-            drawEdited();
-        }
-        return pixmap;
-    };
     QIcon icon;
-    icon.addPixmap(face(false), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(face(true), QIcon::Normal, QIcon::On);
+    if (const std::optional<QImage> under = ShellNamedImage("slt_underlay"))
+        icon.addPixmap(QPixmap::fromImage(*under), QIcon::Normal, QIcon::Off);
+    if (const std::optional<QImage> over = ShellNamedImage("slt_overlay"))
+        icon.addPixmap(QPixmap::fromImage(*over), QIcon::Normal, QIcon::On);
     return icon;
 }
 

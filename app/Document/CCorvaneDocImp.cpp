@@ -11,6 +11,8 @@
 #include "Controls/CInteractivePlaybackControl.h"
 #include "Controls/COnionSkinControl.h"
 #include "Controls/DS_StaticLightTableControl.h"
+#include "View/CCanvasView.h"
+#include "View/CGraphicOps.h"
 #include "Manager/TB_TemplateMgr.h"
 #include "Preferences/PR_Color.h"
 #include "Preferences/PR_Preferences.h"
@@ -27,7 +29,15 @@
 #include "Storage/DB_ProjectFiles.h"
 #include "Text/LocalizedText.h"
 
+#include <cmath>
 #include <new>
+
+namespace {
+
+// The drawing window's name in the window list.
+constexpr const char* kDrawingWindowName = "DrawingWindow";
+
+} // namespace
 
 CCorvaneDocImp::CCorvaneDocImp(CCorvaneDocImpOwner* owner)
     : m_owner(owner)
@@ -258,7 +268,27 @@ void CCorvaneDocImp::PreferencesChanged()
         m_animationSet->GetDopeSheetNotifProxy()->NotifyCurrentCellChanged();
 }
 
-UT_Matrix4 CCorvaneDocImp::GetDrawingViewTransform() const { return UT_Matrix4::Identity(); }
+UT_Matrix4 CCorvaneDocImp::GetDrawingViewTransform() const
+{
+    UT_Matrix4 transform = UT_Matrix4::Identity();
+    if (UT_Shell_currentMode() != kUT_DrawingMode || !m_owner)
+        return transform;
+    // The drawing window's view is a drawing view; its class is not named
+    // here, so that programs that read projects without windows do not take
+    // in the views' platform calls.
+    auto* view = reinterpret_cast<CCanvasView*>(m_owner->viewWithName(kDrawingWindowName));
+    const CGraphicOps* ops = view ? view->GetGraphicOps() : nullptr;
+    if (!ops)
+        return transform;
+    // The exporters' frames are single precision: each value is narrowed
+    // before it is used.
+    const UT_Point centre = ops->GetCenter();
+    const float radians = float(std::fmod(ops->GetRotation(), 360.0) * 3.141592653589793 / 180.0);
+    transform.Translate(UT_Vector3(float(-centre.x), float(-centre.y), 0.0f));
+    transform.Scale(float(ops->GetZoom()));
+    transform.RotateZ(-radians);
+    return transform;
+}
 
 void CCorvaneDocImp::CreatePlaybackControl()
 {

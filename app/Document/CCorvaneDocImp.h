@@ -60,8 +60,11 @@ public:
     void ModeWillSet(int32_t oldMode, int32_t newMode) {}
     void ModeDidSet(int32_t newMode);
     void PreferencesChanged();
-    // How the drawing view frames the drawing; the identity until that view
-    // exists and in every mode but drawing.
+    // How the drawing view frames the drawing, for playback and export: in
+    // drawing mode its inverse pan, zoom and rotation (a point moves by minus
+    // the view centre, is scaled by the zoom, then turned by minus the view
+    // rotation); the identity in the other modes and while the drawing
+    // window has no engine view.
     UT_Matrix4 GetDrawingViewTransform() const;
 
     CCorvaneDocImpOwner* GetOwner() const { return m_owner; }

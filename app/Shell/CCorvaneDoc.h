@@ -81,7 +81,7 @@ public:
     KivoWindowController* controllerWithName(std::string_view name) const;
     // The engine view of the canvas window attached under that name; null
     // for any other window, or none.
-    __CCanvasViewOpaqueType* viewWithName(std::string_view name) const;
+    __CCanvasViewOpaqueType* viewWithName(std::string_view name) const override;
     // Makes the mode's canvas window key: the drawing window in drawing
     // mode, the first scene window in scene planning.
     void showWindows() override;

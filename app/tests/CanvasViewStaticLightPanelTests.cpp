@@ -2,10 +2,12 @@
 // lay out at any height, what the toggles change, a reordering drag, a drop
 // of exposure-sheet cells and detaching the project.
 #include "CanvasViews/CStaticLightMatrix.h"
+#include "CanvasViews/CStaticLightTableView.h"
 #include "CanvasViews/StaticLightCell.h"
 #include "DopeSheetDrawer.h"
 
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Bundle/NSBundleRef.h"
 #include "Controls/DS_SLTViewImplEntryPoints.h"
 #include "Controls/DS_StaticLightTableControl.h"
 #include "Controls/DS_StaticLightTableElement.h"
@@ -18,6 +20,7 @@
 #include "Pasteboard/DD_DragBridge.h"
 #include "Pasteboard/DD_PasteboardTypes.h"
 #include "Project/CAnimationSetObj.h"
+#include "QtCommandRouting.h"
 #include "QtDragMimeData.h"
 #include "QtViewHandles.h"
 #include "Responder/NSResponder.h"
@@ -28,7 +31,11 @@
 #include "String/UT_String.h"
 #include "Vector/GR_VectorDrawingObj.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QMenu>
 #include <QCheckBox>
 #include <QMimeData>
 #include <QScrollArea>
@@ -37,9 +44,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -300,14 +310,15 @@ private:
 
 } // namespace
 
-TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+// The panel's commands as `responder` validates them for `target`'s
+// entries and selection: adding is always possible, removing wants a
+// selection, removing all an entry. `pin` pins n drawings into `target`.
+void CanvasViewStaticLightPanel_expectValidation(
+    NSResponder* responder, CStaticLightMatrix* target, const std::function<void(int)>& pin)
 {
-    // The panel's responder sits behind the matrix's place in the chain.
-    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
-    ASSERT_NE(panel, nullptr);
     auto enabled = [&](const char* action) {
         CanvasViewStaticLightPanelItem item(action);
-        return panel->validateUserInterfaceItem(&item);
+        return responder->validateUserInterfaceItem(&item);
     };
     struct Case {
         const char* name;
@@ -322,17 +333,208 @@ TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommand
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        matrix->onRemoveAll();
+        target->onRemoveAll();
         if (c.entries > 0)
-            Pin(c.entries);
-        matrix->setSelection(c.selected);
-        matrix->syncSelection();
+            pin(c.entries);
+        target->setSelection(c.selected);
+        target->syncSelection();
         EXPECT_EQ(enabled("onAddDopeSheetSelection:"), c.add);
         EXPECT_EQ(enabled("onRemove:"), c.remove);
         EXPECT_EQ(enabled("onRemoveAll:"), c.removeAll);
     }
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, TheResponderChainReachesThePanelsCommands)
+{
+    // The panel's responder sits behind the matrix's place in the chain.
+    NSResponder* panel = NSViewRef_responder(QtViewRef(matrix))->nextResponder();
+    ASSERT_NE(panel, nullptr);
+    CanvasViewStaticLightPanel_expectValidation(panel, matrix, [&](int n) { Pin(n); });
     EXPECT_TRUE(panel->performAction("onRemove:", nullptr));
     EXPECT_EQ(Names(), "A-1");
     EXPECT_TRUE(panel->performAction("onRemoveAll:", nullptr));
     EXPECT_EQ(matrix->count(), 0);
+}
+
+TEST_F(CanvasViewStaticLightPanelTests, TheUnderOverToggleShowsTheBundlesTwoImages)
+{
+    Pin(1);
+    auto bundleImage = [](const char* name) {
+        const std::filesystem::path path = NSBundle_pathForResource(name, "png");
+        EXPECT_FALSE(path.empty()) << name;
+        return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage under = bundleImage("slt_underlay");
+    const QImage over = bundleImage("slt_overlay");
+    ASSERT_FALSE(under.isNull());
+    ASSERT_FALSE(over.isNull());
+    EXPECT_NE(under, over);
+    const QIcon icon = Cell(0, 0)->overlayButton()->icon();
+    auto face = [&](QIcon::State state) {
+        return icon.pixmap(under.size(), 1.0, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(face(QIcon::Off), under);
+    EXPECT_EQ(face(QIcon::On), over);
+}
+
+namespace {
+
+// The panel in its container, in a window of its own that has the focus, so
+// that the context menu's items go down the responder chain from the matrix.
+class CanvasViewStaticLightTableViewTests : public CanvasViewStaticLightPanelTests {
+protected:
+    CanvasViewStaticLightTableViewTests()
+    {
+        // The fixture's own panel steps aside: one panel holds the pins here.
+        matrix->setDocument(nullptr);
+        panel.resize(300, 3 * kPitch + 40);
+        panel.show();
+        panel.activateWindow();
+        QApplication::setActiveWindow(&panel);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
+        own = panel.staticLightMatrix();
+        own->setDocument(&set);
+    }
+    ~CanvasViewStaticLightTableViewTests() override
+    {
+        if (QMenu* menu = panel.contextMenu())
+            menu->hide();
+        own->setDocument(nullptr);
+    }
+    void PinOwn(int n)
+    {
+        own->onRemoveAll();
+        AS_GetCurrentCell().SetRange({0, 0}, {n - 1, 0});
+        AS_GetCurrentCell().SetCell(0, 0);
+        own->onAddDopeSheetSelection();
+        AS_GetCurrentCell().ClearRange();
+        ASSERT_EQ(own->count(), n);
+    }
+    const DS_StaticLightTableElement* Element(int i) const { return DS_SLTViewImpl_getElement(own->impl(), i); }
+    // Flags of every entry, in panel order: "v" visible or "-", "o" over
+    // or "u".
+    std::string Flags() const
+    {
+        std::string out;
+        for (int i = 0; i < own->count(); ++i)
+            out += std::string(i ? " " : "") + (DS_StaticLightTableElement_isVisible(Element(i)) ? "v" : "-") +
+                   (DS_StaticLightTableElement_isOverlay(Element(i)) ? "o" : "u");
+        return out;
+    }
+    QAction* Item(const char* selector) const
+    {
+        for (QAction* item : panel.contextMenu()->actions())
+            if (QtAction_selector(item) == selector)
+                return item;
+        ADD_FAILURE() << "no item for " << selector;
+        return nullptr;
+    }
+    // A right click at a point of the widget, as the window system gives
+    // it; answers whether the menu came up.
+    bool RightClick(QWidget* widget, QPoint at)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        return panel.contextMenu()->isVisible();
+    }
+
+    CStaticLightTableView panel;
+    CStaticLightMatrix* own = nullptr;
+};
+
+} // namespace
+
+TEST_F(CanvasViewStaticLightTableViewTests, TheContextMenuActsOnTheCellUnderThePointer)
+{
+    QMenu* menu = panel.contextMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> selectors;
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator())
+            continue;
+        EXPECT_FALSE(item->text().isEmpty()) << QtAction_selector(item);
+        selectors.push_back(QtAction_selector(item));
+    }
+    EXPECT_EQ(selectors, (std::vector<std::string>{"onAddDopeSheetSelection:", "onRemove:", "onRemoveAll:",
+                                                   "onShowHideElement:", "onHideAllOthers:", "onShowAll:",
+                                                   "onHideAll:", "onOverlayUnderlay:", "onUnderlayAll:",
+                                                   "onOverlayAll:"}));
+
+    struct Case {
+        const char* selector;
+        int cell;  // the entry right-clicked first, -1 for the empty part
+        std::string flags;
+    };
+    // Three pins, all visible and under; each case starts from there.
+    const Case cases[] = {
+        {"onShowHideElement:", 1, "vu -u vu"},
+        {"onHideAllOthers:", 2, "-u -u vu"},
+        {"onHideAll:", -1, "-u -u -u"},
+        {"onOverlayUnderlay:", 0, "vo vu vu"},
+        {"onOverlayAll:", -1, "vo vo vo"},
+        {"onRemove:", 1, "vu vu"},
+        {"onRemoveAll:", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selector);
+        PinOwn(3);
+        own->setSelection(-1);
+        own->syncSelection();
+        // Cells run down the first column; a click below them is on none.
+        QWidget* target = own;
+        QPoint at = own->cellFrame(2, 0).bottomLeft() + QPoint(10, 20);
+        if (c.cell >= 0) {
+            target = own->cellAt(c.cell, 0);
+            at = QPoint(35, 60);
+        }
+        ASSERT_TRUE(RightClick(target, at));
+        EXPECT_EQ(own->selection(), c.cell);
+        EXPECT_EQ(QApplication::focusWidget(), own);
+        QAction* item = Item(c.selector);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        menu->hide();
+        EXPECT_EQ(Flags(), c.flags);
+    }
+
+    // "Remove" waits for a cell under the pointer; "Remove All" for pins.
+    PinOwn(2);
+    own->setSelection(-1);
+    own->syncSelection();
+    ASSERT_TRUE(RightClick(own, own->cellFrame(1, 0).bottomLeft() + QPoint(10, 20)));
+    EXPECT_FALSE(Item("onRemove:")->isEnabled());
+    EXPECT_TRUE(Item("onRemoveAll:")->isEnabled());
+    menu->hide();
+    own->onRemoveAll();
+
+    // The empty part of the scroll view shows the menu too; adding pins the
+    // current cell's drawing.
+    AS_GetCurrentCell().SetCell(4, 0);
+    ASSERT_TRUE(RightClick(panel.scrollView()->viewport(), QPoint(5, 5)));
+    EXPECT_FALSE(Item("onRemoveAll:")->isEnabled());
+    Item("onAddDopeSheetSelection:")->trigger();
+    menu->hide();
+    EXPECT_EQ(own->count(), 1);
+    EXPECT_EQ(std::string(DS_StaticLightTableElement_getName(Element(0))), "A-5");
+}
+
+TEST_F(CanvasViewStaticLightTableViewTests, TheContainerValidatesFromItsMatrixAndItsOwnCommandsDoNothing)
+{
+    NSResponder* container = NSViewRef_responder(QtViewRef(&panel))->nextResponder();
+    ASSERT_NE(container, nullptr);
+    CanvasViewStaticLightPanel_expectValidation(container, own, [&](int n) { PinOwn(n); });
+    CanvasViewStaticLightPanelItem flip("onOverlayUnderlay:");
+    EXPECT_FALSE(container->validateUserInterfaceItem(&flip)) << "the flip of one drawing is the matrix's alone";
+
+    // Its own commands change nothing, and its own panel is never attached.
+    const std::string before = Flags();
+    for (const char* action : {"onRemove:", "onRemoveAll:", "onHideAll:", "onOverlayAll:"})
+        EXPECT_TRUE(container->performAction(action, nullptr)) << action;
+    EXPECT_FALSE(container->performAction("onOverlayUnderlay:", nullptr));
+    EXPECT_EQ(own->count(), 2);
+    EXPECT_EQ(Flags(), before);
+    ASSERT_NE(panel.impl(), nullptr);
+    EXPECT_EQ(DS_SLTViewImpl_count(panel.impl()), 0);
+    EXPECT_EQ(DS_StaticLightTableControl::GetReferenceCount(), 1) << "only the matrix holds the pins";
 }

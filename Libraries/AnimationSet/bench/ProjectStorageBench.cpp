@@ -1,6 +1,7 @@
-// Saving and opening a project folder of 1,000 drawings, against copying
-// the same bytes with `cp -r`: the price of the journal, the ".new" files,
-// the flushes and the renames.
+// Saving a project folder of 1,000 drawings against copying the same bytes
+// with `cp -r` and flushing them (the price of the journal, the ".new"
+// files, the flushes and the renames), and opening it against reading every
+// file of the folder (the price of parsing and building the objects).
 
 #include "Archive/CPersistentObjBase.h"
 #include "Archive/CPersistentType.h"
@@ -13,10 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class BenchDrawing;
@@ -53,7 +56,7 @@ public:
     {
         static const CPersistentType<BenchDrawing> registration("BenchDrawing");
         for (int i = 0; i < kDrawings; ++i)
-            contents.push_back(std::string(kDrawingBytes, static_cast<char>('a' + i % 26)));
+            contents.emplace_back(kDrawingBytes, static_cast<char>('a' + i % 26));
     }
 
     std::string PathOf(int i) const
@@ -112,10 +115,49 @@ double CopyTime(const std::string& from, const std::string& to)
     return Seconds(start);
 }
 
-void Report(benchmark::State& state, double total, double copy, int64_t runs)
+// What reading the folder found: its files, the drawings' among them, and
+// the drawings that were at least as long as their contents.
+struct FolderRead {
+    int files = 0;
+    int drawings = 0;
+    int wholeDrawings = 0;
+    size_t bytes = 0;
+};
+
+// Reads every file of the folder whole, as the open must at the least; the
+// time it took.
+double ReadTime(const std::string& folder, FolderRead& read)
+{
+    read = FolderRead();
+    std::vector<char> buffer(1 << 16);
+    const auto start = Clock::now();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            std::abort();
+        size_t length = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) != 0;) {
+            if (n < 0)
+                std::abort();
+            length += size_t(n);
+        }
+        ::close(fd);
+        ++read.files;
+        read.bytes += length;
+        if (entry.path().extension() == ".zvd") {
+            ++read.drawings;
+            read.wholeDrawings += length >= kDrawingBytes ? 1 : 0;
+        }
+    }
+    return Seconds(start);
+}
+
+void Report(benchmark::State& state, const char* ratioName, double total, double reference, int64_t runs)
 {
     state.counters["us_per_drawing"] = total / static_cast<double>(runs) / kDrawings * 1e6;
-    state.counters["ratio_to_cp_r"] = total / copy;
+    state.counters[ratioName] = total / reference;
 }
 
 void SaveProjectOf1000Drawings(benchmark::State& state)
@@ -128,17 +170,29 @@ void SaveProjectOf1000Drawings(benchmark::State& state)
         BenchProject project;
         project.folder = folder;
         const auto start = Clock::now();
-        if (!DB_SaveProject(UT_String(std::string_view(folder)), project))
+        if (!DB_SaveProject(UT_String(std::string_view(folder)), project)) {
             state.SkipWithError("save failed");
+            break;
+        }
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
         copy += CopyTime(folder, scratch + "/Copy.zvpd");
         ++runs;
+        // The copy holds what the save wrote: every drawing, whole.
+        FolderRead saved, copied;
+        ReadTime(folder, saved);
+        ReadTime(scratch + "/Copy.zvpd", copied);
+        if (saved.drawings != kDrawings || saved.wholeDrawings != kDrawings || copied.files != saved.files ||
+            copied.bytes != saved.bytes) {
+            state.SkipWithError("the save and its copy differ");
+            break;
+        }
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(scratch + "/Copy.zvpd");
     }
-    Report(state, total, copy, runs);
+    if (runs > 0)
+        Report(state, "ratio_to_cp_r", total, copy, runs);
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(SaveProjectOf1000Drawings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -147,26 +201,38 @@ void OpenProjectOf1000Drawings(benchmark::State& state)
 {
     const std::string scratch = NewScratch();
     const std::string folder = scratch + "/Bench.zvpd";
+    const BenchProject saved;
     {
         BenchProject project;
         project.folder = folder;
-        DB_SaveProject(UT_String(std::string_view(folder)), project);
+        if (!DB_SaveProject(UT_String(std::string_view(folder)), project))
+            state.SkipWithError("save failed");
     }
-    double total = 0, copy = 0;
+    double total = 0, reading = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         BenchProject opened;
         const auto start = Clock::now();
-        if (!DB_LoadProject(UT_String(std::string_view(folder)), opened) || opened.contents.size() != kDrawings)
-            state.SkipWithError("open failed");
+        const bool loaded = DB_LoadProject(UT_String(std::string_view(folder)), opened);
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
-        copy += CopyTime(folder, scratch + "/Copy.zvpd");
+        FolderRead read;
+        reading += ReadTime(folder, read);
         ++runs;
-        std::filesystem::remove_all(scratch + "/Copy.zvpd");
+        // Both sides must have met every drawing whole.
+        if (!loaded || opened.contents != saved.contents) {
+            state.SkipWithError("the open did not answer the saved drawings");
+            break;
+        }
+        if (read.drawings != kDrawings || read.wholeDrawings != kDrawings) {
+            state.SkipWithError("reading the folder did not find every drawing whole");
+            break;
+        }
+        state.counters["files_read"] = read.files;
     }
-    Report(state, total, copy, runs);
+    if (runs > 0)
+        Report(state, "ratio_to_reading", total, reading, runs);
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(OpenProjectOf1000Drawings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -7,9 +7,11 @@
 // frame and the ratio between the two drawing sizes.
 //
 // Then the tracing step alone on the raster that pen-up paints, against
-// potrace's library on the same pixels: our boundary tracing, and our
-// tracing with the outlines' smoothing and bezier fit, each beside
-// potrace_trace (which fits its curves too), printed as ratios.
+// potrace's library on the same pixels. potrace_trace always fits its
+// curves, so it is set beside our tracing with the outlines' smoothing and
+// bezier fit, and the ratio of those two is printed; our bare tracing is
+// shown as a share of our own step. Both must draw the same outline: the
+// farthest point of either from the other must stay within a stated bound.
 
 #include "Access/DT_CurrentDrawingAccess.h"
 #include "Manager/DT_DrawingToolManager.h"
@@ -42,6 +44,7 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include "support/DrawToolBenchProject.h"
+#include "support/PotraceOutlineDistance.h"
 
 #include <benchmark/benchmark.h>
 #include <potracelib.h>
@@ -61,6 +64,10 @@ constexpr int kBrushBenchPoints = 300;
 constexpr int kBrushBenchCrossed = 20;
 constexpr int32_t kBrushBenchViewSize = 256;
 constexpr double kBrushBenchDeviceLength = 1500.0;
+// How far, in raster pixels, our outline of the brush stroke may lie from
+// potrace's: the brush fits its outlines to within 4 pixels of the smoothed
+// pixel boundary, and potrace's curves follow that boundary within about one.
+constexpr double kBrushBenchMaxDistance = 5.0;
 
 // The view paints the live stroke into a small off-screen Cairo canvas:
 // the drag is not timed, and each of its events copies the whole bitmap.
@@ -160,7 +167,6 @@ struct BrushBenchRaster {
             stroke.AddPoint(view.ops, points[i], pressures[i]);
         stroke.Smooth(2, 2);
         rect = stroke.GetDeviceBounds(view.ops).GetEnclosingIntRect();
-        UT_Matrix4 toRaster;
         DT_BrushTool::ComputeRasterMatrices(rect, toRaster, fromRaster);
         canvas.AttachToBitmap(DT_BrushTool::kRasterSize, DT_BrushTool::kRasterSize, 8);
         canvas.SetBrushMatrix(toRaster);
@@ -188,6 +194,7 @@ struct BrushBenchRaster {
     CGraphicOps ops;
     CColorList colors;
     RECT rect{};
+    UT_Matrix4 toRaster;
     UT_Matrix4 fromRaster;
     BM_PixelMap<BM_PixelGray8>* map = nullptr;
     BM_PixelMap<BM_Pixel2> marks{uint32_t(DT_BrushTool::kRasterSize), uint32_t(DT_BrushTool::kRasterSize)};
@@ -221,24 +228,74 @@ void BM_BrushTrace(benchmark::State& state)
         tracer.Vectorize(traced, r.colors);
         if (fit)
             DT_BrushTool::ConvertOutlines(outlines, traced, r.fromRaster, r.ops);
-        state.PauseTiming();
+        // Freed within the timing, as potrace's side frees its answer.
         BrushBenchFree(traced);
         BrushBenchFree(outlines);
-        state.ResumeTiming();
     }
     state.counters["pixels"] = double(r.painted);
 }
 
+// Our fitted outlines of the raster, as pen-up makes them, against
+// potrace's; -1 when potrace failed.
+double BrushBenchOutlineDistance(size_t& ours, size_t& theirs)
+{
+    BrushBenchRaster& r = BrushBenchSharedRaster();
+    const int32_t region[4] = {0, 0, r.rect.right, r.rect.bottom};
+    std::vector<GR_StrokeData*> traced;
+    std::vector<GR_StrokeData*> outlines;
+    {
+        GR_Bitmap2Vector<BM_PixelGray8> tracer(r.map, &r.marks, region);
+        tracer.Vectorize(traced, r.colors);
+    }
+    DT_BrushTool::ConvertOutlines(outlines, traced, r.fromRaster, r.ops);
+    std::vector<bench_outline::Sample> ourSamples;
+    for (const GR_StrokeData* s : outlines)
+        bench_outline::AddPath(ourSamples, s->path, [&](const UT_Point2f& p) {
+            // Back from the world to the raster; our tracer puts pixel
+            // centres on whole numbers, potrace pixel corners.
+            const GR_Point2d device = r.ops.WorldToDevice(GR_Point2d(p.x, p.y));
+            const UT_Vector3 raster = r.toRaster.TransformPoint(UT_Vector3(device.x, device.y, 0.0));
+            return bench_outline::Sample{raster.x + 0.5, raster.y + 0.5};
+        });
+    ours = outlines.size();
+    BrushBenchFree(outlines);
+    BrushBenchFree(traced);
+    potrace_param_t* param = potrace_param_default();
+    param->turdsize = 0;
+    potrace_state_t* potraced = potrace_trace(param, &r.bitmap);
+    double distance = -1.0;
+    if (potraced && potraced->status == POTRACE_STATUS_OK) {
+        theirs = bench_outline::PotraceCurveCount(potraced->plist);
+        distance = bench_outline::HausdorffDistance(ourSamples, bench_outline::PotraceSamples(potraced->plist));
+    }
+    potrace_state_free(potraced);
+    potrace_param_free(param);
+    return distance;
+}
+
+double g_BrushBenchDistance = -1.0;
+size_t g_BrushBenchOutlines = 0;
+size_t g_BrushBenchPotraceOutlines = 0;
+
 void BM_Potrace(benchmark::State& state)
 {
     BrushBenchRaster& r = BrushBenchSharedRaster();
+    if (g_BrushBenchDistance < 0.0)
+        g_BrushBenchDistance = BrushBenchOutlineDistance(g_BrushBenchOutlines, g_BrushBenchPotraceOutlines);
+    if (!(g_BrushBenchDistance >= 0.0 && g_BrushBenchDistance <= kBrushBenchMaxDistance)) {
+        state.SkipWithError("our outline of the brush stroke and potrace's differ by more than the bound");
+        return;
+    }
     potrace_param_t* param = potrace_param_default();
     param->turdsize = 0;
     for (auto _ : state) {
         potrace_state_t* traced = potrace_trace(param, &r.bitmap);
-        if (!traced || traced->status != POTRACE_STATUS_OK)
-            state.SkipWithError("potrace failed");
+        const bool ok = traced && traced->status == POTRACE_STATUS_OK;
         potrace_state_free(traced);
+        if (!ok) {
+            state.SkipWithError("potrace failed");
+            break;
+        }
     }
     potrace_param_free(param);
 }
@@ -280,9 +337,13 @@ int main(int argc, char** argv)
     const double potrace = reporter.ms["Potrace"];
     std::printf("\nTracing its raster (%d x %d pixels):\n", int(BrushBenchSharedRaster().rect.right),
                 int(BrushBenchSharedRaster().rect.bottom));
-    std::printf("  tracing %.3f ms, with smoothing and fit %.3f ms, potrace %.3f ms\n", trace, traceFit, potrace);
-    std::printf("  potrace / tracing = %.2f, potrace / tracing with fit = %.2f\n", trace > 0 ? potrace / trace : 0.0,
+    std::printf("  tracing with smoothing and fit %.3f ms (of which tracing %.3f ms), potrace_trace %.3f ms\n",
+                traceFit, trace, potrace);
+    std::printf("  potrace / tracing with fit = %.2f (above 1: we are faster)\n",
                 traceFit > 0 ? potrace / traceFit : 0.0);
+    std::printf("  outlines %zu, potrace's %zu; farthest apart %.2f pixels (bound %.1f): %s\n", g_BrushBenchOutlines,
+                g_BrushBenchPotraceOutlines, g_BrushBenchDistance, kBrushBenchMaxDistance,
+                g_BrushBenchDistance >= 0.0 && g_BrushBenchDistance <= kBrushBenchMaxDistance ? "same" : "DIFFERENT");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,17 +3,23 @@
 // at what lies round the pointer. 1,000 picks at pseudo-random points of the
 // view, and rectangle selections over it; after the table it prints the time
 // per pick and per rectangle, and the ratio to Cairo's own hit test
-// (cairo_in_stroke for the lines, cairo_in_fill for the painted regions) over
-// the same paths after a bounding-box filter.
+// (cairo_in_stroke for the lines, cairo_in_fill for the painted regions) on
+// the same candidates: the strokes the drawing's stroke grid gives round the
+// pointer and the regions each layer's contour index gives, as the pick asks
+// them, and tested at the same pixels. Both must find something at the same
+// pointers.
 
 #include "Access/DT_CurrentDrawingAccess.h"
 #include "Manipulators/DT_SelectableObjectManipulator.h"
+#include "Manipulators/DT_SelectionManipulator.h"
 #include "Recorders/DT_RectRecorder.h"
 #include "Selection/DT_DrawingSelection.h"
 
 #include "Color/GR_Color.h"
 #include "Geometry/GR_BezierPath2d.h"
 #include "Vector/GR_Contour.h"
+#include "Vector/GR_ContourIndex.h"
+#include "Vector/GR_GeometricHashTable.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_StrokeData.h"
 #include "Vector/GR_VectorDrawingObj.h"
@@ -23,6 +29,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -31,6 +38,10 @@ namespace {
 
 constexpr double kSelectPickBenchArea = 6000.0;
 constexpr int kSelectPickBenchPicks = 1000;
+// Where the pick asks its indexes: strokes up to 2 pixels beyond its window
+// (what snapping to pixels moves a path) and 12 units more (the widest pen).
+constexpr double kSelectPickBenchNearPixels = 2.0;
+constexpr double kSelectPickBenchWidestPen = 12.0;
 
 // A fixed sequence, the same on every run.
 struct SelectPickBenchRandom {
@@ -98,6 +109,9 @@ double g_SelectPickBenchCairoUs = 0.0;
 double g_SelectPickBenchRectUs = 0.0;
 int g_SelectPickBenchFound = 0;
 int g_SelectPickBenchCairoFound = 0;
+// Whether each pointer found something, on either side.
+std::vector<bool> g_SelectPickBenchHits;
+std::vector<bool> g_SelectPickBenchCairoHits;
 
 void SelectPickBenchPicks(benchmark::State& state)
 {
@@ -110,9 +124,12 @@ void SelectPickBenchPicks(benchmark::State& state)
         manipulator.ReleasePickingCanvas();
     }
     int found = 0;
+    g_SelectPickBenchHits.assign(scene.pointer.size(), false);
     const auto started = std::chrono::steady_clock::now();
-    for (const POINT& p : scene.pointer) {
-        found += manipulator.PickAt(p, scene.ops, &scene.access, nullptr) ? 1 : 0;
+    for (size_t i = 0; i < scene.pointer.size(); ++i) {
+        const bool hit = manipulator.PickAt(scene.pointer[i], scene.ops, &scene.access, nullptr) != nullptr;
+        g_SelectPickBenchHits[i] = hit;
+        found += hit ? 1 : 0;
         manipulator.ReleasePickingCanvas();
     }
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - started;
@@ -138,64 +155,132 @@ void SelectPickBenchAddPath(cairo_t* cr, const GR_BezierPath2d& path)
     }
 }
 
-// Cairo's answer for the same pointers: every stroke and painted region
-// whose box is within reach, tested with cairo_in_stroke or cairo_in_fill.
+// Cairo's answer for the same pointers on the same candidates and the same
+// question: does any pixel of the pick's window show a line or a painted
+// region. The candidates are the strokes the stroke grid gives round the
+// pointer and the regions each layer's contour index gives for the window;
+// every one is tested at the window's pixel centres, in device pixels as
+// the picking pass draws them (hairlines one pixel wide on paths moved to
+// pixel middles), with cairo_in_stroke or cairo_in_fill.
 void SelectPickBenchCairo(benchmark::State& state)
 {
     SelectPickBenchScene& scene = SelectPickBenchTheScene();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    struct Item {
-        GR_Box2d box;
-        const GR_VectorStroke* stroke;
-        const GR_Contour* contour;
-    };
-    std::vector<Item> items;
-    GR_BezierPath2d path;
-    for (size_t l = 0; l < scene.drawing->GetLayerCount(); ++l) {
-        GR_Layer* layer = scene.drawing->GetLayer(uint32_t(l));
-        for (GR_VectorStroke* s : layer->Strokes())
-            items.push_back(Item{s->GetPointBounds(), s, nullptr});
-        for (GR_Contour* c : layer->Contours())
-            if (!c->IsOuter() && c->GetFillColor())
-                items.push_back(Item{c->bounds, nullptr, c});
+    // A hairline covers what lies within half a pixel of its path; square
+    // ends reach no other pixel centre than the end's own.
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    scene.access.UpdateSpatialIndex();
+    const GR_GeometricHashTable* grid = scene.access.GetSpatialIndex();
+    if (!grid) {
+        state.SkipWithError("the drawing has no stroke grid");
+        return;
     }
+    const int32_t radius = int32_t(DT_SelectionManipulator::kPickRadius);
+    const GR_Affine2d& toDevice = scene.ops.GetWorldToDeviceAffine();
+    const auto snapped = [&](const UT_Point2f& p) {
+        const GR_Point2d d = toDevice.TransformPoint(GR_Point2d(p.x, p.y));
+        return UT_Point2f(float(std::floor(d.x) + 0.5), float(std::floor(d.y) + 0.5));
+    };
+    const auto device = [&](const UT_Point2f& p) {
+        const GR_Point2d d = toDevice.TransformPoint(GR_Point2d(p.x, p.y));
+        return UT_Point2f(float(d.x), float(d.y));
+    };
+    GR_BezierPath2d path;
+    GR_GeometricHashTable::StrokeSet strokes;
+    std::vector<GR_Contour*> regions;
+    // Whether any pixel centre of the window inside the box is in the
+    // current path's stroke (or fill).
+    const auto anyPixel = [&](const POINT& p, const GR_Box2d& box, bool fill) {
+        for (int32_t y = p.y - radius; y <= p.y + radius; ++y)
+            for (int32_t x = p.x - radius; x <= p.x + radius; ++x) {
+                const GR_Point2d c(x + 0.5, y + 0.5);
+                if (box.Contains(c) && (fill ? cairo_in_fill(cr, c.x, c.y) : cairo_in_stroke(cr, c.x, c.y)))
+                    return true;
+            }
+        return false;
+    };
     const auto pick = [&](const POINT& p) {
-        const GR_Point2d w = scene.ops.DeviceToWorld(GR_Point2d(p.x, p.y));
-        const double reach = scene.ops.DeviceLengthToWorld(UT_Point(w.x, w.y), 5.0);
-        cairo_set_line_width(cr, 2.0 * reach);
-        // The pick's reach is a distance: round ends and joins.
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        bool hit = false;
-        for (const Item& item : items) {
-            if (item.box.DistanceSquared(w) > reach * reach)
+        // The window of pixels, in world units, and the box round it where
+        // the pick asks the stroke grid.
+        GR_Box2d pixels;
+        pixels.AddPoint(GR_Point2d(p.x - radius, p.y - radius), 1);
+        pixels.AddPoint(GR_Point2d(p.x + radius + 1, p.y + radius + 1), 1);
+        GR_Box2d window;
+        window.AddPoint(scene.ops.DeviceToWorld(GR_Point2d(pixels.minX, pixels.minY)), 1);
+        window.AddPoint(scene.ops.DeviceToWorld(GR_Point2d(pixels.maxX, pixels.maxY)), 1);
+        const GR_Point2d w = scene.ops.DeviceToWorld(GR_Point2d(p.x + 0.5, p.y + 0.5));
+        const double near =
+            scene.ops.DeviceLengthToWorld(UT_Point(w.x, w.y), kSelectPickBenchNearPixels) + kSelectPickBenchWidestPen;
+        GR_Box2d around = window;
+        around.AddPoint(GR_Point2d(window.minX - near, window.minY - near), 1);
+        around.AddPoint(GR_Point2d(window.maxX + near, window.maxY + near), 1);
+        strokes.clear();
+        grid->CollectInBox(around, strokes);
+        for (const GR_VectorStroke* s : strokes) {
+            GR_BezierPath2d line = s->GetPath();
+            for (UT_Point2f& q : line.points)
+                q = snapped(q);
+            GR_Box2d box = line.GetBounds();
+            box.AddPoint(GR_Point2d(box.minX - 0.5, box.minY - 0.5), 1);
+            box.AddPoint(GR_Point2d(box.maxX + 0.5, box.maxY + 0.5), 1);
+            if (!box.Overlaps(pixels))
                 continue;
             cairo_new_path(cr);
-            if (item.stroke) {
-                SelectPickBenchAddPath(cr, item.stroke->GetPath());
-                hit = cairo_in_stroke(cr, w.x, w.y) || hit;
-            } else {
-                item.contour->GetPath(path);
+            SelectPickBenchAddPath(cr, line);
+            if (anyPixel(p, box, false))
+                return true;
+        }
+        for (size_t l = 0; l < scene.drawing->GetLayerCount(); ++l) {
+            regions.clear();
+            scene.drawing->GetLayer(uint32_t(l))->ContourIndex().CollectInBox(window, regions);
+            for (const GR_Contour* c : regions) {
+                if (c->IsOuter() || !c->GetFillColor())
+                    continue;
+                c->GetPath(path);
+                for (UT_Point2f& q : path.points)
+                    q = device(q);
+                cairo_new_path(cr);
                 SelectPickBenchAddPath(cr, path);
                 cairo_close_path(cr);
-                hit = cairo_in_fill(cr, w.x, w.y) || hit;
+                if (anyPixel(p, path.GetBounds(), true))
+                    return true;
             }
         }
-        return hit;
+        return false;
     };
     size_t k = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(pick(scene.pointer[k++ % scene.pointer.size()]));
     int found = 0;
+    g_SelectPickBenchCairoHits.assign(scene.pointer.size(), false);
     const auto started = std::chrono::steady_clock::now();
-    for (const POINT& p : scene.pointer)
-        found += pick(p) ? 1 : 0;
+    for (size_t i = 0; i < scene.pointer.size(); ++i) {
+        const bool hit = pick(scene.pointer[i]);
+        g_SelectPickBenchCairoHits[i] = hit;
+        found += hit ? 1 : 0;
+    }
     const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - started;
     g_SelectPickBenchCairoUs = spent.count() / double(scene.pointer.size());
     g_SelectPickBenchCairoFound = found;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    // Our answers at the same pointers, when our side was filtered out.
+    if (g_SelectPickBenchHits.size() != scene.pointer.size()) {
+        DT_SelectableObjectManipulator manipulator;
+        g_SelectPickBenchHits.clear();
+        for (const POINT& p : scene.pointer) {
+            g_SelectPickBenchHits.push_back(manipulator.PickAt(p, scene.ops, &scene.access, nullptr) != nullptr);
+            manipulator.ReleasePickingCanvas();
+        }
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < scene.pointer.size(); ++i)
+        differ += g_SelectPickBenchHits[i] != g_SelectPickBenchCairoHits[i] ? 1 : 0;
+    state.counters["differ"] = double(differ);
+    if (differ > 0)
+        state.SkipWithError("Cairo and the pick found something at different pointers");
 }
 
 // A 120-pixel rubber band at each of 100 of the pointers, selecting what
@@ -236,8 +321,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (g_SelectPickBenchPickUs > 0.0 && g_SelectPickBenchCairoUs > 0.0) {
-        std::printf("\nSelect-tool pick: %.3f us per pick (%d of %d found); Cairo after a box filter: %.3f us "
-                    "(%d found); ratio %.3f\n",
+        std::printf("\nSelect-tool pick: %.3f us per pick (%d of %d found); Cairo on the same candidates: %.3f us "
+                    "(%d found); pick / Cairo = %.3f\n",
                     g_SelectPickBenchPickUs, g_SelectPickBenchFound, kSelectPickBenchPicks, g_SelectPickBenchCairoUs,
                     g_SelectPickBenchCairoFound, g_SelectPickBenchPickUs / g_SelectPickBenchCairoUs);
     }

@@ -97,18 +97,25 @@ UT_Vector3 DT_GizmoScaledAxis(const UT_Vector3& axis, double radius)
     return UT_Vector3(axis.x * r, axis.y * r, axis.z * r);
 }
 
-void DT_GizmoFan(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& axis, double radius,
-                 const DT_GizmoQuarter& q)
+// The rim's vertices, once round and back to where it started.
+void DT_GizmoRimVertices(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& a,
+                         const DT_GizmoQuarter& q)
 {
-    const UT_Vector3 a = DT_GizmoScaledAxis(axis, radius);
-    builder.BeginTriangleFan();
-    builder.Vertex(centre);
     float s = 0, c = 0;
     for (size_t i = 0; i < 4 * q.cosines.size(); ++i) {
         DT_GizmoRimAngle(q, i, s, c);
         builder.Vertex(DT_GizmoRimPoint(centre, a, s, c));
     }
     builder.Vertex(DT_GizmoRimPoint(centre, a, 0.0f, 1.0f));
+}
+
+void DT_GizmoFan(VS_CanvasObjBuilder& builder, const UT_Vector3& centre, const UT_Vector3& axis, double radius,
+                 const DT_GizmoQuarter& q)
+{
+    const UT_Vector3 a = DT_GizmoScaledAxis(axis, radius);
+    builder.BeginTriangleFan();
+    builder.Vertex(centre);
+    DT_GizmoRimVertices(builder, centre, a, q);
     builder.End();
 }
 
@@ -161,12 +168,7 @@ void DT_DrawOutlinedDisc(VS_CanvasObjBuilder& builder, const UT_Vector3& centre,
     builder.SetColor(outline);
     const UT_Vector3 a = DT_GizmoScaledAxis(axis, radius);
     builder.BeginLineStrip();
-    float s = 0, c = 0;
-    for (size_t i = 0; i < 4 * q.cosines.size(); ++i) {
-        DT_GizmoRimAngle(q, i, s, c);
-        builder.Vertex(DT_GizmoRimPoint(centre, a, s, c));
-    }
-    builder.Vertex(DT_GizmoRimPoint(centre, a, 0.0f, 1.0f));
+    DT_GizmoRimVertices(builder, centre, a, q);
     builder.End();
 }
 

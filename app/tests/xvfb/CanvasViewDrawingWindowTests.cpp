@@ -36,6 +36,7 @@
 #include "Views/AS_View.h"
 #include "QtResponderChain.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -398,6 +399,9 @@ TEST_P(DrawingWindowScreenTest, ABrushStrokeOfRisingPressureWidensAlongItsLength
     QCoreApplication::sendEvent(view, press.get());
     QTest::qWait(400);
     const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+    // QUENLO_TEST_SHOTS=<folder> keeps the picture, for a person to look at.
+    if (const char* shots = std::getenv("QUENLO_TEST_SHOTS"))
+        drawn.save(QString("%1/rising-pressure-%2.png").arg(shots).arg(GetParam() == kPR_RendererOpenGL ? "opengl" : "cairo"));
 
     // Thickness near either end, the thickest of a few columns.
     auto thickness = [&](int x) {

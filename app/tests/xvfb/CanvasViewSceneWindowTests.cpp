@@ -30,15 +30,19 @@
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_BaseLevelElement.h"
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_ScenePlanningToolManagerImp.h"
 #include "Pegs/AS_LevelMatrix.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_Renderer.h"
 #include "Project/CAnimationSetObj.h"
 #include "QtCommandRouting.h"
 #include "QtCursors.h"
 #include "QtKeyCodes.h"
+#include "Canvas/VS_Canvas.h"
 #include "Quartz/VS_CoreCanvas.h"
 #include "Responder/NSApplicationRef.h"
 #include "Scene/CDopeSheetObj.h"
@@ -67,6 +71,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -577,3 +582,52 @@ TEST_F(SceneWindowTest, AfterFitTheCameraWindowShowsACameraFarFromTheOrigin)
 }
 
 } // namespace
+
+// A change of the scene renderer in the preferences reaches the three scene
+// windows through the document: each takes a canvas of the new kind, and
+// the camera window shows the scene the same on either.
+TEST_F(SceneWindowTest, ThePreferenceChangeGivesEverySceneViewTheNewRenderer)
+{
+    PR_Renderer& renderer = PR_Renderer::Instance();
+    const int32_t saved = renderer.GetSceneRenderer();
+    const int32_t other = saved == kPR_RendererOpenGL ? kPR_Renderer2D : kPR_RendererOpenGL;
+    auto kindOf = [](int32_t preference) {
+        return preference == kPR_RendererOpenGL ? int32_t(VS_Canvas::kOpenGL) : int32_t(VS_Canvas::kQuartz);
+    };
+    auto distinctColours = [](const QImage& image) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return colours.size();
+    };
+    std::vector<QImage> shots;
+    for (const int32_t preference : {other, saved}) {
+        SCOPED_TRACE(preference == kPR_RendererOpenGL ? "OpenGL" : "Cairo");
+        renderer.SetSceneRenderer(preference);
+        NSNotificationCenterRef::defaultCenter().postNotificationName(kPreferencesChangedNotification, nullptr);
+        settle();
+        for (const char* name : {"CameraWindow", "SideWindow", "TopWindow"}) {
+            SCOPED_TRACE(name);
+            auto* engineView = dynamic_cast<CSceneView*>(
+                reinterpret_cast<CCanvasView*>(static_cast<SceneView*>(scene(name)->drawingView())->attachedView()));
+            ASSERT_NE(engineView, nullptr);
+            ASSERT_NE(engineView->GetCanvas(), nullptr);
+            EXPECT_EQ(engineView->GetCanvas()->GetCanvasKind(), kindOf(preference));
+        }
+        focus(view());
+        view()->update();
+        settle();
+        shots.push_back(onScreen());
+        keep(shots.back(), preference == kPR_RendererOpenGL ? "scene-renderer-opengl" : "scene-renderer-cairo");
+        EXPECT_GE(distinctColours(shots.back()), 2u) << "the camera's frame on the view's ground";
+    }
+    // The camera's frame is drawn where it was: at most a few pixels differ.
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    int differing = 0;
+    for (int y = 0; y < shots[0].height(); ++y)
+        for (int x = 0; x < shots[0].width(); ++x)
+            differing += shots[0].pixel(x, y) != shots[1].pixel(x, y);
+    EXPECT_LT(differing, shots[0].width() * shots[0].height() / 100);
+    renderer.SetSceneRenderer(saved);
+}

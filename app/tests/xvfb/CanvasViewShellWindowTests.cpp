@@ -22,6 +22,7 @@
 #include "QtMainLoop.h"
 #include "QtToolbar.h"
 #include "View/CDrawingView.h"
+#include "View/CGraphicOps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -456,3 +457,30 @@ TEST_F(ShellWindowTest, LeavingFullScreenGivesTheKeyboardBackToTheCanvasWindow)
 }
 
 } // namespace
+
+// Playback and export frame the drawing as the drawing window shows it: in
+// drawing mode the document's transform takes the drawing view's centre to
+// the origin at its zoom; in scene planning it frames nothing.
+TEST_F(ShellWindowTest, TheDrawingViewTransformFollowsTheDrawingWindowInDrawingModeOnly)
+{
+    app->activateModeNamed("DrawingMode");
+    settle();
+    auto* engineView = dynamic_cast<CDrawingView*>(reinterpret_cast<CCanvasView*>(doc->viewWithName("DrawingWindow")));
+    ASSERT_NE(engineView, nullptr);
+    engineView->GetGraphicOps()->SetCenter(30.0, -12.0);
+    engineView->SetZoom(2.0);
+    engineView->SetRotation(0.0);
+    const UT_Matrix4 framed = doc->docImp()->GetDrawingViewTransform();
+    const UT_Vector3 centre = framed.TransformPoint(UT_Vector3(30.0, -12.0, 0.0));
+    const UT_Vector3 right = framed.TransformPoint(UT_Vector3(31.0, -12.0, 0.0));
+    EXPECT_NEAR(centre.x, 0.0, 1e-4);
+    EXPECT_NEAR(centre.y, 0.0, 1e-4);
+    EXPECT_NEAR(right.x, 2.0, 1e-4);
+    EXPECT_NEAR(right.y, 0.0, 1e-4);
+
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    const UT_Vector3 unframed = doc->docImp()->GetDrawingViewTransform().TransformPoint(UT_Vector3(31.0, -12.0, 0.0));
+    EXPECT_NEAR(unframed.x, 31.0, 1e-4);
+    EXPECT_NEAR(unframed.y, -12.0, 1e-4);
+}

@@ -21,11 +21,19 @@
 #include <vector>
 
 // Records the announcements in order ("born", "die"), balancing them as the
-// window side's document does.
+// window side's document does, and answers the engine views it was given
+// for the canvas windows' names.
 class RecordingOwner final : public CCorvaneDocImpOwner {
 public:
     std::vector<std::string> events;
     int born = 0;
+    std::map<std::string, __CCanvasViewOpaqueType*, std::less<>> views;
+
+    __CCanvasViewOpaqueType* viewWithName(std::string_view name) const override
+    {
+        const auto found = views.find(name);
+        return found == views.end() ? nullptr : found->second;
+    }
 
     void postBornNotification() override
     {
