@@ -106,6 +106,13 @@ void GR_Layer::InvalidateDerivedData()
         DropCanvasObjects(m_id);
 }
 
+void GR_Layer::InvalidateAppearance()
+{
+    m_fullBounds.empty = 1;
+    if (m_id != 0)
+        DropCanvasObjects(m_id);
+}
+
 void GR_Layer::RebuildDerivedData()
 {
     if (m_derivedValid)

@@ -60,6 +60,10 @@ public:
     const GR_Joint* FindJoint(const GR_Point2d& position) const;
 
     void InvalidateDerivedData();
+    // After a change of side colours or line styles only: the regions are
+    // the same faces and stay, but what is drawn from the layer and its full
+    // bounds (a line may have been hidden) are stale.
+    void InvalidateAppearance();
     void RebuildDerivedData();
     bool IsDerivedDataValid() const { return m_derivedValid != 0; }
 

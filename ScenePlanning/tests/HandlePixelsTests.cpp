@@ -3,6 +3,7 @@
 // placement; in a picking pass it reads back as its own pickable; a circle
 // handle faces the viewer in the camera, side and top views.
 
+#include "support/SceneViewOfKind.h"
 #include "support/DrawingObjScene.h"
 
 #include "Camera/AS_CameraLevelObj.h"
@@ -219,14 +220,7 @@ TEST(HandlePixels, ACircleHandleIsARingAroundADiscFacingEachView)
     const UT_Box3 box(UT_Vector3(-500, -500, -500), UT_Vector3(500, 500, 500));
     const uint32_t red = VS_MakeColorWord(255, 0, 0, 255);
     for (int32_t kind : {1, 2, 3}) {
-        std::unique_ptr<AS_View> shown;
-        if (kind == 1)
-            shown = std::make_unique<AS_CameraView>();
-        else if (kind == 2)
-            shown = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
-        else
-            shown = std::make_unique<AS_TopView>();
-        shown->SetCamera(camera.get());
+        std::unique_ptr<AS_View> shown = SceneViewOfKind(kind, camera.get());
         for (int32_t filled : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "view kind " << kind << " filled " << filled);
             DrawingObjScene pixels(kHandlePixelsSize);

@@ -2,6 +2,7 @@
 // passes of a repeated path, the position ring in each view, and the pegs
 // that used to break the drawing (a one-frame path, a path without samples,
 // a peg scaled to nothing).
+#include "support/SceneViewOfKind.h"
 #include "support/RecordingCanvas.h"
 
 #include "Camera/AS_CameraLevelObj.h"
@@ -129,14 +130,7 @@ TEST(PegDrawing, ThePositionRingIsTheGizmoRingFacingTheViewer)
     const UT_Box3 box(UT_Vector3(-500, -500, -500), UT_Vector3(500, 500, 500));
     for (int32_t kind : {1, 2, 3}) {
         SCOPED_TRACE(kind);
-        std::unique_ptr<AS_View> shown;
-        if (kind == 1)
-            shown = std::make_unique<AS_CameraView>();
-        else if (kind == 2)
-            shown = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
-        else
-            shown = std::make_unique<AS_TopView>();
-        shown->SetCamera(camera.get());
+        std::unique_ptr<AS_View> shown = SceneViewOfKind(kind, camera.get());
         shown->SetViewSize(200, 200);
         shown->SetZoomStep(kind == 1 ? 0 : -9);
         PegDrawingView view;

@@ -2,6 +2,7 @@
 // the camera, side and top views: pictures compared with stored references
 // (QUENLO_UPDATE_GOLDEN=1 rewrites them after a deliberate change), and the
 // picking pass read back pixel by pixel.
+#include "support/SceneViewOfKind.h"
 #include "support/DrawingObjScene.h"
 #include "support/SceneTestSupport.h"
 
@@ -91,14 +92,7 @@ public:
     // zoomed in on what they show.
     std::unique_ptr<AS_View> View(int32_t kind, int32_t zoomStep)
     {
-        std::unique_ptr<AS_View> view;
-        if (kind == 1)
-            view = std::make_unique<AS_CameraView>();
-        else if (kind == 2)
-            view = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
-        else
-            view = std::make_unique<AS_TopView>();
-        view->SetCamera(camera);
+        std::unique_ptr<AS_View> view = SceneViewOfKind(kind, camera);
         if (kind != 1)
             view->SetZoomStep(zoomStep);
         return view;

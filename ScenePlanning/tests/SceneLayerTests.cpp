@@ -2,6 +2,7 @@
 // views drawn by Mesa off screen against stored references
 // (QUENLO_UPDATE_GOLDEN=1 rewrites them), the depth and order rules read
 // from a recording canvas, and what the scene's box takes in of cameras.
+#include "support/SceneViewOfKind.h"
 #include "support/DrawingObjScene.h"
 #include "support/RecordingCanvas.h"
 #include "support/SceneLayerScene.h"
@@ -31,14 +32,7 @@ namespace {
 
 std::unique_ptr<AS_View> SceneLayerTestsView(int32_t kind, AS_CameraLevelObj* camera)
 {
-    std::unique_ptr<AS_View> view;
-    if (kind == 1)
-        view = std::make_unique<AS_CameraView>();
-    else if (kind == 2)
-        view = std::make_unique<AS_SideView>(C3DPoint(3500, 0, 0), 180.0);
-    else
-        view = std::make_unique<AS_TopView>();
-    view->SetCamera(camera);
+    std::unique_ptr<AS_View> view = SceneViewOfKind(kind, camera);
     if (kind != 1)
         view->SetZoomStep(-9);
     return view;

@@ -160,9 +160,18 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
             } while (cur != start && !cur.IsNull());
         }
     }
+    // Every contour of the layer is asked whether it is one of the few
+    // dirty cycles: by the stroke's address, which needs no read of the
+    // stroke itself.
+    std::vector<std::pair<const GR_VectorStroke*, uint32_t>> dirtyKeys;
+    dirtyKeys.reserve(dirty.size());
+    for (const GR_StrokeAccess& d : dirty)
+        dirtyKeys.emplace_back(d.stroke, d.reversed);
+    std::sort(dirtyKeys.begin(), dirtyKeys.end());
     std::set<GR_Component*> roots;
     for (GR_Contour* contour : layer->Contours()) {
-        if (!dirty.count(contour->first))
+        const std::pair<const GR_VectorStroke*, uint32_t> key(contour->first.stroke, contour->first.reversed);
+        if (!std::binary_search(dirtyKeys.begin(), dirtyKeys.end(), key))
             continue;
         GR_Component* component = contour->component;
         while (component && component->parent && component->parent->component)
@@ -179,7 +188,13 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
 {
-    layer->InvalidateDerivedData();
+    // Colours decide no region's shape: after a colour-only edit the layer's
+    // joints, components and contours are the faces a rebuild would trace
+    // again, so they are kept and only what is drawn from them is dropped.
+    if (m_keepRegions && layer->IsDerivedDataValid())
+        layer->InvalidateAppearance();
+    else
+        layer->InvalidateDerivedData();
     if (layer->GetStrokeCount() == 0)
         return;
     // Only the regions the edit reached are settled again; the layer's

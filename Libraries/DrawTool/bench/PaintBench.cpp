@@ -4,14 +4,17 @@
 // and of 10,000 strokes: closed squares whose four sides lie in four
 // layers (the area is traced across layers and built as a region), against
 // the same squares in one layer (a plain contour lookup). Prints the
-// milliseconds per click and the ratios after the benchmark table.
+// milliseconds per click and the ratios after the benchmark table, and what
+// of a click the undo record's copy of the whole layer takes.
 
 #include "Access/DT_CurrentDrawingAccess.h"
+#include "Command/DT_VectorDrawingCommand.h"
 #include "Tool/DT_ToolContext.h"
 #include "Tools/DT_BasePaintTool.h"
 #include "Tools/DT_PaintPick.h"
 
 #include "Commands/UT_UndoRedoManager.h"
+#include "Files/CMemFile.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_StrokeData.h"
 #include "Vector/GR_VectorDrawingObj.h"
@@ -33,6 +36,8 @@ constexpr double kPaintBenchSide = 6.0;
 
 // Milliseconds per click by (stroke count, layered).
 std::map<std::pair<int, int>, double> g_PaintBenchMilliseconds;
+// Milliseconds per undo copy of the one layer, by stroke count.
+std::map<int, double> g_PaintBenchSnapshotMilliseconds;
 
 // side x side squares; each square's four sides are strokes of layers 0 to
 // 3 when layered, else all of layer 0.
@@ -136,8 +141,32 @@ void PaintBench(benchmark::State& state)
     state.counters["strokes"] = double(side) * side * 4;
 }
 
+// The copy of the layer that a click's undo record keeps: the whole layer,
+// as it is before the click, however little the click changes.
+void PaintBenchSnapshot(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    std::unique_ptr<GR_VectorDrawingObj> drawing = PaintBenchDrawing(side, false);
+    GR_Layer& layer = *drawing->GetLayer(0);
+    double spent = 0.0;
+    int64_t copies = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<CMemFile> snapshot = DT_VectorDrawingCommand::SaveLayerSnapshot(layer);
+        spent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        bytes = snapshot->GetLength();
+        ++copies;
+        benchmark::DoNotOptimize(snapshot);
+    }
+    g_PaintBenchSnapshotMilliseconds[side * side * 4] = copies ? spent / double(copies) : 0.0;
+    state.counters["strokes"] = double(side) * side * 4;
+    state.counters["bytes"] = double(bytes);
+}
+
 } // namespace
 
+BENCHMARK(PaintBenchSnapshot)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintBench)
     ->Args({5, 1})
     ->Args({5, 0})
@@ -156,6 +185,10 @@ int main(int argc, char** argv)
             continue;
         std::printf("\nPaint click on %d strokes: %.3f ms across 4 layers, %.3f ms in one layer; ratio %.2f\n",
                     strokes, layered->second, flat->second, flat->second > 0.0 ? layered->second / flat->second : 0.0);
+        const auto snapshot = g_PaintBenchSnapshotMilliseconds.find(strokes);
+        if (snapshot != g_PaintBenchSnapshotMilliseconds.end() && flat->second > 0.0)
+            std::printf("Undo copy of the one layer: %.3f ms, %.0f %% of its click\n", snapshot->second,
+                        100.0 * snapshot->second / flat->second);
     }
     benchmark::Shutdown();
     return 0;
