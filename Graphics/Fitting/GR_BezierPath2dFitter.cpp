@@ -42,6 +42,13 @@ GR_Bezier2d FitterQuadratic(const GR_Point2d& a, const GR_Point2d& b, const GR_P
     return q;
 }
 
+// A handle several times longer than the arc of the samples it spans cannot
+// belong to a curve that follows them. Such solutions come from short spans
+// around tiny loops, where the few inner samples leave the solve ill
+// conditioned: the curve meets the samples at parameters pushed near its ends
+// and spikes far out between them, while its error at the samples looks small.
+constexpr double kMaxHandleToArc = 2.5;
+
 } // namespace
 
 GR_BezierPath2dFitter::GR_BezierPath2dFitter(double tolerance, int reservedOption, int fitMethod,
@@ -356,7 +363,8 @@ void GR_BezierPath2dFitter::SolveTangentLengths(Span& span) const
         if (det != 0.0) {
             const double startLength = (r1 * a22 - r2 * a12) / det;
             const double endLength = (a11 * r2 - a12 * r1) / det;
-            if (!(startLength < 0.0) && !(endLength > 0.0)) {
+            const double reach = kMaxHandleToArc * (parameters_[span.last] - parameters_[span.first]);
+            if (!(startLength < 0.0) && !(endLength > 0.0) && startLength <= reach && -endLength <= reach) {
                 span.startLength = startLength;
                 span.endLength = endLength;
                 return;

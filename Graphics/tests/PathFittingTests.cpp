@@ -3,9 +3,11 @@
 
 #include "support/CurveTestSupport.h"
 #include "support/PathTestSupport.h"
+#include "support/TracingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -220,5 +222,100 @@ TEST(GRBezierPath2dFitter, RandomSmoothInputsStayWithinTolerance)
             out.FindNearest(q, best, t);
             ASSERT_LE(std::sqrt(best), tol * 1.001) << "round " << round << " at " << q.x;
         }
+    }
+}
+
+namespace {
+
+double DistanceToPolyline(const GR_Point2d& p, const std::vector<GR_Point2d>& line)
+{
+    double best = Distance(p, line.front());
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const GR_Point2d ab = line[i + 1] - line[i];
+        const double len2 = ab.Dot(ab);
+        const double t = len2 > 0.0 ? std::clamp((p - line[i]).Dot(ab) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, Distance(p, line[i] + t * ab));
+    }
+    return best;
+}
+
+// The farthest any point of the fitted chain lies from the samples its
+// curve was fitted to, each curve sampled densely.
+double FarthestFromSamples(const GR_BezierPath2d& fitted, const GR_BezierPath2dFitter& fitter)
+{
+    const std::vector<GR_BezierPath2dFitter::Span>& spans = fitter.Spans();
+    EXPECT_EQ(size_t(fitted.SegmentCount()), spans.size());
+    double worst = 0.0;
+    for (int k = 0; k < fitted.SegmentCount() && size_t(k) < spans.size(); ++k) {
+        const std::vector<GR_Point2d> own(fitter.Samples().begin() + spans[size_t(k)].first,
+                                          fitter.Samples().begin() + spans[size_t(k)].last + 1);
+        const GR_Bezier2d segment = fitted.GetSegment(k);
+        for (int j = 0; j <= 64; ++j)
+            worst = std::max(worst, DistanceToPolyline(segment.Evaluate(j / 64.0), own));
+    }
+    return worst;
+}
+
+// The smoothed outline of a traced speck cluster, pixel centres on whole
+// numbers. Its tiny loops used to give a span of one pixel chord a handle
+// more than a hundred pixels long.
+const std::vector<GR_Point2d> kSpeckOutline = {
+    {460.625, 252.125}, {461, 251.5},       {461.375, 250.875}, {461.375, 250.125}, {461, 249.5},
+    {460.625, 248.875}, {460.625, 248.125}, {461, 247.75},      {461.5, 248},       {462, 248.5},
+    {462.5, 249},       {463, 249.25},      {463.25, 249},      {463, 248.5},       {462.5, 248},
+    {462, 247.5},       {461.75, 247},      {462.125, 246.625}, {463, 246.5},       {464, 246.5},
+    {464.875, 246.625}, {465.5, 247},       {466, 247.25},      {466.5, 247},       {467, 246.5},
+    {467.375, 245.875}, {467.375, 245.125}, {467, 244.75},      {466.625, 245.125}, {466.375, 245.875},
+};
+
+} // namespace
+
+TEST(GRBezierPath2dFitter, TinyLoopsGiveNoSpikes)
+{
+    GR_BezierPath2dFitter fitter(1.0, 3, 0, 1, 1, 1, 0, 3, 100.0);
+    const GR_BezierPath2d fitted = FitWithToolOptions(Polyline(kSpeckOutline), 1.0, &fitter);
+    ASSERT_GE(fitted.SegmentCount(), 1);
+    EXPECT_LE(FarthestFromSamples(fitted, fitter), 3.0);
+    // No handle reaches past the samples' own extent.
+    for (const UT_Point2f& p : fitted.points) {
+        EXPECT_GT(p.x, 455.0);
+        EXPECT_LT(p.x, 472.0);
+        EXPECT_GT(p.y, 240.0);
+        EXPECT_LT(p.y, 258.0);
+    }
+}
+
+// Noisy rasters trace into many small outlines full of one-pixel loops, the
+// input that exposed the long handles. Every fitted curve stays near its
+// samples: within the tolerance, or a little beyond where a span too short to
+// split keeps the third-of-chord handles.
+TEST(GRBezierPath2dFitter, NoisyOutlinesNeverStrayFarFromTheirSamples)
+{
+    struct Case {
+        unsigned seed;
+        int percent;
+        double tolerance;
+    };
+    const Case cases[] = {{2, 30, 1.0}, {5, 30, 1.0}, {7, 45, 1.0}, {11, 20, 1.0},
+                          {13, 30, 2.5}, {17, 45, 2.5}, {19, 30, 0.5}, {23, 55, 1.0}};
+    const int size = 160;
+    for (const Case& c : cases) {
+        BM_PixelMap<BM_Pixel1> map{uint32_t(size), uint32_t(size)};
+        std::mt19937 rng(c.seed);
+        std::uniform_int_distribution<int> coin(0, 99);
+        for (int y = 2; y < size - 2; ++y)
+            for (int x = 2; x < size - 2; ++x)
+                if (coin(rng) < c.percent)
+                    *map.GetPixelAddress(uint32_t(x), uint32_t(y)) |= uint8_t(0x80u >> (x & 7));
+        double worst = 0.0;
+        for (const auto& stroke : TraceWhole(map)) {
+            GR_SmoothPath(stroke->path, 1);
+            GR_BezierPath2dFitter fitter(c.tolerance, 3, 0, 1, 1, 1, 0, 3, 100.0);
+            const GR_BezierPath2d fitted = FitWithToolOptions(stroke->path, c.tolerance, &fitter);
+            if (fitter.Samples().size() > 3)
+                worst = std::max(worst, FarthestFromSamples(fitted, fitter));
+        }
+        EXPECT_LE(worst, 3.0 * c.tolerance) << "seed " << c.seed << " fill " << c.percent << "% tolerance "
+                                            << c.tolerance;
     }
 }
