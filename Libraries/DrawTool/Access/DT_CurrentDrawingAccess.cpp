@@ -328,11 +328,12 @@ void DT_CurrentDrawingAccess::EndCommand()
     m_undoListener.reset();
 }
 
-void DT_CurrentDrawingAccess::EndEdit()
+DT_CurrentDrawingAccess::EditOutcome DT_CurrentDrawingAccess::EndEdit()
 {
+    m_lastMergeStopped = false;
     if (!m_drawing) {
         DiscardPendingStrokes();
-        return;
+        return kEditMerged;
     }
     // An edit that placed, moved or removed no stroke (a paint click, a line
     // recoloured) changed colours only: the layers keep their regions.
@@ -361,6 +362,13 @@ void DT_CurrentDrawingAccess::EndEdit()
         m_drawing->SetModified();
     m_touchedLayers.clear();
     m_indexedChangeCount = m_drawing->GetChangeCounter();
+    if (!m_lastMergeStopped)
+        return kEditMerged;
+    // Told only now, with the drawing settled: the alert's event loop may
+    // draw the layers the edit touched.
+    MessagePanel_runInformationalAlert("DT_MERGE_STOPPED_TITLE", "DT_MERGE_STOPPED", nullptr, nullptr, nullptr,
+                                       {m_mergePassLimit});
+    return kEditMergeStopped;
 }
 
 bool DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(std::vector<GR_StrokeData*>& strokes)

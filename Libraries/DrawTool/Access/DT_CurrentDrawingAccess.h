@@ -48,6 +48,9 @@ public:
     // A pen-up merge that has not settled after this many passes is stopped
     // with every pending stroke placed uncut.
     static constexpr int kMaxMergePasses = 64;
+    // What EndEdit made of the edit. A stopped merge leaves strokes of one
+    // layer crossing without a joint; the user has been told.
+    enum EditOutcome : int { kEditMerged = 0, kEditMergeStopped = 1 };
 
     class DT_Listener {
     public:
@@ -86,7 +89,7 @@ public:
     // is added, announced or recorded, and the data handed to the one-shot
     // edits is still consumed.
     void BeginEdit(int mode);
-    void EndEdit();
+    EditOutcome EndEdit();
     int GetEditMode() const { return m_editMode; }
     void UpdateSpatialIndex();
     GR_GeometricHashTable* GetSpatialIndex() const { return m_spatialIndex.get(); }
@@ -162,9 +165,13 @@ public:
     void MergeAllLayers();
 
     // How the last EndEdit's merge went: its number of passes, and whether it
-    // was stopped at kMaxMergePasses with strokes left uncut.
+    // was stopped at its pass bound with strokes left uncut (EndEdit has
+    // then told the user).
     int GetLastMergePassCount() const { return m_lastMergePasses; }
     bool LastMergeWasStopped() const { return m_lastMergeStopped; }
+    // The bound is kMaxMergePasses; tests lower it to reach the stop with a
+    // drawing small enough to read.
+    void SetMergePassLimit(int passes) { m_mergePassLimit = passes; }
 
     // The merge passes (run by EndEdit; public for the tools that inspect
     // them).
@@ -244,6 +251,7 @@ private:
     bool m_keepRegions = false;
     int m_lastMergePasses = 0;
     bool m_lastMergeStopped = false;
+    int m_mergePassLimit = kMaxMergePasses;
     // Work maps of the contour rebuilding; the fill counts also hold the
     // colour objects they name, so that a colour replaced during the walk
     // cannot be freed under its key.

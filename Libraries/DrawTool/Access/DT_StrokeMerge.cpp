@@ -269,7 +269,7 @@ void DT_CurrentDrawingAccess::RunMergePasses()
     CutSet cuts;
     while (!m_strokeStates.empty()) {
         ApplyStrokeStates(m_strokeStates);
-        if (++m_lastMergePasses > kMaxMergePasses) {
+        if (++m_lastMergePasses > m_mergePassLimit) {
             // Every stroke is placed by now; what would still be cut stays
             // whole rather than hang the pen-up.
             m_lastMergeStopped = true;
