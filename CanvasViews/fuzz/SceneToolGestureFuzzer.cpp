@@ -110,6 +110,24 @@ extern "C" const char* __asan_default_options()
     return "max_malloc_fill_size=0:quarantine_size_mb=32";
 }
 
+// Each input covers tens of thousands of features (a whole scene drawn,
+// saved and read back), and libFuzzer's entropic schedule looks every one of
+// them up among its rarest on every run: that bookkeeping took twice the
+// time of the input itself. The plain schedule runs the same inputs more
+// than twice as often; a -entropic flag given on the command line, which
+// comes after this one, still decides.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> args;
+    static char plain[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), plain);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" void __wrap__Z17GLContext_ReleaseP15GLContextObject(GLContextRef context)
 {
     if (!context || !SceneToolGestureFuzzerPooled(context)) {
