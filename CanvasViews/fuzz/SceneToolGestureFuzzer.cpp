@@ -105,9 +105,11 @@ extern "C" GLContextRef __wrap__Z32GLContext_CreateOffScreenContextPviii(void* b
 // lists): filling every new block and keeping 256 MB of freed ones cost
 // this fuzzer a third of its time in fresh pages. Freed blocks still stay
 // poisoned long enough for a use after free of the same input to be caught.
+// Recording the thirty callers of every allocation and free took a quarter
+// of what was left; eight still place a finding, and catch just as much.
 extern "C" const char* __asan_default_options()
 {
-    return "max_malloc_fill_size=0:quarantine_size_mb=32";
+    return "max_malloc_fill_size=0:quarantine_size_mb=32:malloc_context_size=8";
 }
 
 // Each input covers tens of thousands of features (a whole scene drawn,
