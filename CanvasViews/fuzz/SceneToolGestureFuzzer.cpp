@@ -118,8 +118,13 @@ extern "C" const char* __asan_default_options()
 // time of the input itself. The plain schedule runs the same inputs more
 // than twice as often; a -entropic flag given on the command line, which
 // comes after this one, still decides.
+// Mesa's software renderer hands each draw of a view this small to one
+// thread per core and waits for them all: on six cores the handing over
+// cost as much as the rest of the input. It rasterizes the same pixels in
+// the calling thread (unless LP_NUM_THREADS is set already).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    setenv("LP_NUM_THREADS", "0", 0);
     static std::vector<char*> args;
     static char plain[] = "-entropic=0";
     args.assign(*argv, *argv + *argc);
