@@ -283,10 +283,16 @@ void SceneToolGestureFuzzerCheckSet(const CAnimationSetObj& set)
 }
 
 // The document as recorded, written and read back: it must load, and hold
-// numbers only.
-void SceneToolGestureFuzzerReload(const CAnimationSetObj& set)
+// numbers only. Reading is the costly half, and undo and redo come back to
+// documents already read: bytes this input has read once are not read again
+// (the same bytes load the same way).
+void SceneToolGestureFuzzerReload(const CAnimationSetObj& set, std::vector<Bytes>& read)
 {
-    const Bytes bytes = SavedBytes(set);
+    Bytes bytes = SavedBytes(set);
+    for (const Bytes& seen : read)
+        if (seen == bytes)
+            return;
+    read.push_back(bytes);
     std::unique_ptr<CAnimationSetObj> loaded;
     try {
         loaded = LoadedSet(bytes);
@@ -343,7 +349,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SceneLayerScene& s = scene.seeded;
         SceneToolGestureFuzzerElements e(s);
         SceneToolGestureFuzzerBend(s, e, in);
-        SceneToolGestureFuzzerReload(s.set);
+        std::vector<Bytes> read;
+        SceneToolGestureFuzzerReload(s.set, read);
         UT_UndoRedoManager& history = *s.set.GetCommandHistory();
         scene.Draw();
         const float pressure = 1.0f;
@@ -393,11 +400,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             if (history.GetUndoCount() != recorded)
-                SceneToolGestureFuzzerReload(s.set);
+                SceneToolGestureFuzzerReload(s.set, read);
         }
         if (SP_CanvasTool* tool = manager->GetCurrentTool(); tool && tool->IsTracking())
             tool->FinishTracking();
-        SceneToolGestureFuzzerReload(s.set);
+        SceneToolGestureFuzzerReload(s.set, read);
         NSEventRef_clearCurrentEvent();
         selection.ClearSelection();
     }
