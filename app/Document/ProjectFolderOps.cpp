@@ -33,6 +33,19 @@ void FolderOpsGrantOwnerWrite(const std::string& path)
     }
 }
 
+// fsync(2) of one item, again when a signal cut it short.
+bool FolderOpsSync(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result;
+    do
+        result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return ::close(fd) == 0 && result == 0;
+}
+
 } // namespace
 
 bool ProjectFolderOps::Exists(const std::string& path) { return NSFileManagerRef_fileExistsAtPath(FolderOpsManager(), path); }
@@ -93,6 +106,44 @@ bool ProjectFolderOps::Remove(const std::string& path)
     // A copy cut short keeps the read-only modes of the folders it finished.
     FolderOpsGrantOwnerWrite(path);
     return NSFileManagerRef_removeFileAtPath(FolderOpsManager(), path);
+}
+
+// One syncfs(2) of the folder's file system puts the whole tree there at
+// the price of one flush. Where it fails, every item goes alone, contents
+// before the folders that hold them; links are not followed.
+bool ProjectFolderOps::FlushTree(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result;
+    do
+        result = ::syncfs(fd);
+    while (result != 0 && errno == EINTR);
+    if (::close(fd) == 0 && result == 0)
+        return true;
+    std::vector<std::string> folders{folder};
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string path = it->path().string();
+        if (it->is_symlink())
+            continue;
+        if (it->is_directory())
+            folders.push_back(path);
+        else if (it->is_regular_file() && !FolderOpsSync(path, O_RDONLY))
+            return false;
+    }
+    if (error)
+        return false;
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        if (!FolderOpsSync(*it, O_RDONLY | O_DIRECTORY))
+            return false;
+    return true;
+}
+
+bool ProjectFolderOps::FlushFolder(const std::string& folder)
+{
+    return FolderOpsSync(folder, O_RDONLY | O_DIRECTORY);
 }
 
 ProjectFolderOps& ProjectFolderOps_disk()

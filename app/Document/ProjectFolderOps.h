@@ -27,6 +27,11 @@ public:
     // cannot, changing nothing.
     virtual bool Exchange(const std::string& a, const std::string& b);
     virtual bool Remove(const std::string& path);
+    // Puts everything under the folder on disk, its files' bytes and its
+    // folders' entries: a copy is not on disk until then.
+    virtual bool FlushTree(const std::string& folder);
+    // Puts the folder's own entries (a rename into it) on disk.
+    virtual bool FlushFolder(const std::string& folder);
 };
 
 // The operations on the real disk.

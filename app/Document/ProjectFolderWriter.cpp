@@ -21,6 +21,12 @@ std::string WriterChildPath(const std::string& folder, const std::string& name)
 
 std::string WriterLastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+std::string WriterParentPath(const std::string& path)
+{
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
 // The cause of the step that just failed, as the system gave it; steps that
 // leave no error number say only that a step failed.
 UT_String WriterCause(int error)
@@ -166,7 +172,9 @@ std::string ProjectFolderWriter::SaveThroughStaging(const std::string& target, c
         engineSaved = m_engine.Save(UT_String(stage), true);
         told = !engineSaved;
         errno = 0;
-        written = engineSaved && PutInPlace(stage, stagingFolder, target);
+        // The copied files, the new ones and their folders are on disk
+        // before the rename makes them the project.
+        written = engineSaved && m_ops.FlushTree(stage) && PutInPlace(stage, stagingFolder, target);
         error = errno;
     }
     if (!written) {
@@ -178,7 +186,10 @@ std::string ProjectFolderWriter::SaveThroughStaging(const std::string& target, c
     }
     m_engine.SetProjectPath(UT_String(target));
     // What is left there is the replaced project; the new one is in place.
-    m_ops.Remove(stagingFolder);
+    // It goes only once the rename is on disk: before that, a power cut
+    // could leave the target naming the project whose files were removed.
+    if (m_ops.FlushFolder(WriterParentPath(target)))
+        m_ops.Remove(stagingFolder);
     return target;
 }
 

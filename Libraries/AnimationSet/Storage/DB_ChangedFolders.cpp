@@ -2,7 +2,7 @@
 
 #include "Storage/DB_SaveLog.h"
 
-#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -30,12 +30,14 @@ void DB_ChangedFolders::Changed(const std::string& path) { m_changed.insert(Pare
 bool DB_ChangedFolders::FlushChanged()
 {
     // A folder sorts before everything inside it: backwards, contents come
-    // before the folder that holds them.
-    for (auto folder = m_changed.rbegin(); folder != m_changed.rend();) {
-        if (m_ops.IsDirectory(*folder) && !m_ops.SyncFolder(*folder))
-            return false;
-        folder = std::make_reverse_iterator(m_changed.erase(std::next(folder).base()));
-    }
+    // before the folder that holds them (the order of a flush one by one).
+    std::vector<std::string> folders;
+    for (auto folder = m_changed.rbegin(); folder != m_changed.rend(); ++folder)
+        if (m_ops.IsDirectory(*folder))
+            folders.push_back(*folder);
+    if (!folders.empty() && !m_ops.SyncFolders(folders, nullptr))
+        return false;
+    m_changed.clear();
     return true;
 }
 
@@ -78,6 +80,20 @@ bool DB_ChangedFolders::WriteFile(const std::string& path, std::string_view byte
 }
 
 bool DB_ChangedFolders::SyncFile(const std::string& path) { return m_ops.SyncFile(path); }
+
+bool DB_ChangedFolders::SyncFiles(const std::vector<std::string>& paths, std::string* failing)
+{
+    return m_ops.SyncFiles(paths, failing);
+}
+
+bool DB_ChangedFolders::SyncFolders(const std::vector<std::string>& paths, std::string* failing)
+{
+    if (!m_ops.SyncFolders(paths, failing))
+        return false;
+    for (const std::string& path : paths)
+        m_changed.erase(path);
+    return true;
+}
 
 bool DB_ChangedFolders::SyncFolder(const std::string& path)
 {

@@ -20,8 +20,8 @@ public:
     DB_ChangedFolders(const DB_ChangedFolders&) = delete;
     DB_ChangedFolders& operator=(const DB_ChangedFolders&) = delete;
 
-    // Flushes every changed folder, deepest first; false at the first
-    // failure.
+    // Flushes every changed folder in one step (deepest first where they
+    // go one by one); false when any may not have reached the disk.
     bool FlushChanged();
 
     bool Exists(const std::string& path) override;
@@ -34,6 +34,8 @@ public:
     bool WriteFile(const std::string& path, std::string_view bytes) override;
     bool SyncFile(const std::string& path) override;
     bool SyncFolder(const std::string& path) override;
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override;
+    bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override;
     bool Move(const std::string& from, const std::string& to) override;
     bool Replace(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;

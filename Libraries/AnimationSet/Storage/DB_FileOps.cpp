@@ -5,10 +5,18 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+bool Failed(const std::string& path, std::string* failing)
+{
+    if (failing)
+        *failing = path;
+    return false;
+}
 
 // Closes on every path out.
 class Descriptor {
@@ -33,16 +41,68 @@ private:
     int m_fd;
 };
 
-bool SyncPath(const std::string& path, int flags)
+// Runs `call` on a descriptor of the path, again when a signal cut it short.
+template <typename Call>
+bool OnDescriptor(const std::string& path, int flags, Call call)
 {
     Descriptor fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
     int result;
     do
-        result = ::fsync(fd.Get());
+        result = call(fd.Get());
     while (result != 0 && errno == EINTR);
     return result == 0 && fd.Close();
+}
+
+bool SyncPath(const std::string& path, int flags)
+{
+    return OnDescriptor(path, flags, [](int fd) { return ::fsync(fd); });
+}
+
+// Whether the file's bytes are known to be written back without error:
+// after a pass of syncfs they are, unless writing them back failed. That
+// error stays with the file until someone asks for it, and only the save
+// opens its new files, while the file system's own record of the error may
+// already have gone to another program's syncfs. Waiting on pages already
+// written costs no I/O and no cache flush.
+bool WrittenBack(const std::string& path)
+{
+    return OnDescriptor(path, O_RDONLY, [](int fd) {
+        return ::sync_file_range(fd, 0, 0,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    });
+}
+
+// The fall-back: each file flushed alone, its bytes and what is needed to
+// read them back.
+bool FlushAlone(const std::string& path)
+{
+    return OnDescriptor(path, O_RDONLY, [](int fd) { return ::fdatasync(fd); });
+}
+
+// Flushes the paths with one syncfs(2) per file system they are on: it
+// writes back everything dirty there and flushes the disk's cache once,
+// instead of once per path. It reports a write-back error of that file
+// system that no one has been told of yet, ours or another program's.
+// `settle` (path, whether that pass succeeded) then makes sure of each path.
+template <typename Settle>
+bool SyncTogether(const std::vector<std::string>& paths, int openFlags, std::string* failing, Settle settle)
+{
+    std::map<dev_t, std::vector<const std::string*>> byFileSystem;
+    for (const std::string& path : paths) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            return Failed(path, failing);
+        byFileSystem[st.st_dev].push_back(&path);
+    }
+    for (const auto& [fileSystem, group] : byFileSystem) {
+        const bool together = OnDescriptor(*group.front(), openFlags, [](int fd) { return ::syncfs(fd); });
+        for (const std::string* path : group)
+            if (!settle(*path, together))
+                return Failed(*path, failing);
+    }
+    return true;
 }
 
 class DiskFileOps final : public DB_FileOps {
@@ -129,6 +189,25 @@ public:
     bool SyncFile(const std::string& path) override { return SyncPath(path, O_RDONLY); }
     bool SyncFolder(const std::string& path) override { return SyncPath(path, O_RDONLY | O_DIRECTORY); }
 
+    // One syncfs per file system the files are on; where it fails (a file
+    // system without it, or a write-back error that may not be ours) each
+    // file is flushed alone, which tells whether ours reached the disk.
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return SyncTogether(paths, O_RDONLY, failing, [](const std::string& path, bool together) {
+            return (together && WrittenBack(path)) || FlushAlone(path);
+        });
+    }
+    // A folder's entries are the file system's own records: a pass of
+    // syncfs commits them, and a journalling file system that failed to
+    // commit them fails every later syncfs too.
+    bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return SyncTogether(paths, O_RDONLY | O_DIRECTORY, failing, [](const std::string& path, bool together) {
+            return together || SyncPath(path, O_RDONLY | O_DIRECTORY);
+        });
+    }
+
     bool Move(const std::string& from, const std::string& to) override
     {
         return NSFileManagerRef_movePath(NSFileManagerRef_defaultManager(), from, to);
@@ -146,6 +225,22 @@ public:
 DB_FileOps* gOps = nullptr;
 
 } // namespace
+
+bool DB_FileOps::SyncFiles(const std::vector<std::string>& paths, std::string* failing)
+{
+    for (const std::string& path : paths)
+        if (!SyncFile(path))
+            return Failed(path, failing);
+    return true;
+}
+
+bool DB_FileOps::SyncFolders(const std::vector<std::string>& paths, std::string* failing)
+{
+    for (const std::string& path : paths)
+        if (!SyncFolder(path))
+            return Failed(path, failing);
+    return true;
+}
 
 DB_FileOps& DB_DiskFileOps()
 {

@@ -33,6 +33,13 @@ public:
     // Flushes a file's bytes, or a folder's entries, to the disk.
     virtual bool SyncFile(const std::string& path) = 0;
     virtual bool SyncFolder(const std::string& path) = 0;
+    // Flushes the bytes of all these files (not their folders' entries) as
+    // one step, so that the disk can take them together instead of one
+    // cache flush per file. On failure `failing` names a file that may not
+    // have reached the disk.
+    virtual bool SyncFiles(const std::vector<std::string>& paths, std::string* failing);
+    // The same for the entries of folders.
+    virtual bool SyncFolders(const std::vector<std::string>& paths, std::string* failing);
     // Never replaces an existing destination.
     virtual bool Move(const std::string& from, const std::string& to) = 0;
     // Renames over the destination in one step.

@@ -394,14 +394,19 @@ int DB_SaveLog::Rollback() const
 bool DB_SaveLog::SyncNewFiles(UT_String* failing) const
 {
     DB_FileOps& ops = DB_GetFileOps();
+    std::vector<std::string> written;
     for (const Entry& entry : m_entries) {
-        if (entry.operation == kNewFile && ops.Exists(entry.first.str()) && !ops.SyncFile(entry.first.str())) {
-            if (failing)
-                *failing = entry.first;
-            return false;
-        }
+        if (entry.operation == kNewFile && ops.Exists(entry.first.str()))
+            written.push_back(entry.first.str());
     }
-    return true;
+    if (written.empty())
+        return true;
+    std::string unflushed;
+    if (ops.SyncFiles(written, &unflushed))
+        return true;
+    if (failing)
+        *failing = UT_String(std::string_view(unflushed));
+    return false;
 }
 
 DB_SaveLog* DB_GetCurrentSaveLog() { return gCurrent; }

@@ -84,9 +84,9 @@ public:
     // Removes the ".new" files that exist, last to first.
     int Rollback() const;
 
-    // Flushes every ".new" file that exists; the first that fails is named
-    // in `failing`. Done once for all files after they are written, which
-    // lets the disk take them together.
+    // Flushes every ".new" file that exists, all in one step once they are
+    // all written, which lets the disk take them together; a file that may
+    // not have reached the disk is named in `failing`.
     bool SyncNewFiles(UT_String* failing) const;
 
 private:

@@ -363,6 +363,78 @@ TEST_F(ProjectStorage, FolderThatCannotBeCreatedAlertsAndWritesNothing)
     EXPECT_EQ(project.savedCount, 0);
 }
 
+// A first save (or Save As) writes every drawing and folder anew; its
+// flushes must not grow with them, or a large project takes many times a
+// copy's time.
+TEST_F(ProjectStorage, FirstSaveFlushesAsOftenForManyDrawingsAndScenesAsForFew)
+{
+    const auto flushesOfFirstSave = [](int32_t scenes, int drawingsPerScene) {
+        ScratchFolder where;
+        FxProject project;
+        project.folder = where / "Project.zvpd";
+        for (int32_t scene = 1; scene <= scenes; ++scene)
+            for (int d = 0; d < drawingsPerScene; ++d)
+                project.Put(scene, "d" + std::to_string(d), "drawing " + std::to_string(d));
+        FaultyFileOps counting;
+        counting.flush = false;
+        EXPECT_EQ(DB_SaveProject(U(project.folder), project), 1);
+        int flushes = 0;
+        std::set<std::string> flushed;
+        for (const FaultyFileOps::Step& step : counting.steps) {
+            flushes += step.kind == "fsync" || step.kind == "fsyncdir" || step.kind == "syncfiles" ||
+                       step.kind == "syncfolders";
+            flushed.insert(step.files.begin(), step.files.end());
+        }
+        // Every drawing is among the files flushed together.
+        for (const auto& [id, scene] : project.scenes)
+            for (const auto& [name, drawing] : scene)
+                EXPECT_EQ(flushed.count(project.DrawingPath(id, name) + ".new"), 1u) << name;
+        return flushes;
+    };
+    const int few = flushesOfFirstSave(2, 2);
+    EXPECT_EQ(flushesOfFirstSave(2, 30), few);
+    EXPECT_EQ(flushesOfFirstSave(12, 2), few);
+}
+
+TEST_F(ProjectStorage, NewFilesThatCannotBeFlushedFailTheSaveNamingOneAndKeepTheOldProject)
+{
+    FxProject project;
+    Fill(project);
+    project.folder = folder;
+    ASSERT_EQ(DB_SaveProject(U(folder), project), 1);
+    project.Put(1, "d0", "edited");
+    project.Put(2, "d9", "added");
+    std::string named;
+    const int step = StepOfSave(project, [&named](const FaultyFileOps::Step& s, const std::string&) {
+        named = s.path;
+        return s.kind == "syncfiles";
+    });
+    ASSERT_GE(step, 0);
+    const auto old = Open(folder);
+    {
+        FaultyFileOps ops;
+        ops.failAt = step;
+        EXPECT_EQ(DB_SaveProject(U(folder), project), 0);
+    }
+    ASSERT_EQ(panel.alerts.size(), 1u);
+    const std::string file = fs::path(named).filename().string();
+    EXPECT_NE(panel.alerts[0].message.find(file), std::string::npos) << panel.alerts[0].message;
+    EXPECT_FALSE(fs::exists(folder + "/save.log"));
+    EXPECT_EQ(Open(folder), old);
+}
+
+TEST_F(ProjectStorage, DiskFlushOfManyFilesSucceedsForWrittenFilesAndNamesAMissingOne)
+{
+    const std::string a = scratch / "a.new", b = scratch / "b.new", missing = scratch / "gone.new";
+    DB_FileOps& disk = DB_DiskFileOps();
+    ASSERT_TRUE(disk.WriteFile(a, "first") && disk.WriteFile(b, "second"));
+    std::string failing;
+    EXPECT_TRUE(disk.SyncFiles({a, b}, &failing));
+    EXPECT_TRUE(disk.SyncFiles({}, &failing));
+    EXPECT_FALSE(disk.SyncFiles({a, missing, b}, &failing));
+    EXPECT_EQ(failing, missing);
+}
+
 TEST_F(ProjectStorage, OpenOfAnEmptyPathFails)
 {
     FxProject project;

@@ -219,12 +219,12 @@ TEST_P(SaveFaults, EachPhaseReachesTheDiskBeforeTheNextDependsOnIt)
         if (steps[i].kind != "move")
             continue;
         ASSERT_TRUE(isNew(steps[i].path)) << steps[i].path;
-        const int flushed = find(0, [&](const auto& f) { return f.kind == "fsync" && f.path == steps[i].path; });
+        const int flushed = find(0, [&](const auto& f) { return FaultyFileOps::Flushes(f, steps[i].path); });
         EXPECT_GE(flushed, 0) << steps[i].path;
         EXPECT_LT(flushed, journalInPlace) << steps[i].path;
     }
     const auto flushBetween = [&](const std::string& flushed, int from, int to) {
-        const int at = find(from, [&](const auto& s) { return s.kind == "fsyncdir" && s.path == flushed; });
+        const int at = find(from, [&](const auto& s) { return FaultyFileOps::FlushesFolder(s, flushed); });
         return at > from && at < to;
     };
     const int archiveGone =

@@ -145,7 +145,8 @@ TEST_F(FolderWriter, SaveAsOverAnotherProjectKeepsItWhenAnyStepFails)
     };
     // The copy of the old folder, the rename of its archive, the engine's
     // write, the swap and the fallback moves.
-    for (const Fault fault : {Fault{"copy", 0}, Fault{"move", 0}, Fault{"write", 0}, Fault{"exchange", 0}}) {
+    for (const Fault fault :
+         {Fault{"copy", 0}, Fault{"move", 0}, Fault{"write", 0}, Fault{"flushtree", 0}, Fault{"exchange", 0}}) {
         RecordingOwner owner;
         CCorvaneDocImp doc(&owner);
         ASSERT_TRUE(doc.Load(UT_String(open)));
@@ -179,6 +180,49 @@ TEST_F(FolderWriter, SaveAsOverAnotherProjectKeepsItWhenAnyStepFails)
         ExpectProject(open, 12);
         ExpectOnly({"Open.zvpd", "Other.zvpd"});
     }
+}
+
+// A copy is not on disk until flushed: the staged project must be before
+// the rename makes it the project, and the rename before the project it
+// replaced is removed, or a power cut could leave the target naming a
+// project with empty files, or one already removed.
+TEST_F(FolderWriter, SaveAsPutsTheStagedProjectOnDiskBeforeItsRenameAndTheRenameBeforeTheOldGoes)
+{
+    const std::string open = scratch / "Open.zvpd";
+    const std::string other = scratch / "Other.zvpd";
+    WriteProject(open, 12);
+    WriteProject(other, 25);
+    RecordingOwner owner;
+    CCorvaneDocImp doc(&owner);
+    ASSERT_TRUE(doc.Load(UT_String(open)));
+    doc.SetProjectSettings(500, 375, 8);
+    FaultyFolderOps ops;
+    ProjectFolderWriter writer(doc, ops);
+    ASSERT_EQ(writer.Write(other, kProjectDocumentType, kProjectSaveAs, open), other);
+    const auto at = [&](const std::string& kind) {
+        return std::find(ops.steps.begin(), ops.steps.end(), kind) - ops.steps.begin();
+    };
+    const auto last = static_cast<std::ptrdiff_t>(ops.steps.size());
+    ASSERT_LT(at("flushtree"), last);
+    ASSERT_LT(at("flushfolder"), last);
+    EXPECT_LT(at("copy"), at("flushtree"));
+    EXPECT_LT(at("flushtree"), at("exchange"));
+    EXPECT_LT(at("exchange"), at("flushfolder"));
+    EXPECT_LT(at("flushfolder"), at("remove"));
+    ExpectProject(other, 8);
+    ExpectOnly({"Open.zvpd", "Other.zvpd"});
+
+    // A rename that may not be on disk keeps the project it replaced.
+    CCorvaneDocImp next(&owner);
+    ASSERT_TRUE(next.Load(UT_String(open)));
+    next.SetProjectSettings(500, 375, 6);
+    FaultyFolderOps unsure;
+    unsure.failing = "flushfolder";
+    ProjectFolderWriter again(next, unsure);
+    EXPECT_EQ(again.Write(other, kProjectDocumentType, kProjectSaveAs, open), other);
+    ExpectProject(other, 6);
+    EXPECT_EQ(std::count(unsure.steps.begin(), unsure.steps.end(), "remove"), 0);
+    EXPECT_EQ(Names(scratch.Path()).size(), 3u);
 }
 
 TEST_F(FolderWriter, SaveAsCopiesAndRenamesTheArchive)

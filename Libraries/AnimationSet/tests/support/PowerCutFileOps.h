@@ -2,10 +2,11 @@
 
 // File operations that keep, beside the real folder, what a power cut would
 // leave of it: a file's bytes persist at its flush, a folder's entries
-// (creations, renames, removals) at the folder's flush. The state before
-// every step is kept, so that one run of a save gives every cut. Entries not
-// yet flushed may also have reached the disk, in order or, on a file system
-// that reorders them, any one of them alone or all but one.
+// (creations, renames, removals) at the folder's flush (alone, or in a
+// flush of many that names it). The state before every step is kept, so
+// that one run of a save gives every cut. Entries not yet flushed may also
+// have reached the disk, in order or, on a file system that reorders them,
+// any one of them alone or all but one.
 
 #include "Storage/DB_FileOps.h"
 #include "support/StorageTestSupport.h"
@@ -136,15 +137,34 @@ public:
             m_state.nodes[node].durableBytes = m_state.nodes[node].liveBytes;
         return true;
     }
-    bool SyncFolder(const std::string& p) override
+    // One flush: the bytes of every file named persist together, and no
+    // folder's entries (a file system that also writes those back is not
+    // counted on).
+    bool SyncFiles(const std::vector<std::string>& paths, std::string*) override
     {
         Step();
         if (!Flush())
             return true;
-        const int node = Find(p);
-        if (node >= 0) {
-            m_state.nodes[node].durableEntries = m_state.nodes[node].liveEntries;
-            Settled(node);
+        for (const std::string& p : paths) {
+            const int node = Find(p);
+            if (node >= 0)
+                m_state.nodes[node].durableBytes = m_state.nodes[node].liveBytes;
+        }
+        return true;
+    }
+    bool SyncFolder(const std::string& p) override { return SyncFolders({p}, nullptr); }
+    // One flush: the entries of every folder named persist together.
+    bool SyncFolders(const std::vector<std::string>& paths, std::string*) override
+    {
+        Step();
+        if (!Flush())
+            return true;
+        for (const std::string& p : paths) {
+            const int node = Find(p);
+            if (node >= 0) {
+                m_state.nodes[node].durableEntries = m_state.nodes[node].liveEntries;
+                Settled(node);
+            }
         }
         return true;
     }

@@ -16,6 +16,7 @@
 #include "Storage/DB_ProjectSet.h"
 #include "Storage/DB_SaveLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,9 @@ public:
         std::string kind;
         std::string path;
         std::string other;
+        // The paths of a flush of many ("syncfiles", "syncfolders"); `path`
+        // is the first.
+        std::vector<std::string> files;
     };
 
     int failAt = -1;
@@ -87,6 +91,24 @@ public:
     {
         return Take("fsyncdir", p) && (!flush || Disk().SyncFolder(p));
     }
+    bool SyncFiles(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return TakeMany("syncfiles", paths, failing) && (!flush || Disk().SyncFiles(paths, failing));
+    }
+    bool SyncFolders(const std::vector<std::string>& paths, std::string* failing) override
+    {
+        return TakeMany("syncfolders", paths, failing) && (!flush || Disk().SyncFolders(paths, failing));
+    }
+    // Whether the step flushes the bytes of the file, or the entries of the
+    // folder, alone or with others.
+    static bool Flushes(const Step& step, const std::string& file)
+    {
+        return (step.kind == "fsync" && step.path == file) || (step.kind == "syncfiles" && Names(step, file));
+    }
+    static bool FlushesFolder(const Step& step, const std::string& folder)
+    {
+        return (step.kind == "fsyncdir" && step.path == folder) || (step.kind == "syncfolders" && Names(step, folder));
+    }
     bool Move(const std::string& f, const std::string& t) override { return Take("move", f, t) && Disk().Move(f, t); }
     bool Replace(const std::string& f, const std::string& t) override
     {
@@ -104,12 +126,34 @@ public:
 private:
     static DB_FileOps& Disk() { return DB_DiskFileOps(); }
 
+    static bool Names(const Step& step, const std::string& path)
+    {
+        return std::find(step.files.begin(), step.files.end(), path) != step.files.end();
+    }
+
+    // A flush of many paths is one step; it fails, or the process dies
+    // before it, for any of them.
+    bool TakeMany(const char* kind, const std::vector<std::string>& paths, std::string* failing)
+    {
+        const int index = StepCount();
+        Step step{kind, paths.empty() ? std::string() : paths.front(), {}, paths};
+        if (index == killAt || (!killOn.empty() && Names(step, killOn)))
+            throw ProcessKilled();
+        steps.push_back(step);
+        const bool named = !failOn.empty() && Names(step, failOn);
+        if (index != failAt && !named)
+            return true;
+        if (failing)
+            *failing = named ? failOn : step.path;
+        return false;
+    }
+
     bool Take(const char* kind, const std::string& path, const std::string& other = {})
     {
         const int index = StepCount();
         if (index == killAt || path == killOn)
             throw ProcessKilled();
-        steps.push_back({kind, path, other});
+        steps.push_back({kind, path, other, {}});
         return index != failAt && path != failOn;
     }
 

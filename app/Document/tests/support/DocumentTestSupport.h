@@ -121,6 +121,11 @@ public:
         return Take("staging") ? ProjectFolderOps::MakeStagingFolder(p) : std::string();
     }
     bool Remove(const std::string& p) override { return Take("remove") && ProjectFolderOps::Remove(p); }
+    bool FlushTree(const std::string& p) override { return Take("flushtree") && ProjectFolderOps::FlushTree(p); }
+    bool FlushFolder(const std::string& p) override
+    {
+        return Take("flushfolder") && ProjectFolderOps::FlushFolder(p);
+    }
 
 private:
     bool Take(const std::string& kind)
