@@ -105,9 +105,34 @@ extern "C" GLContextRef __wrap__Z32GLContext_CreateOffScreenContextPviii(void* b
 // lists): filling every new block and keeping 256 MB of freed ones cost
 // this fuzzer a third of its time in fresh pages. Freed blocks still stay
 // poisoned long enough for a use after free of the same input to be caught.
+// Recording the thirty callers of every allocation and free took a quarter
+// of what was left; eight still place a finding, and catch just as much.
 extern "C" const char* __asan_default_options()
 {
-    return "max_malloc_fill_size=0:quarantine_size_mb=32";
+    return "max_malloc_fill_size=0:quarantine_size_mb=32:malloc_context_size=8";
+}
+
+// Each input covers tens of thousands of features (a whole scene drawn,
+// saved and read back), and libFuzzer's entropic schedule looks every one of
+// them up among its rarest on every run: that bookkeeping took twice the
+// time of the input itself. The plain schedule runs the same inputs more
+// than twice as often; a -entropic flag given on the command line, which
+// comes after this one, still decides.
+// Mesa's software renderer hands each draw of a view this small to one
+// thread per core and waits for them all: on six cores the handing over
+// cost as much as the rest of the input. It rasterizes the same pixels in
+// the calling thread (unless LP_NUM_THREADS is set already).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+    static std::vector<char*> args;
+    static char plain[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), plain);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
 }
 
 extern "C" void __wrap__Z17GLContext_ReleaseP15GLContextObject(GLContextRef context)
@@ -258,10 +283,16 @@ void SceneToolGestureFuzzerCheckSet(const CAnimationSetObj& set)
 }
 
 // The document as recorded, written and read back: it must load, and hold
-// numbers only.
-void SceneToolGestureFuzzerReload(const CAnimationSetObj& set)
+// numbers only. Reading is the costly half, and undo and redo come back to
+// documents already read: bytes this input has read once are not read again
+// (the same bytes load the same way).
+void SceneToolGestureFuzzerReload(const CAnimationSetObj& set, std::vector<Bytes>& read)
 {
-    const Bytes bytes = SavedBytes(set);
+    Bytes bytes = SavedBytes(set);
+    for (const Bytes& seen : read)
+        if (seen == bytes)
+            return;
+    read.push_back(bytes);
     std::unique_ptr<CAnimationSetObj> loaded;
     try {
         loaded = LoadedSet(bytes);
@@ -318,7 +349,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SceneLayerScene& s = scene.seeded;
         SceneToolGestureFuzzerElements e(s);
         SceneToolGestureFuzzerBend(s, e, in);
-        SceneToolGestureFuzzerReload(s.set);
+        std::vector<Bytes> read;
+        SceneToolGestureFuzzerReload(s.set, read);
         UT_UndoRedoManager& history = *s.set.GetCommandHistory();
         scene.Draw();
         const float pressure = 1.0f;
@@ -368,11 +400,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             if (history.GetUndoCount() != recorded)
-                SceneToolGestureFuzzerReload(s.set);
+                SceneToolGestureFuzzerReload(s.set, read);
         }
         if (SP_CanvasTool* tool = manager->GetCurrentTool(); tool && tool->IsTracking())
             tool->FinishTracking();
-        SceneToolGestureFuzzerReload(s.set);
+        SceneToolGestureFuzzerReload(s.set, read);
         NSEventRef_clearCurrentEvent();
         selection.ClearSelection();
     }

@@ -3,6 +3,7 @@
 #include "Geometry/GR_Box2d.h"
 #include "Geometry/GR_Point2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
