@@ -440,7 +440,12 @@ function(quenlo_unity_batches_of target)
   endif()
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
     PROPERTIES HEADER_FILE_ONLY ON QUENLO_UNITY_BATCHED ON)
-  target_sources(${target} PRIVATE ${batches})
+  # Batches first, as CMake puts its own: in a library the files kept out of
+  # batches (those that call the window system, say) then come last, so the
+  # linker does not take one of them only for an inline function that every
+  # object of an unoptimised build defines.
+  get_target_property(listed ${target} SOURCES)
+  set_property(TARGET ${target} PROPERTY SOURCES ${batches} ${listed})
 endfunction()
 
 function(quenlo_write_unity_batch out dir index content)
