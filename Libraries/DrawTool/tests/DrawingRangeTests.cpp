@@ -12,12 +12,10 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Interface/MessagePanel.h"
 #include "Pen/GR_PenStyleObservable.h"
-#include "Storage/CGraphicObjFileIO.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -61,21 +59,6 @@ protected:
         access.BeginCommand("Pencil Tool", nullptr, &History());
         access.AddStrokesAsNewLayer(strokes, nullptr);
         access.EndCommand();
-    }
-
-    // Saved to a drawing file and read back as a project open does.
-    std::vector<std::string> Reopened(const GR_VectorDrawingObj& drawing, GR_LoadReport& report)
-    {
-        char path[] = "/tmp/DrawingRangeTestsXXXXXX";
-        const int fd = mkstemp(path);
-        EXPECT_GE(fd, 0);
-        close(fd);
-        EXPECT_TRUE(CGraphicObjFileIO().Save(UT_String(path), &drawing, nullptr));
-        GR_VectorDrawingObj reopened;
-        EXPECT_TRUE(CGraphicObjFileIO().Load(UT_String(path), &reopened, nullptr));
-        unlink(path);
-        report = reopened.GetLoadReport();
-        return DT_TestDrawingBytes(reopened);
     }
 
     std::vector<std::string> alerts;
@@ -129,7 +112,7 @@ TEST_F(DrawingRangeTests, APenUpIsKeptWholeOrRefusedWhole)
         }
 
         GR_LoadReport report;
-        EXPECT_EQ(Reopened(*drawing, report), drawn);
+        EXPECT_EQ(DT_TestReopenedDrawingBytes(*drawing, report), drawn);
         EXPECT_TRUE(report.notes.empty());
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(DT_TestDrawingBytes(*DrawingOf(ink, 0)), before);

@@ -5,12 +5,10 @@
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "Interface/MessagePanel.h"
-#include "Storage/CGraphicObjFileIO.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -61,16 +59,10 @@ protected:
     // Saved to a drawing file and read back as a project open does.
     std::vector<std::string> Reopened(const GR_VectorDrawingObj& drawing)
     {
-        char path[] = "/tmp/MergeStopTestsXXXXXX";
-        const int fd = mkstemp(path);
-        EXPECT_GE(fd, 0);
-        close(fd);
-        EXPECT_TRUE(CGraphicObjFileIO().Save(UT_String(path), &drawing, nullptr));
-        GR_VectorDrawingObj reopened;
-        EXPECT_TRUE(CGraphicObjFileIO().Load(UT_String(path), &reopened, nullptr));
-        unlink(path);
-        EXPECT_TRUE(reopened.GetLoadReport().notes.empty());
-        return DT_TestDrawingBytes(reopened);
+        GR_LoadReport report;
+        std::vector<std::string> bytes = DT_TestReopenedDrawingBytes(drawing, report);
+        EXPECT_TRUE(report.notes.empty());
+        return bytes;
     }
 
     std::vector<MessagePanelRequest> alerts;

@@ -16,6 +16,7 @@
 #include "Levels/AS_SoundLevel.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
+#include "Storage/CGraphicObjFileIO.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_StrokeData.h"
 #include "Vector/GR_VectorDrawingObj.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline GR_StrokeData DT_TestLine(double x0, double y0, double x1, double y1, uint8_t type = 3)
@@ -66,6 +68,22 @@ inline std::vector<std::string> DT_TestDrawingBytes(GR_VectorDrawingObj& drawing
     for (size_t i = 0; i < drawing.GetLayerCount(); ++i)
         layers.push_back(DT_TestLayerBytes(*drawing.GetLayer(uint32_t(i))));
     return layers;
+}
+
+// The drawing saved to a file and read back as a project open does: the
+// reopened drawing's layer bytes, and in `report` what the reading noted.
+inline std::vector<std::string> DT_TestReopenedDrawingBytes(const GR_VectorDrawingObj& drawing, GR_LoadReport& report)
+{
+    char path[] = "/tmp/DrawToolReopenedXXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    EXPECT_TRUE(CGraphicObjFileIO().Save(UT_String(path), &drawing, nullptr));
+    GR_VectorDrawingObj reopened;
+    EXPECT_TRUE(CGraphicObjFileIO().Load(UT_String(path), &reopened, nullptr));
+    unlink(path);
+    report = reopened.GetLoadReport();
+    return DT_TestDrawingBytes(reopened);
 }
 
 // Remembers every announcement as "kind@index".
