@@ -54,7 +54,10 @@ int GR_Layer::AddStroke(GR_VectorStroke* stroke)
         return 0;
     if (m_strokes.insert(stroke).second) {
         AddStrokeToJoints(stroke);
-        InvalidateDerivedData();
+        if (m_derivedValid || m_regionsStale)
+            NoteStrokeAdded(stroke);
+        else
+            InvalidateDerivedData();
     }
     return 1;
 }
@@ -72,7 +75,10 @@ int GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
         if (it->IsEmpty())
             m_joints.erase(it);
     }
-    InvalidateDerivedData();
+    if (m_derivedValid || m_regionsStale)
+        NoteStrokeRemoved(stroke);
+    else
+        InvalidateDerivedData();
     return 1;
 }
 
@@ -96,6 +102,8 @@ void GR_Layer::InvalidateDerivedData()
     // The cached full bounds hold the strokes' own box too, so they are
     // stale after any edit, also while no regions were built.
     m_fullBounds.empty = 1;
+    if (m_regionsStale)
+        DiscardRegions();
     if (!m_derivedValid)
         return;
     m_derivedValid = 0;
@@ -117,8 +125,13 @@ void GR_Layer::RebuildDerivedData()
 {
     if (m_derivedValid)
         return;
-    m_derivedValid = 1;
     m_fullBounds.empty = 1;
+    if (m_regionsStale) {
+        UpdateRegions();
+        m_derivedValid = 1;
+        return;
+    }
+    m_derivedValid = 1;
     m_bounds = GR_Box2d();
     BuildComponents();
     NestComponents();
@@ -208,6 +221,10 @@ void GR_Layer::DeleteComponents()
         delete c;
     m_components.clear();
     m_rootComponents.clear();
+    m_componentOf.clear();
+    m_componentStrokes.clear();
+    m_staleComponents.clear();
+    m_addedStrokes.clear();
 }
 
 void GR_Layer::DeleteContours()
@@ -226,27 +243,7 @@ void GR_Layer::BuildComponents()
         remaining.insert(stroke);
         m_bounds.AddBox(stroke->GetPointBounds());
     }
-    while (!remaining.empty()) {
-        GR_Component* component = new GR_Component;
-        m_components.push_back(component);
-        std::set<GR_StrokeAccess, GR_StrokeAccessLess> queue;
-        queue.insert(GR_StrokeAccess(*remaining.begin(), 0));
-        while (!queue.empty()) {
-            const GR_StrokeAccess start = *queue.begin();
-            GR_StrokeAccess d = start;
-            do {
-                if (remaining.erase(d.stroke))
-                    queue.insert(d.Reversed());
-                queue.erase(d);
-                d = d.ContourNext();
-            } while (d != start && !d.IsNull());
-            GR_Contour* contour = new GR_Contour(start);
-            m_contours.push_back(contour);
-            component->AddContour(contour);
-            contour->component = component;
-        }
-        component->ChooseOuterContour();
-    }
+    TraceComponents(remaining, m_components);
 }
 
 void GR_Layer::NestComponents()
@@ -350,13 +347,10 @@ GR_Component* GR_Layer::FindComponentOfStroke(GR_VectorStroke* stroke)
 {
     if (!HasStroke(stroke))
         return nullptr;
-    for (GR_Component* k : Components()) {
-        std::set<GR_VectorStroke*> strokes;
-        k->CollectStrokes(strokes);
-        if (strokes.count(stroke))
-            return k;
-    }
-    return nullptr;
+    // A stroke lies in exactly one component: the one that traced it.
+    RebuildDerivedData();
+    const auto it = m_componentOf.find(stroke);
+    return it == m_componentOf.end() ? nullptr : it->second;
 }
 
 GR_Contour* GR_Layer::FindContourOfStroke(const GR_StrokeAccess& directed)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class CGraphicOps;
@@ -59,6 +60,7 @@ public:
     void AddStrokeToJoints(GR_VectorStroke* stroke);
     const GR_Joint* FindJoint(const GR_Point2d& position) const;
 
+    // Drops the regions; the next read traces every one of them again.
     void InvalidateDerivedData();
     // After a change of side colours or line styles only: the regions are
     // the same faces and stay, but what is drawn from the layer and its full
@@ -108,6 +110,9 @@ public:
     // after each rebuild.
     const GR_ContourIndex& ContourIndex();
     GR_Component* FindComponentOfStroke(GR_VectorStroke* stroke);
+    // Puts top-level components of this layer into the order of
+    // RootComponents without walking that list.
+    void SortInRootOrder(std::vector<GR_Component*>& roots);
     GR_Contour* FindContourOfStroke(const GR_StrokeAccess& directed);
     GR_Box2d GetFilledBounds();
     GR_Box2d GetTranslucentFillBounds(CGraphicOps& ops);
@@ -120,12 +125,61 @@ public:
     void FlattenComponent(GR_Component* component);
 
 private:
+    // Where a component's region events fall in the nesting sweep: events
+    // are ordered by position, then by the order the components were traced
+    // in (by their lowest stroke address), then by their place within it.
+    struct SweepKey {
+        double x;
+        double y;
+        uintptr_t seed;
+        size_t place;
+        bool operator<(const SweepKey& o) const;
+    };
+    // A face that may hold a component being nested, with its two events.
+    struct Candidate {
+        GR_Contour* contour;
+        SweepKey low;
+        SweepKey high;
+    };
+    // What the layer knows of a traced component: its strokes, the lowest
+    // address first.
+    using ComponentStrokes = std::unordered_map<const GR_Component*, std::vector<GR_VectorStroke*>>;
+
     // Drops the display lists cached under the layer's id.
     static void DropCanvasObjects(uint32_t id);
+
+    // A stroke edit keeps the regions it cannot have changed: the
+    // components at the strokes placed or taken away are traced again on
+    // the next read, and the rest only nested anew where they must be.
+    void NoteStrokeAdded(GR_VectorStroke* stroke);
+    void NoteStrokeRemoved(GR_VectorStroke* stroke);
+    void NoteStaleAt(const GR_StrokeAccess& end);
+    void MarkRegionsStale();
+    void DiscardRegions();
+    void UpdateRegions();
+    void TraceComponents(std::set<GR_VectorStroke*>& strokes, std::vector<GR_Component*>& traced);
+    void DeleteTracedComponent(GR_Component* component);
+    SweepKey ComponentKey(const GR_Component* component) const;
+    Candidate MakeCandidate(GR_Contour* contour, size_t place) const;
+    GR_Contour* FindParentContour(GR_Component* component, const std::vector<Candidate>& candidates) const;
+    void RemoveFromOrderedList(ComponentList& list, std::vector<GR_Component*> gone) const;
+    void InsertIntoOrderedList(ComponentList& list, std::vector<GR_Component*> added) const;
+    void NestAllComponents(std::vector<GR_Component*> live);
+    void CollectComponents(const std::vector<GR_Component*>& from, std::vector<GR_Component*>& out) const;
+    void RecomputeBounds();
 
     StrokeSet m_strokes;
     JointSet m_joints;
     uint32_t m_derivedValid = 0;
+    // The regions below are stale but kept: only what the edits since
+    // touched is traced again.
+    uint32_t m_regionsStale = 0;
+    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_componentOf;
+    ComponentStrokes m_componentStrokes;
+    std::set<GR_Component*> m_staleComponents;
+    std::set<GR_VectorStroke*> m_addedStrokes;
+    // A stroke that reached an edge of m_bounds was taken away.
+    bool m_boundsShrunk = false;
     ComponentList m_rootComponents;
     ComponentList m_components;
     ContourList m_contours;

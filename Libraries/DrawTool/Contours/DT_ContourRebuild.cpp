@@ -145,56 +145,26 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
                 seeds.insert(stroke);
         }
     }
-    // The regions on both sides of every seed, then their top-level
-    // components.
-    std::set<GR_StrokeAccess, GR_StrokeAccessLess> dirty;
-    for (GR_VectorStroke* stroke : seeds) {
-        for (uint32_t reversed : {0u, 1u}) {
-            const GR_StrokeAccess start(stroke, reversed);
-            if (dirty.count(start))
-                continue;
-            GR_StrokeAccess cur = start;
-            do {
-                dirty.insert(cur);
-                cur = cur.ContourNext();
-            } while (cur != start && !cur.IsNull());
-        }
-    }
-    // Every contour of the layer is asked whether it is one of the few
-    // dirty cycles: by the stroke's address, which needs no read of the
-    // stroke itself.
-    std::vector<std::pair<const GR_VectorStroke*, uint32_t>> dirtyKeys;
-    dirtyKeys.reserve(dirty.size());
-    for (const GR_StrokeAccess& d : dirty)
-        dirtyKeys.emplace_back(d.stroke, d.reversed);
-    std::sort(dirtyKeys.begin(), dirtyKeys.end());
+    // The top-level components holding the seeds: the layer knows each
+    // stroke's component, so this costs the seeds, not the layer.
     std::set<GR_Component*> roots;
-    for (GR_Contour* contour : layer->Contours()) {
-        const std::pair<const GR_VectorStroke*, uint32_t> key(contour->first.stroke, contour->first.reversed);
-        if (!std::binary_search(dirtyKeys.begin(), dirtyKeys.end(), key))
-            continue;
-        GR_Component* component = contour->component;
+    for (GR_VectorStroke* stroke : seeds) {
+        GR_Component* component = layer->FindComponentOfStroke(stroke);
         while (component && component->parent && component->parent->component)
             component = component->parent->component;
         if (component)
             roots.insert(component);
     }
-    m_rebuildRoots.clear();
-    for (auto it = layer->RootComponentsBegin(); it != layer->RootComponentsEnd(); ++it) {
-        if (roots.count(*it))
-            m_rebuildRoots.push_back(*it);
-    }
+    m_rebuildRoots.assign(roots.begin(), roots.end());
+    layer->SortInRootOrder(m_rebuildRoots);
 }
 
 void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
 {
-    // Colours decide no region's shape: after a colour-only edit the layer's
-    // joints, components and contours are the faces a rebuild would trace
-    // again, so they are kept and only what is drawn from them is dropped.
-    if (m_keepRegions && layer->IsDerivedDataValid())
-        layer->InvalidateAppearance();
-    else
-        layer->InvalidateDerivedData();
+    // Colours decide no region's shape, and the layer itself traces again
+    // only the components its strokes were placed in or taken from: the
+    // regions are kept here, and only what is drawn from them is dropped.
+    layer->InvalidateAppearance();
     if (layer->GetStrokeCount() == 0)
         return;
     // Only the regions the edit reached are settled again; the layer's
