@@ -222,7 +222,7 @@ void GR_Layer::DeleteComponents()
     m_components.clear();
     m_rootComponents.clear();
     m_componentOf.clear();
-    m_componentStrokes.clear();
+    m_componentRecords.clear();
     m_staleComponents.clear();
     m_addedStrokes.clear();
 }
@@ -238,11 +238,9 @@ void GR_Layer::DeleteContours()
 void GR_Layer::BuildComponents()
 {
     m_contourIndex.Clear();
-    std::set<GR_VectorStroke*> remaining;
-    for (GR_VectorStroke* stroke : m_strokes) {
-        remaining.insert(stroke);
+    TraceSet remaining(m_strokes.begin(), m_strokes.end());
+    for (GR_VectorStroke* stroke : m_strokes)
         m_bounds.AddBox(stroke->GetPointBounds());
-    }
     TraceComponents(remaining, m_components);
 }
 

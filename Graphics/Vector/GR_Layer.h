@@ -127,11 +127,11 @@ public:
 private:
     // Where a component's region events fall in the nesting sweep: events
     // are ordered by position, then by the order the components were traced
-    // in (by their lowest stroke address), then by their place within it.
+    // in (by their oldest stroke), then by their place within it.
     struct SweepKey {
         double x;
         double y;
-        uintptr_t seed;
+        uint64_t seed;
         size_t place;
         bool operator<(const SweepKey& o) const;
     };
@@ -141,9 +141,14 @@ private:
         SweepKey low;
         SweepKey high;
     };
-    // What the layer knows of a traced component: its strokes, the lowest
-    // address first.
-    using ComponentStrokes = std::unordered_map<const GR_Component*, std::vector<GR_VectorStroke*>>;
+    // What the layer knows of a traced component: the serial of its oldest
+    // stroke, and its strokes (by address only: some may be gone).
+    struct ComponentRecord {
+        uint64_t seed = 0;
+        std::vector<GR_VectorStroke*> strokes;
+    };
+    using ComponentRecords = std::unordered_map<const GR_Component*, ComponentRecord>;
+    using TraceSet = std::set<GR_VectorStroke*, GR_LayerStrokeOrder>;
 
     // Drops the display lists cached under the layer's id.
     static void DropCanvasObjects(uint32_t id);
@@ -157,7 +162,7 @@ private:
     void MarkRegionsStale();
     void DiscardRegions();
     void UpdateRegions();
-    void TraceComponents(std::set<GR_VectorStroke*>& strokes, std::vector<GR_Component*>& traced);
+    void TraceComponents(TraceSet& strokes, std::vector<GR_Component*>& traced);
     void DeleteTracedComponent(GR_Component* component);
     SweepKey ComponentKey(const GR_Component* component) const;
     Candidate MakeCandidate(GR_Contour* contour, size_t place) const;
@@ -175,7 +180,7 @@ private:
     // touched is traced again.
     uint32_t m_regionsStale = 0;
     std::unordered_map<const GR_VectorStroke*, GR_Component*> m_componentOf;
-    ComponentStrokes m_componentStrokes;
+    ComponentRecords m_componentRecords;
     std::set<GR_Component*> m_staleComponents;
     std::set<GR_VectorStroke*> m_addedStrokes;
     // A stroke that reached an edge of m_bounds was taken away.

@@ -19,6 +19,16 @@
 
 namespace {
 
+// Directed strokes by creation order of their strokes, forward first.
+struct GR_StrokeAccessSerialLess {
+    bool operator()(const GR_StrokeAccess& a, const GR_StrokeAccess& b) const
+    {
+        if (a.stroke->serial != b.stroke->serial)
+            return a.stroke->serial < b.stroke->serial;
+        return a.reversed < b.reversed;
+    }
+};
+
 // Each edge of inner no further out than outer's; where equal, inner's edge
 // may be closed only if outer's is. The same rule as the nesting sweep's.
 bool GR_RegionBoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
@@ -125,16 +135,20 @@ void GR_Layer::DiscardRegions()
     m_bounds.empty = 1;
 }
 
-void GR_Layer::TraceComponents(std::set<GR_VectorStroke*>& remaining, std::vector<GR_Component*>& traced)
+void GR_Layer::TraceComponents(TraceSet& remaining, std::vector<GR_Component*>& traced)
 {
-    // The lowest address left seeds the next component, as in a full
-    // build: a component's contours, their first strokes and its outer
-    // contour depend only on its own strokes.
+    // The oldest stroke left seeds the next component, as in a full build:
+    // a component's contours, their first strokes and its outer contour
+    // depend only on its own strokes, and never on where they lie in memory,
+    // so that the same drawing is traced (and its fills settled) the same
+    // way in every run.
     while (!remaining.empty()) {
         GR_Component* component = new GR_Component;
         traced.push_back(component);
-        std::vector<GR_VectorStroke*>& strokes = m_componentStrokes[component];
-        std::set<GR_StrokeAccess, GR_StrokeAccessLess> queue;
+        ComponentRecord& record = m_componentRecords[component];
+        record.seed = (*remaining.begin())->serial;
+        std::vector<GR_VectorStroke*>& strokes = record.strokes;
+        std::set<GR_StrokeAccess, GR_StrokeAccessSerialLess> queue;
         queue.insert(GR_StrokeAccess(*remaining.begin(), 0));
         while (!queue.empty()) {
             const GR_StrokeAccess start = *queue.begin();
@@ -158,9 +172,8 @@ void GR_Layer::TraceComponents(std::set<GR_VectorStroke*>& remaining, std::vecto
 
 GR_Layer::SweepKey GR_Layer::ComponentKey(const GR_Component* component) const
 {
-    const std::vector<GR_VectorStroke*>& strokes = m_componentStrokes.at(component);
-    const uintptr_t seed = strokes.empty() ? 0 : reinterpret_cast<uintptr_t>(strokes.front());
-    return SweepKey{component->anchorBounds.maxX, component->anchorBounds.maxY, seed, 0};
+    return SweepKey{component->anchorBounds.maxX, component->anchorBounds.maxY, m_componentRecords.at(component).seed,
+                    0};
 }
 
 GR_Layer::Candidate GR_Layer::MakeCandidate(GR_Contour* x, size_t place) const
@@ -287,7 +300,7 @@ void GR_Layer::DeleteTracedComponent(GR_Component* k)
         delete k->outer;
     for (GR_Contour* x : k->inner)
         delete x;
-    m_componentStrokes.erase(k);
+    m_componentRecords.erase(k);
     delete k;
 }
 
@@ -310,12 +323,12 @@ void GR_Layer::UpdateRegions()
 
     // The strokes to trace again: the ones placed since, and what is left
     // of the components they met or lost a stroke from.
-    std::set<GR_VectorStroke*> retrace(m_addedStrokes.begin(), m_addedStrokes.end());
+    TraceSet retrace(m_addedStrokes.begin(), m_addedStrokes.end());
     std::vector<GR_Component*> orphans;
     std::vector<GR_Component*> goneRoots;
     std::map<GR_Contour*, std::vector<GR_Component*>> goneNested;
     for (GR_Component* k : m_staleComponents) {
-        for (GR_VectorStroke* s : m_componentStrokes.at(k)) {
+        for (GR_VectorStroke* s : m_componentRecords.at(k).strokes) {
             const auto it = m_componentOf.find(s);
             if (it != m_componentOf.end() && it->second == k) {
                 retrace.insert(s);

@@ -334,6 +334,10 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
             }
         }
         joints.assign(atEnds.begin(), atEnds.end());
+        // In the layer's joint order, as a walk of all joints meets them:
+        // the copies made below are numbered in the order they are made.
+        std::sort(joints.begin(), joints.end(),
+                  [](const GR_Joint* a, const GR_Joint* b) { return GR_JointLess()(*a, *b); });
         strokes.assign(inTrees.begin(), inTrees.end());
         std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
     } else {

@@ -1,7 +1,9 @@
-// Colour-only edits keep a layer's regions: a paint click, an unpaint, a
-// recoloured or hidden line and their undo and redo must leave exactly the
-// layer that rebuilding every region from scratch gives (the same faces, the
-// same fills, the same saved bytes), while the faces themselves live on.
+// Edits keep a layer's regions where they can: colour-only edits (a paint
+// click, an unpaint, a recoloured or hidden line) keep them all, and strokes
+// drawn, deleted or moved trace again only the components they reached.
+// Either way, and through undo and redo, the layer must end exactly as
+// rebuilding every region from scratch leaves it (the same faces, the same
+// fills, the same saved bytes).
 
 #include "support/DrawToolTestSupport.h"
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -376,5 +379,156 @@ TEST_F(PaintKeepsRegionsTests, AnEditThatMovesAStrokeStillTracesTheFacesAgain)
     layer->InvalidateDerivedData();
     EXPECT_EQ(after, Regions(*layer));
 }
+
+// Random edits of the test picture: strokes drawn across it (and cut where
+// they cross), deleted and moved, faces painted, undone and redone.
+enum class EditOp { Draw, Delete, Move, Paint, Undo, Redo };
+
+struct EditStep {
+    EditOp op;
+    std::vector<GR_Point2d> points;
+    GR_Point2d at;
+    GR_Point2d by;
+    uint64_t pen = kKeepPenA;
+};
+
+class EditKeepsRegionsTests : public PaintKeepsRegionsTests, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    // A step that fits the drawing as it is now, or none.
+    bool Choose(std::mt19937& random, GR_VectorDrawingObj* drawing, int undoable, int redoable, EditStep& step)
+    {
+        auto roll = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        auto point = [&roll]() { return GR_Point2d(roll(121) - 10, roll(121) - 10); };
+        GR_Layer* layer = LayerOf(drawing);
+        switch (roll(10)) {
+        case 0:
+        case 1:
+        case 2: {
+            step = EditStep{EditOp::Draw, {}, {}, {}};
+            const int count = 2 + roll(3);
+            for (int i = 0; i < count; ++i)
+                step.points.push_back(point());
+            return true;
+        }
+        case 3:
+        case 4: {
+            if (layer->GetStrokeCount() < 6)
+                return false;
+            // At the middle of a stroke's first segment, where a click picks it.
+            auto it = layer->StrokesBegin();
+            std::advance(it, roll(int(layer->GetStrokeCount())));
+            const GR_BezierPath2d& path = (*it)->GetPath();
+            const auto& a = path.points.front();
+            const auto& b = path.points[path.anchors.size() > 1 ? path.anchors[1] : 0];
+            const GR_Point2d mid((double(a.x) + b.x) * 0.5, (double(a.y) + b.y) * 0.5);
+            step = EditStep{roll(2) ? EditOp::Delete : EditOp::Move, {}, mid, GR_Point2d(roll(21) - 10, roll(21) - 10)};
+            return StrokeAt(drawing, mid) != nullptr;
+        }
+        case 5:
+        case 6: {
+            GR_Point2d at = point();
+            step = EditStep{EditOp::Paint, {}, at, {}, roll(2) ? kKeepPenA : kKeepPenB};
+            return Access(drawing).GetPaintableContourAt(at, layer) != nullptr;
+        }
+        case 7:
+        case 8:
+            step = EditStep{EditOp::Undo, {}, {}, {}};
+            return undoable > 0;
+        default:
+            step = EditStep{EditOp::Redo, {}, {}, {}};
+            return redoable > 0;
+        }
+    }
+
+    // One step as the tools take it; with `rebuild` the layer's regions are
+    // dropped before the edit closes, so that it traces all of them again.
+    void RunEdit(GR_VectorDrawingObj* drawing, const EditStep& step, bool rebuild)
+    {
+        switch (step.op) {
+        case EditOp::Undo:
+            Run(drawing, KeepStep{KeepOp::Undo, {}}, rebuild);
+            return;
+        case EditOp::Redo:
+            Run(drawing, KeepStep{KeepOp::Redo, {}}, rebuild);
+            return;
+        case EditOp::Paint:
+            // Through the tool either way, which leaves a face already in
+            // the pen's colour as it is; the regions it finds the face among
+            // are traced from scratch first.
+            if (rebuild)
+                LayerOf(drawing)->InvalidateDerivedData();
+            Run(drawing, KeepStep{KeepOp::Paint, step.at, step.pen}, false);
+            return;
+        default:
+            break;
+        }
+        GR_VectorStroke* picked = step.op == EditOp::Draw ? nullptr : StrokeAt(drawing, step.at);
+        ASSERT_TRUE(step.op == EditOp::Draw || picked);
+        DT_CurrentDrawingAccess& access = Access(drawing);
+        access.BeginCommand("Edit", nullptr, &History());
+        access.BeginEdit(1);
+        if (step.op == EditOp::Draw) {
+            GR_StrokeData data = DT_TestPolyline(step.points);
+            data.lineStyle.SetColorId(kKeepLine);
+            access.AddStroke(data, LayerOf(drawing));
+        } else if (step.op == EditOp::Delete) {
+            access.RemoveStroke(picked);
+        } else {
+            GR_BezierPath2d moved = picked->GetPath();
+            for (auto& p : moved.points) {
+                p.x += float(step.by.x);
+                p.y += float(step.by.y);
+            }
+            access.SetStrokePath(picked, moved);
+        }
+        if (rebuild)
+            LayerOf(drawing)->InvalidateDerivedData();
+        access.EndEdit();
+        access.EndCommand();
+    }
+};
+
+TEST_P(EditKeepsRegionsTests, EveryRandomEditEndsAsARebuildOfAllRegionsWould)
+{
+    std::mt19937 random(GetParam());
+    std::vector<EditStep> steps;
+    std::vector<KeepState> keptStates;
+    int undoable = 0;
+    int redoable = 0;
+    while (steps.size() < 40) {
+        EditStep step;
+        if (!Choose(random, kept, undoable, redoable, step))
+            continue;
+        RunEdit(kept, step, false);
+        if (step.op == EditOp::Undo) {
+            --undoable;
+            ++redoable;
+        } else if (step.op == EditOp::Redo) {
+            ++undoable;
+            --redoable;
+        } else {
+            ++undoable;
+            redoable = 0;
+        }
+        steps.push_back(step);
+        keptStates.push_back(StateOf(kept));
+        // Now and then the kept regions are traced again from scratch: the
+        // same lists in the same order, not only the same faces.
+        if (steps.size() % 4 == 0) {
+            GR_Layer* layer = LayerOf(kept);
+            const std::string held = Regions(*layer);
+            layer->InvalidateDerivedData();
+            ASSERT_EQ(held, Regions(*layer)) << "after step " << steps.size();
+        }
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        RunEdit(rebuilt, steps[i], true);
+        const KeepState expected = StateOf(rebuilt);
+        ASSERT_EQ(keptStates[i].regions, expected.regions) << "after step " << i + 1;
+        ASSERT_TRUE(keptStates[i].bytes == expected.bytes) << "saved layers differ after step " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, EditKeepsRegionsTests, ::testing::Range(1u, 25u));
 
 } // namespace
