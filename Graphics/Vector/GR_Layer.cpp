@@ -189,13 +189,21 @@ GR_Layer::ContourList::const_iterator GR_Layer::ContoursEnd() { return Contours(
 const GR_Layer::ContourList& GR_Layer::Contours()
 {
     RebuildDerivedData();
+    FlattenIfStale();
     return m_contours;
 }
 
 const GR_Layer::ComponentList& GR_Layer::Components()
 {
     RebuildDerivedData();
+    FlattenIfStale();
     return m_components;
+}
+
+void GR_Layer::FlattenIfStale()
+{
+    if (m_listsStale)
+        FlattenComponentLists();
 }
 
 const GR_Layer::ComponentList& GR_Layer::RootComponents()
@@ -217,18 +225,21 @@ void GR_Layer::DeleteAllStrokes()
 
 void GR_Layer::DeleteComponents()
 {
+    FlattenIfStale();
     for (GR_Component* c : m_components)
         delete c;
     m_components.clear();
     m_rootComponents.clear();
     m_componentOf.clear();
     m_componentRecords.clear();
+    m_faceCount = 0;
     m_staleComponents.clear();
     m_addedStrokes.clear();
 }
 
 void GR_Layer::DeleteContours()
 {
+    FlattenIfStale();
     m_contourIndex.Clear();
     for (GR_Contour* c : m_contours)
         delete c;
@@ -307,9 +318,14 @@ void GR_Layer::NestComponents()
 
 void GR_Layer::FlattenComponentLists()
 {
+    m_listsStale = false;
     m_contourIndex.Clear();
+    const size_t components = m_components.size();
+    const size_t contours = m_contours.size();
     m_components.clear();
     m_contours.clear();
+    m_components.reserve(components);
+    m_contours.reserve(contours);
     for (GR_Component* k : m_rootComponents)
         FlattenComponent(k);
 }
@@ -337,7 +353,7 @@ const GR_ContourIndex& GR_Layer::ContourIndex()
 {
     RebuildDerivedData();
     if (!m_contourIndex.IsBuilt())
-        m_contourIndex.Build(m_contours, m_bounds);
+        m_contourIndex.Build(Contours(), m_bounds);
     return m_contourIndex;
 }
 

@@ -164,6 +164,7 @@ private:
     void UpdateRegions();
     void TraceComponents(TraceSet& strokes, std::vector<GR_Component*>& traced);
     void DeleteTracedComponent(GR_Component* component);
+    static size_t CountFaces(const GR_Component* component);
     SweepKey ComponentKey(const GR_Component* component) const;
     Candidate MakeCandidate(GR_Contour* contour, size_t place) const;
     GR_Contour* FindParentContour(GR_Component* component, const std::vector<Candidate>& candidates) const;
@@ -172,6 +173,8 @@ private:
     void NestAllComponents(std::vector<GR_Component*> live);
     void CollectComponents(const std::vector<GR_Component*>& from, std::vector<GR_Component*>& out) const;
     void RecomputeBounds();
+    // The flat lists follow the tree of components only when read.
+    void FlattenIfStale();
 
     StrokeSet m_strokes;
     JointSet m_joints;
@@ -183,8 +186,13 @@ private:
     ComponentRecords m_componentRecords;
     std::set<GR_Component*> m_staleComponents;
     std::set<GR_VectorStroke*> m_addedStrokes;
-    // A stroke that reached an edge of m_bounds was taken away.
-    bool m_boundsShrunk = false;
+    // The edges of m_bounds (kEdge* bits) that a stroke taken away reached.
+    uint32_t m_shrunkEdges = 0;
+    // m_components and m_contours lag behind the tree of components.
+    bool m_listsStale = false;
+    // Inner contours with a box, of every traced component: none, and no
+    // component need be looked at to nest a new one.
+    size_t m_faceCount = 0;
     ComponentList m_rootComponents;
     ComponentList m_components;
     ContourList m_contours;

@@ -46,12 +46,34 @@ bool GR_RegionBoxesMeet(const GR_Box2d& a, const GR_Box2d& b)
     return !a.empty && !b.empty && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// Whether a stroke's box reaches an edge of the layer's box: only then can
-// taking it away shrink the layer's box.
-bool GR_RegionTouchesEdge(const GR_Box2d& box, const GR_Box2d& area)
+// The edges of the layer's box that a stroke's box reaches: only there can
+// taking the stroke away shrink the layer's box.
+constexpr uint32_t kGR_RegionMinX = 1;
+constexpr uint32_t kGR_RegionMinY = 2;
+constexpr uint32_t kGR_RegionMaxX = 4;
+constexpr uint32_t kGR_RegionMaxY = 8;
+constexpr uint32_t kGR_RegionAllEdges = 15;
+
+uint32_t GR_RegionEdgesReached(const GR_Box2d& box, const GR_Box2d& area)
 {
-    return area.empty || box.minX <= area.minX || box.minY <= area.minY || box.maxX >= area.maxX ||
-           box.maxY >= area.maxY;
+    if (area.empty || box.empty)
+        return area.empty ? kGR_RegionAllEdges : 0;
+    return (box.minX <= area.minX ? kGR_RegionMinX : 0) | (box.minY <= area.minY ? kGR_RegionMinY : 0) |
+           (box.maxX >= area.maxX ? kGR_RegionMaxX : 0) | (box.maxY >= area.maxY ? kGR_RegionMaxY : 0);
+}
+
+// The edges of the layer's box that the box holds just as well: the same
+// place, closed alike, or further out.
+uint32_t GR_RegionEdgesHeld(const GR_Box2d& box, const GR_Box2d& area)
+{
+    if (box.empty)
+        return 0;
+    auto low = [](double b, int32_t bc, double a, int32_t ac) { return b < a || (b == a && bc == ac); };
+    auto high = [](double b, int32_t bc, double a, int32_t ac) { return b > a || (b == a && bc == ac); };
+    return (low(box.minX, box.minXClosed, area.minX, area.minXClosed) ? kGR_RegionMinX : 0) |
+           (low(box.minY, box.minYClosed, area.minY, area.minYClosed) ? kGR_RegionMinY : 0) |
+           (high(box.maxX, box.maxXClosed, area.maxX, area.maxXClosed) ? kGR_RegionMaxX : 0) |
+           (high(box.maxY, box.maxYClosed, area.maxY, area.maxYClosed) ? kGR_RegionMaxY : 0);
 }
 
 // Pairs of a queried component and a candidate face cost one containment
@@ -61,6 +83,11 @@ constexpr size_t kGR_RegionPairsPerStroke = 4;
 constexpr size_t kGR_RegionMinPairs = 4096;
 
 } // namespace
+
+size_t GR_Layer::CountFaces(const GR_Component* k)
+{
+    return size_t(std::count_if(k->inner.begin(), k->inner.end(), [](const GR_Contour* x) { return !x->bounds.empty; }));
+}
 
 bool GR_Layer::SweepKey::operator<(const SweepKey& o) const
 {
@@ -84,7 +111,7 @@ void GR_Layer::MarkRegionsStale()
         return;
     m_derivedValid = 0;
     m_regionsStale = 1;
-    m_boundsShrunk = false;
+    m_shrunkEdges = 0;
     m_contourIndex.Clear();
     if (m_id != 0)
         DropCanvasObjects(m_id);
@@ -121,8 +148,7 @@ void GR_Layer::NoteStrokeRemoved(GR_VectorStroke* stroke)
     m_staleComponents.insert(it->second);
     // The address may come back for another stroke.
     m_componentOf.erase(it);
-    if (GR_RegionTouchesEdge(stroke->GetPointBounds(), m_bounds))
-        m_boundsShrunk = true;
+    m_shrunkEdges |= GR_RegionEdgesReached(stroke->GetPointBounds(), m_bounds);
 }
 
 void GR_Layer::DiscardRegions()
@@ -167,6 +193,7 @@ void GR_Layer::TraceComponents(TraceSet& remaining, std::vector<GR_Component*>& 
             contour->component = component;
         }
         component->ChooseOuterContour();
+        m_faceCount += CountFaces(component);
     }
 }
 
@@ -296,6 +323,7 @@ void GR_Layer::NestAllComponents(std::vector<GR_Component*> live)
 
 void GR_Layer::DeleteTracedComponent(GR_Component* k)
 {
+    m_faceCount -= CountFaces(k);
     if (k->outer)
         delete k->outer;
     for (GR_Contour* x : k->inner)
@@ -306,14 +334,20 @@ void GR_Layer::DeleteTracedComponent(GR_Component* k)
 
 void GR_Layer::RecomputeBounds()
 {
-    if (m_boundsShrunk || m_bounds.empty) {
+    // Strokes cut in two leave their pieces where they were: the layer's
+    // box is measured again only when no new stroke holds an edge that one
+    // taken away reached.
+    GR_Box2d added;
+    for (GR_VectorStroke* stroke : m_addedStrokes)
+        added.AddBox(stroke->GetPointBounds());
+    const uint32_t lost = m_shrunkEdges & ~GR_RegionEdgesHeld(added, m_bounds);
+    if (lost || m_bounds.empty) {
         m_bounds = GR_Box2d();
         for (GR_VectorStroke* stroke : m_strokes)
             m_bounds.AddBox(stroke->GetPointBounds());
         return;
     }
-    for (GR_VectorStroke* stroke : m_addedStrokes)
-        m_bounds.AddBox(stroke->GetPointBounds());
+    m_bounds.AddBox(added);
 }
 
 void GR_Layer::UpdateRegions()
@@ -377,9 +411,13 @@ void GR_Layer::UpdateRegions()
     }
     for (GR_Component* j : orphans)
         reach.AddBox(j->anchorBounds);
+    // Without faces but the new ones the kept components hold no parent,
+    // and only a new face can take one in.
     std::vector<GR_Component*> kept;
-    CollectComponents(m_rootComponents, kept);
-    CollectComponents(orphans, kept);
+    if (m_faceCount > newFaces.size() || !newFaces.empty()) {
+        CollectComponents(m_rootComponents, kept);
+        CollectComponents(orphans, kept);
+    }
     const std::set<GR_Component*> orphaned(orphans.begin(), orphans.end());
     std::vector<GR_Component*> captured;
     for (GR_Component* j : kept) {
@@ -387,7 +425,7 @@ void GR_Layer::UpdateRegions()
             if (GR_RegionBoxesMeet(j->inner[i]->bounds, reach))
                 candidates.push_back(MakeCandidate(j->inner[i], i));
         }
-        if (j->anchorBounds.empty || orphaned.count(j) || !GR_RegionBoxesMeet(j->anchorBounds, reach))
+        if (newFaces.empty() || !GR_RegionBoxesMeet(j->anchorBounds, reach) || orphaned.count(j))
             continue;
         for (GR_Contour* x : newFaces) {
             if (GR_RegionBoxWithin(j->anchorBounds, x->bounds)) {
@@ -402,8 +440,11 @@ void GR_Layer::UpdateRegions()
     queried.insert(queried.end(), captured.begin(), captured.end());
     const size_t budget = std::max(kGR_RegionMinPairs, kGR_RegionPairsPerStroke * m_strokes.size());
     if (queried.size() * candidates.size() > budget) {
-        kept.insert(kept.end(), traced.begin(), traced.end());
-        NestAllComponents(std::move(kept));
+        std::vector<GR_Component*> live;
+        CollectComponents(m_rootComponents, live);
+        CollectComponents(orphans, live);
+        live.insert(live.end(), traced.begin(), traced.end());
+        NestAllComponents(std::move(live));
     } else {
         // Captured components leave the places they held; then every
         // queried component takes the place the sweep would give it.
@@ -432,7 +473,7 @@ void GR_Layer::UpdateRegions()
         for (auto& [x, added] : newNested)
             InsertIntoOrderedList(x->nested, added);
     }
-    FlattenComponentLists();
+    m_listsStale = true;
 }
 
 void GR_Layer::SortInRootOrder(std::vector<GR_Component*>& roots)
