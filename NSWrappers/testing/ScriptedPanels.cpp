@@ -2,6 +2,8 @@
 
 #include "Images/NSImages.h"
 
+#include <algorithm>
+
 class NSSavePanelObject {
 public:
     explicit NSSavePanelObject(bool open) : openPanel(open) {}
@@ -15,6 +17,8 @@ public:
     std::string prompt;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
+    std::vector<std::string> accessoryItems;
+    int accessoryIndex = -1;
     std::vector<std::string> filenames;
     std::string directory;
 };
@@ -99,6 +103,17 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     panel->directory = script.directory;
     return !panel->filenames.empty();
 }
+
+void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string&, const std::vector<std::string>& items,
+                                   int selected)
+{
+    panel->accessoryItems = items;
+    panel->accessoryIndex = items.empty() ? -1 : std::clamp(selected, 0, int(items.size()) - 1);
+}
+
+int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel) { return panel->accessoryIndex; }
+
+void NSSavePanel_reloadListing(NSSavePanelRef) {}
 
 const std::vector<std::string>& NSSavePanel_filenames(NSSavePanelRef panel) { return panel->filenames; }
 std::string NSSavePanel_directory(NSSavePanelRef panel) { return panel->directory; }
