@@ -72,13 +72,14 @@ const std::vector<int8_t>& MMX_SoundData::GetOverview()
         m_overviewTried = true;
         // Drawn from the overview file, made once and again only when the
         // sound changed; when no file can be had the overview is decoded
-        // here, so that the sound still draws.
+        // here, so that the sound still draws. The views ask while they
+        // draw: no alert may stop them.
         int error = 0;
+        const int flags = MMX_SoundFile::kReload | MMX_SoundFile::kNoAlerts;
         const MMX_SoundSource* source = SoundDataSourceOf(m_path);
         std::unique_ptr<MMX_SoundFile> file =
-            source ? MMX_SoundFile::Create(*source, error, MMX_SoundFile::kReload)
-                   : MMX_SoundFile::Create(m_path, UT_ReplaceExtension(m_path, UT_String("wff")), error,
-                                           MMX_SoundFile::kReload);
+            source ? MMX_SoundFile::Create(*source, error, flags)
+                   : MMX_SoundFile::Create(m_path, UT_ReplaceExtension(m_path, UT_String("wff")), error, flags);
         if (file)
             m_overview = file->GetWaveData();
         if (!file || m_overview.empty())

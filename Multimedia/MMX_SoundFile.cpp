@@ -203,6 +203,7 @@ std::unique_ptr<MMX_SoundFile> MMX_SoundFile::CreateNamed(const UT_String& path,
     error = -1;
     std::unique_ptr<MMX_SoundFile> file(new MMX_SoundFile);
     file->m_name = name;
+    file->m_quiet = (flags & kNoAlerts) != 0;
     error = file->OpenFile(path);
     if (error != 0)
         return nullptr;
@@ -213,7 +214,8 @@ std::unique_ptr<MMX_SoundFile> MMX_SoundFile::CreateNamed(const UT_String& path,
     }
     if (error != 0) {
         if (error != -1 && error != -2)
-            MMX_ReportCreateError(file->m_name, error);
+            if (!(flags & kNoAlerts))
+                MMX_ReportCreateError(file->m_name, error);
         return nullptr;
     }
     return file;
@@ -225,14 +227,14 @@ int MMX_SoundFile::OpenFile(const UT_String& path)
     // would only say that it could not open it.
     const int fd = path.IsEmpty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return MMX_ReportAccessError(m_name, AVERROR(path.IsEmpty() ? ENOENT : errno));
+        return ReportAccessError(AVERROR(path.IsEmpty() ? ENOENT : errno));
     ::close(fd);
     SoundFileDecoder decoder;
     const int status = decoder.OpenStatus(path.c_str());
     if (status == AVERROR_STREAM_NOT_FOUND)
-        return MMX_ReportOpenError(m_name);
+        return ReportOpenError();
     if (status != 0)
-        return MMX_ReportAccessError(m_name, status);
+        return ReportAccessError(status);
     m_path = path;
     m_sampleRate = decoder.codec->sample_rate;
     m_channels = decoder.Channels();
@@ -257,6 +259,15 @@ int MMX_SoundFile::PrepareWaveFile(const UT_String& waveformPath)
         m_wavePath = cached;
     return m_wavePath.IsEmpty() ? kMMX_PropertyFileCorrupted : 0;
 }
+
+int MMX_SoundFile::ReportAccessError(int error) const
+{
+    return m_quiet ? -1 : MMX_ReportAccessError(m_name, error);
+}
+
+int MMX_SoundFile::ReportOpenError() const { return m_quiet ? kMMX_InvalidFormat : MMX_ReportOpenError(m_name); }
+
+int MMX_SoundFile::ReportUnknownError() const { return m_quiet ? -1 : MMX_ReportUnknownError(m_name); }
 
 int64_t MMX_SoundFile::TimeToSample(double seconds) const
 {
@@ -288,10 +299,10 @@ int MMX_SoundFile::CreateWaveFile()
     // its overview stale next time.
     UT_FindDataRecord stamp;
     if (const int status = UT_GetFindData(m_path, &stamp))
-        return MMX_ReportAccessError(m_name, AVERROR(status));
+        return ReportAccessError(AVERROR(status));
     const std::vector<int8_t> overview = ComputeOverview();
     if (overview.empty())
-        return MMX_ReportOpenError(m_name), -1;
+        return ReportOpenError(), -1;
     int status = m_wavePath.IsEmpty() ? EACCES : MMX_WaveOverviewFile::Write(m_wavePath, stamp, overview);
     const UT_String cached = MMX_WaveOverviewFile::CachePath(m_path, stamp);
     const bool refused = status == EACCES || status == EPERM || status == EROFS || status == ENOENT;
@@ -302,8 +313,8 @@ int MMX_SoundFile::CreateWaveFile()
     if (status == 0)
         return 0;
     if (status == ENOSPC || status == EDQUOT)
-        return MMX_ReportAccessError(m_name, AVERROR(status));
-    return MMX_ReportUnknownError(m_name);
+        return ReportAccessError(AVERROR(status));
+    return ReportUnknownError();
 }
 
 bool MMX_SoundFile::ReadAll(int32_t rate, int32_t channels, std::vector<int16_t>& samples) const
@@ -338,7 +349,7 @@ std::vector<int8_t> MMX_SoundFile::GetWaveData() const
     std::optional<MMX_WaveOverviewFile::Contents> contents = MMX_WaveOverviewFile::Read(m_wavePath, &error);
     if (!contents) {
         if (error != 0)
-            MMX_ReportUnknownError(m_name);
+            ReportUnknownError();
         return {};
     }
     return std::move(contents->overview);

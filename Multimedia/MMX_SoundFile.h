@@ -22,6 +22,9 @@ public:
     // overview file up to date.
     static constexpr int kFormatOnly = 1;
     static constexpr int kReload = 16;
+    // Reports no failure: for callers that carry on without the file (a
+    // view drawing, which must not stop for an alert).
+    static constexpr int kNoAlerts = 0x100;
 
     // Null when the file cannot be opened or holds no decodable sound.
     static std::unique_ptr<MMX_SoundFile> Open(const UT_String& path);
@@ -81,6 +84,11 @@ private:
     int OpenFile(const UT_String& path);
     int PrepareWaveFile(const UT_String& waveformPath);
     std::vector<int8_t> ComputeOverview() const;
+    // The alerts of this file's failures (none when quiet); they answer the
+    // failure's code.
+    int ReportAccessError(int error) const;
+    int ReportOpenError() const;
+    int ReportUnknownError() const;
 
     UT_String m_path;
     UT_String m_name;
@@ -89,4 +97,5 @@ private:
     int32_t m_channels = 0;
     double m_duration = 0;
     int64_t m_sampleCount = 0;
+    bool m_quiet = false;
 };

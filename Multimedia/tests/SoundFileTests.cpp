@@ -429,6 +429,12 @@ TEST_F(SoundFileTests, EachFailureNamesItsReason)
             m_folder);
         EXPECT_EQ(complaint, "") << c.path;
     }
+    // A view drawing such a sound draws nothing and is not stopped by an
+    // alert.
+    SoundFileTestsAlerts alerts;
+    for (const std::string& path : {missing, soundless, undecodable})
+        EXPECT_TRUE(MMX_SoundData::ForFile(UT_String(path.c_str()))->GetOverview().empty()) << path;
+    EXPECT_TRUE(alerts.requests.empty());
 }
 
 TEST(SoundFileErrorKeyTests, EveryCodeHasItsKey)
