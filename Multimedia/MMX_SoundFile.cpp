@@ -174,15 +174,9 @@ std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Open(const UT_String& path)
 {
     std::unique_ptr<MMX_SoundFile> file(new MMX_SoundFile);
     file->m_name = path.GetLastPathComponent();
-    SoundFileDecoder decoder;
-    if (decoder.OpenStatus(path.c_str()) != 0)
+    file->m_quiet = true;
+    if (file->OpenFile(path) != 0)
         return nullptr;
-    file->m_path = path;
-    file->m_sampleRate = decoder.codec->sample_rate;
-    file->m_channels = decoder.Channels();
-    const double seconds = decoder.Duration();
-    file->m_duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-    file->m_sampleCount = static_cast<int64_t>(std::min(std::floor(file->m_duration * file->m_sampleRate + 0.5), 1e15));
     return file;
 }
 
@@ -213,9 +207,8 @@ std::unique_ptr<MMX_SoundFile> MMX_SoundFile::CreateNamed(const UT_String& path,
             error = file->Reload();
     }
     if (error != 0) {
-        if (error != -1 && error != -2)
-            if (!(flags & kNoAlerts))
-                MMX_ReportCreateError(file->m_name, error);
+        if (error != -1 && error != -2 && !(flags & kNoAlerts))
+            MMX_ReportCreateError(file->m_name, error);
         return nullptr;
     }
     return file;
@@ -252,10 +245,10 @@ int MMX_SoundFile::PrepareWaveFile(const UT_String& waveformPath)
     UT_FindDataRecord stamp;
     UT_GetFindData(m_path, &stamp);
     m_wavePath = waveformPath;
-    if (!waveformPath.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(waveformPath, stamp))
+    if (!waveformPath.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(waveformPath, stamp, m_path))
         return 0;
     const UT_String cached = MMX_WaveOverviewFile::CachePath(m_path, stamp);
-    if (waveformPath.IsEmpty() || (!cached.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(cached, stamp)))
+    if (waveformPath.IsEmpty() || (!cached.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(cached, stamp, m_path)))
         m_wavePath = cached;
     return m_wavePath.IsEmpty() ? kMMX_PropertyFileCorrupted : 0;
 }
@@ -288,7 +281,7 @@ bool MMX_SoundFile::IsWaveFileValid() const
 {
     UT_FindDataRecord stamp;
     return !m_wavePath.IsEmpty() && UT_GetFindData(m_path, &stamp) == 0 &&
-           MMX_WaveOverviewFile::IsCurrent(m_wavePath, stamp);
+           MMX_WaveOverviewFile::IsCurrent(m_wavePath, stamp, m_path);
 }
 
 int MMX_SoundFile::Reload() { return IsWaveFileValid() ? 0 : CreateWaveFile(); }

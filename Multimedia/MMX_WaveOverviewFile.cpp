@@ -198,10 +198,22 @@ std::optional<MMX_WaveOverviewFile::Contents> MMX_WaveOverviewFile::Read(const U
     return contents;
 }
 
-bool MMX_WaveOverviewFile::IsCurrent(const UT_String& path, const UT_FindDataRecord& stamp)
+bool MMX_WaveOverviewFile::IsCurrent(const UT_String& path, const UT_FindDataRecord& stamp, const UT_String& soundPath)
 {
     const std::optional<Contents> contents = Read(path);
-    return contents && std::memcmp(contents->stamp.bytes, stamp.bytes, sizeof stamp.bytes) == 0;
+    if (!contents || std::memcmp(contents->stamp.bytes, stamp.bytes, sizeof stamp.bytes) != 0)
+        return false;
+    // Written in the same clock tick as the sound, the overview may predate
+    // the sound's last write: it counts as stale, and the one made again
+    // comes later.
+    struct stat overview;
+    struct stat sound;
+    if (::stat(path.c_str(), &overview) != 0 || ::stat(soundPath.c_str(), &sound) != 0)
+        return false;
+    const auto later = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    return later(overview.st_mtim, sound.st_mtim);
 }
 
 int MMX_WaveOverviewFile::Write(const UT_String& path, const UT_FindDataRecord& stamp,

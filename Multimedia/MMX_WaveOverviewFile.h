@@ -30,9 +30,11 @@ public:
     // cannot be read (`error` then holds the errno, or 0 when it was read
     // but is malformed).
     static std::optional<Contents> Read(const UT_String& path, int* error = nullptr);
-    // Whether the file is well formed and was made from the sound as the
-    // stamp describes it.
-    static bool IsCurrent(const UT_String& path, const UT_FindDataRecord& stamp);
+    // Whether the file is well formed, was made from the sound as the stamp
+    // describes it, and was written after the sound last changed: the stamp
+    // counts whole seconds, so an edit that keeps the size within the second
+    // shows only in the files' finer times.
+    static bool IsCurrent(const UT_String& path, const UT_FindDataRecord& stamp, const UT_String& soundPath);
     // Writes the file whole under a new name in its folder and renames it
     // over the old one: a crash leaves the old file or the new, never a
     // fresh stamp over half-written bytes. 0, or the errno of the failure.

@@ -41,6 +41,15 @@ void SoundFileTestsWriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A sound recorded a while ago (an overview made now comes after it),
+// with the samples of the wave file at `from`.
+void SoundFileTestsPlaceSound(const std::string& path, const UT_String& from, int secondsAgo = 60)
+{
+    SoundFileTestsWriteBytes(path, SoundFileTestsReadBytes(from.str()));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::seconds(secondsAgo));
+}
+
 uint32_t SoundFileTestsGet32(const std::string& bytes, std::size_t at)
 {
     uint32_t value = 0;
@@ -222,7 +231,7 @@ TEST_F(SoundFileTests, ReadsAtRandomPositionsEqualOneDecodeFromTheStart)
 TEST_F(SoundFileTests, OverviewFileOfOneSecondStereoHoldsWhatFfmpegMakes)
 {
     const std::string sound = Path("tone.wav");
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(SoundFileTestsTones(44100, 44100), 44100, 2).str()));
+    SoundFileTestsPlaceSound(sound, FxWriteWave(SoundFileTestsTones(44100, 44100), 44100, 2));
     const std::string overviewPath = Path("tone.wff");
     int error = 0;
     std::unique_ptr<MMX_SoundFile> file =
@@ -257,17 +266,15 @@ TEST_F(SoundFileTests, EditedSoundGetsANewOverview)
 {
     const std::string sound = Path("edit.wav");
     const std::string overviewPath = Path("edit.wff");
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(FxLoudThenQuiet(11025, 22050), 11025, 1).str()));
+    SoundFileTestsPlaceSound(sound, FxWriteWave(FxLoudThenQuiet(11025, 22050), 11025, 1));
     int error = 0;
     ASSERT_NE(MMX_SoundFile::Create(UT_String(sound.c_str()), UT_String(overviewPath.c_str()), error,
                                     MMX_SoundFile::kReload),
               nullptr);
     const std::string before = SoundFileTestsReadBytes(overviewPath);
 
-    // The edit: other samples, and the clock moved on.
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(FxLoudThenQuiet(100, 33075), 11025, 1).str()));
-    const auto later = std::filesystem::last_write_time(sound) + std::chrono::seconds(5);
-    std::filesystem::last_write_time(sound, later);
+    // The edit: other samples, recorded later.
+    SoundFileTestsPlaceSound(sound, FxWriteWave(FxLoudThenQuiet(100, 33075), 11025, 1), 30);
     std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Create(UT_String(sound.c_str()),
                                                                 UT_String(overviewPath.c_str()), error, 0);
     ASSERT_NE(file, nullptr);
@@ -290,7 +297,7 @@ TEST_F(SoundFileTests, DamagedOverviewFilesCountAsStale)
 {
     const std::string sound = Path("damaged.wav");
     const std::string overviewPath = Path("damaged.wff");
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(FxLoudThenQuiet(2000, 8000), 11025, 1).str()));
+    SoundFileTestsPlaceSound(sound, FxWriteWave(FxLoudThenQuiet(2000, 8000), 11025, 1));
     int error = 0;
     std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Create(UT_String(sound.c_str()),
                                                                 UT_String(overviewPath.c_str()), error,
@@ -345,7 +352,7 @@ TEST_F(SoundFileTests, SoundInAReadOnlyFolderPlaysAndDraws)
     std::filesystem::create_directory(folder);
     std::filesystem::create_directory(cache);
     const std::string sound = folder + "/voice.wav";
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(SoundFileTestsTones(4410, 11025), 11025, 2).str()));
+    SoundFileTestsPlaceSound(sound, FxWriteWave(SoundFileTestsTones(4410, 11025), 11025, 2));
     ::chmod(sound.c_str(), 0644);
     ::chmod(folder.c_str(), 0555);
     const std::vector<int8_t> reference = FfmpegOverview(sound, 2);
@@ -389,7 +396,7 @@ TEST_F(SoundFileTests, EachFailureNamesItsReason)
     const std::string locked = Path("locked.wav");
     const std::string soundless = Path("picture.avi");
     const std::string undecodable = Path("letter.wav");
-    SoundFileTestsWriteBytes(locked, SoundFileTestsReadBytes(FxWriteWave(FxLoudThenQuiet(10, 100), 11025, 1).str()));
+    SoundFileTestsPlaceSound(locked, FxWriteWave(FxLoudThenQuiet(10, 100), 11025, 1));
     ::chmod(locked.c_str(), 0);
     ASSERT_TRUE(SoundFileTestsFfmpeg("-f lavfi -i color=c=red:s=16x16:d=0.2 -c:v mjpeg " + SoundFileTestsQuote(soundless)));
     SoundFileTestsWriteBytes(undecodable, "Dear reader, this is a letter and holds no sound at all.\n");
@@ -462,7 +469,7 @@ TEST(SoundFileErrorKeyTests, EveryCodeHasItsKey)
 TEST_F(SoundFileTests, TimesAndSamplesConvert)
 {
     const std::string sound = Path("second.wav");
-    SoundFileTestsWriteBytes(sound, SoundFileTestsReadBytes(FxWriteWave(SoundFileTestsTones(22050, 22050), 22050, 2).str()));
+    SoundFileTestsPlaceSound(sound, FxWriteWave(SoundFileTestsTones(22050, 22050), 22050, 2));
     std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(UT_String(sound.c_str()));
     ASSERT_NE(file, nullptr);
     EXPECT_DOUBLE_EQ(file->GetDuration(), 1.0);
