@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -358,7 +359,18 @@ TEST_F(SoundFileTests, SoundInAReadOnlyFolderPlaysAndDraws)
     const std::vector<int8_t> reference = FfmpegOverview(sound, 2);
     const std::string complaint = SoundFileTestsAsOtherUser(
         [&]() -> std::string {
-            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            // Run in this process (not as the superuser), the next tests get
+            // their cache back.
+            struct CacheHome {
+                std::optional<std::string> saved;
+                CacheHome(const std::string& cache)
+                {
+                    if (const char* value = std::getenv("XDG_CACHE_HOME"))
+                        saved = value;
+                    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+                }
+                ~CacheHome() { saved ? ::setenv("XDG_CACHE_HOME", saved->c_str(), 1) : ::unsetenv("XDG_CACHE_HOME"); }
+            } cacheHome(cache);
             SoundFileTestsAlerts alerts;
             FxPathSource source{UT_String(sound.c_str())};
             int error = 0;
