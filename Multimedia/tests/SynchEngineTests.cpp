@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -72,6 +73,19 @@ private:
     uint64_t m_requested = 0;
     uint64_t m_released = 0;
     int m_sleeps = 0;
+};
+
+// A main loop whose posting threads may linger a moment after handing a
+// task over, as a thread that is preempted right after its post would.
+class SynchTestLoop final : public TestMainLoop {
+public:
+    void PostFromAnyThread(std::function<void()> task) override
+    {
+        TestMainLoop::PostFromAnyThread(std::move(task));
+        if (const int pause = lingerMicroseconds.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(pause));
+    }
+    std::atomic<int> lingerMicroseconds {0};
 };
 
 // One notification as its observer saw it; frame -1 is the finish.
@@ -160,7 +174,7 @@ protected:
         return status;
     }
 
-    TestMainLoop loop;
+    SynchTestLoop loop;
     SynchTestTime time;
     MMX_Synch synch;
     MMX_SynchEngine engine;
@@ -263,6 +277,7 @@ TEST_F(SynchEngineTests, APlaybackRestartedFromItsOwnFinishPostsEveryFrameOfEver
     int runs = 1;
     // A looping playback starts again from the finish notification, while
     // the thread that posted it is still on its way out.
+    loop.lingerMicroseconds = 200;
     onFinish = [&] {
         if (runs < 100) {
             ++runs;
