@@ -111,22 +111,23 @@ void MMX_SynchEngine::Start(uint16_t fps, uint32_t startFrame)
     m_measuredRate = 0.0;
     // Elapsed time is the position in the animation from here on.
     m_elapsed = double(startFrame) / m_fps;
-    m_startTime = 0.0;
-    m_startTime = GetElapsedSeconds() - m_elapsed;
+    m_startTime = TimeSource().Now() - m_elapsed;
+}
+
+MMX_SynchTimeSource& MMX_SynchEngine::TimeSource()
+{
+    return m_timeSource ? *m_timeSource : MMX_SteadyTimeSource::Instance();
 }
 
 double MMX_SynchEngine::GetElapsedSeconds()
 {
-    MMX_SynchTimeSource& source = m_timeSource ? *m_timeSource : MMX_SteadyTimeSource::Instance();
-    return source.Now() - m_startTime;
+    return TimeSource().Now() - m_startTime;
 }
 
 void MMX_SynchEngine::SleepSeconds(double seconds)
 {
-    if (!(seconds > 0.0))
-        return;
-    MMX_SynchTimeSource& source = m_timeSource ? *m_timeSource : MMX_SteadyTimeSource::Instance();
-    source.Sleep(seconds);
+    if (seconds > 0.0)
+        TimeSource().Sleep(seconds);
 }
 
 void MMX_SynchEngine::WaitNextFrame()

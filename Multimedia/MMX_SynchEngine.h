@@ -38,13 +38,16 @@ public:
     // Main thread: stops the clock and returns once its thread is done with
     // the engine and its notification object; nothing more is posted.
     void Stop();
-    // Asks the clock to stop and returns at once.
+    // Main thread: asks the clock to stop and returns at once; nothing more
+    // is posted.
     void RequestStop();
 
     // True from Run until the clock thread is done with the engine and the
     // notification object.
     bool IsRunning();
     bool IsStopRequested();
+    // Setting the flag (main thread) also closes the notification object's
+    // connection.
     void SetStopFlag(bool stop);
     // False for a null record.
     bool GetStatus(MMX_SynchStatus* status);
@@ -58,6 +61,7 @@ public:
     void ThreadMain(MMX_SynchInfo* info);
 
 private:
+    MMX_SynchTimeSource& TimeSource();
     bool HasFramesLeft() const;
     void PostFrames();
     void EndRunning();
