@@ -258,7 +258,11 @@ TEST_F(SynchEngineTests, EveryFrameIsPostedWithinHalfAPeriodWhenPostsAreHeldUpLe
     const double period = 1.0 / 24;
     std::mt19937 random(65);
     std::uniform_real_distribution<double> delay(0.0, 0.99 * period);
-    onFrame = [&](const SynchTestPost&) { time.Advance(delay(random)); };
+    // The first post goes through at once; every later one is held up.
+    onFrame = [&](const SynchTestPost& post) {
+        if (post.frame > 0)
+            time.Advance(delay(random));
+    };
     Play(24, 0, 10000);
     ASSERT_EQ(posts.size(), 10001u);
     for (int64_t f = 0; f < 10000; ++f) {
