@@ -32,14 +32,13 @@ public:
         std::unique_lock lock(m_mutex);
         const uint64_t ticket = ++m_requested;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_released >= ticket; });
+        m_changed.wait(lock, [&] { return m_released >= ticket || m_free; });
         return m_now;
     }
     void Sleep(double seconds) override
     {
         const std::lock_guard lock(m_mutex);
         m_now += seconds + std::exchange(m_oversleep, 0.0);
-        ++m_sleeps;
     }
 
     // The test's side.
@@ -52,6 +51,13 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_released = m_requested;
+        m_changed.notify_all();
+    }
+    // From now on readings no longer wait (a test that failed half-way).
+    void RunFree()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free = true;
         m_changed.notify_all();
     }
     void Advance(double seconds)
@@ -72,7 +78,7 @@ private:
     double m_oversleep = 0.0;
     uint64_t m_requested = 0;
     uint64_t m_released = 0;
-    int m_sleeps = 0;
+    bool m_free = false;
 };
 
 // A main loop whose posting threads may linger a moment after handing a
@@ -118,6 +124,7 @@ protected:
     }
     ~SynchEngineTests() override
     {
+        time.RunFree();
         engine.Stop();
         loop.RunPending();
         MainLoop_install(m_previousLoop);
