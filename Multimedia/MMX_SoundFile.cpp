@@ -180,9 +180,9 @@ std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Open(const UT_String& path)
     return file;
 }
 
-std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Create(const MMX_SoundSource& spec, int& error, int flags)
+std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Create(const MMX_SoundSource& sound, int& error, int flags)
 {
-    return CreateNamed(spec.GetSoundPath(), spec.GetName(), spec.GetWaveformPath(), error, flags);
+    return CreateNamed(sound.GetSoundPath(), sound.GetName(), sound.GetWaveformPath(), error, flags);
 }
 
 std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Create(const UT_String& path, const UT_String& waveformPath, int& error,

@@ -32,7 +32,7 @@ public:
     // code in `error` (-1 for a failure of the file system, -3509 for a
     // file without sound, -3513 when no overview file can be had), after
     // one critical alert.
-    static std::unique_ptr<MMX_SoundFile> Create(const MMX_SoundSource& spec, int& error, int flags);
+    static std::unique_ptr<MMX_SoundFile> Create(const MMX_SoundSource& sound, int& error, int flags);
     // The same for a sound known by its path, shown under its file name,
     // with its overview file at `waveformPath` (empty: the cache).
     static std::unique_ptr<MMX_SoundFile> Create(const UT_String& path, const UT_String& waveformPath, int& error,
