@@ -3,8 +3,9 @@
 // real X input through xdotool: a menu closed with Escape leaves the canvas
 // its keys and the items its responders answer; a window that becomes
 // active has the toolbars asked again; the Window menu lists the canvas
-// windows of the mode; and the edited mark follows the document in the
-// title of every window of it.
+// windows of the mode; the edited mark follows the document in the title
+// of every window of it; and input queued while the program comes back to
+// the front waits until Qt is done activating the window.
 #include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
@@ -29,10 +30,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
