@@ -2,7 +2,9 @@
 
 #include "Canvas/VS_Canvas.h"
 #include "Color/CM_Color.h"
+#include "Color/GR_GraphicOpsColorTransform.h"
 #include "Color/GR_PickingColorTransform.h"
+#include "OpenGL/VS_CanvasGL.h"
 #include "Stroke/GR_LineStyle.h"
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
@@ -92,6 +94,21 @@ void GR_LayerRendererGL::DrawLayer(GR_Layer* layer)
         return;
     m_layer = layer;
     DrawCached(int32_t(layer->GetId()), [this, layer] { DrawLayerContent(layer); });
+}
+
+void GR_LayerRendererGL::DrawRecorded(const VS_CanvasObjRef& list)
+{
+    // A picture stands for the list only where compositing it gives the
+    // same pixels: plain colours, blending on, no depth and no XOR, and
+    // not while an outer list is being recorded.
+    auto* gl = dynamic_cast<VS_CanvasGL*>(m_ops->GetCanvas());
+    GR_GraphicOpsColorTransform* transform = m_ops->GetColorTransform();
+    if (gl && gl->UsesLayerPictures() && gl->IsDrawing() && !gl->IsRecording() && gl->GetBlending() == 1 &&
+        !gl->IsDepthTestEnabled() && !gl->GetXorModeFlag() && (!transform || transform->IsNormal())) {
+        gl->LayerPictures().Draw(*gl, list);
+        return;
+    }
+    ReplayThroughTransform(*list.Get());
 }
 
 void GR_LayerRendererGL::BeginLayer(GR_Layer* layer)

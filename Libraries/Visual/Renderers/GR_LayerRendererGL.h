@@ -47,6 +47,11 @@ public:
     void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) override;
     void FillContour(CGraphicOps& ops, const GR_Contour& contour) override;
 
+protected:
+    void DrawRecorded(const VS_CanvasObjRef& list) override;
+
+public:
+
     // What a stroke style resolves to for drawing.
     struct Resolved
     {
