@@ -23,7 +23,8 @@ VS_LayerPictureCacheGL::~VS_LayerPictureCacheGL() { Clear(); }
 void VS_LayerPictureCacheGL::Clear()
 {
     for (Picture& p : m_pictures)
-        glDeleteTextures(1, &p.texture);
+        if (p.texture)
+            glDeleteTextures(1, &p.texture);
     m_pictures.clear();
     if (m_depth)
         glDeleteRenderbuffers(1, &m_depth);
@@ -50,13 +51,14 @@ void VS_LayerPictureCacheGL::DropUnused(uint32_t frame)
         return !p.list.IsValid() || frame - p.lastFrame > kLayerPictureKeepFrames;
     };
     for (Picture& p : m_pictures)
-        if (stale(p))
+        if (stale(p) && p.texture)
             glDeleteTextures(1, &p.texture);
     m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(), stale), m_pictures.end());
     if (m_pictures.size() >= kLayerPictureMaxCount) {
         auto oldest = std::min_element(m_pictures.begin(), m_pictures.end(),
                                        [](const Picture& a, const Picture& b) { return a.lastFrame < b.lastFrame; });
-        glDeleteTextures(1, &oldest->texture);
+        if (oldest->texture)
+            glDeleteTextures(1, &oldest->texture);
         m_pictures.erase(oldest);
     }
 }
@@ -90,16 +92,21 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
     DropUnused(frame);
     Picture* picture = Find(list, modelView, projection, viewport[2], viewport[3]);
     if (!picture) {
+        // A list seen once is drawn as it is: playback that shows every
+        // drawing for one frame only would pay for pictures never used.
         Picture fresh;
         fresh.list = list;
         fresh.modelView = modelView;
         fresh.projection = projection;
         fresh.width = viewport[2];
         fresh.height = viewport[3];
+        fresh.lastFrame = frame;
         m_pictures.push_back(fresh);
-        picture = &m_pictures.back();
-        Rasterise(canvas, *picture);
+        list.Get()->Replay(&canvas);
+        return;
     }
+    if (!picture->texture && picture->lastFrame != frame)
+        Rasterise(canvas, *picture);
     picture->lastFrame = frame;
     if (picture->texture)
         Composite(*picture);

@@ -13,7 +13,8 @@ class VS_CanvasGL;
 // then composites one quad per layer instead of painting every stroke
 // again. A picture belongs to one list (by its handle) and one view state
 // (matrices and viewport size); a new list or a new view never finds an
-// old picture, and pictures not drawn for a few frames are dropped.
+// old picture, and pictures not drawn for a few frames are dropped. A list
+// gets its picture the second time it is drawn in the same view.
 class VS_LayerPictureCacheGL
 {
 public:
@@ -23,7 +24,8 @@ public:
     ~VS_LayerPictureCacheGL();
 
     // Draws the list through its picture, rasterising the picture first when
-    // none fits. The canvas is in a frame with its context current.
+    // the list was drawn in this view before. The canvas is in a frame with
+    // its context current.
     void Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& list);
     // Frees every picture; the canvas's context must be current.
     void Clear();

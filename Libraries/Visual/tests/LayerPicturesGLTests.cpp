@@ -85,12 +85,15 @@ TEST(LayerPicturesGL, UnchangedLayersAreCompositedNotDrawnAgain)
     const auto plain = s.PlainFrame();
     EXPECT_EQ(s.Rasterised(), 0u);
     const auto first = s.Frame();
-    EXPECT_EQ(s.Rasterised(), 3u);
+    EXPECT_EQ(s.Rasterised(), 0u) << "a list drawn once is drawn as it is";
     const auto second = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 3u);
+    const auto third = s.Frame();
     EXPECT_EQ(s.Rasterised(), 3u) << "a frame with nothing changed rasterises nothing";
     EXPECT_EQ(s.scene.canvas->LayerPictures().Size(), 3u);
     EXPECT_EQ(LayerPicturesDiffering(first, plain), 0);
     EXPECT_EQ(LayerPicturesDiffering(second, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(third, plain), 0);
 }
 
 TEST(LayerPicturesGL, AnEditRasterisesOnlyItsLayer)
@@ -99,12 +102,14 @@ TEST(LayerPicturesGL, AnEditRasterisesOnlyItsLayer)
     if (!s.scene.attached)
         GTEST_SKIP() << "no off-screen OpenGL here";
     s.Frame();
+    s.Frame();
     ASSERT_EQ(s.Rasterised(), 3u);
     GR_VectorStroke* added = MakeLine(8, 56, 56, 56);
     added->data.lineStyle = GR_LineStyle(4, (*s.layers[1]->Strokes().begin())->data.lineStyle.GetColorId(), 2.0);
     s.layers[1]->AddStroke(added);
+    s.Frame();
     const auto edited = s.Frame();
-    EXPECT_EQ(s.Rasterised(), 4u);
+    EXPECT_EQ(s.Rasterised(), 4u) << "the edited layer only";
     EXPECT_EQ(LayerPicturesDiffering(edited, s.PlainFrame()), 0);
     const auto pixel = edited[size_t(56 * 64 + 30)];
     EXPECT_NE(pixel, (std::array<uint8_t, 4>{255, 255, 255, 255})) << "the new stroke shows";
@@ -116,12 +121,14 @@ TEST(LayerPicturesGL, AChangedViewRasterisesEveryLayer)
     if (!s.scene.attached)
         GTEST_SKIP() << "no off-screen OpenGL here";
     s.Frame();
+    s.Frame();
     ASSERT_EQ(s.Rasterised(), 3u);
     s.scene.ops.SetCenter(30.0, 28.0);
     s.scene.ops.UpdateViewMatrices();
     s.scene.ops.SetCanvas(s.scene.canvas.get());
+    s.Frame();
     const auto moved = s.Frame();
-    EXPECT_EQ(s.Rasterised(), 6u);
+    EXPECT_EQ(s.Rasterised(), 6u) << "every layer in the new view";
     EXPECT_EQ(LayerPicturesDiffering(moved, s.PlainFrame()), 0);
     s.Frame();
     EXPECT_EQ(s.Rasterised(), 6u);
