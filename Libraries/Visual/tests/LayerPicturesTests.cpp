@@ -1,6 +1,7 @@
-// Pictures of unchanged layers on the OpenGL canvas: a frame composited
-// from them shows what drawing the lists gives, and only a layer whose list
-// changed, or a changed view, is rasterised again.
+// Pictures of unchanged layers on the OpenGL and Cairo canvases: a frame
+// composited from them shows what drawing the lists gives, and only a layer
+// whose list changed, or a changed view, is rasterised again.
+#include "support/CairoCanvasSupport.h"
 #include "support/GLLayerScene.h"
 #include "support/VectorTestSupport.h"
 
@@ -132,4 +133,71 @@ TEST(LayerPicturesGL, AChangedViewRasterisesEveryLayer)
     EXPECT_EQ(LayerPicturesDiffering(moved, s.PlainFrame()), 0);
     s.Frame();
     EXPECT_EQ(s.Rasterised(), 6u);
+}
+
+namespace {
+
+// The same layers on a Cairo bitmap canvas, world units its pixels.
+struct LayerPicturesCairo
+{
+    LayerPicturesCairo() : canvas(CairoSupport_MakeCanvas(64, 64))
+    {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        canvas->SetBackgroundColor(white);
+        canvas->SetBlending(1);
+        s.scene.ops.SetCanvas(canvas.get());
+        canvas->SetProjectionMatrix(CairoSupport_PixelProjection(64, 64));
+        canvas->SetModelViewMatrix(UT_Matrix4::Identity());
+    }
+    std::vector<std::array<uint8_t, 4>> Frame()
+    {
+        std::vector<std::array<uint8_t, 4>> pixels;
+        if (!canvas->BeginDrawing(nullptr, 1))
+            return pixels;
+        for (auto& layer : s.layers)
+            canvas->GetLayerRenderer(s.scene.ops)->DrawLayer(layer.get());
+        canvas->EndDrawing(0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const CairoSupport_Rgba p = CairoSupport_Pixel(*canvas, x, y);
+                pixels.push_back({p.r, p.g, p.b, p.a});
+            }
+        return pixels;
+    }
+    std::vector<std::array<uint8_t, 4>> PlainFrame()
+    {
+        canvas->SetUsesLayerPictures(false);
+        auto pixels = Frame();
+        canvas->SetUsesLayerPictures(true);
+        return pixels;
+    }
+    uint32_t Rasterised() { return canvas->LayerPictures().Rasterised(); }
+
+    LayerPicturesScene s;
+    std::unique_ptr<VS_CoreBitmapCanvas> canvas;
+};
+
+} // namespace
+
+TEST(LayerPicturesCairo, UnchangedLayersArePaintedNotDrawnAgainAndAnEditRedrawsItsLayer)
+{
+    LayerPicturesCairo c;
+    const auto plain = c.PlainFrame();
+    c.Frame();
+    EXPECT_EQ(c.Rasterised(), 0u);
+    const auto second = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 3u);
+    const auto third = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 3u) << "a frame with nothing changed draws no layer again";
+    EXPECT_EQ(LayerPicturesDiffering(second, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(third, plain), 0);
+
+    GR_VectorStroke* added = MakeLine(8, 56, 56, 56);
+    added->data.lineStyle = GR_LineStyle(4, (*c.s.layers[1]->Strokes().begin())->data.lineStyle.GetColorId(), 2.0);
+    c.s.layers[1]->AddStroke(added);
+    c.Frame();
+    const auto edited = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 4u) << "the edited layer only";
+    EXPECT_EQ(LayerPicturesDiffering(edited, c.PlainFrame()), 0);
+    EXPECT_NE(LayerPicturesDiffering(edited, plain), 0) << "the new stroke shows";
 }
