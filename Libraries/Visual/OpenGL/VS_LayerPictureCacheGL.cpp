@@ -13,8 +13,9 @@ namespace {
 
 // Pictures older than this many frames belong to layers no longer shown.
 constexpr uint32_t kLayerPictureKeepFrames = 3;
-// Beyond this many pictures the least recently drawn goes first.
-constexpr size_t kLayerPictureMaxCount = 48;
+// Beyond this many pictures (8 MB each at 1920 x 1080) the least recently
+// drawn goes first.
+constexpr size_t kLayerPictureMaxCount = 24;
 
 } // namespace
 

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kLayerPictureCGKeepFrames = 3;
-constexpr size_t kLayerPictureCGMaxCount = 48;
+constexpr size_t kLayerPictureCGMaxCount = 24;
 
 } // namespace
 
