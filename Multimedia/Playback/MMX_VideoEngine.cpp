@@ -92,7 +92,10 @@ int32_t MMX_VideoEngine::Render(const UT_String& path, CAnimationSetObj* set, in
     m_settings = MMX_CurrentPlaybackSettings();
     m_cache = std::make_unique<UT_BlobStream>();
     m_cache->GetStream().SetMemoryMode(KeepsCacheInMemory());
-    m_cache->Open(path, false);
+    // A cache left at the path by an earlier playback must not answer for
+    // frames this one does not render.
+    if (m_cache->Open(path, false))
+        m_cache->Reset();
 
     m_frameImage = std::make_unique<MMX_FrameImage>(m_settings.width, m_settings.height, m_settings.colourDepth);
     m_lowMemoryWarningPending = true;
@@ -115,7 +118,8 @@ int32_t MMX_VideoEngine::Render(const UT_String& path, CAnimationSetObj* set, in
 
 MMX_FrameImage* MMX_VideoEngine::GetFrameImage(int32_t frame)
 {
-    if (!m_frameImage || !m_cache->IsOpen())
+    // The settings record is no frame, whatever its size.
+    if (!m_frameImage || !m_cache->IsOpen() || frame == kMMX_FrameCacheSettingsBlob)
         return nullptr;
     if (m_cache->LengthOfBlob(frame) != m_frameImage->GetByteCount() || m_frameImage->GetByteCount() == 0)
         return nullptr;

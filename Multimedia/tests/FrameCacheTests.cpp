@@ -18,6 +18,7 @@
 #include "Preferences/PR_Preferences.h"
 #include "Preferences/PR_Renderer.h"
 #include "Canvas/VS_BitmapCanvas.h"
+#include "Broadcast/AS_CellIteratorObservable.h"
 #include "Cells/AS_CellIterator.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Scene/CDopeSheetObj.h"
@@ -195,7 +196,7 @@ TEST_F(FrameCacheTests, SettingsRecordHoldsSizeDepthStorageAndFolder)
 TEST_F(FrameCacheTests, StopKeepsTheFramesMadeAndCancelAnswersMinusTwo)
 {
     FrameCacheScene project({10, 20});
-    UsePlayback(80, 60, 32, 1);
+    UsePlayback(80, 60, 32, 0);
     struct Case {
         int press;
         int32_t result;
@@ -205,6 +206,12 @@ TEST_F(FrameCacheTests, StopKeepsTheFramesMadeAndCancelAnswersMinusTwo)
     // frame n - 1.
     for (const Case c : {Case{kProgressCustomButton, 0, false}, Case{kProgressCancel, -2, true}}) {
         TestProgressPanel_reset();
+        {
+            // A full cache of an earlier playback at the same path.
+            MMX_VideoEngine earlier;
+            ASSERT_EQ(earlier.Render(CachePath(), &project.set, kMMX_ExportVisibleScenes), 0);
+            ASSERT_EQ(earlier.GetLastStoredFrame(), 31);
+        }
         TestProgressPanel_scriptPress(6, c.press);
         MMX_VideoEngine engine;
         EXPECT_EQ(engine.Render(CachePath(), &project.set, kMMX_ExportVisibleScenes), c.result);
@@ -213,9 +220,9 @@ TEST_F(FrameCacheTests, StopKeepsTheFramesMadeAndCancelAnswersMinusTwo)
         for (int32_t n = 0; n <= 4; ++n)
             EXPECT_NE(engine.GetFrameImage(n), nullptr) << n;
         EXPECT_EQ(engine.GetFrameImage(5), nullptr);
-        ASSERT_EQ(TestProgressPanel_all().size(), 1u);
-        EXPECT_TRUE(TestProgressPanel_all()[0]->destroyed);
-        EXPECT_EQ(TestProgressPanel_all()[0]->customTitle, CString_localizedString("StopButton").str());
+        ASSERT_EQ(TestProgressPanel_all().size(), 2u);
+        EXPECT_TRUE(TestProgressPanel_all()[1]->destroyed);
+        EXPECT_EQ(TestProgressPanel_all()[1]->customTitle, CString_localizedString("StopButton").str());
     }
 }
 
@@ -319,6 +326,35 @@ TEST_F(FrameCacheTests, CurrentSceneTakesTheScenePlanningRange)
         MMX_FrameImage* image = engine.GetFrameImage(frame);
         ASSERT_NE(image, nullptr) << frame;
         EXPECT_TRUE(SameBytes(*image, *project.DrawFrame(project.visibleScenes.back(), frame, 80, 60))) << frame;
+    }
+}
+
+// The current cell's range, drawn flat: its frames under their own numbers,
+// each showing the bands of that frame.
+TEST_F(FrameCacheTests, CurrentCellRangeIsDrawnFlatUnderItsFrameNumbers)
+{
+    FrameCacheScene project({10, 20});
+    CDopeSheetObj* scene = project.visibleScenes.front();
+    AS_GetCurrentCell().Reset(scene, scene->GetCompositionOrder());
+    AS_GetCurrentCell().SetRange({2, 0}, {5, AS_GetCurrentCell().GetShownCount() - 1});
+    UsePlayback(80, 60, 32, 1);
+    MMX_VideoEngine engine;
+    EXPECT_EQ(engine.Render(CachePath(), &project.set, kMMX_ExportCurrentCell), 0);
+    AS_GetCurrentCell().ClearRange();
+    EXPECT_EQ(engine.GetFirstFrame(), 2);
+    EXPECT_EQ(engine.GetLastStoredFrame(), 5);
+    EXPECT_EQ(engine.GetFrameImage(1), nullptr);
+    std::vector<std::vector<uint8_t>> frames;
+    for (int32_t frame = 2; frame <= 5; ++frame) {
+        MMX_FrameImage* image = engine.GetFrameImage(frame);
+        ASSERT_NE(image, nullptr) << frame;
+        frames.emplace_back(image->GetPixels(), image->GetPixels() + image->GetByteCount());
+    }
+    const std::vector<uint8_t> white(frames[0].size(), 0xFF);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_NE(frames[i], white) << i;
+        if (i > 0)
+            EXPECT_NE(frames[i], frames[i - 1]) << i;
     }
 }
 
