@@ -30,6 +30,12 @@ void FrameCacheBench(benchmark::State& state)
     pref->SetColourDepth(32);
     pref->SetNoDiskStreaming(1);
     const UT_String path = UT_AddTrailingSlash(UT_MakeTempFolder()) + "bench.kPB";
+    // The strokes' outlines are made on their first drawing: the playback
+    // that counts is one of a project already drawn once.
+    {
+        MMX_VideoEngine warmUp;
+        warmUp.Render(path, &project.set, kMMX_ExportVisibleScenes);
+    }
     int64_t frames = 0;
     for (auto _ : state) {
         MMX_VideoEngine engine;
@@ -40,6 +46,6 @@ void FrameCacheBench(benchmark::State& state)
     state.counters["x24fps"] = benchmark::Counter(double(frames) / 24.0, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(FrameCacheBench)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameCacheBench)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
