@@ -521,7 +521,7 @@ TEST_F(SelectToolTests, ATransformBeyondTheDrawingRangeIsRefusedAndChangesNothin
     AddLayers({DT_TestLine(-1.6e7, -1.6e7, 1.6e7, 1.6e7)});
     const std::vector<std::string> before = DT_TestDrawingBytes(*drawing);
     GR_LoadReport report;
-    ASSERT_EQ(DT_TestReopenedDrawingBytes(*drawing, report), before);
+    ASSERT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
 
     struct Case {
         const char* what;
@@ -556,8 +556,8 @@ TEST_F(SelectToolTests, ATransformBeyondTheDrawingRangeIsRefusedAndChangesNothin
         alerts.clear();
         c.transform();
         EXPECT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(DT_TestDrawingBytes(*drawing), before);
-        EXPECT_EQ(DT_TestReopenedDrawingBytes(*drawing, report), before);
+        EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
+        EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
         EXPECT_TRUE(report.notes.empty());
         EXPECT_TRUE(History().IsUndoEmpty());
         EXPECT_EQ(SelectedStarts().size(), 1u) << "the selection is still there to try again";
@@ -573,11 +573,11 @@ TEST_F(SelectToolTests, ATransformBeyondTheDrawingRangeIsRefusedAndChangesNothin
     EXPECT_TRUE(alerts.empty());
     ASSERT_EQ(History().GetUndoCount(), 1u);
     const std::vector<std::string> moved = DT_TestDrawingBytes(*drawing);
-    EXPECT_NE(moved, before);
-    EXPECT_EQ(DT_TestReopenedDrawingBytes(*drawing, report), moved);
+    EXPECT_FALSE(moved == before);
+    EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == moved);
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(DT_TestDrawingBytes(*drawing), before);
+    EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
     ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(DT_TestDrawingBytes(*drawing), moved);
+    EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == moved);
     MessagePanel_SetPresenter(previous);
 }
