@@ -35,6 +35,8 @@ public:
                                                      nullptr, 0);
         ASSERT_GT(id, 0);
         sound = MMX_SoundEngine::GetInstance().FindSound(id);
+        // The file's own level: the default volume is twice it.
+        sound->SetVolume(50);
     }
     void TearDown() override
     {
