@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -114,6 +115,60 @@ TEST(SoundEngineTests, SourcesRegisterWhileTheyLive)
         EXPECT_EQ(list.back(), source.Get());
     }
     EXPECT_EQ(list.size(), before);
+}
+
+struct FindCase {
+    const char* name;
+    int index;        // of the id asked for; -1 for an id nobody has
+    const char* path; // "a", "b", "none" or null
+    int found;        // index of the sound found, -1 for none
+};
+
+// Sounds 0 and 2 play file a, sound 1 file b, made in that order.
+TEST(SoundEngineTests, FindSoundTakesTheFirstSoundOfThePathOrOfTheId)
+{
+    const FindCase cases[] = {
+        {"id of b, path a", 1, "a", 0},
+        {"id of the first, path b", 0, "b", 0},
+        {"id only", 2, nullptr, 2},
+        {"unknown id, path b", -1, "b", 1},
+        {"neither", -1, "none", -1},
+    };
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    engine.RemoveAllSounds();
+    const UT_String a = WriteWave(0.5), b = WriteWave(0.5);
+    std::vector<int32_t> ids;
+    ids.push_back(engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(a)), 24, nullptr, 0));
+    ids.push_back(engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(b)), 24, nullptr, 0));
+    ids.push_back(engine.DuplicateSound(ids[0]));
+    for (const FindCase& c : cases) {
+        const std::string name = c.path ? c.path : "";
+        const UT_String path = name == "a" ? a : name == "b" ? b : UT_String("/none.wav");
+        const int32_t id = c.index < 0 ? 9999 : ids[std::size_t(c.index)];
+        MMX_SoundBuffer* found = engine.FindSound(id, c.path ? &path : nullptr);
+        EXPECT_EQ(found, c.found < 0 ? nullptr : engine.FindSound(ids[std::size_t(c.found)])) << c.name;
+    }
+    std::vector<UT_String> paths{UT_String("left over")};
+    EXPECT_EQ(engine.GetSoundFilePaths(paths), static_cast<int32_t>(engine.GetSoundList().size()));
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), a), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), b), 1);
+    engine.RemoveAllSounds();
+    for (int32_t id : ids)
+        EXPECT_EQ(engine.FindSound(id), nullptr);
+    UT_DeleteFile(a);
+    UT_DeleteFile(b);
+}
+
+TEST(SoundEngineTests, ChoosingASoundFileAsksTheInstalledChooser)
+{
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    UT_String path("stale");
+    engine.ChooseSoundFile(path);
+    EXPECT_EQ(path, UT_String()) << "no chooser: nothing chosen";
+    engine.SetChooser([] { return UT_String("/sounds/a.wav"); });
+    engine.ChooseSoundFile(path);
+    EXPECT_EQ(path, UT_String("/sounds/a.wav"));
+    engine.SetChooser(nullptr);
 }
 
 } // namespace
