@@ -1,3 +1,4 @@
+#include "MMX_ScheduledSound.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_SoundProbe.h"
@@ -157,6 +158,58 @@ TEST(SoundEngineTests, FindSoundTakesTheFirstSoundOfThePathOrOfTheId)
         EXPECT_EQ(engine.FindSound(id), nullptr);
     UT_DeleteFile(a);
     UT_DeleteFile(b);
+}
+
+struct PlacedCase {
+    const char* name;
+    uint32_t position;
+    uint32_t limit;
+    uint32_t offset;
+    uint32_t first;
+    uint32_t end;
+};
+
+// A sound on frames [10, 30) placed at playback frame 100.
+TEST(SoundEngineTests, ScheduledSoundsArePlacedFromAFrameOfTheirLevel)
+{
+    const PlacedCase cases[] = {
+        {"before the sound", 4, 1000, 0, 106, 126},
+        {"inside it: the frames before are skipped", 15, 1000, 5, 100, 115},
+        {"cut by the limit", 15, 110, 5, 100, 110},
+    };
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const UT_String path = WriteWave(2);
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(path)), 24, nullptr, 0);
+    MMX_SoundDescription description;
+    engine.FindSound(id)->GetFormat(description);
+    description.firstFrame = 10;
+    description.endFrame = 30;
+    ASSERT_EQ(engine.FindSound(id)->SetFormat(description), 0);
+    for (const PlacedCase& c : cases) {
+        MMX_ScheduledSound placed;
+        placed.InitPlaced(id, c.position, 100, c.limit);
+        EXPECT_EQ(placed.buffer, engine.FindSound(id)) << c.name;
+        EXPECT_EQ(placed.offsetFrames, c.offset) << c.name;
+        EXPECT_EQ(placed.firstFrame, c.first) << c.name;
+        EXPECT_EQ(placed.endFrame, c.end) << c.name;
+    }
+
+    std::vector<MMX_ScheduledSound> list(2);
+    list[0].Init(id);
+    EXPECT_EQ(list[0].firstFrame, 10u);
+    EXPECT_EQ(list[0].endFrame, 30u);
+    list[1].Init(engine.DuplicateSound(id));
+    list[1].privateCopy = true;
+    list[0].playing = list[1].playing = true;
+    MMX_ScheduledSound_ClearPlaying(list);
+    EXPECT_FALSE(list[0].playing || list[1].playing);
+    const int32_t copy = list[1].soundId;
+    MMX_ScheduledSound_ReleaseCopies(list);
+    EXPECT_EQ(engine.FindSound(copy), nullptr);
+    EXPECT_EQ(list[1].buffer, nullptr);
+    EXPECT_NE(engine.FindSound(id), nullptr) << "only the private copy goes";
+    engine.RemoveSound(id);
+    UT_DeleteFile(path);
 }
 
 TEST(SoundEngineTests, ChoosingASoundFileAsksTheInstalledChooser)
