@@ -1,8 +1,9 @@
 // The mixer adding up 16 sounds at once, block by block as the audio
 // device asks for them (1,024 stereo frames at 44.1 kHz, 23 ms of sound).
-// Counter: the mixer's time as a fraction of the sound's real time, plainly
-// (every sound at the file's level) and with every frame of every sound in
-// a fade at another volume, the slowest way through.
+// Counter: the mixer's time as a fraction of the sound's real time (shown
+// with an SI prefix: 1.3m is 0.0013), plainly (every sound at the file's
+// level) and with every frame of every sound in a fade at another volume,
+// the slowest way through.
 #include "MMX_AudioDevice.h"
 #include "MMX_Mixer.h"
 #include "MMX_Voice.h"
