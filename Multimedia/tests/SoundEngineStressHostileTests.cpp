@@ -103,6 +103,13 @@ TEST(SoundEngineStressHostileTests, RandomCallsWhileTheDeviceMixes)
             description.repeatCount = random() % 4;
             description.firstFrame = random() % 30;
             description.endFrame = random() % 60;
+            // Stored fade points come from documents: any count, anywhere.
+            if (random() % 4 == 0) {
+                description.extra = static_cast<uint8_t>(random());
+                for (MMX_SoundDescription::Entry& point : description.entries)
+                    point = {static_cast<uint32_t>(random()), static_cast<uint16_t>(random() % 3),
+                             static_cast<uint16_t>(random())};
+            }
             sound->SetFormat(description);
             break;
         }
