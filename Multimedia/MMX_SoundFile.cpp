@@ -1,6 +1,13 @@
 #include "MMX_SoundFile.h"
 
+#include "FileUtils/UT_FileUtils.h"
+#include "FileUtils/UT_FindData.h"
+#include "MMX_Errors.h"
 #include "MMX_LocalMedia.h"
+#include "MMX_SoundConverter.h"
+#include "MMX_SoundFileAlerts.h"
+#include "MMX_SoundSource.h"
+#include "MMX_WaveOverviewFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,6 +18,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,23 +50,31 @@ struct SoundFileDecoder {
         avformat_close_input(&format);
     }
 
-    bool Open(const char* path)
+    bool Open(const char* path) { return OpenStatus(path) == 0; }
+
+    // 0, AVERROR_STREAM_NOT_FOUND when the file holds no sound, or another
+    // FFmpeg error when it cannot be read as a sound at all.
+    int OpenStatus(const char* path)
     {
         if (!MMX_OpenLocalMedia(&format, path))
-            return false;
+            return AVERROR_INVALIDDATA;
         if (avformat_find_stream_info(format, nullptr) < 0)
-            return false;
+            return AVERROR_INVALIDDATA;
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        if (stream == AVERROR_STREAM_NOT_FOUND)
+            return AVERROR_STREAM_NOT_FOUND;
         if (stream < 0 || !decoder)
-            return false;
+            return AVERROR_DECODER_NOT_FOUND;
         codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0)
-            return false;
+        if (!codec)
+            return AVERROR(ENOMEM);
+        if (avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0)
+            return AVERROR_INVALIDDATA;
         if (avcodec_open2(codec, decoder, nullptr) < 0)
-            return false;
+            return AVERROR_INVALIDDATA;
         if (codec->sample_rate <= 0 || codec->sample_rate > kSoundFileMaxRate || codec->ch_layout.nb_channels <= 0)
-            return false;
+            return AVERROR_INVALIDDATA;
         if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
             const int channels = codec->ch_layout.nb_channels;
             av_channel_layout_uninit(&codec->ch_layout);
@@ -63,7 +82,18 @@ struct SoundFileDecoder {
         }
         packet = av_packet_alloc();
         frame = av_frame_alloc();
-        return packet && frame;
+        return packet && frame ? 0 : AVERROR(ENOMEM);
+    }
+
+    // The playing time as the headers give it, in seconds.
+    double Duration() const
+    {
+        const AVStream* audio = format->streams[stream];
+        if (audio->duration != AV_NOPTS_VALUE && audio->duration > 0)
+            return double(audio->duration) * av_q2d(audio->time_base);
+        if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+            return double(format->duration) / AV_TIME_BASE;
+        return 0;
     }
 
     int Channels() const { return std::min(codec->ch_layout.nb_channels, 2); }
@@ -142,14 +172,142 @@ MMX_SoundFile::~MMX_SoundFile() = default;
 
 std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Open(const UT_String& path)
 {
-    SoundFileDecoder decoder;
-    if (!decoder.Open(path.c_str()))
-        return nullptr;
     std::unique_ptr<MMX_SoundFile> file(new MMX_SoundFile);
-    file->m_path = path;
-    file->m_sampleRate = decoder.codec->sample_rate;
-    file->m_channels = decoder.Channels();
+    file->m_name = path.GetLastPathComponent();
+    file->m_quiet = true;
+    if (file->OpenFile(path) != 0)
+        return nullptr;
     return file;
+}
+
+std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Create(const MMX_SoundSource& sound, int& error, int flags)
+{
+    return CreateNamed(sound.GetSoundPath(), sound.GetName(), sound.GetWaveformPath(), error, flags);
+}
+
+std::unique_ptr<MMX_SoundFile> MMX_SoundFile::Create(const UT_String& path, const UT_String& waveformPath, int& error,
+                                                     int flags)
+{
+    return CreateNamed(path, path.GetLastPathComponent(), waveformPath, error, flags);
+}
+
+std::unique_ptr<MMX_SoundFile> MMX_SoundFile::CreateNamed(const UT_String& path, const UT_String& name,
+                                                          const UT_String& waveformPath, int& error, int flags)
+{
+    error = -1;
+    std::unique_ptr<MMX_SoundFile> file(new MMX_SoundFile);
+    file->m_name = name;
+    file->m_quiet = (flags & kNoAlerts) != 0;
+    error = file->OpenFile(path);
+    if (error != 0)
+        return nullptr;
+    if (!(flags & kFormatOnly)) {
+        error = file->PrepareWaveFile(waveformPath);
+        if (error == 0 && (flags & kReload))
+            error = file->Reload();
+    }
+    if (error != 0) {
+        if (error != -1 && error != -2 && !(flags & kNoAlerts))
+            MMX_ReportCreateError(file->m_name, error);
+        return nullptr;
+    }
+    return file;
+}
+
+int MMX_SoundFile::OpenFile(const UT_String& path)
+{
+    // The system's answer names what is wrong with the path; FFmpeg's
+    // would only say that it could not open it.
+    const int fd = path.IsEmpty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ReportAccessError(AVERROR(path.IsEmpty() ? ENOENT : errno));
+    ::close(fd);
+    SoundFileDecoder decoder;
+    const int status = decoder.OpenStatus(path.c_str());
+    if (status == AVERROR_STREAM_NOT_FOUND)
+        return ReportOpenError();
+    if (status != 0)
+        return ReportAccessError(status);
+    m_path = path;
+    m_sampleRate = decoder.codec->sample_rate;
+    m_channels = decoder.Channels();
+    const double seconds = decoder.Duration();
+    m_duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    m_sampleCount = static_cast<int64_t>(std::min(std::floor(m_duration * m_sampleRate + 0.5), 1e15));
+    return 0;
+}
+
+// The overview beside the sound when it is current there; else one in the
+// cache that is; else beside the sound, which CreateWaveFile leaves for the
+// cache when the sound's folder takes no file.
+int MMX_SoundFile::PrepareWaveFile(const UT_String& waveformPath)
+{
+    UT_FindDataRecord stamp;
+    UT_GetFindData(m_path, &stamp);
+    m_wavePath = waveformPath;
+    if (!waveformPath.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(waveformPath, stamp, m_path))
+        return 0;
+    const UT_String cached = MMX_WaveOverviewFile::CachePath(m_path, stamp);
+    if (waveformPath.IsEmpty() || (!cached.IsEmpty() && MMX_WaveOverviewFile::IsCurrent(cached, stamp, m_path)))
+        m_wavePath = cached;
+    return m_wavePath.IsEmpty() ? kMMX_PropertyFileCorrupted : 0;
+}
+
+int MMX_SoundFile::ReportAccessError(int error) const
+{
+    return m_quiet ? -1 : MMX_ReportAccessError(m_name, error);
+}
+
+int MMX_SoundFile::ReportOpenError() const { return m_quiet ? kMMX_InvalidFormat : MMX_ReportOpenError(m_name); }
+
+int MMX_SoundFile::ReportUnknownError() const { return m_quiet ? -1 : MMX_ReportUnknownError(m_name); }
+
+int64_t MMX_SoundFile::TimeToSample(double seconds) const
+{
+    if (!(m_duration > 0) || !(seconds > 0))
+        return 0;
+    seconds = std::min(seconds, m_duration);
+    const int64_t sample = static_cast<int64_t>(double(m_sampleCount) * seconds / m_duration);
+    const int64_t bytesPerFrame = 2 * std::max<int64_t>(m_channels, 1);
+    return sample - sample % bytesPerFrame;
+}
+
+double MMX_SoundFile::SampleToTime(int64_t sample) const
+{
+    return m_sampleCount > 0 ? double(sample) * m_duration / double(m_sampleCount) : 0;
+}
+
+bool MMX_SoundFile::IsWaveFileValid() const
+{
+    UT_FindDataRecord stamp;
+    return !m_wavePath.IsEmpty() && UT_GetFindData(m_path, &stamp) == 0 &&
+           MMX_WaveOverviewFile::IsCurrent(m_wavePath, stamp, m_path);
+}
+
+int MMX_SoundFile::Reload() { return IsWaveFileValid() ? 0 : CreateWaveFile(); }
+
+int MMX_SoundFile::CreateWaveFile()
+{
+    // The stamp is taken first: a sound changed while it is decoded finds
+    // its overview stale next time.
+    UT_FindDataRecord stamp;
+    if (const int status = UT_GetFindData(m_path, &stamp))
+        return ReportAccessError(AVERROR(status));
+    const std::vector<int8_t> overview = ComputeOverview();
+    if (overview.empty())
+        return ReportOpenError(), -1;
+    int status = m_wavePath.IsEmpty() ? EACCES : MMX_WaveOverviewFile::Write(m_wavePath, stamp, overview);
+    const UT_String cached = MMX_WaveOverviewFile::CachePath(m_path, stamp);
+    const bool refused = status == EACCES || status == EPERM || status == EROFS || status == ENOENT;
+    if (refused && !cached.IsEmpty() && cached != m_wavePath) {
+        m_wavePath = cached;
+        status = MMX_WaveOverviewFile::Write(m_wavePath, stamp, overview);
+    }
+    if (status == 0)
+        return 0;
+    if (status == ENOSPC || status == EDQUOT)
+        return ReportAccessError(AVERROR(status));
+    return ReportUnknownError();
 }
 
 bool MMX_SoundFile::ReadAll(int32_t rate, int32_t channels, std::vector<int16_t>& samples) const
@@ -178,14 +336,42 @@ bool MMX_SoundFile::ReadAll(int32_t rate, int32_t channels, std::vector<int16_t>
 
 std::vector<int8_t> MMX_SoundFile::GetWaveData() const
 {
-    std::vector<int16_t> samples;
+    if (m_wavePath.IsEmpty())
+        return ComputeOverview();
+    int error = 0;
+    std::optional<MMX_WaveOverviewFile::Contents> contents = MMX_WaveOverviewFile::Read(m_wavePath, &error);
+    if (!contents) {
+        if (error != 0)
+            ReportUnknownError();
+        return {};
+    }
+    return std::move(contents->overview);
+}
+
+// Every eighth frame of the sound at 11,025 Hz, each sample's high byte.
+std::vector<int8_t> MMX_SoundFile::ComputeOverview() const
+{
     std::vector<int8_t> overview;
-    if (!ReadAll(kOverviewRate, m_channels, samples))
+    std::unique_ptr<MMX_SoundConverter> converter = MMX_SoundConverter::Create(*this, kOverviewRate, m_channels);
+    if (!converter || converter->BeginConversion() != 0)
         return overview;
-    const std::size_t frames = samples.size() / std::size_t(m_channels);
-    overview.reserve((frames + kOverviewStep - 1) / kOverviewStep * std::size_t(m_channels));
-    for (std::size_t frame = 0; frame < frames; frame += kOverviewStep)
-        for (int32_t channel = 0; channel < m_channels; ++channel)
-            overview.push_back(static_cast<int8_t>(samples[frame * std::size_t(m_channels) + std::size_t(channel)] >> 8));
+    const std::size_t channels = std::size_t(m_channels);
+    const int32_t bytes = converter->QueryBufferSize();
+    std::vector<int16_t> block(std::size_t(bytes) / sizeof(int16_t));
+    overview.reserve(std::size_t(converter->GetFrameCount() + kOverviewStep - 1) / kOverviewStep * channels);
+    int64_t frame = 0;
+    for (uint32_t flags = MMX_SoundConverter::kMoreData; flags & MMX_SoundConverter::kMoreData;) {
+        int32_t bytesOut = 0;
+        int32_t framesOut = 0;
+        if (converter->Read(block.data(), bytes, bytesOut, framesOut, flags) != 0 || framesOut <= 0)
+            break;
+        for (int32_t i = 0; i < framesOut; ++i, ++frame)
+            if (frame % kOverviewStep == 0)
+                for (std::size_t c = 0; c < channels; ++c)
+                    overview.push_back(static_cast<int8_t>(block[std::size_t(i) * channels + c] >> 8));
+    }
+    int32_t frames = 0;
+    int32_t bytesOut = 0;
+    converter->EndConversion(block.data(), frames, bytesOut);
     return overview;
 }

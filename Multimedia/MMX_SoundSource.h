@@ -16,6 +16,9 @@ public:
 
     virtual UT_String GetName() const = 0;
     virtual UT_String GetSoundPath() const = 0;
+    // Where the sound's wave overview is kept: beside it, named like it with
+    // the extension "wff"; empty leaves it to the user's cache.
+    virtual UT_String GetWaveformPath() const;
 
     // Holders of UT_CountedPtr; 0 after construction.
     int32_t m_shareCount = 0;

@@ -64,6 +64,12 @@ public:
     {
         return FileExchangeEnabler::panelUserEnteredFilename(panel, name, confirmed);
     }
+    // The accessory belongs to the previous delegate.
+    void panelAccessoryPopUpChanged(NSSavePanelRef panel, int index) override
+    {
+        if (g_running.previousDelegate)
+            g_running.previousDelegate->panelAccessoryPopUpChanged(panel, index);
+    }
 };
 
 EnablerDelegate& TheDelegate()

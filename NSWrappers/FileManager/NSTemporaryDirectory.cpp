@@ -51,13 +51,29 @@ bool MakeBelow(const std::string& base, const std::string& relative)
     return false;
 }
 
-} // namespace
-
-std::string NSTemporaryDirectory()
+std::string UserCacheBase()
 {
     std::string cache = Env("XDG_CACHE_HOME");
     if (cache.empty() && !Env("HOME").empty())
         cache = Env("HOME") + "/.cache";
+    return cache;
+}
+
+} // namespace
+
+std::string NSUserCacheDirectory(const std::string& name)
+{
+    const std::string cache = UserCacheBase();
+    if (cache.empty() || name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+        return std::string();
+    if (::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    return MakeBelow(cache, "Quenlo/" + name) ? cache + "/Quenlo/" + name : std::string();
+}
+
+std::string NSTemporaryDirectory()
+{
+    const std::string cache = UserCacheBase();
     if (!cache.empty()) {
         if (::mkdir(cache.c_str(), 0700) == 0 || errno == EEXIST) {
             if (MakeBelow(cache, "Quenlo/tmp"))

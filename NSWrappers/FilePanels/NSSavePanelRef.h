@@ -30,6 +30,8 @@ public:
     {
         return std::nullopt;
     }
+    // The user chose another item of the panel's accessory pop-up.
+    virtual void panelAccessoryPopUpChanged(NSSavePanelRef panel, int index) {}
 };
 
 // The shared panels: every call answers the same panel and takes one
@@ -63,6 +65,16 @@ void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title);
 void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt);
 // Save panels: the extension the chosen name is given (none: any name).
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type);
+
+// An accessory below the file list: a pop-up of `items` after `label`,
+// showing the item at `selected`; kept until set again (no items: none).
+void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string& label,
+                                   const std::vector<std::string>& items, int selected);
+// The pop-up's chosen item; -1 without one.
+int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel);
+// Lists the running panel's folder again, asking the delegate anew which
+// items show; nothing when the panel does not run.
+void NSSavePanel_reloadListing(NSSavePanelRef panel);
 
 // Runs the panel modally in `folder`, with a preset file name (save) and,
 // for an open panel, the extensions it offers (none: every file). True when

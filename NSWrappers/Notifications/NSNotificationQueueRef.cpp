@@ -3,6 +3,7 @@
 #include "MainLoop/MainLoop.h"
 
 #include <deque>
+#include <mutex>
 
 struct NSNotificationQueueRef::State {
     NSNotificationCenterRef* center;
@@ -12,6 +13,13 @@ struct NSNotificationQueueRef::State {
     // One flush task of each kind waits in the loop at most.
     bool asapScheduled = false;
     bool idleScheduled = false;
+    // Set by the queue's destructor: a flush in progress stops posting.
+    bool dropped = false;
+
+    // What other threads queued; the main thread takes it all at once.
+    std::mutex inboxMutex;
+    std::deque<NSNotification> inbox;
+    bool inboxScheduled = false;
 };
 
 namespace {
@@ -36,7 +44,10 @@ NSNotificationQueueRef::NSNotificationQueueRef(NSNotificationCenterRef& center, 
     m_state->loop = loop;
 }
 
-NSNotificationQueueRef::~NSNotificationQueueRef() = default;
+NSNotificationQueueRef::~NSNotificationQueueRef()
+{
+    m_state->dropped = true;
+}
 
 NSNotificationQueueRef& NSNotificationQueueRef::defaultQueue()
 {
@@ -46,8 +57,44 @@ NSNotificationQueueRef& NSNotificationQueueRef::defaultQueue()
 
 void NSNotificationQueueRef::dequeueNotificationsMatching(const NSNotification& notification, unsigned coalesceMask)
 {
+    const auto matches = [&](const NSNotification& q) { return Coalesces(q, notification, coalesceMask); };
     for (std::deque<NSNotification>* list : {&m_state->asap, &m_state->idle})
-        std::erase_if(*list, [&](const NSNotification& q) { return Coalesces(q, notification, coalesceMask); });
+        std::erase_if(*list, matches);
+    const std::lock_guard lock(m_state->inboxMutex);
+    std::erase_if(m_state->inbox, matches);
+}
+
+void NSNotificationQueueRef::enqueueNotificationFromAnyThread(NSNotification notification, unsigned coalesceMask)
+{
+    MainLoop* loop = m_state->loop ? m_state->loop : MainLoop_current();
+    if (!loop)
+        return;
+    {
+        const std::lock_guard lock(m_state->inboxMutex);
+        std::erase_if(m_state->inbox,
+                      [&](const NSNotification& q) { return Coalesces(q, notification, coalesceMask); });
+        m_state->inbox.push_back(std::move(notification));
+        if (m_state->inboxScheduled)
+            return;
+        m_state->inboxScheduled = true;
+    }
+    std::weak_ptr<State> weak = m_state;
+    loop->PostFromAnyThread([weak] {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state)
+            return;
+        std::deque<NSNotification> pending;
+        {
+            const std::lock_guard lock(state->inboxMutex);
+            pending.swap(state->inbox);
+            state->inboxScheduled = false;
+        }
+        for (const NSNotification& n : pending) {
+            if (state->dropped)
+                return;
+            state->center->postNotification(n);
+        }
+    });
 }
 
 void NSNotificationQueueRef::enqueueNotification(NSNotification notification, PostingStyle style,
@@ -77,8 +124,11 @@ void NSNotificationQueueRef::enqueueNotification(NSNotification notification, Po
         pending.swap(asap ? state->asap : state->idle);
         // Handlers may queue more; those wait for the next flush, which
         // their enqueue schedules, so this loop always ends.
-        for (const NSNotification& n : pending)
+        for (const NSNotification& n : pending) {
+            if (state->dropped)
+                return;
             state->center->postNotification(n);
+        }
     };
     if (asap)
         loop->Post(std::move(flush));

@@ -26,7 +26,8 @@ public:
     // when a notification is queued, see MainLoop_current).
     explicit NSNotificationQueueRef(NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter(),
                                     MainLoop* loop = nullptr);
-    // Pending notifications are dropped.
+    // Pending notifications are dropped, also those of a post in progress
+    // that have not reached the centre yet.
     ~NSNotificationQueueRef();
     NSNotificationQueueRef(const NSNotificationQueueRef&) = delete;
     NSNotificationQueueRef& operator=(const NSNotificationQueueRef&) = delete;
@@ -40,8 +41,19 @@ public:
     void enqueueNotification(NSNotification notification, PostingStyle style,
                              unsigned coalesceMask = CoalescingOnName | CoalescingOnSender);
 
+    // The one call that other threads may make: queues `notification` for a
+    // post on the main thread as soon as it handles events again, inside
+    // modal dialogs and tracking loops too, after removing what the threads
+    // queued before that it coalesces with. It never waits for the main
+    // thread. The main loop is the one given at construction, else the one
+    // installed; with none nothing can carry it across, and it is dropped.
+    // The queue must outlive the call: callers serialise its destruction
+    // with their posts.
+    void enqueueNotificationFromAnyThread(NSNotification notification, unsigned coalesceMask = CoalescingOnName);
+
     // Removes the queued notifications that match `notification` under
-    // `coalesceMask` (NoCoalescing removes nothing).
+    // `coalesceMask` (NoCoalescing removes nothing), those queued from other
+    // threads included.
     void dequeueNotificationsMatching(const NSNotification& notification, unsigned coalesceMask);
 
 private:

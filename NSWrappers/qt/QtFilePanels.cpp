@@ -2,13 +2,18 @@
 // the delegate's listing rules apply to every entry.
 #include "QtFilePanels.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +40,9 @@ public:
     std::string prompt;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
+    std::string accessoryLabel;
+    std::vector<std::string> accessoryItems;
+    int accessoryIndex = -1;
     std::vector<std::string> filenames;
     std::string directory;
     QPointer<QFileDialog> dialog;
@@ -173,6 +181,29 @@ void OfferRecentDocuments(QFileDialog& dialog, const std::vector<std::string>& p
     dialog.setHistory(folders);
 }
 
+// The accessory pop-up, in a row of its own below the dialog's own rows.
+void AddAccessoryPopUp(QFileDialog& dialog, NSSavePanelObject* panel)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (panel->accessoryItems.empty() || !grid)
+        return;
+    auto* label = new QLabel(QString::fromStdString(panel->accessoryLabel), &dialog);
+    auto* popUp = new QComboBox(&dialog);
+    popUp->setObjectName(QStringLiteral("accessoryPopUp"));
+    for (const std::string& item : panel->accessoryItems)
+        popUp->addItem(QString::fromStdString(item));
+    popUp->setCurrentIndex(panel->accessoryIndex);
+    label->setBuddy(popUp);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(popUp, row, 1);
+    QObject::connect(popUp, &QComboBox::currentIndexChanged, &dialog, [panel](int index) {
+        panel->accessoryIndex = index;
+        if (panel->delegate)
+            panel->delegate->panelAccessoryPopUpChanged(panel, index);
+    });
+}
+
 QString PanelNameFilter(const std::vector<std::string>& types)
 {
     QStringList patterns;
@@ -235,6 +266,7 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(panel->prompt));
     dialog.setDirectory(QString::fromStdString(folder));
     OfferRecentDocuments(dialog, panel->recentDocuments);
+    AddAccessoryPopUp(dialog, panel);
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
@@ -244,6 +276,24 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     panel->filenames = dialog.chosen;
     panel->directory = dialog.directory().absolutePath().toStdString();
     return true;
+}
+
+void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string& label,
+                                   const std::vector<std::string>& items, int selected)
+{
+    panel->accessoryLabel = label;
+    panel->accessoryItems = items;
+    panel->accessoryIndex = items.empty() ? -1 : std::clamp(selected, 0, int(items.size()) - 1);
+}
+
+int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel) { return panel->accessoryIndex; }
+
+void NSSavePanel_reloadListing(NSSavePanelRef panel)
+{
+    if (QFileDialog* dialog = panel->dialog.data())
+        if (QAbstractProxyModel* filter = dialog->proxyModel())
+            if (auto* sorting = qobject_cast<QSortFilterProxyModel*>(filter))
+                sorting->invalidate();
 }
 
 const std::vector<std::string>& NSSavePanel_filenames(NSSavePanelRef panel) { return panel->filenames; }

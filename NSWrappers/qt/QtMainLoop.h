@@ -7,4 +7,5 @@ class QtMainLoop : public MainLoop {
 public:
     void Post(std::function<void()> task) override;
     void PostWhenIdle(std::function<void()> task) override;
+    void PostFromAnyThread(std::function<void()> task) override;
 };

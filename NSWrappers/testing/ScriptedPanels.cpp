@@ -2,6 +2,8 @@
 
 #include "Images/NSImages.h"
 
+#include <algorithm>
+
 class NSSavePanelObject {
 public:
     explicit NSSavePanelObject(bool open) : openPanel(open) {}
@@ -15,12 +17,24 @@ public:
     std::string prompt;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
+    std::vector<std::string> accessoryItems;
+    int accessoryIndex = -1;
     std::vector<std::string> filenames;
     std::string directory;
 };
 
 namespace {
 ScriptedPanelRun g_lastRun;
+bool g_running = false;
+
+std::vector<std::string> ScriptedPanelsListing(NSSavePanelRef panel)
+{
+    std::vector<std::string> shown;
+    for (const std::string& item : ScriptedPanels_script().candidates)
+        if (panel->delegate && panel->delegate->panelShouldShowFilename(panel, item).value_or(true))
+            shown.push_back(item);
+    return shown;
+}
 }
 
 ScriptedPanelScript& ScriptedPanels_script()
@@ -85,11 +99,11 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     g_lastRun.canChooseFiles = panel->canChooseFiles;
     g_lastRun.title = panel->title;
     g_lastRun.prompt = panel->prompt;
-    for (const std::string& item : script.candidates)
-        if (panel->delegate && panel->delegate->panelShouldShowFilename(panel, item).value_or(true))
-            g_lastRun.shown.push_back(item);
+    g_lastRun.shown = ScriptedPanelsListing(panel);
+    g_running = true;
     if (script.during)
         script.during(panel);
+    g_running = false;
     panel->filenames.clear();
     if (!script.confirm)
         return false;
@@ -98,6 +112,28 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
             panel->filenames.push_back(item);
     panel->directory = script.directory;
     return !panel->filenames.empty();
+}
+
+void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string&, const std::vector<std::string>& items,
+                                   int selected)
+{
+    panel->accessoryItems = items;
+    panel->accessoryIndex = items.empty() ? -1 : std::clamp(selected, 0, int(items.size()) - 1);
+}
+
+int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel) { return panel->accessoryIndex; }
+
+void NSSavePanel_reloadListing(NSSavePanelRef panel)
+{
+    if (g_running)
+        g_lastRun.shown = ScriptedPanelsListing(panel);
+}
+
+void ScriptedPanels_chooseAccessoryItem(NSSavePanelRef panel, int index)
+{
+    panel->accessoryIndex = index;
+    if (panel->delegate)
+        panel->delegate->panelAccessoryPopUpChanged(panel, index);
 }
 
 const std::vector<std::string>& NSSavePanel_filenames(NSSavePanelRef panel) { return panel->filenames; }

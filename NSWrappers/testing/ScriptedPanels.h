@@ -36,5 +36,8 @@ struct ScriptedPanelScript {
 
 ScriptedPanelScript& ScriptedPanels_script();
 const ScriptedPanelRun& ScriptedPanels_lastRun();
+// The user picks an item of the running panel's accessory pop-up; the
+// delegate is told, and a listing it asks for replaces `shown`.
+void ScriptedPanels_chooseAccessoryItem(NSSavePanelRef panel, int index);
 // Sheets shown: title, message, button.
 std::vector<std::vector<std::string>>& ScriptedPanels_sheets();

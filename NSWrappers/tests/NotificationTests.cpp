@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace {
 
 using Queue = NSNotificationQueueRef;
@@ -231,6 +235,94 @@ TEST(NotificationQueue, UsesTheInstalledLoopOrPostsAtOnce)
     loop.RunPending();
     EXPECT_EQ(r.seen.back(), "Loop");
     MainLoop_install(nullptr);
+}
+
+TEST_F(NotificationQueueTest, PostsFromOtherThreadsArriveOnTheMainThreadCoalescedByName)
+{
+    std::vector<std::thread::id> threads;
+    m_center.addObserver(nullptr, [&](const NSNotification& n) {
+        m_r.Handler()(n);
+        threads.push_back(std::this_thread::get_id());
+    });
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 4; ++t) {
+        posters.emplace_back([this, t] {
+            for (int i = 0; i < 500; ++i)
+                m_queue.enqueueNotificationFromAnyThread(Note("Frame", &a + (t % 2), t * 1000 + i));
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    std::thread([this] { m_queue.enqueueNotificationFromAnyThread(Note("Finish")); }).join();
+    EXPECT_TRUE(m_r.seen.empty());
+    EXPECT_TRUE(m_loop.WaitForPostFromThread(std::chrono::milliseconds(0)));
+    // One drain was scheduled for all of them; names coalesce whoever sent.
+    EXPECT_EQ(m_loop.RunPending(), 1);
+    ASSERT_EQ(m_r.seen.size(), 2u);
+    // The latest one, whichever thread posted it last.
+    EXPECT_TRUE(m_r.seen[0].starts_with("Frame#") && m_r.seen[0].ends_with("499")) << m_r.seen[0];
+    EXPECT_EQ(m_r.seen[1], "Finish");
+    EXPECT_EQ(threads, (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
+    // The next post schedules a new drain.
+    std::thread([this] { m_queue.enqueueNotificationFromAnyThread(Note("Frame", nullptr, 7)); }).join();
+    m_loop.RunPending();
+    EXPECT_EQ(m_r.seen.back(), "Frame#7");
+}
+
+TEST_F(NotificationQueueTest, ThreadPostsCanBeDequeued)
+{
+    m_center.addObserver(nullptr, m_r.Handler());
+    std::thread([this] {
+        m_queue.enqueueNotificationFromAnyThread(Note("Frame"));
+        m_queue.enqueueNotificationFromAnyThread(Note("Finish"));
+    }).join();
+    m_queue.dequeueNotificationsMatching(Note("Frame"), Queue::CoalescingOnName);
+    m_loop.RunPending();
+    EXPECT_EQ(m_r.seen, (std::vector<std::string>{"Finish"}));
+}
+
+TEST(NotificationQueue, ADestroyedQueueDropsThreadPostsAlsoInTheMiddleOfADelivery)
+{
+    struct Case {
+        const char* what;
+        bool destroyInHandler;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"before the loop runs", false, {}},
+        {"by the first handler", true, {"First"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMainLoop loop;
+        NSNotificationCenterRef center;
+        Recorder r;
+        auto queue = std::make_unique<Queue>(center, &loop);
+        center.addObserver(nullptr, [&](const NSNotification& n) {
+            r.Handler()(n);
+            if (c.destroyInHandler)
+                queue.reset();
+        });
+        std::thread([&] {
+            queue->enqueueNotificationFromAnyThread({"First", nullptr, {}});
+            queue->enqueueNotificationFromAnyThread({"Second", nullptr, {}});
+        }).join();
+        if (!c.destroyInHandler)
+            queue.reset();
+        loop.RunPending();
+        EXPECT_EQ(r.seen, c.expected);
+    }
+}
+
+TEST(NotificationQueue, WithoutAMainLoopThreadPostsAreDroppedNotPostedOnTheirThread)
+{
+    NSNotificationCenterRef center;
+    Recorder r;
+    center.addObserver(nullptr, r.Handler());
+    Queue queue(center);
+    MainLoop_install(nullptr);
+    std::thread([&] { queue.enqueueNotificationFromAnyThread({"X", nullptr, {}}); }).join();
+    EXPECT_TRUE(r.seen.empty());
 }
 
 } // namespace

@@ -22,7 +22,9 @@ public:
     bool SetName(const UT_String& name);
     UT_String GetName() const override { return m_name; }
     UT_String GetSoundPath() const override;
-    UT_String GetWaveformPath() const;
+    // Empty for an imported sound that brought no overview: the engine keeps
+    // one in the user's cache until the sound is in the project's folder.
+    UT_String GetWaveformPath() const override;
     UT_String GetWaveformName() const;
     const UT_String& GetTempPath() const { return m_tempPath; }
 

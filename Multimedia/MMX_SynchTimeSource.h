@@ -1,0 +1,14 @@
+#pragma once
+
+// Where the playback clock takes its time from and how it sleeps: the steady
+// clock, the play position of the sound output when a playback has sound
+// (so the pictures follow what is heard), or virtual time in tests.
+// Called on the clock thread only.
+class MMX_SynchTimeSource {
+public:
+    virtual ~MMX_SynchTimeSource() = default;
+    // Seconds on a clock that never goes back; only differences count.
+    virtual double Now() = 0;
+    // Lets `seconds` (> 0) of this clock pass.
+    virtual void Sleep(double seconds) = 0;
+};
