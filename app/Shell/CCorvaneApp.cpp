@@ -209,6 +209,11 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     hooks.currentDocument = [] { return CCorvaneApp_currentDocument(); };
     hooks.noteUndoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteUndoDone(doc); };
     hooks.noteRedoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteRedoDone(doc); };
+    hooks.currentSettingsMgr = []() -> SPO_SettingsMgr* {
+        CCorvaneDoc* doc = CCorvaneApp_currentDocument();
+        CCorvaneDocImp* imp = doc ? CCorvaneDoc_docImp(doc) : nullptr;
+        return imp ? imp->GetSettingsMgr() : nullptr;
+    };
     m_previousHooks = UT_InstallShellHooks(std::move(hooks));
 }
 
