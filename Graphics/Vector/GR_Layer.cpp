@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <map>
 
-namespace {
-
 // Each edge of inner no further out than outer's; where equal, inner's edge
 // may be closed only if outer's is.
-bool BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
+bool GR_Layer::BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
 {
     auto lowOk = [](double i, int32_t ic, double o, int32_t oc) { return i > o || (i == o && (!ic || oc)); };
     auto highOk = [](double i, int32_t ic, double o, int32_t oc) { return i < o || (i == o && (!ic || oc)); };
@@ -21,7 +19,14 @@ bool BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
            highOk(inner.maxY, inner.maxYClosed, outer.maxY, outer.maxYClosed);
 }
 
-} // namespace
+bool GR_Layer::ContourHolds(const GR_Contour* x, const GR_Component* k, const GR_Point2d& probe, double& crossing)
+{
+    if (x->component == k)
+        return false;
+    if (x->bounds.empty || k->anchorBounds.empty || !BoxWithin(k->anchorBounds, x->bounds))
+        return false;
+    return x->Contains(probe, 1, &crossing) != 0;
+}
 
 void GR_LoadReport::Add(const GR_LoadReport& other)
 {
@@ -54,7 +59,11 @@ int GR_Layer::AddStroke(GR_VectorStroke* stroke)
         return 0;
     if (m_strokes.insert(stroke).second) {
         AddStrokeToJoints(stroke);
-        InvalidateDerivedData();
+        if (m_updatable) {
+            m_addedStrokes.push_back(stroke);
+            m_removedStrokes.erase(stroke);
+        }
+        NoteStructureChange();
     }
     return 1;
 }
@@ -63,6 +72,22 @@ int GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
 {
     if (m_strokes.erase(stroke) == 0)
         return 0;
+    if (m_updatable) {
+        const auto added = std::find(m_addedStrokes.begin(), m_addedStrokes.end(), stroke);
+        if (added != m_addedStrokes.end())
+            m_addedStrokes.erase(added);
+        m_removedStrokes.insert(stroke);
+        const auto owner = m_componentOf.find(stroke);
+        if (owner != m_componentOf.end()) {
+            m_staleComponents.insert(owner->second);
+            m_componentOf.erase(owner);
+        }
+        const GR_Box2d box = stroke->GetPointBounds();
+        const bool inside = !box.empty && box.minX > m_bounds.minX && box.minY > m_bounds.minY &&
+                            box.maxX < m_bounds.maxX && box.maxY < m_bounds.maxY;
+        if (!inside)
+            m_boundsStale = 1;
+    }
     for (uint32_t end = 0; end < 2; ++end) {
         const GR_StrokeAccess directed(stroke, end);
         const auto it = m_joints.find(directed.GetStartPoint());
@@ -72,7 +97,7 @@ int GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
         if (it->IsEmpty())
             m_joints.erase(it);
     }
-    InvalidateDerivedData();
+    NoteStructureChange();
     return 1;
 }
 
@@ -96,12 +121,22 @@ void GR_Layer::InvalidateDerivedData()
     // The cached full bounds hold the strokes' own box too, so they are
     // stale after any edit, also while no regions were built.
     m_fullBounds.empty = 1;
-    if (!m_derivedValid)
+    if (!m_derivedValid && !m_updatable)
         return;
     m_derivedValid = 0;
     DeleteComponents();
     DeleteContours();
     m_bounds.empty = 1;
+    if (m_id != 0)
+        DropCanvasObjects(m_id);
+}
+
+void GR_Layer::NoteStructureChange()
+{
+    m_fullBounds.empty = 1;
+    if (!m_derivedValid)
+        return;
+    m_derivedValid = 0;
     if (m_id != 0)
         DropCanvasObjects(m_id);
 }
@@ -117,12 +152,27 @@ void GR_Layer::RebuildDerivedData()
 {
     if (m_derivedValid)
         return;
+    if (m_updatable)
+        UpdateDerivedData();
+    else
+        FullRebuild();
+}
+
+void GR_Layer::FullRebuild()
+{
+    DeleteComponents();
+    DeleteContours();
     m_derivedValid = 1;
     m_fullBounds.empty = 1;
     m_bounds = GR_Box2d();
     BuildComponents();
     NestComponents();
     FlattenComponentLists();
+    m_updatable = 1;
+    m_addedStrokes.clear();
+    m_removedStrokes.clear();
+    m_staleComponents.clear();
+    m_boundsStale = 0;
 }
 
 GR_Box2d GR_Layer::GetBounds()
@@ -208,6 +258,12 @@ void GR_Layer::DeleteComponents()
         delete c;
     m_components.clear();
     m_rootComponents.clear();
+    m_componentOf.clear();
+    m_componentRecords.clear();
+    m_addedStrokes.clear();
+    m_removedStrokes.clear();
+    m_staleComponents.clear();
+    m_updatable = 0;
 }
 
 void GR_Layer::DeleteContours()
@@ -226,27 +282,7 @@ void GR_Layer::BuildComponents()
         remaining.insert(stroke);
         m_bounds.AddBox(stroke->GetPointBounds());
     }
-    while (!remaining.empty()) {
-        GR_Component* component = new GR_Component;
-        m_components.push_back(component);
-        std::set<GR_StrokeAccess, GR_StrokeAccessLess> queue;
-        queue.insert(GR_StrokeAccess(*remaining.begin(), 0));
-        while (!queue.empty()) {
-            const GR_StrokeAccess start = *queue.begin();
-            GR_StrokeAccess d = start;
-            do {
-                if (remaining.erase(d.stroke))
-                    queue.insert(d.Reversed());
-                queue.erase(d);
-                d = d.ContourNext();
-            } while (d != start && !d.IsNull());
-            GR_Contour* contour = new GR_Contour(start);
-            m_contours.push_back(contour);
-            component->AddContour(contour);
-            contour->component = component;
-        }
-        component->ChooseOuterContour();
-    }
+    TraceComponents(remaining, m_components);
 }
 
 void GR_Layer::NestComponents()
@@ -291,12 +327,10 @@ void GR_Layer::NestComponents()
             GR_Contour* x = p.first;
             if (p.second == k || !hasProbe)
                 continue;
-            if (x->bounds.empty || k->anchorBounds.empty || !BoxWithin(k->anchorBounds, x->bounds))
-                continue;
             double crossing = 0.0;
-            if (!x->Contains(probe, 1, &crossing))
+            if (!ContourHolds(x, k, probe, crossing))
                 continue;
-            if (!parent || crossing < bestX) {
+            if (!parent || crossing < bestX || (crossing == bestX && FaceRanksBefore(x, parent))) {
                 parent = x;
                 bestX = crossing;
             }

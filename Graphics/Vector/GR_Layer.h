@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CGraphicOps;
@@ -120,8 +122,44 @@ public:
     void FlattenComponent(GR_Component* component);
 
 private:
+    // What the layer keeps of each component it built, so that a stroke edit
+    // rebuilds only the components it reached: the stroke a component was
+    // traced from (the lowest address of its strokes, which also orders
+    // components that lie level) and its strokes.
+    struct ComponentRecord {
+        GR_VectorStroke* seed = nullptr;
+        std::vector<GR_VectorStroke*> strokes;
+    };
+
     // Drops the display lists cached under the layer's id.
     static void DropCanvasObjects(uint32_t id);
+    static bool BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer);
+    // Whether the inner contour x may hold component k (probe: k's probe
+    // point), and where the probe's ray leaves it.
+    static bool ContourHolds(const GR_Contour* x, const GR_Component* k, const GR_Point2d& probe, double& crossing);
+    // Components ordered as a rebuild nests them: by their anchors' upper
+    // corner, then by seed.
+    bool NestsBefore(const GR_Component* a, const GR_Component* b) const;
+    // Of two faces the probe leaves at the same place, the one taken as the
+    // parent: by their components' seeds, then by place in the component.
+    bool FaceRanksBefore(const GR_Contour* a, const GR_Contour* b) const;
+    // Whether the nesting sweep of a rebuild still has face x (of another
+    // component) open when it reaches component k: x's lower corner came
+    // before k's upper one and x's upper corner did not.
+    bool FaceOpenAt(const GR_Contour* x, const GR_Component* k) const;
+    void InsertNested(std::vector<GR_Component*>& list, GR_Component* k) const;
+    void Unnest(GR_Component* k);
+    // Traces the components of `remaining` (emptied), recording each.
+    void TraceComponents(std::set<GR_VectorStroke*>& remaining, std::vector<GR_Component*>& out);
+    // A stroke edit leaves the regions standing, to be brought up to date on
+    // the next read.
+    void NoteStructureChange();
+    void FullRebuild();
+    // Rebuilds the components the strokes added and removed since the last
+    // rebuild reached, and nests them and the components they enclose or
+    // gave up; every other component stays as it was.
+    void UpdateDerivedData();
+    void DeleteComponent(GR_Component* k);
 
     StrokeSet m_strokes;
     JointSet m_joints;
@@ -133,6 +171,17 @@ private:
     GR_ContourIndex m_contourIndex;
     GR_Box2d m_bounds;
     GR_Box2d m_fullBounds;
+    // Set while built regions stand that the strokes added and removed
+    // since (below) describe; an update then rebuilds only what they reach.
+    uint32_t m_updatable = 0;
+    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_componentOf;
+    std::unordered_map<const GR_Component*, ComponentRecord> m_componentRecords;
+    // Strokes in the layer added since; addresses of strokes removed since.
+    std::vector<GR_VectorStroke*> m_addedStrokes;
+    std::unordered_set<const GR_VectorStroke*> m_removedStrokes;
+    std::set<GR_Component*> m_staleComponents;
+    // A removed stroke reached the edge of the strokes' box.
+    uint32_t m_boundsStale = 0;
     uint32_t m_id = 0;
     GR_LoadReport m_loadReport;
 };

@@ -197,9 +197,11 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
         // The key window stays above the others it brought along.
         if (key && key->windowHandle())
             key->windowHandle()->raise();
-        // Restacking is asked of the window system at once, not when the
-        // event loop next waits.
-        QGuiApplication::sync();
+        // The requests go out when the event loop next waits. Never run the
+        // loop from here: coming back to the front, this answers the window
+        // system's activation of a window while Qt is still handling it, and
+        // input taken meanwhile (a Quit that deletes every window) would
+        // free that window under it.
     });
     QtResponderChain_setApplicationDelegate(this);
 

@@ -335,16 +335,11 @@ DT_CurrentDrawingAccess::EditOutcome DT_CurrentDrawingAccess::EndEdit()
         DiscardPendingStrokes();
         return kEditMerged;
     }
-    // An edit that placed, moved or removed no stroke (a paint click, a line
-    // recoloured) changed colours only: the layers keep their regions.
-    m_keepRegions = std::all_of(m_strokeStates.begin(), m_strokeStates.end(),
-                                [](const auto& entry) { return entry.second == kUntouched; });
     RunMergePasses();
     // Only the touched layers are settled again; every other layer keeps its
     // regions, so the cost follows the edit rather than the drawing.
     for (GR_Layer* layer : m_touchedLayers)
         RebuildContours(layer);
-    m_keepRegions = false;
     m_fillOrigins.clear();
     m_dirtyStrokes.clear();
     m_vacatedBoxes.clear();

@@ -247,8 +247,6 @@ private:
     int m_editMode = 1;
     StrokeStateMap m_strokeStates;
     LayerSet m_touchedLayers;
-    // Set by EndEdit for an edit that changed no stroke's place or shape.
-    bool m_keepRegions = false;
     int m_lastMergePasses = 0;
     bool m_lastMergeStopped = false;
     int m_mergePassLimit = kMaxMergePasses;

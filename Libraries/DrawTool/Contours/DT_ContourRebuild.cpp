@@ -188,13 +188,10 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
 
 void DT_CurrentDrawingAccess::RebuildContours(GR_Layer* layer)
 {
-    // Colours decide no region's shape: after a colour-only edit the layer's
-    // joints, components and contours are the faces a rebuild would trace
-    // again, so they are kept and only what is drawn from them is dropped.
-    if (m_keepRegions && layer->IsDerivedDataValid())
-        layer->InvalidateAppearance();
-    else
-        layer->InvalidateDerivedData();
+    // Colours decide no region's shape, and the layer brings its regions up
+    // to date itself where strokes were added or removed (rebuilding only
+    // the components they reached): only what is drawn from it is dropped.
+    layer->InvalidateAppearance();
     if (layer->GetStrokeCount() == 0)
         return;
     // Only the regions the edit reached are settled again; the layer's
