@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class MMX_Mixer;
 
 // Where the mixer's sound goes: a device that, once started, keeps asking
@@ -13,4 +15,6 @@ public:
     virtual bool Start(MMX_Mixer& mixer) = 0;
     // Returns once the device no longer calls the mixer.
     virtual void Stop() = 0;
+    // Frames the mixer has handed over that are not heard yet.
+    virtual int64_t GetLatencyFrames() const { return 0; }
 };

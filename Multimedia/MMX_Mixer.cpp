@@ -73,16 +73,24 @@ void MMX_Mixer::Mix(int16_t* out, int32_t frames)
     if (frames <= 0)
         return;
     std::lock_guard<std::mutex> guard(m_lock);
+    const int64_t at = m_mixed.load();
+    m_mixed.store(at + frames);
     if (m_voices.empty()) {
         std::memset(out, 0, std::size_t(frames) * kChannels * sizeof(int16_t));
         return;
     }
     m_sum.assign(std::size_t(frames) * kChannels, 0);
     for (const auto& voice : m_voices)
-        voice->MixInto(m_sum.data(), frames);
+        voice->MixInto(m_sum.data(), frames, at);
     for (std::size_t i = 0; i < m_sum.size(); ++i)
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(m_sum[i], INT16_MIN, INT16_MAX));
     m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(),
                                   [](const std::shared_ptr<MMX_Voice>& v) { return v->HasEnded(); }),
                    m_voices.end());
+}
+
+int64_t MMX_Mixer::GetPlayedFrames() const
+{
+    const int64_t latency = m_started ? (m_device ? m_device : m_sdl.get())->GetLatencyFrames() : 0;
+    return std::max<int64_t>(0, m_mixed.load() - latency);
 }

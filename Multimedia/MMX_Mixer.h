@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ public:
     // none plays); voices that run out leave the mixer.
     void Mix(int16_t* out, int32_t frames);
 
+    // The output's sample clock: frames heard so far, the device's latency
+    // taken off what was mixed. Playback paces its pictures by it.
+    int64_t GetPlayedFrames() const;
+
 private:
     MMX_Mixer();
     ~MMX_Mixer();
@@ -46,4 +51,5 @@ private:
     std::unique_ptr<MMX_AudioDevice> m_sdl;
     MMX_AudioDevice* m_device = nullptr;
     bool m_started = false;
+    std::atomic<int64_t> m_mixed{0};
 };

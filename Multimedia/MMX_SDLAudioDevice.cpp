@@ -36,6 +36,8 @@ bool MMX_SDLAudioDevice::Start(MMX_Mixer& mixer)
     m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (m_device == 0)
         return false;
+    // What the callback fills is heard once the driver has played it.
+    m_bufferFrames = obtained.samples;
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

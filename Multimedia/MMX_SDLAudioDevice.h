@@ -12,8 +12,10 @@ public:
     ~MMX_SDLAudioDevice() override;
     bool Start(MMX_Mixer& mixer) override;
     void Stop() override;
+    int64_t GetLatencyFrames() const override { return m_bufferFrames; }
 
 private:
     uint32_t m_device = 0;
     bool m_initialised = false;
+    int64_t m_bufferFrames = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "MMX_Mixer.h"
 #include "MMX_SoundData.h"
+#include "MMX_SoundFile.h"
 #include "MMX_SoundSource.h"
 #include "MMX_Voice.h"
 
@@ -37,6 +38,26 @@ int64_t SoundBufferClampedIndex(double position, int64_t low, int64_t high)
     if (!(position >= double(low)))
         return low;
     return position >= double(high) ? high : static_cast<int64_t>(position);
+}
+
+// A file sample number at a rate; fade points keep 32 bits.
+uint32_t SoundBufferSampleAt(double seconds, int32_t rate)
+{
+    const double sample = seconds * rate;
+    if (!(sample > 0))
+        return 0;
+    return sample < double(UINT32_MAX) ? static_cast<uint32_t>(sample) : UINT32_MAX;
+}
+
+constexpr int32_t kSoundBuffer8kHz = 8000;
+
+// A time at 8 kHz as a sample number, clamped like a mixer frame.
+int64_t SoundBuffer8kSample(double seconds)
+{
+    const double sample = seconds * kSoundBuffer8kHz;
+    if (!(sample > 0))
+        return 0;
+    return sample < 9e15 ? static_cast<int64_t>(sample) : int64_t(9e15);
 }
 
 } // namespace
@@ -98,7 +119,7 @@ int MMX_SoundBuffer::Play(double time, double duration)
 {
     const MMX_SoundDescription& d = m_description;
     const double region = d.endTime - d.startTime;
-    if (IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
+    if (!m_enabled || IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
         return 0;
     const std::shared_ptr<const std::vector<int16_t>>& frames = Data().GetFrames();
     if (!frames)
@@ -108,9 +129,11 @@ int MMX_SoundBuffer::Play(double time, double duration)
     // Where the playing starts: the pass and the time within the file.
     int64_t loopIndex = 0;
     int64_t current = 0;
+    double start = 0;
     const uint32_t fps = d.GetFrameRate() & 0xffff;
     if (fps == 0 || time < double(d.endFrame) / fps) {
         double t = std::max(time, 0.0);
+        start = t;
         loopIndex = SoundBufferPasses(t, region, loops);
         t -= double(loopIndex) * region;
         current = SoundBufferFrameAt(t + d.startTime);
@@ -134,8 +157,12 @@ int MMX_SoundBuffer::Play(double time, double duration)
     auto voice = std::make_shared<MMX_Voice>(frames, SoundBufferFrameAt(d.startTime), SoundBufferFrameAt(d.endTime),
                                              static_cast<int32_t>(passes), static_cast<int32_t>(loopIndex), current,
                                              SoundBufferFrameAt(end));
-    if (MMX_Mixer::GetInstance().Play(voice))
+    voice->SetVolume(m_volume);
+    voice->SetFades(VoiceFades());
+    if (MMX_Mixer::GetInstance().Play(voice)) {
         m_voice = std::move(voice);
+        m_voiceStart = start;
+    }
     return 0;
 }
 
@@ -187,4 +214,201 @@ void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint
             peak = std::max<uint8_t>(peak, static_cast<uint8_t>(std::abs(int(overview[std::size_t(i)]))));
         out[column] = peak;
     }
+}
+
+int32_t MMX_SoundBuffer::FileRate()
+{
+    if (m_fileRate <= 0) {
+        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(GetFilePath());
+        m_fileRate = file ? file->GetSampleRate() : MMX_Mixer::kRate;
+    }
+    return m_fileRate;
+}
+
+int MMX_SoundBuffer::SetFades(double fadeInEnd, double fadeOutStart, MMX_SoundDescription* description)
+{
+    if (IsActive())
+        return 1;
+    MMX_SoundDescription& d = description ? *description : m_description;
+    const int32_t rate = FileRate();
+    std::fill(std::begin(d.entries), std::end(d.entries), MMX_SoundDescription::Entry{});
+    d.extra = 0;
+    auto put = [&d, rate](int index, double seconds, uint16_t level) {
+        d.entries[index] = {SoundBufferSampleAt(seconds, rate), level, level};
+    };
+    if (fadeInEnd > 0) {
+        put(0, d.startTime, 0);
+        put(1, fadeInEnd, 1);
+        d.extra = 1;
+    }
+    if (fadeOutStart >= 0) {
+        int at = 0;
+        if (d.extra == 1) {
+            at = fadeInEnd == fadeOutStart ? 1 : 2;
+            d.extra = fadeInEnd == fadeOutStart ? 2 : 3;
+        } else {
+            d.extra = 1;
+        }
+        put(at, fadeOutStart, 1);
+        put(at + 1, d.startTime + (d.endTime - d.startTime) * d.repeatCount, 0);
+    }
+    return 0;
+}
+
+void MMX_SoundBuffer::GetFades(double& fadeInEnd, double& fadeOutStart)
+{
+    const MMX_SoundDescription& d = m_description;
+    const double rate = FileRate();
+    auto timeOf = [&d, rate](int index) { return d.entries[index].value / rate; };
+    fadeInEnd = fadeOutStart = -1.0;
+    switch (d.extra) {
+    case 1:
+        if (d.entries[0].first == 0)
+            fadeInEnd = timeOf(1);
+        else
+            fadeOutStart = timeOf(0);
+        break;
+    case 2:
+        fadeInEnd = fadeOutStart = timeOf(1);
+        break;
+    case 3:
+        fadeInEnd = timeOf(1);
+        fadeOutStart = timeOf(2);
+        break;
+    default:
+        break;
+    }
+}
+
+// The description's fade segments at the mixer's rate; segments whose
+// levels stay as they are change nothing and are left out.
+std::vector<MMX_VoiceFade> MMX_SoundBuffer::VoiceFades()
+{
+    std::vector<MMX_VoiceFade> fades;
+    const MMX_SoundDescription& d = m_description;
+    const int segments = std::min<int>(d.extra, 7);
+    if (segments == 0)
+        return fades;
+    const double rate = FileRate();
+    for (int k = 0; k < segments; ++k) {
+        const MMX_SoundDescription::Entry& a = d.entries[k];
+        const MMX_SoundDescription::Entry& b = d.entries[k + 1];
+        if (a.first == b.first && a.second == b.second)
+            continue;
+        MMX_VoiceFade fade;
+        fade.from = SoundBufferFrameAt(a.value / rate);
+        fade.to = SoundBufferFrameAt(b.value / rate);
+        fade.leftFalls = b.first < a.first;
+        fade.rightFalls = b.second < a.second;
+        fades.push_back(fade);
+    }
+    return fades;
+}
+
+void MMX_SoundBuffer::SetVolume(uint8_t volume)
+{
+    m_volume = volume;
+    if (m_voice)
+        m_voice->SetVolume(volume);
+}
+
+void MMX_SoundBuffer::SetPreloaded(bool keep)
+{
+    if (!m_enabled)
+        return;
+    if (IsActive())
+        Stop();
+    m_preloaded = keep;
+    if (keep)
+        Data().GetFrames();
+    else
+        m_data.reset();
+}
+
+int MMX_SoundBuffer::PlayAtFrame(int32_t frame, double fps, int32_t limit)
+{
+    if (!m_enabled)
+        return 0;
+    const int64_t first = m_description.firstFrame;
+    const int64_t end = m_description.endFrame;
+    const bool playing = IsPlaying();
+    if (!playing) {
+        if (frame == first) {
+            Play(0, 0);
+        } else if (frame > first && frame < end) {
+            if (limit != 0 && limit >= first)
+                return 1;
+            if (fps > 0)
+                Play(double(frame - first) / fps, 0);
+        }
+    } else if (frame >= end) {
+        Stop();
+        return 0;
+    }
+    return 1;
+}
+
+int MMX_SoundBuffer::Refresh()
+{
+    // The play time counts from the file's start; Play takes a time into
+    // the passes.
+    const bool playing = IsActive();
+    const double at = playing ? GetPlayTime() - m_description.startTime : 0;
+    Stop();
+    ReleaseData();
+    m_samples8k.reset();
+    m_fileRate = 0;
+    const int result = MMX_SoundFile::Open(GetFilePath()) ? 0 : -1;
+    if (playing && result == 0)
+        Play(std::max(at, 0.0), 0);
+    return result;
+}
+
+double MMX_SoundBuffer::GetPlayTime() const
+{
+    if (!IsActive())
+        return -1.0;
+    const int64_t first = m_voice->GetFirstOutputFrame();
+    int64_t heard = 0;
+    if (first >= 0)
+        heard = std::clamp<int64_t>(MMX_Mixer::GetInstance().GetPlayedFrames() - first, 0, m_voice->GetFramesPlayed());
+    return m_description.startTime + m_voiceStart + double(heard) / MMX_Mixer::kRate;
+}
+
+double MMX_SoundBuffer::ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count)
+{
+    const int32_t capacity = std::max(count, 0);
+    count = 0;
+    if (!(from <= to) || !out)
+        return -1.0;
+    if (!m_samples8k) {
+        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(GetFilePath());
+        std::vector<int16_t> decoded;
+        if (!file || !file->ReadAll(kSoundBuffer8kHz, file->GetChannelCount(), decoded))
+            return -1.0;
+        const std::size_t channels = std::size_t(file->GetChannelCount());
+        auto first = std::make_shared<std::vector<int16_t>>(decoded.size() / channels);
+        for (std::size_t i = 0; i < first->size(); ++i)
+            (*first)[i] = decoded[i * channels];
+        m_samples8k = std::move(first);
+    }
+    const int64_t start = SoundBuffer8kSample(from);
+    int64_t n = SoundBuffer8kSample(to) - start;
+    double result = -1.0;
+    if (n > capacity) {
+        n = capacity;
+        result = double(start + n) / kSoundBuffer8kHz;
+    }
+    const int64_t available = static_cast<int64_t>(m_samples8k->size());
+    const int64_t came = std::clamp<int64_t>(available - start, 0, n);
+    std::copy_n(m_samples8k->data() + std::min(start, available), came, out);
+    count = static_cast<int32_t>(came);
+    return result;
+}
+
+int32_t MMX_SoundBuffer::CountSampleBlocksAt8kHz(double from, double to, int32_t size)
+{
+    if (!(from <= to) || size <= 0)
+        return 0;
+    return static_cast<int32_t>((SoundBuffer8kSample(to) - SoundBuffer8kSample(from)) / size + 1);
 }

@@ -11,6 +11,7 @@
 class MMX_SoundData;
 class MMX_SoundSource;
 class MMX_Voice;
+struct MMX_VoiceFade;
 
 // One sound object of the engine: a sound file placed by a description. It
 // plays through the mixer (decoding the file on first play) and draws its
@@ -42,6 +43,49 @@ public:
     uint32_t GetRepeatCount() const { return m_description.repeatCount; }
     int32_t GetMemorySize() const { return 212; }
 
+    // The fades of the description: a fade-in from the region's start to
+    // `fadeInEnd` when that is above 0, a fade-out from `fadeOutStart` (a
+    // time on the passes laid end to end, from the file's start) to the end
+    // of the last pass when that is 0 or more. Works on `description`, or
+    // on the sound's own when null; 1, changing nothing, while the sound
+    // plays, else 0.
+    int SetFades(double fadeInEnd, double fadeOutStart, MMX_SoundDescription* description = nullptr);
+    // The fade-in end and fade-out start of the description, -1 for none.
+    void GetFades(double& fadeInEnd, double& fadeOutStart);
+
+    // 0 to 255; 50 plays the file's level, 100 (the default) twice it.
+    void SetVolume(uint8_t volume);
+    uint8_t GetVolume() const { return m_volume; }
+    // A disabled sound does not play.
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool IsEnabled() const { return m_enabled; }
+    // Keeps the decoded samples between plays (decoding them now) or lets
+    // them go; stops the sound first. Nothing while disabled.
+    void SetPreloaded(bool keep);
+    bool IsPreloaded() const { return m_preloaded; }
+
+    // Starts or stops the sound for animation frame `frame` at `fps`: it
+    // starts at its first frame, or inside its frames when `limit` (a shown
+    // frame, 0 for none) has not reached them, and stops from its end frame
+    // on. 0 when it is disabled or stopped here, else 1.
+    int PlayAtFrame(int32_t frame, double fps, int32_t limit);
+    // Reads the file again as it now is on disk; a playing sound goes on
+    // from where it was. 0, or -1 when the file no longer holds sound.
+    int Refresh();
+    // Where the output is in the sound: seconds from the file's start with
+    // the passes laid end to end, counting only what has been heard; -1
+    // when the sound does not play.
+    double GetPlayTime() const;
+
+    // The first channel at 8,000 Hz of [from, to) seconds of the file into
+    // `out`, which holds `count` samples; `count` becomes the number
+    // written. Where reading stopped when `out` was too small, else -1
+    // (also when nothing could be read).
+    double ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count);
+    // How many blocks of `size` samples ReadSamplesAt8kHz needs for [from,
+    // to), one more than fit whole.
+    static int32_t CountSampleBlocksAt8kHz(double from, double to, int32_t size);
+
     // Plays the description's region (start to end time, repeated), from
     // `time` seconds into it for `duration` seconds, or to the end of the
     // last repeat when `duration` is 0 or less. Nothing happens while the
@@ -63,6 +107,8 @@ public:
 
 private:
     MMX_SoundData& Data();
+    int32_t FileRate();
+    std::vector<MMX_VoiceFade> VoiceFades();
 
     int32_t m_id;
     UT_CountedPtr<MMX_SoundSource> m_source;
@@ -73,4 +119,13 @@ private:
     // Decoded on first use, shared with the other sounds of the file.
     std::shared_ptr<MMX_SoundData> m_data;
     std::shared_ptr<MMX_Voice> m_voice;
+    // Seconds into the passes where the voice started.
+    double m_voiceStart = 0;
+    uint8_t m_volume = 100;
+    bool m_enabled = true;
+    bool m_preloaded = false;
+    // The file's own rate, which fade positions count in; 0 until known.
+    int32_t m_fileRate = 0;
+    // The first channel at 8 kHz, for lip-sync's chunked reads.
+    std::shared_ptr<const std::vector<int16_t>> m_samples8k;
 };

@@ -19,8 +19,8 @@ struct MMX_SoundDescription {
     uint32_t repeatCount = 1;
     int8_t loop = 0;
     uint8_t reserved[2] = {0, 0};
-    uint8_t extra = 0;
-    Entry entries[8];
+    uint8_t extra = 0;     // fade segments in use: entries[0] to entries[extra]
+    Entry entries[8];      // fade points: {file sample, left level, right level}, levels 0 or 1
     uint32_t tail[4] = {0, 0, 0, 0}; // tail[0]: frames per second
 
     // Every field 0, the repeat count too: the "no description" of callers

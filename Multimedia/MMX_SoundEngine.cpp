@@ -10,10 +10,31 @@
 
 // The mixer is made first so that it outlives the engine: sounds still
 // playing at exit leave it when the engine deletes them.
-MMX_SoundEngine::MMX_SoundEngine() { MMX_Mixer::GetInstance(); }
+namespace {
+
+MMX_SoundEngine* s_soundEngine = nullptr;
+
+} // namespace
+
+MMX_SoundEngine::MMX_SoundEngine()
+{
+    MMX_Mixer::GetInstance();
+    s_soundEngine = this;
+}
+
 // The sounds go first: each releases its file, which unregisters itself
 // from the list while the list still exists.
-MMX_SoundEngine::~MMX_SoundEngine() { m_sounds.clear(); }
+MMX_SoundEngine::~MMX_SoundEngine()
+{
+    s_soundEngine = nullptr;
+    m_sounds.clear();
+}
+
+void MMX_SoundEngine_StopAll()
+{
+    if (s_soundEngine)
+        s_soundEngine->StopAll();
+}
 
 MMX_SoundEngine& MMX_SoundEngine::GetInstance()
 {
@@ -68,7 +89,73 @@ MMX_SoundBuffer* MMX_SoundEngine::FindSound(int32_t id) const
     return found == m_sounds.end() ? nullptr : found->second.get();
 }
 
+MMX_SoundBuffer* MMX_SoundEngine::FindSound(int32_t id, const UT_String* path) const
+{
+    for (const auto& [soundId, sound] : m_sounds) {
+        if (path ? sound->GetFilePath() == *path || soundId == id : soundId == id)
+            return sound.get();
+    }
+    return nullptr;
+}
+
 void MMX_SoundEngine::RemoveSound(int32_t id) { m_sounds.erase(id); }
+
+void MMX_SoundEngine::RemoveAllSounds() { m_sounds.clear(); }
+
+void MMX_SoundEngine::SetAllEnabled(bool enabled)
+{
+    for (const auto& entry : m_sounds)
+        entry.second->SetEnabled(enabled);
+}
+
+void MMX_SoundEngine::SetAllVolumes(uint8_t volume)
+{
+    for (const auto& entry : m_sounds)
+        entry.second->SetVolume(volume);
+}
+
+void MMX_SoundEngine::StopAll()
+{
+    for (const auto& entry : m_sounds)
+        if (entry.second->IsActive())
+            entry.second->Stop();
+}
+
+int MMX_SoundEngine::SetPreloaded(bool keep)
+{
+    if (keep == m_preloaded)
+        return 0;
+    for (const auto& entry : m_sounds)
+        entry.second->SetPreloaded(keep);
+    m_preloaded = keep;
+    return 0;
+}
+
+void MMX_SoundEngine::PlayAllAtFrame(int32_t frame, double fps, int32_t limit)
+{
+    if (!m_preloaded)
+        return;
+    for (const auto& entry : m_sounds)
+        entry.second->PlayAtFrame(frame, fps, limit);
+}
+
+int MMX_SoundEngine::RefreshAll()
+{
+    for (const auto& entry : m_sounds)
+        if (int result = entry.second->Refresh())
+            return result;
+    return 0;
+}
+
+int32_t MMX_SoundEngine::GetSoundFilePaths(std::vector<UT_String>& paths) const
+{
+    paths.clear();
+    for (const MMX_SoundSource* source : m_sources)
+        paths.push_back(source->GetSoundPath());
+    return static_cast<int32_t>(paths.size());
+}
+
+void MMX_SoundEngine::ChooseSoundFile(UT_String& path) const { path = m_chooser ? m_chooser() : UT_String(); }
 
 int32_t MMX_SoundEngine::DuplicateSound(int32_t id)
 {

@@ -2,8 +2,10 @@
 
 #include "MMX_SoundDescription.h"
 #include "Memory/UT_CountedPtr.h"
+#include "String/UT_String.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,9 +32,35 @@ public:
     int32_t AddSound(const UT_CountedPtr<MMX_SoundSource>& source, double frameRate,
                      const MMX_SoundDescription* description, int32_t id);
     MMX_SoundBuffer* FindSound(int32_t id) const;
+    // The first sound, in creation order, whose file is at `path` (when one
+    // is given) or whose id is `id`.
+    MMX_SoundBuffer* FindSound(int32_t id, const UT_String* path) const;
     void RemoveSound(int32_t id);
+    void RemoveAllSounds();
     // A new sound on the same file with the same description; -1 when none.
     int32_t DuplicateSound(int32_t id);
+
+    void SetAllEnabled(bool enabled);
+    void SetAllVolumes(uint8_t volume);
+    void StopAll();
+    // Every sound keeps its decoded samples between plays, or lets them go.
+    // Always 0.
+    int SetPreloaded(bool keep);
+    bool IsPreloaded() const { return m_preloaded; }
+    // Starts or stops every sound for the frame (MMX_SoundBuffer::PlayAtFrame),
+    // only while the sounds are preloaded for a playback.
+    void PlayAllAtFrame(int32_t frame, double fps, int32_t limit);
+    // Reads every sound's file again; the first failure, else 0.
+    int RefreshAll();
+    // The paths of the live sound files; their count.
+    int32_t GetSoundFilePaths(std::vector<UT_String>& paths) const;
+
+    // Asks the user for a sound file through the installed chooser (the
+    // window side's open-wave panel); `path` is "" when none was chosen or
+    // no chooser is installed.
+    using Chooser = std::function<UT_String()>;
+    void SetChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    void ChooseSoundFile(UT_String& path) const;
 
     // Installs the probe that measures files (not owned; null: FFmpeg) and
     // returns the previous one.
@@ -46,4 +74,10 @@ private:
     std::map<int32_t, std::unique_ptr<MMX_SoundBuffer>> m_sounds;
     int32_t m_nextId = 1;
     MMX_SoundProbe* m_probe = nullptr;
+    bool m_preloaded = false;
+    Chooser m_chooser;
 };
+
+// Stops every sound when the engine exists; nothing otherwise (during the
+// program's exit, say).
+void MMX_SoundEngine_StopAll();

@@ -16,8 +16,10 @@ MMX_Voice::MMX_Voice(std::shared_ptr<const std::vector<int16_t>> frames, int64_t
     m_current = std::max(m_current, m_first);
 }
 
-int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count)
+int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count, int64_t outputFrame)
 {
+    int64_t unset = -1;
+    m_firstOutput.compare_exchange_strong(unset, outputFrame);
     int32_t done = 0;
     while (done < count && !m_ended.load() && m_loopIndex < m_loops) {
         const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
@@ -30,10 +32,7 @@ int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count)
             continue;
         }
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(end - m_current, count - done));
-        const int16_t* from = m_frames->data() + 2 * m_current;
-        int32_t* to = mix + 2 * done;
-        for (int32_t i = 0; i < 2 * n; ++i)
-            to[i] += from[i];
+        AddSpan(mix + 2 * done, m_current, n, int64_t(m_loopIndex) * (m_last - m_first) + m_current);
         m_current += n;
         done += n;
     }
@@ -41,4 +40,35 @@ int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count)
     if (done < count)
         m_ended.store(true);
     return done;
+}
+
+// Frames [from, from + n) of the file, whose first is at play position
+// `position`, faded, scaled and added into `to`.
+void MMX_Voice::AddSpan(int32_t* to, int64_t from, int32_t n, int64_t position) const
+{
+    const int16_t* source = m_frames->data() + 2 * from;
+    const int32_t volume = m_volume.load();
+    const bool faded = std::any_of(m_fades.begin(), m_fades.end(), [&](const MMX_VoiceFade& fade) {
+        return fade.from < position + n && position < fade.to;
+    });
+    if (!faded) {
+        for (int32_t i = 0; i < 2 * n; ++i)
+            to[i] += source[i] * volume / 50;
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t left = source[2 * i];
+        int32_t right = source[2 * i + 1];
+        const int64_t p = position + i;
+        for (const MMX_VoiceFade& fade : m_fades) {
+            if (p < fade.from || p >= fade.to)
+                continue;
+            const double step = 1.0 / double(fade.to - fade.from + 1);
+            const double rise = double(p - fade.from) * step;
+            left = static_cast<int32_t>(left * (fade.leftFalls ? 1.0 - rise : rise));
+            right = static_cast<int32_t>(right * (fade.rightFalls ? 1.0 - rise : rise));
+        }
+        to[2 * i] += left * volume / 50;
+        to[2 * i + 1] += right * volume / 50;
+    }
 }

@@ -303,7 +303,13 @@ function(quenlo_add_fuzzers library)
     endif()
     add_test(NAME ${exe}
       COMMAND ${exe} -max_total_time=${QUENLO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
-    set_tests_properties(${exe} PROPERTIES LABELS "fuzz" ENVIRONMENT "${QUENLO_TEST_ENVIRONMENT}")
+    # Scratch folders in memory, where the flushes of every file written
+    # cost nothing (scripts/fuzz does the same).
+    set(environment ${QUENLO_TEST_ENVIRONMENT})
+    if(IS_DIRECTORY /dev/shm)
+      list(APPEND environment "TMPDIR=/dev/shm")
+    endif()
+    set_tests_properties(${exe} PROPERTIES LABELS "fuzz" ENVIRONMENT "${environment}")
   endforeach()
 endfunction()
 

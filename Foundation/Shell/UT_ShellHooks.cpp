@@ -45,6 +45,12 @@ CCorvaneDoc* UT_Shell_currentDocument()
     return hook ? hook() : nullptr;
 }
 
+SPO_SettingsMgr* UT_Shell_currentSettingsMgr()
+{
+    const auto& hook = ShellHooks().currentSettingsMgr;
+    return hook ? hook() : nullptr;
+}
+
 void UT_Shell_noteUndoDone()
 {
     CCorvaneDoc* document = UT_Shell_currentDocument();

@@ -19,6 +19,7 @@
 class CCorvaneDoc;      // the shell's document object (opaque here)
 class CAnimationSetObj; // the open project's animation set (opaque here)
 class CDopeSheetObj;    // one scene of an animation set (opaque here)
+class SPO_SettingsMgr;  // the open project's scene-planning settings (opaque here)
 
 // Application modes, as the shell numbers them.
 enum UT_AppMode : int {
@@ -38,6 +39,9 @@ struct UT_ShellHooks {
     std::function<void(CCorvaneDoc*)> noteUndoDone;
     // One change done (the count goes up by one).
     std::function<void(CCorvaneDoc*)> noteRedoDone;
+    // The open project's scene-planning settings (its playback range), or
+    // null.
+    std::function<SPO_SettingsMgr*()> currentSettingsMgr;
 };
 
 struct UT_AnimationSetHooks {
@@ -65,6 +69,8 @@ CCorvaneDoc* UT_Shell_currentDocument();
 // Both go to the current document; nothing happens when none is open.
 void UT_Shell_noteUndoDone();
 void UT_Shell_noteRedoDone();
+// Null when no project is open or no hook is installed.
+SPO_SettingsMgr* UT_Shell_currentSettingsMgr();
 
 // Scene operations on an animation set (see UT_AnimationSetHooks).
 int32_t UT_AnimationSet_currentSceneID(CAnimationSetObj* set);

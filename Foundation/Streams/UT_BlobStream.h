@@ -51,6 +51,7 @@ public:
     bool ReadBlob(std::int32_t id, void* buffer, std::uint32_t* userValue = nullptr);
     // 0xFFFFFFFF when absent.
     std::uint32_t LengthOfBlob(std::int32_t id);
+    std::uint32_t GetBlobCount() const { return static_cast<std::uint32_t>(m_index.size()); }
     std::uint32_t UserValueOfBlob(std::int32_t id);
     bool ChangeUserValue(std::int32_t id, std::uint32_t userValue);
     bool RemoveBlob(std::int32_t id);

@@ -3,6 +3,8 @@
 
 #include "support/VectorTestSupport.h"
 
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
 #include "Vector/GR_Joint.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_VectorDrawingObj.h"
@@ -11,6 +13,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -259,4 +264,126 @@ TEST(Layer, CommonLineColor)
     c->data.lineStyle = GR_LineStyle(4, 6, 1.0);
     layer.AddStroke(c);
     EXPECT_EQ(layer.GetCommonLineColorId(), kNone);
+}
+
+namespace {
+
+// The regions of a layer as text: every component and contour by its place
+// in the layer's lists, each contour by the directed stroke it was traced
+// from, with parents, nesting and the layer's bounds.
+std::vector<std::string> LayerRegionText(GR_Layer& layer)
+{
+    const GR_Layer::ContourList& contours = layer.Contours();
+    const GR_Layer::ComponentList& components = layer.Components();
+    auto contourAt = [&](const GR_Contour* c) {
+        const auto it = std::find(contours.begin(), contours.end(), c);
+        return c ? long(it - contours.begin()) : -1L;
+    };
+    auto componentAt = [&](const GR_Component* k) {
+        return long(std::find(components.begin(), components.end(), k) - components.begin());
+    };
+    std::vector<std::string> text;
+    for (const GR_Contour* c : contours) {
+        std::string line = "contour " + std::to_string(c->first.stroke ? c->first.stroke->serial : 0) + "/" +
+                           std::to_string(c->first.reversed) + " of " + std::to_string(componentAt(c->component)) +
+                           " nests";
+        for (const GR_Component* n : c->nested)
+            line += " " + std::to_string(componentAt(n));
+        text.push_back(line);
+    }
+    for (const GR_Component* k : components) {
+        std::string line = "component outer " + std::to_string(contourAt(k->outer)) + " in " +
+                           std::to_string(contourAt(k->parent)) + " inner";
+        for (const GR_Contour* c : k->inner)
+            line += " " + std::to_string(contourAt(c));
+        text.push_back(line);
+    }
+    std::string roots = "roots";
+    for (const GR_Component* k : layer.RootComponents())
+        roots += " " + std::to_string(componentAt(k));
+    text.push_back(roots);
+    const GR_Box2d b = layer.GetBounds();
+    text.push_back("bounds " + std::to_string(b.minX) + " " + std::to_string(b.minY) + " " + std::to_string(b.maxX) +
+                   " " + std::to_string(b.maxY));
+    return text;
+}
+
+} // namespace
+
+// After any run of stroke edits, the regions a layer brings up to date by
+// rebuilding only what the edits reached are those a rebuild of the whole
+// layer traces: the same contours from the same strokes, the same nesting,
+// the same order. Squares of many sizes make islands inside islands; lines
+// between grid points join and split them.
+TEST(Layer, RegionsUpdatedAfterEditsAreThoseOfAFullRebuild)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    GR_Layer layer;
+    std::vector<GR_VectorStroke*> strokes;
+    auto add = [&](GR_VectorStroke* s) {
+        if (layer.AddStroke(s))
+            strokes.push_back(s);
+        else
+            delete s;
+    };
+    auto addSquare = [&] {
+        const double sizes[] = {8, 16, 40, 80, 160};
+        const double side = sizes[pick(5)];
+        const double x = 8.0 * pick(40), y = 8.0 * pick(40);
+        if (pick(2)) {
+            for (GR_VectorStroke* s : {MakeLine(x, y, x + side, y), MakeLine(x + side, y, x + side, y + side),
+                                       MakeLine(x + side, y + side, x, y + side), MakeLine(x, y + side, x, y)})
+                add(s);
+        } else {
+            add(MakePolyline({GR_Point2d(x, y), GR_Point2d(x + side, y), GR_Point2d(x + side, y + side),
+                              GR_Point2d(x, y + side), GR_Point2d(x, y)}));
+        }
+    };
+    auto addLine = [&] { add(MakeLine(8.0 * pick(40), 8.0 * pick(40), 8.0 * pick(40), 8.0 * pick(40))); };
+    for (int i = 0; i < 60; ++i)
+        addSquare();
+    for (int i = 0; i < 40; ++i)
+        addLine();
+    ASSERT_GT(layer.GetStrokeCount(), 150u);
+    size_t updates = 0;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const int edits = 1 + pick(4);
+        for (int e = 0; e < edits; ++e) {
+            const int what = pick(10);
+            if (what < 3 && !strokes.empty()) {
+                const size_t at = size_t(pick(int(strokes.size())));
+                ASSERT_TRUE(layer.RemoveStroke(strokes[at]));
+                delete strokes[at];
+                strokes.erase(strokes.begin() + long(at));
+            } else if (what < 6) {
+                addSquare();
+            } else {
+                addLine();
+            }
+        }
+        const bool wasValid = layer.IsDerivedDataValid();
+        ASSERT_FALSE(wasValid);
+        const std::vector<std::string> updated = LayerRegionText(layer);
+        updates += 1;
+        layer.InvalidateDerivedData();
+        const std::vector<std::string> rebuilt = LayerRegionText(layer);
+        if (updated != rebuilt) {
+            for (size_t i = 0; i < std::max(updated.size(), rebuilt.size()); ++i) {
+                const std::string a = i < updated.size() ? updated[i] : "-", b = i < rebuilt.size() ? rebuilt[i] : "-";
+                if (a != b)
+                    ADD_FAILURE() << i << ": " << a << " | " << b;
+            }
+        }
+        ASSERT_TRUE(updated == rebuilt) << "after " << edits << " edits";
+        // Keep the layer about the same size.
+        while (strokes.size() > 260) {
+            ASSERT_TRUE(layer.RemoveStroke(strokes.front()));
+            delete strokes.front();
+            strokes.erase(strokes.begin());
+        }
+        layer.Contours();
+    }
+    EXPECT_EQ(updates, 400u);
 }

@@ -1,3 +1,4 @@
+#include "MMX_ScheduledSound.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_SoundProbe.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -114,6 +116,112 @@ TEST(SoundEngineTests, SourcesRegisterWhileTheyLive)
         EXPECT_EQ(list.back(), source.Get());
     }
     EXPECT_EQ(list.size(), before);
+}
+
+struct FindCase {
+    const char* name;
+    int index;        // of the id asked for; -1 for an id nobody has
+    const char* path; // "a", "b", "none" or null
+    int found;        // index of the sound found, -1 for none
+};
+
+// Sounds 0 and 2 play file a, sound 1 file b, made in that order.
+TEST(SoundEngineTests, FindSoundTakesTheFirstSoundOfThePathOrOfTheId)
+{
+    const FindCase cases[] = {
+        {"id of b, path a", 1, "a", 0},
+        {"id of the first, path b", 0, "b", 0},
+        {"id only", 2, nullptr, 2},
+        {"unknown id, path b", -1, "b", 1},
+        {"neither", -1, "none", -1},
+    };
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    engine.RemoveAllSounds();
+    const UT_String a = WriteWave(0.5), b = WriteWave(0.5);
+    std::vector<int32_t> ids;
+    ids.push_back(engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(a)), 24, nullptr, 0));
+    ids.push_back(engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(b)), 24, nullptr, 0));
+    ids.push_back(engine.DuplicateSound(ids[0]));
+    for (const FindCase& c : cases) {
+        const std::string name = c.path ? c.path : "";
+        const UT_String path = name == "a" ? a : name == "b" ? b : UT_String("/none.wav");
+        const int32_t id = c.index < 0 ? 9999 : ids[std::size_t(c.index)];
+        MMX_SoundBuffer* found = engine.FindSound(id, c.path ? &path : nullptr);
+        EXPECT_EQ(found, c.found < 0 ? nullptr : engine.FindSound(ids[std::size_t(c.found)])) << c.name;
+    }
+    std::vector<UT_String> paths{UT_String("left over")};
+    EXPECT_EQ(engine.GetSoundFilePaths(paths), static_cast<int32_t>(engine.GetSoundList().size()));
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), a), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), b), 1);
+    engine.RemoveAllSounds();
+    for (int32_t id : ids)
+        EXPECT_EQ(engine.FindSound(id), nullptr);
+    UT_DeleteFile(a);
+    UT_DeleteFile(b);
+}
+
+struct PlacedCase {
+    const char* name;
+    uint32_t position;
+    uint32_t limit;
+    uint32_t offset;
+    uint32_t first;
+    uint32_t end;
+};
+
+// A sound on frames [10, 30) placed at playback frame 100.
+TEST(SoundEngineTests, ScheduledSoundsArePlacedFromAFrameOfTheirLevel)
+{
+    const PlacedCase cases[] = {
+        {"before the sound", 4, 1000, 0, 106, 126},
+        {"inside it: the frames before are skipped", 15, 1000, 5, 100, 115},
+        {"cut by the limit", 15, 110, 5, 100, 110},
+    };
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const UT_String path = WriteWave(2);
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new PathSource(path)), 24, nullptr, 0);
+    MMX_SoundDescription description;
+    engine.FindSound(id)->GetFormat(description);
+    description.firstFrame = 10;
+    description.endFrame = 30;
+    ASSERT_EQ(engine.FindSound(id)->SetFormat(description), 0);
+    for (const PlacedCase& c : cases) {
+        MMX_ScheduledSound placed;
+        placed.InitPlaced(id, c.position, 100, c.limit);
+        EXPECT_EQ(placed.buffer, engine.FindSound(id)) << c.name;
+        EXPECT_EQ(placed.offsetFrames, c.offset) << c.name;
+        EXPECT_EQ(placed.firstFrame, c.first) << c.name;
+        EXPECT_EQ(placed.endFrame, c.end) << c.name;
+    }
+
+    std::vector<MMX_ScheduledSound> list(2);
+    list[0].Init(id);
+    EXPECT_EQ(list[0].firstFrame, 10u);
+    EXPECT_EQ(list[0].endFrame, 30u);
+    list[1].Init(engine.DuplicateSound(id));
+    list[1].privateCopy = true;
+    list[0].playing = list[1].playing = true;
+    MMX_ScheduledSound_ClearPlaying(list);
+    EXPECT_FALSE(list[0].playing || list[1].playing);
+    const int32_t copy = list[1].soundId;
+    MMX_ScheduledSound_ReleaseCopies(list);
+    EXPECT_EQ(engine.FindSound(copy), nullptr);
+    EXPECT_EQ(list[1].buffer, nullptr);
+    EXPECT_NE(engine.FindSound(id), nullptr) << "only the private copy goes";
+    engine.RemoveSound(id);
+    UT_DeleteFile(path);
+}
+
+TEST(SoundEngineTests, ChoosingASoundFileAsksTheInstalledChooser)
+{
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    UT_String path("stale");
+    engine.ChooseSoundFile(path);
+    EXPECT_EQ(path, UT_String()) << "no chooser: nothing chosen";
+    engine.SetChooser([] { return UT_String("/sounds/a.wav"); });
+    engine.ChooseSoundFile(path);
+    EXPECT_EQ(path, UT_String("/sounds/a.wav"));
+    engine.SetChooser(nullptr);
 }
 
 } // namespace

@@ -35,6 +35,8 @@ public:
                                                      nullptr, 0);
         ASSERT_GT(id, 0);
         sound = MMX_SoundEngine::GetInstance().FindSound(id);
+        // The file's own level: the default volume is twice it.
+        sound->SetVolume(50);
     }
     void TearDown() override
     {
@@ -232,6 +234,219 @@ TEST(SoundWaveTests, OverviewKeepsEveryEighthFrameAt11025HzPerChannel)
     EXPECT_EQ(sound->GetChannelCount(), 2);
     const std::vector<int8_t> overview = sound->GetWaveData();
     EXPECT_NEAR(double(overview.size()), 2 * 11025 / 8.0, 4);
+    UT_DeleteFile(path);
+}
+
+} // namespace
+
+namespace {
+
+// A region of [0.25 s, 0.75 s) played three times.
+void UseThreePasses(MMX_SoundBuffer* sound)
+{
+    MMX_SoundDescription description;
+    sound->GetFormat(description);
+    description.startTime = 0.25;
+    description.endTime = 0.75;
+    description.repeatCount = 3;
+    ASSERT_EQ(sound->SetFormat(description), 0);
+}
+
+struct RefreshCase {
+    const char* name;
+    double time;
+    std::vector<std::pair<int32_t, int32_t>> rest; // after a quarter second heard
+};
+
+// Refreshing a playing sound goes on where the output was, in the same
+// pass, although its region does not start at the file's start.
+TEST_F(SoundPlaybackTests, RefreshGoesOnWhereTheOutputWas)
+{
+    const int32_t q = kRate / 4;
+    const RefreshCase cases[] = {
+        {"from the start", 0, {{2 * q, 3 * q}, {q, 3 * q}, {q, 3 * q}}},
+        {"into the second pass", 0.25, {{q, 3 * q}, {q, 3 * q}}},
+    };
+    UseThreePasses(sound);
+    for (const RefreshCase& c : cases) {
+        sound->Play(c.time, 0);
+        device.Pull(q);
+        EXPECT_DOUBLE_EQ(sound->GetPlayTime(), 0.25 + c.time + 0.25) << c.name;
+        EXPECT_EQ(sound->Refresh(), 0) << c.name;
+        EXPECT_EQ(PlayedFrames(), Spans(file, c.rest)) << c.name;
+    }
+}
+
+// The play time is what the output has let be heard: the device's latency
+// is not heard yet, and a sound that no longer plays has none.
+TEST_F(SoundPlaybackTests, PlayTimeFollowsTheOutputLatencyIncluded)
+{
+    UseThreePasses(sound);
+    device.SetLatency(1000);
+    sound->Play(0.5, 0);
+    EXPECT_DOUBLE_EQ(sound->GetPlayTime(), 0.75) << "nothing heard yet";
+    device.Pull(500);
+    EXPECT_DOUBLE_EQ(sound->GetPlayTime(), 0.75) << "all still in the device";
+    device.Pull(4410);
+    EXPECT_DOUBLE_EQ(sound->GetPlayTime(), 0.75 + 3910.0 / kRate);
+    device.SetLatency(0);
+    sound->Stop();
+    EXPECT_EQ(sound->GetPlayTime(), -1.0);
+}
+
+struct FrameCase {
+    const char* name;
+    int32_t frame;
+    int32_t limit;
+    int answer;
+    int32_t from; // first frame heard, -1 for silence
+};
+
+// A sound on animation frames [24, 48) at 24 fps.
+TEST_F(SoundPlaybackTests, PlayAtFrameStartsInsideTheSoundsFrames)
+{
+    const FrameCase cases[] = {
+        {"before", 23, 0, 1, -1},
+        {"at its first frame", 24, 0, 1, 0},
+        {"at its first frame, shown later", 24, 30, 1, 0},
+        {"inside", 36, 0, 1, kRate / 2},
+        {"inside, shown past its start", 36, 30, 1, -1},
+        {"at its end", 48, 0, 1, -1},
+    };
+    MMX_SoundDescription description;
+    sound->GetFormat(description);
+    description.firstFrame = 24;
+    description.endFrame = 48;
+    ASSERT_EQ(sound->SetFormat(description), 0);
+    for (const FrameCase& c : cases) {
+        EXPECT_EQ(sound->PlayAtFrame(c.frame, 24, c.limit), c.answer) << c.name;
+        const std::vector<int16_t> heard = device.Pull(10);
+        EXPECT_EQ(heard, c.from < 0 ? std::vector<int16_t>(20, 0) : Spans(file, {{c.from, c.from + 10}})) << c.name;
+        sound->Stop();
+    }
+    sound->PlayAtFrame(24, 24, 0);
+    EXPECT_EQ(sound->PlayAtFrame(47, 24, 0), 1);
+    EXPECT_EQ(sound->PlayAtFrame(48, 24, 0), 0);
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->SetEnabled(false);
+    EXPECT_EQ(sound->PlayAtFrame(24, 24, 0), 0);
+    EXPECT_FALSE(sound->IsPlaying());
+    sound->SetEnabled(true);
+}
+
+// The engine starts sounds by frame only while they are preloaded for a
+// playback; disabled ones stay silent.
+TEST_F(SoundPlaybackTests, TheEnginePlaysByFrameOnlyWhilePreloaded)
+{
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    engine.PlayAllAtFrame(0, 24, 0);
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(engine.SetPreloaded(true), 0);
+    EXPECT_TRUE(sound->IsPreloaded());
+    engine.SetAllEnabled(false);
+    engine.PlayAllAtFrame(0, 24, 0);
+    EXPECT_FALSE(sound->IsPlaying());
+    engine.SetAllEnabled(true);
+    engine.PlayAllAtFrame(0, 24, 0);
+    EXPECT_TRUE(sound->IsPlaying());
+    engine.SetAllVolumes(100);
+    std::vector<int16_t> doubled = Spans(file, {{0, 10}});
+    for (int16_t& sample : doubled)
+        sample = static_cast<int16_t>(2 * sample);
+    EXPECT_EQ(device.Pull(10), doubled);
+    engine.StopAll();
+    EXPECT_FALSE(sound->IsPlaying());
+    engine.SetPreloaded(false);
+    EXPECT_FALSE(sound->IsPreloaded());
+}
+
+struct FadeCase {
+    const char* name;
+    double in;
+    double out;
+    int segments;
+    double readIn;
+    double readOut;
+};
+
+TEST_F(SoundPlaybackTests, FadesAreKeptAsPointsOfTheDescription)
+{
+    const FadeCase cases[] = {
+        {"in and out", 0.35, 1.65, 3, 0.35, 1.65},
+        {"in only", 0.35, -1, 1, 0.35, -1},
+        {"out only", -1, 1.65, 1, -1, 1.65},
+        {"meeting", 1, 1, 2, 1, 1},
+        {"none", 0, -1, 0, -1, -1},
+    };
+    UseThreePasses(sound);
+    for (const FadeCase& c : cases) {
+        ASSERT_EQ(sound->SetFades(c.in, c.out), 0) << c.name;
+        MMX_SoundDescription description;
+        sound->GetFormat(description);
+        EXPECT_EQ(description.extra, c.segments) << c.name;
+        double in = 0, out = 0;
+        sound->GetFades(in, out);
+        EXPECT_NEAR(in, c.readIn, 1.0 / kRate) << c.name;
+        EXPECT_NEAR(out, c.readOut, 1.0 / kRate) << c.name;
+    }
+    // The fade-out ends with the last pass.
+    sound->SetFades(-1, 1.65);
+    MMX_SoundDescription description;
+    sound->GetFormat(description);
+    EXPECT_EQ(description.entries[1].value, uint32_t(1.75 * kRate));
+    // Into a caller's description, leaving the sound's own alone.
+    MMX_SoundDescription other = description;
+    EXPECT_EQ(sound->SetFades(0.5, -1, &other), 0);
+    EXPECT_EQ(other.extra, 1);
+    sound->GetFormat(description);
+    EXPECT_EQ(description.entries[0].first, 1) << "still the fade-out";
+    sound->Play(0, 0);
+    EXPECT_EQ(sound->SetFades(0.5, -1), 1);
+    sound->Stop();
+}
+
+// Lip-sync reads a sound a second at a time: every chunk has exactly 8,000
+// samples of the first channel, and the chunks are the whole sound.
+TEST(SoundSampleTests, ReadsAt8kHzGiveEverySampleOfEveryChunk)
+{
+    std::vector<int16_t> samples;
+    for (int32_t i = 0; i < 3 * 8000; ++i)
+        samples.insert(samples.end(), {static_cast<int16_t>(i), static_cast<int16_t>(-i)});
+    const UT_String path = FxWriteWave(samples, 8000, 2);
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
+    MMX_SoundBuffer* sound = engine.FindSound(id);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(MMX_SoundBuffer::CountSampleBlocksAt8kHz(0, 3, 8000), 4);
+    EXPECT_EQ(MMX_SoundBuffer::CountSampleBlocksAt8kHz(2, 1, 8000), 0);
+
+    std::vector<int16_t> whole;
+    for (int second = 0; second < 3; ++second) {
+        std::vector<int16_t> chunk(9000, 7);
+        int32_t count = static_cast<int32_t>(chunk.size());
+        EXPECT_EQ(sound->ReadSamplesAt8kHz(second, second + 1, chunk.data(), count), -1.0);
+        EXPECT_EQ(count, 8000) << "second " << second;
+        whole.insert(whole.end(), chunk.begin(), chunk.begin() + count);
+    }
+    std::vector<int16_t> left;
+    for (std::size_t i = 0; i < samples.size(); i += 2)
+        left.push_back(samples[i]);
+    EXPECT_EQ(whole, left);
+
+    // Too little room: as much as fits, and where it stopped.
+    std::vector<int16_t> small(5000);
+    int32_t count = 5000;
+    EXPECT_DOUBLE_EQ(sound->ReadSamplesAt8kHz(1, 3, small.data(), count), 1.625);
+    EXPECT_EQ(count, 5000);
+    EXPECT_EQ(small.front(), 8000);
+    // Past the end only what the sound has.
+    count = 8000;
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(2.5, 3.5, small.data(), count), -1.0);
+    EXPECT_EQ(count, 4000);
+    count = 10;
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(2, 1, small.data(), count), -1.0);
+    EXPECT_EQ(count, 0);
+    engine.RemoveSound(id);
     UT_DeleteFile(path);
 }
 

@@ -1,6 +1,7 @@
 #include "QtProgressController.h"
 
 #include "QtViewHandles.h"
+#include "QtWindowGeometry.h"
 
 #include "Bundle/NSBundleRef.h"
 #include "Defaults/NSUserDefaultsRef.h"
@@ -38,17 +39,11 @@ void SaveProgressFrame(const QRect& frame)
     NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(text.str()), ProgressSavedFrameKey());
 }
 
-// The saved frame; an empty rectangle when none was saved or it is unreadable.
-QRect SavedProgressFrame()
+// The saved frame; none when none was saved or it is unreadable.
+std::optional<QRect> SavedProgressFrame()
 {
     std::optional<std::string> text = NSUserDefaultsRef::standardUserDefaults().stringForKey(ProgressSavedFrameKey());
-    if (!text)
-        return QRect();
-    std::istringstream in(*text);
-    int x = 0, y = 0, w = 0, h = 0;
-    if (!(in >> x >> y >> w >> h) || w <= 0 || h <= 0)
-        return QRect();
-    return QRect(x, y, w, h);
+    return text ? QtWindowGeometry::rectFromText(*text) : std::nullopt;
 }
 
 } // namespace
@@ -102,9 +97,8 @@ void QtProgressController::loadWindow()
     if (m_custom)
         m_custom->setText(m_customTitle);
     setWindowTitle(m_title);
-    QRect saved = SavedProgressFrame();
-    if (!saved.isEmpty())
-        setGeometry(saved);
+    if (const std::optional<QRect> saved = SavedProgressFrame())
+        QtWindowGeometry::placeClient(this, *saved);
     setWindowModality(Qt::ApplicationModal);
     m_session = true;
     m_stopCode = kSessionRunning;

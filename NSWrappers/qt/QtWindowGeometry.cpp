@@ -1,9 +1,13 @@
 #include "QtWindowGeometry.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <sstream>
 
 namespace {
 
@@ -25,7 +29,33 @@ QMargins QtWindowGeometryKnownMargins(const QWidget* window)
                     frame.bottom() - client.bottom());
 }
 
+// Beyond this no screen reaches, and a QRect's corners still fit an int.
+constexpr long long kQtWindowGeometryLargestCoordinate = 1000000;
+
 } // namespace
+
+QRect QtWindowGeometry::withinScreens(const QRect& rect)
+{
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->virtualSize());
+    if (largest.isEmpty())
+        return rect;
+    return QRect(rect.topLeft(), rect.size().boundedTo(largest));
+}
+
+std::optional<QRect> QtWindowGeometry::rectFromText(const std::string& text)
+{
+    std::istringstream in(text);
+    long long x = 0, y = 0, width = 0, height = 0;
+    if (!(in >> x >> y >> width >> height) || width <= 0 || height <= 0)
+        return std::nullopt;
+    for (const long long value : {x, y, width, height}) {
+        if (value < -kQtWindowGeometryLargestCoordinate || value > kQtWindowGeometryLargestCoordinate)
+            return std::nullopt;
+    }
+    return QRect(int(x), int(y), int(width), int(height));
+}
 
 QtWindowGeometry::Placement QtWindowGeometry::placementOf(QWidget* window)
 {
@@ -39,15 +69,16 @@ QtWindowGeometry::Placement QtWindowGeometry::placementOf(QWidget* window)
     return {window->frameGeometry(), window->geometry()};
 }
 
-void QtWindowGeometry::placeClient(QWidget* window, const QRect& client)
+void QtWindowGeometry::placeClient(QWidget* window, const QRect& stored)
 {
     dropPending(window);
-    window->setGeometry(client);
+    window->setGeometry(withinScreens(stored));
 }
 
-void QtWindowGeometry::placeFrame(QWidget* window, const QRect& frame)
+void QtWindowGeometry::placeFrame(QWidget* window, const QRect& stored)
 {
     dropPending(window);
+    const QRect frame = withinScreens(stored);
     const QMargins margins = QtWindowGeometryKnownMargins(window);
     if (!margins.isNull()) {
         window->setGeometry(frame.marginsRemoved(margins));

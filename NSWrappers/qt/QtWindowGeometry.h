@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -35,6 +36,16 @@ public:
     // Puts the whole frame at the rectangle; the client area follows once the
     // frame's thickness is known (at once when the window has been framed).
     static void placeFrame(QWidget* window, const QRect& frame);
+    // Both placements come from the user's settings file, which may name
+    // any size: a window is made no larger than all screens together, since
+    // X would be asked for a backing store of that size (a 100000 pixels
+    // square takes minutes and gigabytes).
+    static QRect withinScreens(const QRect& rect);
+
+    // The rectangle stored as "x y width height" (the dialogs' and the
+    // progress panel's saved frames); none unless the text is four integers
+    // of a place and a positive size that a screen could hold.
+    static std::optional<QRect> rectFromText(const std::string& text);
 
 private:
     QtWindowGeometry(QWidget* window, const QRect& frame);

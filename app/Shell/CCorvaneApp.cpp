@@ -197,9 +197,11 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
         // The key window stays above the others it brought along.
         if (key && key->windowHandle())
             key->windowHandle()->raise();
-        // Restacking is asked of the window system at once, not when the
-        // event loop next waits.
-        QGuiApplication::sync();
+        // The requests go out when the event loop next waits. Never run the
+        // loop from here: coming back to the front, this answers the window
+        // system's activation of a window while Qt is still handling it, and
+        // input taken meanwhile (a Quit that deletes every window) would
+        // free that window under it.
     });
     QtResponderChain_setApplicationDelegate(this);
 
@@ -209,6 +211,11 @@ CCorvaneApp::CCorvaneApp(ZVApplication* application)
     hooks.currentDocument = [] { return CCorvaneApp_currentDocument(); };
     hooks.noteUndoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteUndoDone(doc); };
     hooks.noteRedoDone = [](CCorvaneDoc* doc) { CCorvaneDoc_noteRedoDone(doc); };
+    hooks.currentSettingsMgr = []() -> SPO_SettingsMgr* {
+        CCorvaneDoc* doc = CCorvaneApp_currentDocument();
+        CCorvaneDocImp* imp = doc ? CCorvaneDoc_docImp(doc) : nullptr;
+        return imp ? imp->GetSettingsMgr() : nullptr;
+    };
     m_previousHooks = UT_InstallShellHooks(std::move(hooks));
 }
 

@@ -6,6 +6,8 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 
+#include "QtWindowGeometry.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -81,10 +83,8 @@ void DialogController::restoreFrame()
         adjustSize();
         return;
     }
-    std::istringstream in(*text);
-    int x = 0, y = 0, w = 0, h = 0;
-    if (in >> x >> y >> w >> h && w > 0 && h > 0)
-        setGeometry(x, y, w, h);
+    if (const std::optional<QRect> stored = QtWindowGeometry::rectFromText(*text))
+        QtWindowGeometry::placeClient(this, *stored);
 }
 
 void DialogController::saveFrame() const

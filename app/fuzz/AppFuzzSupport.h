@@ -50,6 +50,9 @@ inline const std::filesystem::path& AppFuzz_scratch()
 // reads a resource; called from LLVMFuzzerInitialize.
 inline void AppFuzz_start(int* argc, char*** argv)
 {
+    // The per-user folders the program makes (templates, say) go with the
+    // scratch folder.
+    ::setenv("XDG_DATA_HOME", (AppFuzz_scratch() / "data").c_str(), 1);
     static ZVApplication* application = new ZVApplication(*argc, *argv);
     (void)application;
     QtResponderChain_install();

@@ -76,6 +76,8 @@ focus "$F"
 xdotool key Escape
 B=$(shown "$NAME" "$NORMAL")
 record back2 $(geometry "$B")
+# What the program shows then, for a failure to name.
+record back2windows "$(visible)"
 
 xdotool key ctrl+q
 if exited 30; then record quit1 yes; else record quit1 no; kill -9 $P; exit 91; fi

@@ -19,6 +19,7 @@
 #include "Preferences/PR_Preferences.h"
 #include "Preferences/PR_Scene.h"
 #include "Preferences/PR_TemplatePref.h"
+#include "PropertyList/PlistXml.h"
 #include "QtResponderChain.h"
 #include "Responder/NSResponder.h"
 #include "UIBinder.h"
@@ -40,6 +41,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 
 namespace {
@@ -134,6 +136,28 @@ protected:
 };
 
 } // namespace
+
+// A settings file is the user's: a number no int holds is no integer.
+TEST(PrefTabViewNumbers, IntegersAreOnlyWhatAnIntHolds)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        PlistValue stored;
+        std::optional<int> integer;
+    } const cases[] = {{PlistValue(3), 3},
+                       {PlistValue(-2.75), -2},
+                       {PlistValue("12 apples"), 12},
+                       {PlistValue(std::numeric_limits<int>::min()), std::numeric_limits<int>::min()},
+                       {PlistValue(2147483648.0), std::nullopt},
+                       {PlistValue(nan), std::nullopt},
+                       {PlistValue("nan"), std::nullopt},
+                       {PlistValue(inf), std::nullopt},
+                       {PlistValue(-inf), std::nullopt},
+                       {PlistValue(PrefsDict{}), std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PrefTabView_integerValue(&c.stored), c.integer) << PlistXml_Write(c.stored);
+}
 
 TEST_F(Preferences, OkStoresExactlyEachPagesKeysThenReloadsTheEngineAndAnnouncesOnce)
 {
@@ -338,8 +362,15 @@ TEST_F(Preferences, TimelineSoundBarsRowsAreTwoMinusTheStoredValue)
     struct Case {
         PlistValue stored;
         int row;
-    } const cases[] = {{PlistValue(2), 0}, {PlistValue(1), 1}, {PlistValue(0), 2}, {PlistValue("1"), 1},
-                       {PlistValue(5), 1}, {PlistValue(-1), 1}, {PlistValue(PrefsDict{}), 1}};
+    } const cases[] = {{PlistValue(2), 0},
+                       {PlistValue(1), 1},
+                       {PlistValue(0), 2},
+                       {PlistValue("1"), 1},
+                       {PlistValue(5), 1},
+                       {PlistValue(-1), 1},
+                       {PlistValue(PrefsDict{}), 1},
+                       {PlistValue(std::numeric_limits<int>::min()), 1},
+                       {PlistValue(std::numeric_limits<double>::quiet_NaN()), 1}};
     for (const Case& c : cases) {
         page->updateControlsToPreferences({{"TimelineSoundBars", c.stored}});
         EXPECT_EQ(page->selectedSoundBarsRow(), c.row);
@@ -382,6 +413,11 @@ TEST_F(Preferences, PlaybackFiguresAndFolderControls)
     }
     page->updateControlsToPreferences({{"DiskStreaming", "1"}});
     EXPECT_EQ(page->streamingModes()->checkedId(), 0);
+    // Numbers that are no row leave the row as it is.
+    for (const double row : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 4294967297.0}) {
+        page->updateControlsToPreferences({{"DiskStreaming", row}});
+        EXPECT_EQ(page->streamingModes()->checkedId(), 0) << row;
+    }
     for (int row : {1, 0}) {
         page->streamingModes()->button(row)->click();
         EXPECT_EQ(page->temporaryFolder()->isEnabled(), row == 1);

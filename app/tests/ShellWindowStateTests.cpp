@@ -6,7 +6,11 @@
 #include "QtCommandRouting.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <string>
 
 TEST(WindowStates, BestScreenSizeKey)
 {
@@ -158,6 +162,23 @@ TEST_F(Palette, StoredVisibilityAndScreenVariants)
     ASSERT_TRUE(always.initWithDictionary(PaletteEntry(false, "YES")));
     always.adoptNamedState({{"visible", "NO"}});
     EXPECT_TRUE(always.window()->isVisible());
+}
+
+// A size the settings file made up is cut to the screens: a window as
+// large as stored would cost X gigabytes.
+TEST_F(Palette, AStoredFrameLargerThanTheScreensIsCutToThem)
+{
+    KivoWindowController palette;
+    ASSERT_TRUE(palette.initWithDictionary(PaletteEntry(false)));
+    const QSize screens = QGuiApplication::primaryScreen()->virtualSize();
+    for (const char* key : {"frame", "content"}) {
+        PlistValue::Dictionary state{{"visible", "NO"}, {"frame", "0:0:100000:100000"}};
+        if (std::string(key) == "content")
+            state["content"] = "10:10:99000:99000";
+        palette.adoptNamedState(state);
+        EXPECT_LE(palette.window()->width(), screens.width()) << key;
+        EXPECT_LE(palette.window()->height(), screens.height()) << key;
+    }
 }
 
 TEST_F(Palette, StoredFrameHasSixDecimals)

@@ -1,5 +1,6 @@
 #include "Levels/AS_SoundLevel.h"
 #include "MMX_SoundBuffer.h"
+#include "MMX_SoundEngine.h"
 #include "support/LevelTestSupport.h"
 #include "support/WaveTestSupport.h"
 
@@ -77,6 +78,8 @@ TEST_F(SoundLevelPlaybackTests, PlayingAnElementPlaysItsFramesOfTheFile)
         {"to the element's end", 13, -1, 3 * twelfth, 12 * twelfth},
         {"the last frame", 21, 21, 11 * twelfth, 12 * twelfth},
     };
+    // The file's own level: sounds play at twice it unless told otherwise.
+    MMX_SoundEngine::GetInstance().SetAllVolumes(50);
     for (const auto& c : cases) {
         m_level->PlayElementAt(c.frame, c.last);
         ExpectFileSpan(Played(), c.first, c.end, c.what);
@@ -84,6 +87,7 @@ TEST_F(SoundLevelPlaybackTests, PlayingAnElementPlaysItsFramesOfTheFile)
 
     // After a split the second part plays from its own in time.
     m_level->InsertCells(16, true, 2, false);
+    MMX_SoundEngine::GetInstance().SetAllVolumes(50);
     m_level->PlayElementAt(19, 19);
     ExpectFileSpan(Played(), 7 * twelfth, 8 * twelfth, "split");
     m_level->PlayElementAt(16, 17);

@@ -171,10 +171,13 @@ void DT_SelectEditCommands::SmoothSelection(DT_ToolContext& context)
     sources.CopyFrom(DT_SelectEditCommandsSelection(*vector));
     if (sources.IsEmpty() || !access.GetDrawing())
         return;
-    access.BeginCommand("Smooth Selection", context.GetManager(), context.GetUndoManager());
     CopyMap copies;
     m_manipulator.BuildCopies(sources, copies);
     SmoothCopies(copies);
+    // A refitted curve can overshoot the points it follows.
+    if (DT_SelectionManipulator::RefuseCopiesBeyondRange(copies))
+        return;
+    access.BeginCommand("Smooth Selection", context.GetManager(), context.GetUndoManager());
     const std::vector<GR_Layer*> layers = DT_AddCopiesAboveSources(access, copies);
     FinishRecreation(*vector, sources, layers);
 }
@@ -265,21 +268,29 @@ bool DT_SelectEditCommands::PasteSelection(DB_Archive& archive, DT_ToolContext& 
     AS_DopeSheetCellIterator cell(AS_GetCurrentCell());
     if (!dynamic_cast<AS_DrawingLevelObj*>(cell.GetLevel()))
         return false;
-    bool existed = false;
-    if (!DT_CreateDrawingIfNeeded(context, &existed))
+    const GR_Point2d offset = ComputePasteOffset(context, form.GetGroups());
+    std::map<GR_Color*, GR_Color*> moved;
+    CopyMap groups;
+    for (auto& [number, owned] : form.GetGroups()) {
+        std::vector<GR_StrokeData*>& group = groups[uint32_t(groups.size())];
+        for (auto& data : owned)
+            group.push_back(data.release());
+        OffsetPastedStrokes(offset, group, moved);
+    }
+    // All groups are placed or none: checked before a drawing is made.
+    if (DT_SelectionManipulator::RefuseCopiesBeyondRange(groups))
         return false;
+    bool existed = false;
+    if (!DT_CreateDrawingIfNeeded(context, &existed)) {
+        DT_SelectionManipulator::DeleteCopies(groups);
+        return false;
+    }
     form.RecoverColors(archive.GetContext());
     DT_CurrentDrawingAccess& access = vector->GetDrawingAccess();
     if (existed)
         access.BeginCommand("Paste Object", context.GetManager(), context.GetUndoManager());
-    const GR_Point2d offset = ComputePasteOffset(context, form.GetGroups());
-    std::map<GR_Color*, GR_Color*> moved;
     std::vector<GR_Layer*> layers;
-    for (auto& [number, owned] : form.GetGroups()) {
-        std::vector<GR_StrokeData*> group;
-        for (auto& data : owned)
-            group.push_back(data.release());
-        OffsetPastedStrokes(offset, group, moved);
+    for (auto& [number, group] : groups) {
         if (GR_Layer* layer = access.AddStrokesAsNewLayer(group, nullptr))
             layers.push_back(layer);
     }

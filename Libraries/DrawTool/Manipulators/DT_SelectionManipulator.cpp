@@ -1,5 +1,6 @@
 #include "Manipulators/DT_SelectionManipulator.h"
 
+#include "Access/DT_CurrentDrawingAccess.h"
 #include "Query/DT_PixelPick.h"
 #include "Selection/DT_DrawingSelection.h"
 #include "Tool/DT_ToolContext.h"
@@ -52,6 +53,20 @@ bool DT_SelectionManipulator::Save(DB_Archive& archive, const DT_DrawingSelectio
     const bool result = DT_DrawingSelection::WriteStoredForm(archive, form);
     DeleteCopies(copies);
     return result;
+}
+
+bool DT_SelectionManipulator::RefuseCopiesBeyondRange(LayerStrokeMap& copies)
+{
+    std::vector<GR_StrokeData*> all;
+    for (const auto& [index, strokes] : copies)
+        for (GR_StrokeData* data : strokes)
+            if (data)
+                all.push_back(data);
+    if (!DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(all))
+        return false;
+    // The data went with the refusal; only the emptied groups are left.
+    copies.clear();
+    return true;
 }
 
 bool DT_SelectionManipulator::Load(DB_Archive& archive, DT_DrawingSelection& selection, DT_ToolContext* context)

@@ -59,6 +59,11 @@ public:
     // `source`, colours shared with the source.
     void TransformCopies(const LayerStrokeMap& source, LayerStrokeMap& out) const;
     static void DeleteCopies(LayerStrokeMap& copies);
+    // A transform that would put any copy beyond the drawing range is
+    // refused whole, before anything changes: the user is told once, the
+    // copies are freed and true returned. Committing the groups that fit
+    // and dropping the sources would lose the rest of the selection.
+    static bool RefuseCopiesBeyondRange(LayerStrokeMap& copies);
     // The selection's box, made at least 32 pixels across about its centre.
     static GR_Box2d GetSelectionBounds(const CGraphicOps& ops, const DT_DrawingSelection& selection);
     GR_StrokeData* CopyStrokeData(const GR_StrokeData& source, bool transform) const;

@@ -243,6 +243,8 @@ void CSelectTool::CommitManipulation(DT_ToolContext& context, uint32_t flags, co
     m_overlayOpen = false;
     LayerStrokeMap copies;
     m_manipulator.BuildTransformedCopies(*m_selection, copies);
+    // Refused, the selection stays where it was, sources and all.
+    DT_SelectionManipulator::RefuseCopiesBeyondRange(copies);
     if (!copies.empty())
         PutCopiesBack(context, access, copies, !copy, true);
     if (opened)
@@ -328,6 +330,7 @@ bool CSelectTool::OnKeyDown(DT_ToolContext& context, uint16_t keyCode, int32_t r
     m_manipulator.SetTranslation(double(t.x), double(t.y));
     LayerStrokeMap copies;
     m_manipulator.BuildTransformedCopies(*m_selection, copies);
+    DT_SelectionManipulator::RefuseCopiesBeyondRange(copies);
     if (!copies.empty())
         PutCopiesBack(context, access, copies, true, false);
     if (opened)

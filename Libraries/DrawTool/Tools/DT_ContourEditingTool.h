@@ -183,7 +183,9 @@ public:
     static GR_StrokeData* BridgeSegment(const GR_BezierAccess& from, const GR_BezierAccess& to);
     void RememberAnchors(Remembered& remembered, const UT_Matrix4& m) const;
     void RestoreSelection(DT_ToolContext& context, const Remembered& remembered);
-    void CommitStrokes(DT_ToolContext& context, RemovedStrokes& removed, AddedStrokes& added);
+    // False when nothing changed: a stroke would have gone beyond the
+    // drawing range (the user is told) or there is no vector context.
+    bool CommitStrokes(DT_ToolContext& context, RemovedStrokes& removed, AddedStrokes& added);
 
     const AnchorSet& GetAnchors() const { return m_anchors; }
     const ComponentSet& GetSelectedComponents() const { return m_selectedComponents; }

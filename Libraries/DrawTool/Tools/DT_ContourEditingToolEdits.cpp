@@ -384,16 +384,28 @@ void DT_ContourEditingTool::FinishEdit(DT_ToolContext& context, RemovedStrokes& 
     RememberAnchors(remembered, m);
     if (extra)
         remembered.push_back(*extra);
-    CommitStrokes(context, removed, added);
-    RestoreSelection(context, remembered);
+    // Refused, the selected points stay where they were.
+    if (CommitStrokes(context, removed, added))
+        RestoreSelection(context, remembered);
 }
 
-void DT_ContourEditingTool::CommitStrokes(DT_ToolContext& context, RemovedStrokes& removed, AddedStrokes& added)
+bool DT_ContourEditingTool::CommitStrokes(DT_ToolContext& context, RemovedStrokes& removed, AddedStrokes& added)
 {
     auto* vector = dynamic_cast<DT_VectorToolContext*>(&context);
     if (!vector) {
         DT_ContourEditingToolEditsDeleteAdded(added);
-        return;
+        return false;
+    }
+    // The replacements are checked together before any stroke is taken
+    // out: one beyond the drawing range would be saved, then left out when
+    // the drawing is read back, and a joint would come apart.
+    std::vector<GR_StrokeData*> checked;
+    for (const auto& entry : added)
+        checked.push_back(entry.second);
+    if (DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(checked)) {
+        added.clear();
+        removed.clear();
+        return false;
     }
     struct Work {
         std::set<GR_VectorStroke*> remove;
@@ -450,6 +462,7 @@ void DT_ContourEditingTool::CommitStrokes(DT_ToolContext& context, RemovedStroke
         access.EndEdit();
     }
     access.EndCommand();
+    return true;
 }
 
 // ---- the stored selection ----

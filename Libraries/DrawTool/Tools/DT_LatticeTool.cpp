@@ -288,6 +288,11 @@ void DT_LatticeTool::Commit()
         m_lattice.BuildCopies(m_selection, m_copies);
     LayerStrokeMap transformed;
     m_lattice.TransformCopies(m_copies, transformed);
+    if (DT_SelectionManipulator::RefuseCopiesBeyondRange(transformed)) {
+        // The drawing is as it was: so is the lattice around it.
+        m_lattice.SwapCorners();
+        return;
+    }
     GR_VectorDrawingObj* drawing = DT_LatticeToolDrawing();
     DT_CurrentDrawingAccess* access = Access();
     if (!drawing || !access || access->GetDrawing() != drawing || transformed.empty()) {

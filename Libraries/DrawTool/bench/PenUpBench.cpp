@@ -7,8 +7,9 @@
 // Two more drawings are measured against the pen-up into 100 strokes: one
 // whose layer also holds a curve reaching 8,000,000 units out (far from the
 // gesture), its pen-up building the drawing's stroke index as the first
-// pen-up after an undo does, and one of 6,000 strokes with "merge to top
-// layer" on, where the new stroke joins the whole layer below.
+// pen-up after an undo does, and drawings of 100 and 6,000 strokes with
+// "merge to top layer" on, where the new stroke joins the layer below; the
+// merge into 6,000 is also given against the merge into 100.
 
 #include "Access/DT_CurrentDrawingAccess.h"
 #include "Manager/DT_DrawingToolManager.h"
@@ -127,6 +128,12 @@ void PenUpBenchRun(benchmark::State& state, PenUpBenchKind kind)
     UT_UndoRedoManager& history = *project.set.GetCommandHistory();
     DT_CurrentDrawingAccess& access = project.manager->GetVectorContext()->GetDrawingAccess();
     access.UpdateSpatialIndex();
+    // The drawing as the view shows it: its layers' regions traced.
+    auto traceRegions = [&project] {
+        for (size_t i = 0; i < project.drawing->GetLayerCount(); ++i)
+            project.drawing->GetLayer(uint32_t(i))->Contours();
+    };
+    traceRegions();
     for (auto _ : state) {
         state.PauseTiming();
         project.manager->OnMouseEvent(kDT_MouseDown, kDT_MouseLeft, &gesture[0], &pressure, 1, nullptr);
@@ -143,6 +150,9 @@ void PenUpBenchRun(benchmark::State& state, PenUpBenchKind kind)
         // a reopen or a change of cell builds it.
         history.Undo();
         history.ClearRedo();
+        // The view draws the drawing the undo gave back, which traces its
+        // layers' regions; the next pen-up finds them as drawing left them.
+        traceRegions();
         if (kind != kPenUpBenchFarCurve)
             project.manager->GetVectorContext()->GetDrawingAccess().UpdateSpatialIndex();
         state.ResumeTiming();
@@ -178,13 +188,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PenUp", BM_PenUp)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PenUpAfterFarCurve", BM_PenUpAfterFarCurve)->Arg(100)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PenUpMergeToTop", BM_PenUpMergeToTop)->Arg(6000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PenUpMergeToTop", BM_PenUpMergeToTop)->Arg(100)->Arg(6000)->Unit(benchmark::kMillisecond);
     PenUpBenchReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double small = reporter.ms["PenUp/100"];
     const double large = reporter.ms["PenUp/10000"];
     const double far = reporter.ms["PenUpAfterFarCurve/100"];
     const double merged = reporter.ms["PenUpMergeToTop/6000"];
+    const double mergedSmall = reporter.ms["PenUpMergeToTop/100"];
     auto ratio = [small](double ms) { return small > 0 ? ms / small : 0.0; };
     std::printf("\nPen-up of a %d-point pencil stroke crossing %d strokes:\n", kPenUpBenchPoints, kPenUpBenchCrossed);
     std::printf("  drawing of 100 strokes:    %.3f ms per stroke, %.3f of a %.1f ms frame (new layer: %zu strokes)\n",
@@ -195,6 +206,8 @@ int main(int argc, char** argv)
     std::printf("  100 strokes and a curve out to 8e6: %.3f ms, / 100 strokes = %.3f\n", far, ratio(far));
     std::printf("  merge to top layer into 6,000 strokes: %.3f ms (top layer: %zu strokes), / 100 strokes = %.3f\n",
                 merged, g_PenUpBenchLayerStrokes[6000 * 4 + kPenUpBenchMergeToTop], ratio(merged));
+    std::printf("  merge to top layer into 100 strokes: %.3f ms; into 6,000 / into 100 = %.3f\n", mergedSmall,
+                mergedSmall > 0 ? merged / mergedSmall : 0.0);
     benchmark::Shutdown();
     return 0;
 }

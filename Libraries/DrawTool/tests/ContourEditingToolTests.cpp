@@ -11,6 +11,7 @@
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "Events/NSEventModifiers.h"
+#include "Interface/MessagePanel.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Geometry/UT_Matrix4.h"
 #include "Vector/GR_Component.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -343,4 +345,49 @@ TEST_F(ContourEditingToolTests, SaveAndLoadStateRoundTripTheSelection)
     archive.DetachFile();
     EXPECT_EQ(Anchors(true), selected);
     EXPECT_EQ(T()->GetSelectedComponents().size(), 2u);
+}
+
+// An anchor or a whole outline dragged beyond the drawing range is refused
+// with one message before any stroke is taken out: the outline, its file,
+// the history and the selected points stay as they were.
+TEST_F(ContourEditingToolTests, ADragBeyondTheDrawingRangeIsRefusedAndChangesNothing)
+{
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter previous = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.message);
+        return 1;
+    });
+    view.ops.SetZoom(3.0e-6);
+    view.ops.UpdateViewMatrices();
+    AddLayer({Square(0, 0, 4.0e6)});
+    const std::vector<std::string> before = DT_TestDrawingBytes(*drawing);
+    struct Case {
+        const char* what;
+        std::function<void()> select;
+        POINT grab;
+    };
+    const Case cases[] = {
+        {"an anchor", [&] { ClickEdge(2.0e6, 0), Click(At(4.0e6, 4.0e6)); }, At(4.0e6, 4.0e6)},
+        {"the outline", [&] { ClickEdge(2.0e6, 0); }, At(2.0e6, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.select();
+        const auto selected = Anchors(true);
+        ASSERT_FALSE(selected.empty());
+        alerts.clear();
+        Down(c.grab);
+        Drag(Offset(c.grab, 100, 0));
+        const POINT far = Offset(c.grab, 190, 0);
+        ASSERT_GT(view.ops.DeviceToWorld(far).x - view.ops.DeviceToWorld(c.grab).x, 1.3e7);
+        Drag(far);
+        Up(far);
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
+        GR_LoadReport report;
+        EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
+        EXPECT_TRUE(History().IsUndoEmpty());
+        EXPECT_EQ(Anchors(true), selected);
+    }
+    MessagePanel_SetPresenter(previous);
 }

@@ -11,6 +11,7 @@
 #include "Tools/DT_StandardToolFactory.h"
 
 #include "Archive/DB_Exception.h"
+#include "Color/GR_Color.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Files/CMemFile.h"
 #include "Pen/GR_PenStyleObservable.h"
@@ -435,42 +436,112 @@ TEST_F(PencilToolTests, ACanvasWithoutAStrokeDrawerStillTakesTheStroke)
     view.list.SetTarget(nullptr, &canvas);
 }
 
-// The merge keeps the layer below and moves only the new stroke into it: the
-// same drawing as merging both layers into a new one, one undo step.
+// A closed outline from (x0, y0) to (x1, y1), drawn anticlockwise so that
+// its fill is on the strokes' left; no fill when `fill` is 0.
+std::vector<GR_StrokeData> PencilToolTestsBox(double x0, double y0, double x1, double y1, uint64_t fill,
+                                              uint8_t type = 3)
+{
+    const GR_Point2d c[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    GR_ColorRef paint;
+    if (fill)
+        paint = GR_ColorRef(new GR_Color(fill));
+    std::vector<GR_StrokeData> sides;
+    for (int i = 0; i < 4; ++i) {
+        sides.push_back(DT_TestLine(c[i].x, c[i].y, c[i + 1].x, c[i + 1].y, type));
+        sides.back().leftColor = paint;
+    }
+    return sides;
+}
+
+// The merge keeps the layer below and moves only the new stroke into it:
+// in every case the same drawing as merging both top layers into a new one
+// (what every pen-up did before), in one undo step that undoes and redoes
+// exactly.
 TEST_F(PencilToolTests, MergeToTopLayerGivesTheDrawingOfMergingBothLayers)
 {
-    auto drawOnto = [this](bool merge) {
-        GR_VectorDrawingObj* drawing = DrawingOf(ink, 0);
-        std::vector<GR_StrokeData*> existing{new GR_StrokeData(DT_TestLine(0, -80, 0, 80)),
-                                             new GR_StrokeData(DT_TestLine(30, -80, 30, 80))};
-        DT_CurrentDrawingAccess setup;
-        setup.SetDrawing(drawing);
-        setup.AddStrokesAsNewLayer(existing, nullptr);
-        manager->GetOptions().mergeToTopLayer = merge ? 1 : 0;
-        Down(POINT{-60, 5});
-        for (int x = -50; x <= 60; x += 10)
-            Drag({POINT{x, 5}});
-        Up(POINT{60, 5});
-        manager->GetOptions().mergeToTopLayer = 0;
-        return drawing;
+    using Layers = std::vector<std::vector<GR_StrokeData>>;
+    struct Case {
+        const char* what;
+        Layers layers; // bottom first
+        std::vector<POINT> gesture;
     };
-    GR_VectorDrawingObj* expected = drawOnto(false);
-    ASSERT_EQ(expected->GetLayerCount(), 2u);
-    DT_CurrentDrawingAccess merger;
-    merger.SetDrawing(expected);
-    merger.MergeAllLayers();
-    ASSERT_EQ(expected->GetLayerCount(), 1u);
-    const std::vector<std::string> merged = DT_TestDrawingBytes(*expected);
+    auto across = [](int32_t y) {
+        std::vector<POINT> points;
+        for (int32_t x = -60; x <= 60; x += 10)
+            points.push_back(POINT{x, y});
+        return points;
+    };
+    auto concat = [](std::vector<GR_StrokeData> a, const std::vector<GR_StrokeData>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"two lines crossed", {{DT_TestLine(0, -80, 0, 80), DT_TestLine(30, -80, 30, 80)}}, across(5)},
+        {"a filled box crossed", {PencilToolTestsBox(-30, -30, 30, 30, 42)}, across(5)},
+        {"a filled box under a filled box, the top one crossed",
+         {PencilToolTestsBox(-50, -50, 50, 50, 7), PencilToolTestsBox(-30, -30, 30, 30, 42)},
+         across(5)},
+        {"two filled boxes side by side, both crossed",
+         {concat(PencilToolTestsBox(-50, -20, -10, 20, 7), PencilToolTestsBox(10, -20, 50, 20, 42))},
+         across(0)},
+        {"a box with a filled island, the island crossed",
+         {concat(PencilToolTestsBox(-55, -55, 55, 55, 7), PencilToolTestsBox(-20, -20, 20, 20, 42))},
+         {POINT{-15, -30}, POINT{-5, -10}, POINT{5, 10}, POINT{15, 30}}},
+        {"a stroke inside a filled box, crossing nothing",
+         {PencilToolTestsBox(-50, -50, 50, 50, 42)},
+         {POINT{-20, 0}, POINT{-10, 4}, POINT{0, 0}, POINT{10, -4}, POINT{20, 0}}},
+        {"auxiliary lines crossed", {{DT_TestLine(0, -80, 0, 80, 2), DT_TestLine(20, -80, 20, 80, 1)}}, across(5)},
+        {"an invisible boundary of a fill crossed", {PencilToolTestsBox(-30, -30, 30, 30, 42, 0)}, across(5)},
+        {"far from everything", {PencilToolTestsBox(-90, -90, -70, -70, 42)}, across(40)},
+    };
+    auto drawOnto = [this](const Case& c, bool merge, std::vector<std::string>& before) {
+        // Made before the old one goes, so that the access cannot take it
+        // for the drawing it indexed last.
+        auto* fresh = new GR_VectorDrawingObj();
+        ink->GetDrawingAt(0)->SetDrawing(fresh);
+        DT_CurrentDrawingAccess setup;
+        setup.SetDrawing(fresh);
+        for (const std::vector<GR_StrokeData>& layer : c.layers) {
+            std::vector<GR_StrokeData*> strokes;
+            for (const GR_StrokeData& data : layer)
+                strokes.push_back(new GR_StrokeData(data));
+            setup.AddStrokesAsNewLayer(strokes, nullptr);
+        }
+        History().ClearUndo();
+        History().ClearRedo();
+        before = DT_TestDrawingBytes(*fresh);
+        manager->GetOptions().mergeToTopLayer = merge ? 1 : 0;
+        Down(c.gesture.front());
+        for (size_t i = 1; i < c.gesture.size(); ++i)
+            Drag({c.gesture[i]});
+        Up(c.gesture.back());
+        manager->GetOptions().mergeToTopLayer = 0;
+        return fresh;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> before;
+        GR_VectorDrawingObj* expected = drawOnto(c, false, before);
+        const size_t layers = expected->GetLayerCount();
+        ASSERT_EQ(layers, c.layers.size() + 1);
+        DT_CurrentDrawingAccess merger;
+        merger.SetDrawing(expected);
+        DT_CurrentDrawingAccess::LayerSet topTwo{expected->GetLayer(uint32_t(layers - 1)),
+                                                 expected->GetLayer(uint32_t(layers - 2))};
+        merger.MergeLayers(topTwo);
+        ASSERT_EQ(expected->GetLayerCount(), c.layers.size());
+        const std::vector<std::string> merged = DT_TestDrawingBytes(*expected);
 
-    ink->GetDrawingAt(0)->SetDrawing(new GR_VectorDrawingObj());
-    History().ClearUndo();
-    GR_VectorDrawingObj* drawing = drawOnto(true);
-    EXPECT_EQ(DT_TestDrawingBytes(*drawing), merged);
-    ASSERT_EQ(History().GetUndoCount(), 1u);
-    EXPECT_EQ(History().GetUndoTitle().str(), "Pencil Tool");
-    ASSERT_TRUE(History().Undo());
-    ASSERT_EQ(DrawingOf(ink, 0)->GetLayerCount(), 1u);
-    EXPECT_EQ(DrawingOf(ink, 0)->GetLayer(0)->GetStrokeCount(), 2u) << "the two lines, uncut";
-    ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(DT_TestDrawingBytes(*DrawingOf(ink, 0)), merged);
+        GR_VectorDrawingObj* drawing = drawOnto(c, true, before);
+        EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == merged);
+        EXPECT_EQ(drawing->GetLayerCount(), c.layers.size());
+        GR_LoadReport report;
+        EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == merged);
+        ASSERT_EQ(History().GetUndoCount(), 1u);
+        EXPECT_EQ(History().GetUndoTitle().str(), "Pencil Tool");
+        ASSERT_TRUE(History().Undo());
+        EXPECT_TRUE(DT_TestDrawingBytes(*DrawingOf(ink, 0)) == before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_TRUE(DT_TestDrawingBytes(*DrawingOf(ink, 0)) == merged);
+    }
 }

@@ -15,6 +15,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Cursors/CursorRegistry.h"
 #include "Events/NSEventModifiers.h"
+#include "Interface/MessagePanel.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Vector/GR_VectorStroke.h"
 #include "View/CGraphicOps.h"
@@ -367,4 +368,37 @@ TEST_F(PerspectiveToolTests, ThePreviewIsTheSelectionThroughTheDraggedLattice)
     EXPECT_EQ(edges, 4u);
     Up(Offset(from, 20, 8));
     EXPECT_GE(LayerWith(expected), 0) << "the commit equals the preview";
+}
+
+// A corner dragged so far that the deformed selection would reach beyond
+// the drawing range: refused with one message, the drawing, its file and
+// the history unchanged, and the lattice back where it was.
+TEST_F(PerspectiveToolTests, ADragBeyondTheDrawingRangeIsRefusedAndChangesNothing)
+{
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter previous = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.message);
+        return 1;
+    });
+    view.ops.SetZoom(1.0e-6);
+    view.ops.UpdateViewMatrices();
+    PerspectiveToolTestsPoints zigzag;
+    for (const GR_Point2d& p : kPerspectiveToolZigzag)
+        zigzag.push_back(5.0e5 * p);
+    AddLayers({{DT_TestPolyline(zigzag)}});
+    const std::vector<std::string> before = DT_TestDrawingBytes(*drawing);
+    Click(At(0.5 * (zigzag[0] + zigzag[1])));
+    ASSERT_TRUE(Tool()->HasSelection());
+    const PerspectiveToolTestsPoints reference = Tool()->GetLattice().Corners();
+    ASSERT_EQ(reference.size(), 4u);
+
+    DragCorner(2, 12, -7);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
+    GR_LoadReport report;
+    EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
+    EXPECT_TRUE(History().IsUndoEmpty());
+    EXPECT_EQ(Tool()->GetLattice().Corners(), reference);
+    EXPECT_TRUE(Tool()->HasSelection());
+    MessagePanel_SetPresenter(previous);
 }

@@ -8,6 +8,7 @@
 #include "Archive/DB_Archive.h"
 #include "Clipboard/DC_ClipboardUtils.h"
 #include "Files/CMemFile.h"
+#include "Interface/MessagePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -325,3 +326,60 @@ TEST_F(SelectEditCommandTests, ThePasteMovesGradientAxesAndKeepsThemShared)
 }
 
 } // namespace
+
+// A paste whose offset would carry one group beyond the drawing range
+// pastes nothing, with one message: not the groups that fit without the
+// rest, and no drawing made for it in an empty cell.
+TEST_F(SelectEditCommandTests, APasteBeyondTheDrawingRangeIsRefusedWhole)
+{
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter previous = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.message);
+        return 1;
+    });
+    AddLayer({DT_TestPenLine(0, 0, 10, 4, 11)});
+    AddLayer({DT_TestPenLine(1.6e7, 0, 1.6e7 + 10, 4, 12)});
+    Selection().Clear();
+    manager->SelectAll();
+    ASSERT_TRUE(manager->Copy());
+    // Zoomed far out, the pointer a little right of the centre moves the
+    // copies' middle (8e6) there: the near line still fits, the far one
+    // goes beyond the range.
+    view.ops.SetZoom(1.0e-6);
+    view.ops.UpdateViewMatrices();
+    view.mouse = POINT{40, 0};
+    const double pointer = view.ops.DeviceToWorld(view.mouse).x;
+    ASSERT_GT(pointer, 1.0e7);
+    ASSERT_LT(pointer, 2.4e7);
+    struct Case {
+        const char* what;
+        int32_t frame, column;
+    };
+    const Case cases[] = {{"into the copied drawing", 0, 0}, {"into an empty cell", 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoTo(c.frame, c.column);
+        const bool hadDrawing = chalk->GetDrawingAt(1) != nullptr;
+        GR_VectorDrawingObj* target = c.column == 0 ? drawing : nullptr;
+        const std::vector<std::string> before = target ? DT_TestDrawingBytes(*target) : std::vector<std::string>();
+        alerts.clear();
+        EXPECT_FALSE(manager->Paste());
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(History().IsUndoEmpty());
+        if (target) {
+            EXPECT_TRUE(DT_TestDrawingBytes(*target) == before);
+            GR_LoadReport report;
+            EXPECT_TRUE(DT_TestReopenedDrawingBytes(*target, report) == before);
+        } else {
+            EXPECT_EQ(chalk->GetDrawingAt(1) != nullptr, hadDrawing);
+        }
+    }
+    // Nearer the centre both groups fit and both are pasted.
+    GoTo(0, 0);
+    view.mouse = POINT{2, 0};
+    alerts.clear();
+    ASSERT_TRUE(manager->Paste());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(drawing->GetLayerCount(), 4u);
+    MessagePanel_SetPresenter(previous);
+}

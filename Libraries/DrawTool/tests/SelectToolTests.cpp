@@ -18,6 +18,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Cursors/CursorRegistry.h"
 #include "Events/NSEventModifiers.h"
+#include "Interface/MessagePanel.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Vector/GR_VectorStroke.h"
 #include "View/CGraphicOps.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -500,4 +502,82 @@ TEST_F(SelectToolTests, HandleDragsCommitAsScaleAndRotate)
     const UT_Point a0 = view.ops.WorldToDevice(UT_Point(-30, -20)), e0 = view.ops.WorldToDevice(UT_Point(30, 20));
     EXPECT_NEAR(std::abs(e.y - a.y), std::abs(e0.y - a0.y), 0.01);
     EXPECT_GT(std::abs(e.x - a.x), std::abs(e0.x - a0.x) + 10.0);
+}
+
+// A move, nudge, scale or turn that would carry a point beyond the drawing
+// range is refused whole with one message: the selection stays where it
+// was, in the drawing, in its file and in the history.
+TEST_F(SelectToolTests, ATransformBeyondTheDrawingRangeIsRefusedAndChangesNothing)
+{
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter previous = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.message);
+        return 1;
+    });
+    // A million units a pixel: a diagonal out to 1.6e7 either way is a
+    // handle box of 32 pixels.
+    view.ops.SetZoom(1.0e-6);
+    view.ops.UpdateViewMatrices();
+    AddLayers({DT_TestLine(-1.6e7, -1.6e7, 1.6e7, 1.6e7)});
+    const std::vector<std::string> before = DT_TestDrawingBytes(*drawing);
+    GR_LoadReport report;
+    ASSERT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
+
+    struct Case {
+        const char* what;
+        std::function<void()> transform;
+    };
+    auto handles = [this] {
+        RECT b{0, 0, 0, 0};
+        EXPECT_TRUE(Tool()->GetManipulator().GetHandleBox(&Selection(), view.ops, b));
+        return b;
+    };
+    const Case cases[] = {
+        {"a move of 30 pixels", [&] { DragFromTo(At(0, 0), Offset(At(0, 0), 30, 0)); }},
+        {"a nudge to the right", [&] { EXPECT_TRUE(manager->OnKeyDown(124, 1, 0)); }},
+        {"a nudge upward, twice", [&] { EXPECT_TRUE(manager->OnKeyDown(126, 2, 0)); }},
+        {"a scale to twice the width",
+         [&] {
+             const RECT b = handles();
+             const int32_t midY = (b.top + b.bottom) / 2;
+             DragFromTo(POINT{b.right, midY}, POINT{b.right + (b.right - b.left), midY});
+         }},
+        {"a turn by an eighth",
+         [&] {
+             const RECT b = handles();
+             const int32_t midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
+             DragFromTo(POINT{b.right + 20, midY}, POINT{midX + 60, midY - 60});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(At(0, 0));
+        ASSERT_EQ(SelectedStarts().size(), 1u);
+        alerts.clear();
+        c.transform();
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
+        EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == before);
+        EXPECT_TRUE(report.notes.empty());
+        EXPECT_TRUE(History().IsUndoEmpty());
+        EXPECT_EQ(SelectedStarts().size(), 1u) << "the selection is still there to try again";
+    }
+    // Within the range the same stroke still moves (300,000 units at a
+    // hundred thousand a pixel), and undo and redo give back each side
+    // exactly.
+    view.ops.SetZoom(1.0e-5);
+    view.ops.UpdateViewMatrices();
+    Click(At(0, 0));
+    alerts.clear();
+    DragFromTo(At(0, 0), Offset(At(0, 0), 0, -3));
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    const std::vector<std::string> moved = DT_TestDrawingBytes(*drawing);
+    EXPECT_FALSE(moved == before);
+    EXPECT_TRUE(DT_TestReopenedDrawingBytes(*drawing, report) == moved);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_TRUE(DT_TestDrawingBytes(*drawing) == moved);
+    MessagePanel_SetPresenter(previous);
 }

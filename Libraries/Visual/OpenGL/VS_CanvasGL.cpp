@@ -37,6 +37,8 @@ VS_CanvasGL::VS_CanvasGL()
 VS_CanvasGL::~VS_CanvasGL()
 {
     MakeCurrent();
+    if (m_context)
+        m_layerPictures.Clear();
     if (m_hasCachedObjects) {
         VS_CanvasObjManager::Instance().RemoveCanvas(this);
         m_hasCachedObjects = 0;

@@ -3,6 +3,7 @@
 #include "Canvas/GR_PixelBuffer.h"
 #include "Canvas/VS_Canvas.h"
 #include "GraphicsContexts/GLContext.h"
+#include "OpenGL/VS_LayerPictureCacheGL.h"
 #include "Types/WinRect.h"
 
 #include <cstdint>
@@ -118,6 +119,11 @@ public:
     bool LastRestoreDrew() const { return m_lastRestoreDrew; }
     int32_t IsOffScreen() const { return m_offScreen; }
     int32_t IsDrawing() const { return m_drawing; }
+    int32_t GetXorModeFlag() const { return m_xorMode; }
+    // Pictures of unchanged layers, composited instead of drawn again.
+    VS_LayerPictureCacheGL& LayerPictures() { return m_layerPictures; }
+    bool UsesLayerPictures() const { return m_usesLayerPictures; }
+    void SetUsesLayerPictures(bool flag) { m_usesLayerPictures = flag; }
     GR_PixelBuffer& PixelBuffer() { return m_pixelBuffer; }
     // The canvas whose context was made current last.
     static VS_CanvasGL* CurrentCanvas();
@@ -152,4 +158,6 @@ protected:
     uint32_t m_textureName = 0;
     RECT m_backgroundRect{0, 0, 0, 0};
     bool m_lastRestoreDrew = false;
+    VS_LayerPictureCacheGL m_layerPictures;
+    bool m_usesLayerPictures = true;
 };

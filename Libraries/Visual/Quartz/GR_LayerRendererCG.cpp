@@ -2,7 +2,9 @@
 
 #include "Canvas/VS_Canvas.h"
 #include "Color/CM_Color.h"
+#include "Color/GR_GraphicOpsColorTransform.h"
 #include "Color/GR_PickingColorTransform.h"
+#include "Quartz/VS_CoreCanvas.h"
 #include "Geometry/GR_BezierPath2d.h"
 #include "Stroke/GR_LineStyle.h"
 #include "Vector/GR_Component.h"
@@ -50,6 +52,21 @@ void GR_LayerRendererCG::DrawLayer(GR_Layer* layer)
         return;
     m_layer = layer;
     DrawCached(static_cast<int32_t>(layer->GetId()), [this, layer] { DrawLayerContent(layer); });
+}
+
+void GR_LayerRendererCG::DrawRecorded(const VS_CanvasObjRef& list)
+{
+    // Painting a picture gives the list's pixels only with plain colours,
+    // blending on and no outer list being recorded.
+    auto* cg = dynamic_cast<VS_CoreCanvas*>(m_ops->GetCanvas());
+    GR_GraphicOpsColorTransform* transform = m_ops->GetColorTransform();
+    cairo_t* context = cg ? static_cast<cairo_t*>(cg->GetNativeContext()) : nullptr;
+    if (context && cg->UsesLayerPictures() && !cg->IsRecording() && cg->GetBlending() == 1 &&
+        (!transform || transform->IsNormal())) {
+        cg->LayerPictures().Draw(*cg, context, list);
+        return;
+    }
+    ReplayThroughTransform(*list.Get());
 }
 
 void GR_LayerRendererCG::DrawLayerContent(GR_Layer* layer)

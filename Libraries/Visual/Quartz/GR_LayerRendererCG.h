@@ -40,6 +40,9 @@ public:
     void DrawPath(const GR_BezierPath2d& path, const VS_GradientData& paint, int32_t hairline, float width,
                   int32_t outline);
 
+protected:
+    void DrawRecorded(const VS_CanvasObjRef& list) override;
+
 private:
     void DrawLayerContent(GR_Layer* layer);
     void FillComponent(GR_Component& component);

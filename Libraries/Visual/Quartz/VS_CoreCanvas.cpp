@@ -332,6 +332,9 @@ void VS_CoreCanvas::BindDrawer(cairo_t* context)
     m_context = context;
     cairo_set_line_width(context, 1.0);
     cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+    // Strokes turn round, as the OpenGL back end draws them: a mitred
+    // corner would stick out far past the pen at every sharp turn.
+    cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
     m_drawer->SetContext(context);
     m_drawer->SetViewportRect(UT_Rect(m_viewport[0], m_viewport[1], double(m_viewport[0]) + m_viewport[2],
                                       double(m_viewport[1]) + m_viewport[3]));

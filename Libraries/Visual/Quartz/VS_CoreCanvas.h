@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas/VS_Canvas.h"
+#include "Quartz/VS_LayerPictureCacheCG.h"
 
 class VS_CoreCanvasDrawer;
 typedef struct _cairo cairo_t;
@@ -112,6 +113,10 @@ public:
     int32_t GetCanvasKind() override { return kQuartz; }
 
     int32_t IsDrawing() const { return m_drawing; }
+    // Pictures of unchanged layers, painted instead of drawn again.
+    VS_LayerPictureCacheCG& LayerPictures() { return m_layerPictures; }
+    bool UsesLayerPictures() const { return m_usesLayerPictures; }
+    void SetUsesLayerPictures(bool flag) { m_usesLayerPictures = flag; }
     // Far-plane clipping of a device-space vertex list of the given kind.
     static void ClipVerticesToDepth(VS_VertexArray& vertices, int32_t kind);
 
@@ -129,6 +134,8 @@ protected:
     int32_t m_depthCompare = 0;
     int32_t m_viewport[4] = {0, 0, 0, 0};
     int32_t m_xorMode = 0;
+    VS_LayerPictureCacheCG m_layerPictures;
+    bool m_usesLayerPictures = true;
 
 private:
     // A replayed primitive arrives in model coordinates: a transformed copy

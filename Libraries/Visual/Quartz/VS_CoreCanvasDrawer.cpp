@@ -463,13 +463,19 @@ void VS_CoreCanvasDrawer::AddBezierPath(const std::vector<UT_Point2f>& points, c
     auto valid = [&](size_t k) { return k < points.size(); };
     if (closed && valid(indices[0]))
         MoveTo(points[indices[0]].x, points[indices[0]].y);
+    // An open path is one stroke: its segments join (round) instead of
+    // each carrying two caps of its own.
+    bool joined = false;
     for (int i = 0; i < n; ++i) {
         const size_t a = indices[i];
         const int d = int(indices[i + 1]) - int(a);
-        if (!valid(a) || d < 1 || d > 3 || !valid(a + d))
+        if (!valid(a) || d < 1 || d > 3 || !valid(a + d)) {
+            joined = false;
             continue;
-        if (!closed)
+        }
+        if (!closed && !joined)
             MoveTo(points[a].x, points[a].y);
+        joined = true;
         const UT_Point2f* p = &points[a];
         if (d == 1)
             LineTo(p[1].x, p[1].y);

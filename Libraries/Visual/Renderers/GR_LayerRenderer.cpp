@@ -41,7 +41,7 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
         return;
     }
     if (cached.IsValid()) {
-        ReplayThroughTransform(*cached.Get());
+        DrawRecorded(cached);
         return;
     }
 
@@ -58,7 +58,7 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
         ops.SetColorTransform(installed);
     if (recorded.IsValid()) {
         cache.Store(ownerId, canvas, recorded, scale);
-        ReplayThroughTransform(*recorded.Get());
+        DrawRecorded(recorded);
     }
 }
 

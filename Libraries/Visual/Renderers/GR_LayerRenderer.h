@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cache/VS_CanvasObjRef.h"
 #include "Color/CM_RGBA.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class GR_Layer;
 class GR_LineStyle;
 class GR_VectorStroke;
 class VS_CanvasObj;
+class VS_CanvasObjRef;
 
 // Contours to outline, in key order.
 using GR_ContourMap = std::map<int32_t, GR_Contour*>;
@@ -60,6 +62,9 @@ protected:
     void DrawCached(int32_t ownerId, const std::function<void()>& drawContent);
     // Replays a list through the installed colour transform.
     void ReplayThroughTransform(VS_CanvasObj& list);
+    // Draws a cached or newly recorded list in a frame; a back end may keep
+    // a picture of it for the frames that follow.
+    virtual void DrawRecorded(const VS_CanvasObjRef& list) { ReplayThroughTransform(*list.Get()); }
 
     GR_Layer* m_layer = nullptr;
     CGraphicOps* m_ops = nullptr;

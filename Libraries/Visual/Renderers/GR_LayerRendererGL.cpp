@@ -2,7 +2,9 @@
 
 #include "Canvas/VS_Canvas.h"
 #include "Color/CM_Color.h"
+#include "Color/GR_GraphicOpsColorTransform.h"
 #include "Color/GR_PickingColorTransform.h"
+#include "OpenGL/VS_CanvasGL.h"
 #include "Stroke/GR_LineStyle.h"
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
@@ -92,6 +94,21 @@ void GR_LayerRendererGL::DrawLayer(GR_Layer* layer)
         return;
     m_layer = layer;
     DrawCached(int32_t(layer->GetId()), [this, layer] { DrawLayerContent(layer); });
+}
+
+void GR_LayerRendererGL::DrawRecorded(const VS_CanvasObjRef& list)
+{
+    // A picture stands for the list only where compositing it gives the
+    // same pixels: plain colours, blending on, no depth and no XOR, and
+    // not while an outer list is being recorded.
+    auto* gl = dynamic_cast<VS_CanvasGL*>(m_ops->GetCanvas());
+    GR_GraphicOpsColorTransform* transform = m_ops->GetColorTransform();
+    if (gl && gl->UsesLayerPictures() && gl->IsDrawing() && !gl->IsRecording() && gl->GetBlending() == 1 &&
+        !gl->IsDepthTestEnabled() && !gl->GetXorModeFlag() && (!transform || transform->IsNormal())) {
+        gl->LayerPictures().Draw(*gl, list);
+        return;
+    }
+    ReplayThroughTransform(*list.Get());
 }
 
 void GR_LayerRendererGL::BeginLayer(GR_Layer* layer)
@@ -258,8 +275,7 @@ int32_t GR_LayerRendererGL::DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA 
     }
     auto segments = [&] {
         canvas->BeginTriangles();
-        for (int32_t i = 1; i < range.count; ++i)
-            AddSegment(m_points[size_t(range.first + i - 1)], m_points[size_t(range.first + i)], w);
+        AddStrokeMesh(range, w);
         canvas->End();
     };
     if (m_blend && !picking) {
@@ -274,35 +290,76 @@ int32_t GR_LayerRendererGL::DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA 
     return 0;
 }
 
-void GR_LayerRendererGL::AddSegment(const GR_Point2d& p0, const GR_Point2d& p1, double w)
+namespace {
+
+// Unit left normal of the segment a -> b.
+GR_Point2d GR_LayerRendererGLNormal(const GR_Point2d& a, const GR_Point2d& b)
 {
-    VS_Canvas* canvas = m_ops->GetCanvas();
-    auto vertex = [canvas](double x, double y) { canvas->Vertex(UT_Vector3(x, y, 0.0)); };
-    auto cap = [&](const GR_Point2d& c, double nx, double ny) {
-        double dx = nx, dy = ny;
-        for (int k = 0; k <= 6; ++k) {
-            const double a = k * kGR_LayerRendererGLPi / 6.0;
-            const double ex = nx * std::cos(a) - ny * std::sin(a);
-            const double ey = nx * std::sin(a) + ny * std::cos(a);
-            vertex(c.x + w * dx, c.y + w * dy);
-            vertex(c.x, c.y);
-            vertex(c.x + w * ex, c.y + w * ey);
-            dx = ex;
-            dy = ey;
-        }
-    };
-    double nx = -(p1.y - p0.y), ny = p1.x - p0.x;
+    const double nx = -(b.y - a.y), ny = b.x - a.x;
     const double length = std::hypot(nx, ny);
-    if (length != 0.0)
-        nx /= length, ny /= length;
-    cap(p0, nx, ny);
-    vertex(p0.x + w * nx, p0.y + w * ny);
-    vertex(p0.x - w * nx, p0.y - w * ny);
-    vertex(p1.x + w * nx, p1.y + w * ny);
-    vertex(p1.x - w * nx, p1.y - w * ny);
-    vertex(p1.x + w * nx, p1.y + w * ny);
-    vertex(p0.x - w * nx, p0.y - w * ny);
-    cap(p1, -nx, -ny);
+    return GR_Point2d(nx / length, ny / length);
+}
+
+} // namespace
+
+void GR_LayerRendererGL::AddArc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w)
+{
+    // Sectors of at most 30 degrees: the arcs of the caps and joins share
+    // their corners with the circle, whatever the turn.
+    const int sectors = int(std::ceil(std::abs(turn) / (kGR_LayerRendererGLPi / 6.0) - 1e-9));
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    double dx = from.x, dy = from.y;
+    for (int k = 1; k <= sectors; ++k) {
+        const double a = turn * k / sectors;
+        const double ex = from.x * std::cos(a) - from.y * std::sin(a);
+        const double ey = from.x * std::sin(a) + from.y * std::cos(a);
+        canvas->Vertex(UT_Vector3(c.x + w * dx, c.y + w * dy, 0.0));
+        canvas->Vertex(UT_Vector3(c.x, c.y, 0.0));
+        canvas->Vertex(UT_Vector3(c.x + w * ex, c.y + w * ey, 0.0));
+        dx = ex;
+        dy = ey;
+    }
+}
+
+void GR_LayerRendererGL::AddStrokeMesh(Range range, double w)
+{
+    // Repeated points have no direction: they add nothing to the outline.
+    std::vector<GR_Point2d>& q = m_meshScratch;
+    q.clear();
+    for (int32_t i = 0; i < range.count; ++i) {
+        const GR_Point2d& p = m_points[size_t(range.first + i)];
+        if (q.empty() || p.x != q.back().x || p.y != q.back().y)
+            q.push_back(p);
+    }
+    if (q.size() < 2)
+        return;
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    auto vertex = [canvas](const GR_Point2d& c, double s, const GR_Point2d& n) {
+        canvas->Vertex(UT_Vector3(c.x + s * n.x, c.y + s * n.y, 0.0));
+    };
+    const size_t last = q.size() - 1;
+    GR_Point2d n = GR_LayerRendererGLNormal(q[0], q[1]);
+    AddArc(q[0], n, kGR_LayerRendererGLPi, w);
+    for (size_t i = 1; i <= last; ++i) {
+        vertex(q[i - 1], w, n);
+        vertex(q[i - 1], -w, n);
+        vertex(q[i], w, n);
+        vertex(q[i], -w, n);
+        vertex(q[i], w, n);
+        vertex(q[i - 1], -w, n);
+        if (i == last)
+            break;
+        // The bands of two segments already cover the inside of their
+        // joint; only the outside needs the round piece between them.
+        const GR_Point2d next = GR_LayerRendererGLNormal(q[i], q[i + 1]);
+        const double turn = std::atan2(n.x * next.y - n.y * next.x, n.x * next.x + n.y * next.y);
+        if (turn > 0.0)
+            AddArc(q[i], GR_Point2d(-n.x, -n.y), turn, w);
+        else if (turn < 0.0)
+            AddArc(q[i], n, turn, w);
+        n = next;
+    }
+    AddArc(q[last], GR_Point2d(-n.x, -n.y), kGR_LayerRendererGLPi, w);
 }
 
 int32_t GR_LayerRendererGL::DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale)
@@ -321,7 +378,21 @@ int32_t GR_LayerRendererGL::DrawStrokeWithColor(const GR_BezierPath2d& path, CM_
     m_points.clear();
     m_strokeTable.clear();
     FlattenPath(m_ops->GetPixelSizeLimited() * scale, path);
-    return DrawPolyline(*m_ops, Range{0, int32_t(m_points.size())}, color, hairline, width);
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    // Translucent ink is laid once, also inside sharp turns and where the
+    // stroke crosses itself, as in a layer.
+    const bool masked = color.a != 255 && canvas->GetBlending() && m_ops->GetRenderMode() != 2 && !m_points.empty();
+    if (!masked)
+        return DrawPolyline(*m_ops, Range{0, int32_t(m_points.size())}, color, hairline, width);
+    canvas->BeginDepthMask();
+    m_blend = 1;
+    m_strokeBounds = GR_Box2d();
+    const int32_t result = DrawPolyline(*m_ops, Range{0, int32_t(m_points.size())}, color, hairline, width);
+    m_blend = 0;
+    canvas->UseDepthMask();
+    const GR_Box2d& b = m_strokeBounds;
+    canvas->EndDepthMask(UT_Vector3(b.minX, b.minY, 0.0), UT_Vector3(b.maxX, b.maxY, 0.0));
+    return result;
 }
 
 void GR_LayerRendererGL::DrawStrokePath(const GR_VectorStroke& stroke, int32_t /*outline*/)

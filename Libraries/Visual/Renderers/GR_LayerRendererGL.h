@@ -15,8 +15,8 @@
 class GR_VectorStroke;
 
 // Draws layers for the OpenGL canvas, which knows only triangles, lines and
-// points: strokes become round-capped triangle bands over one flattened
-// polyline per stroke, regions go through the fill tessellator over the
+// points: each stroke becomes one triangle band with round joins and caps
+// over one flattened polyline per stroke, regions go through the fill tessellator over the
 // same points (so edges and strokes meet exactly), gradients are drawn
 // through a depth mask. Not reentrant.
 class GR_LayerRendererGL : public GR_LayerRenderer
@@ -47,6 +47,11 @@ public:
     void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) override;
     void FillContour(CGraphicOps& ops, const GR_Contour& contour) override;
 
+protected:
+    void DrawRecorded(const VS_CanvasObjRef& list) override;
+
+public:
+
     // What a stroke style resolves to for drawing.
     struct Resolved
     {
@@ -56,8 +61,10 @@ public:
         float width = 0.0f;
     };
     Resolved ResolveStrokeStyle(CGraphicOps& ops, const GR_LineStyle& style);
-    // Sixteen triangles: a band 2 w wide with a round cap at either end.
-    void AddSegment(const GR_Point2d& p0, const GR_Point2d& p1, double w);
+    // The triangles of one wide stroke: a band 2 w wide along the points,
+    // round where it turns and at either end, drawn as one mesh (the
+    // pieces meet edge to edge except inside sharp turns).
+    void AddStrokeMesh(Range range, double w);
 
     const std::vector<GR_Point2d>& Points() const { return m_points; }
     const StrokeTable& Strokes() const { return m_strokeTable; }
@@ -70,6 +77,9 @@ private:
     void FlattenPath(double tolerance, const GR_BezierPath2d& path);
     int32_t DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA color, int32_t hairline, double width);
     void LineStrip(Range range);
+    // Triangles fanning from `from` (a unit vector) through `turn` radians
+    // round c at radius w.
+    void AddArc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w);
     void AddContourToFill(const GR_Contour& contour);
     void DrawFillTriangles(CGraphicOps& ops, const GR_Contour& contour);
     void DrawContourOutline(const GR_Contour& contour);
@@ -86,4 +96,5 @@ private:
     int32_t m_blend = 0;
     GR_Box2d m_strokeBounds;
     std::vector<GR_Point2d> m_fillScratch;
+    std::vector<GR_Point2d> m_meshScratch;
 };

@@ -1,16 +1,20 @@
-// Frames of a seeded scene drawn by the OpenGL layer renderer off screen on
-// Mesa: 8 elements of 400 strokes each (curves with and without width, some
-// translucent, and filled regions), 24 frames at 1920 x 1080. "Cold" frames
-// record every layer's display list again (the cache is emptied first);
-// "cached" frames replay the lists. Each reports milliseconds per frame and
-// the ratio to the 41.7 ms budget of a frame at 24 frames per second.
+// Frames of seeded scenes drawn by the layer renderers off screen at
+// 1920 x 1080, on Mesa (OpenGL) and on Cairo: 8 elements of 400 strokes each
+// (curves with and without width, some translucent, and filled regions),
+// and one drawing of 10,000 strokes; 24 frames each. "Cold" frames record
+// every layer's display list again (the cache is emptied first); "cached"
+// frames replay the lists. Each reports milliseconds per frame and the
+// ratio to the 41.7 ms budget of a frame at 24 frames per second; the Cairo
+// runs also report their ratio to the OpenGL run of the same frames.
 
 #include "Cache/VS_CanvasObjManager.h"
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
 #include "Geometry/GR_Bezier2d.h"
+#include "Bitmap/BM_PixelMap.h"
 #include "OpenGL/VS_CanvasGL.h"
+#include "Quartz/VS_CoreBitmapCanvas.h"
 #include "Renderers/GR_LayerRenderer.h"
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
@@ -22,6 +26,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 #include <random>
 #include <vector>
@@ -30,21 +36,21 @@ namespace {
 
 constexpr int kBenchWidth = 1920;
 constexpr int kBenchHeight = 1080;
-constexpr int kBenchElements = 8;
-constexpr int kBenchStrokes = 400;
 constexpr int kBenchFrames = 24;
 constexpr double kBenchBudgetMs = 41.7;
+
+enum class BenchBackEnd { kOpenGL, kCairo };
 
 struct BenchScene
 {
     CM_PaletteList palettes;
     std::vector<uint64_t> colours;
     std::vector<std::unique_ptr<GR_Layer>> layers;
-    std::unique_ptr<VS_CanvasGL> canvas;
+    std::unique_ptr<VS_Canvas> canvas;
     CGraphicOps ops;
     bool ready = false;
 
-    BenchScene()
+    BenchScene(int elements, int strokes, BenchBackEnd backEnd)
     {
         CM_Palette* palette = palettes.AddPalette("P", "A");
         std::mt19937 rng(20261214);
@@ -58,9 +64,9 @@ struct BenchScene
         }
         std::uniform_real_distribution<double> x(0.0, kBenchWidth), y(0.0, kBenchHeight), step(-60.0, 60.0);
         std::uniform_int_distribution<int> pick(0, 15), kind(0, 9);
-        for (int e = 0; e < kBenchElements; ++e) {
+        for (int e = 0; e < elements; ++e) {
             auto layer = std::make_unique<GR_Layer>();
-            for (int s = 0; s < kBenchStrokes; ++s) {
+            for (int s = 0; s < strokes; ++s) {
                 GR_BezierPath2d path;
                 GR_Point2d p(x(rng), y(rng));
                 for (int seg = 0; seg < 3; ++seg) {
@@ -93,8 +99,17 @@ struct BenchScene
                     contour->SetFillColor(GR_ColorRef(new GR_Color(colours[size_t(pick(rng))])));
             layers.push_back(std::move(layer));
         }
-        canvas = std::make_unique<VS_CanvasGL>();
-        ready = canvas->AttachToBitmap(kBenchWidth, kBenchHeight, 32);
+        if (backEnd == BenchBackEnd::kOpenGL) {
+            auto gl = std::make_unique<VS_CanvasGL>();
+            ready = gl->AttachToBitmap(kBenchWidth, kBenchHeight, 32);
+            canvas = std::move(gl);
+        } else {
+            auto cairo = std::make_unique<VS_CoreBitmapCanvas>();
+            cairo->SetBitmap(new BM_PixelMap<BM_PixelRgba32>(kBenchWidth, kBenchHeight), true);
+            cairo->SetViewport(0, 0, kBenchWidth, kBenchHeight);
+            canvas = std::move(cairo);
+            ready = true;
+        }
         ops.SetPaletteList(&palettes);
         ops.SetFieldSize(kBenchWidth);
         ops.SetCenter(kBenchWidth / 2.0, kBenchHeight / 2.0);
@@ -115,15 +130,26 @@ struct BenchScene
     }
 };
 
-BenchScene& TheBenchScene()
+// The scenes: 8 elements of 400 strokes, or one drawing of 10,000.
+BenchScene& TheBenchScene(bool big, BenchBackEnd backEnd)
 {
-    static BenchScene scene;
-    return scene;
+    static std::map<std::pair<bool, BenchBackEnd>, std::unique_ptr<BenchScene>> scenes;
+    std::unique_ptr<BenchScene>& scene = scenes[{big, backEnd}];
+    if (!scene)
+        scene = big ? std::make_unique<BenchScene>(1, 10000, backEnd) : std::make_unique<BenchScene>(8, 400, backEnd);
+    return *scene;
 }
 
-void BenchFrames(benchmark::State& state, bool cached)
+// Milliseconds per OpenGL frame of each run, for the Cairo runs' ratio.
+std::map<std::string, double>& BenchOpenGLTimes()
 {
-    BenchScene& scene = TheBenchScene();
+    static std::map<std::string, double> times;
+    return times;
+}
+
+void BenchFrames(benchmark::State& state, bool big, bool cached, BenchBackEnd backEnd)
+{
+    BenchScene& scene = TheBenchScene(big, backEnd);
     if (!scene.ready) {
         state.SkipWithError("no off-screen OpenGL here");
         return;
@@ -145,14 +171,36 @@ void BenchFrames(benchmark::State& state, bool cached)
     const double perFrame = totalMs / double(frames);
     state.counters["ms_per_frame"] = perFrame;
     state.counters["budget_ratio"] = perFrame / kBenchBudgetMs;
-    std::printf("%s: %.2f ms per frame, %.2f of the %.1f ms budget\n", cached ? "cached" : "cold", perFrame,
+    const std::string run = std::string(big ? "10000 strokes " : "8 x 400 strokes ") + (cached ? "cached" : "cold");
+    const bool gl = backEnd == BenchBackEnd::kOpenGL;
+    std::printf("%s %s: %.2f ms per frame, %.2f of the %.1f ms budget", gl ? "OpenGL" : "Cairo", run.c_str(), perFrame,
                 perFrame / kBenchBudgetMs, kBenchBudgetMs);
+    if (gl) {
+        BenchOpenGLTimes()[run] = perFrame;
+    } else if (const auto it = BenchOpenGLTimes().find(run); it != BenchOpenGLTimes().end()) {
+        state.counters["cairo_to_opengl"] = perFrame / it->second;
+        std::printf(", %.2f x OpenGL", perFrame / it->second);
+    }
+    std::printf("\n");
 }
 
-void BM_LayerFramesCold(benchmark::State& state) { BenchFrames(state, false); }
-void BM_LayerFramesCached(benchmark::State& state) { BenchFrames(state, true); }
+void BM_LayerFramesCold(benchmark::State& state) { BenchFrames(state, false, false, BenchBackEnd::kOpenGL); }
+void BM_LayerFramesCached(benchmark::State& state) { BenchFrames(state, false, true, BenchBackEnd::kOpenGL); }
+void BM_BigDrawingCold(benchmark::State& state) { BenchFrames(state, true, false, BenchBackEnd::kOpenGL); }
+void BM_BigDrawingCached(benchmark::State& state) { BenchFrames(state, true, true, BenchBackEnd::kOpenGL); }
+void BM_CairoLayerFramesCold(benchmark::State& state) { BenchFrames(state, false, false, BenchBackEnd::kCairo); }
+void BM_CairoLayerFramesCached(benchmark::State& state) { BenchFrames(state, false, true, BenchBackEnd::kCairo); }
+void BM_CairoBigDrawingCold(benchmark::State& state) { BenchFrames(state, true, false, BenchBackEnd::kCairo); }
+void BM_CairoBigDrawingCached(benchmark::State& state) { BenchFrames(state, true, true, BenchBackEnd::kCairo); }
 
 } // namespace
 
-BENCHMARK(BM_LayerFramesCold)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LayerFramesCached)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The OpenGL runs come first: the Cairo runs compare with them.
+BENCHMARK(BM_LayerFramesCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayerFramesCached)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigDrawingCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigDrawingCached)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CairoLayerFramesCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CairoLayerFramesCached)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CairoBigDrawingCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CairoBigDrawingCached)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -61,7 +61,7 @@ struct LayerGLRecording
 
 } // namespace
 
-TEST(LayerRendererGL, OneWideSegmentIsSixteenTrianglesAndALineStrip)
+TEST(LayerRendererGL, OneWideSegmentIsABandWithTwoRoundCapsAndALineStrip)
 {
     LayerGLRecording r;
     r.canvas.SetBlending(0);
@@ -70,7 +70,8 @@ TEST(LayerRendererGL, OneWideSegmentIsSixteenTrianglesAndALineStrip)
     r.renderer.DrawStrokeWithColor(path, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
     ASSERT_EQ(r.canvas.draws.size(), 2u);
     EXPECT_EQ(r.canvas.draws[0].op, "DrawTriangles");
-    EXPECT_EQ(r.canvas.draws[0].vertices.size(), 48u);
+    // Two triangles of band, six sectors of 30 degrees at either end.
+    EXPECT_EQ(r.canvas.draws[0].vertices.size(), 3u * (2 + 6 + 6));
     EXPECT_EQ(r.canvas.draws[1].op, "DrawLineStrip");
     EXPECT_EQ(r.canvas.draws[1].vertices.size(), 2u);
     // Every vertex lies within the half-width of the segment.

@@ -84,6 +84,9 @@ public:
     bool Start(MMX_Mixer&) override { return m_works; }
     void Stop() override {}
     void SetWorks(bool works) { m_works = works; }
+    // Frames mixed but not heard yet, as a sound card's buffer holds them.
+    int64_t GetLatencyFrames() const override { return m_latency; }
+    void SetLatency(int64_t frames) { m_latency = frames; }
 
     // Mixes `frames` stereo frames, in blocks of an odd size so that block
     // edges fall anywhere.
@@ -101,4 +104,5 @@ public:
 private:
     MMX_AudioDevice* m_previous;
     bool m_works = true;
+    int64_t m_latency = 0;
 };

@@ -5,13 +5,16 @@
 #include "support/QtTestApplication.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +138,34 @@ TEST_F(ProgressPanelQt, CancelClosesTheWindowAndSavesItsFrame)
     CProgressWnd next(nullptr, "Render");
     next.SetRange(0, 10);
     EXPECT_EQ(Panel(next)->geometry().topLeft(), frame.topLeft());
+}
+
+// The saved frame comes from the settings file: a size larger than the
+// screens is cut to them, and numbers no screen reaches are no saved frame.
+TEST_F(ProgressPanelQt, ASavedFrameOpensThePanelWithinTheScreens)
+{
+    const QSize screens = QGuiApplication::primaryScreen()->virtualSize();
+    struct Case {
+        const char* saved;
+        QPoint place;
+    } const cases[] = {{"40 30 100000 100000", QPoint(40, 30)},
+                       {"41 31 2147483647 2147483647", QPoint(-1, -1)},
+                       {"2147483647 2147483647 300 200", QPoint(-1, -1)},
+                       {"42 32 -300 200", QPoint(-1, -1)}};
+    for (const Case& c : cases) {
+        NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(std::string(c.saved)),
+                                                            QtProgressController::frameDefaultsKey());
+        CProgressWnd wnd(nullptr, "Render");
+        wnd.SetSavePosition(false);
+        wnd.SetRange(0, 10);
+        const QRect placed = Panel(wnd)->geometry();
+        EXPECT_LE(placed.width(), screens.width()) << c.saved;
+        EXPECT_LE(placed.height(), screens.height()) << c.saved;
+        if (c.place != QPoint(-1, -1))
+            EXPECT_EQ(placed.topLeft(), c.place) << c.saved;
+        else
+            EXPECT_LT(placed.left(), 1000000) << c.saved;
+    }
 }
 
 TEST_F(ProgressPanelQt, TheCustomButtonStopsWithoutCancelling)

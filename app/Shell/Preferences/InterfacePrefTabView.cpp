@@ -135,9 +135,13 @@ void InterfacePrefTabView::updateControlsToPreferences(const PlistValue::Diction
     if (bars == group.end())
         return;
     if (const std::optional<int> value = PrefTabView_integerValue(&bars->second)) {
-        // Stored as 2 minus the row; a row that does not exist changes nothing.
-        if (QAbstractButton* row = m_timelineSoundBars->button(2 - *value))
-            row->setChecked(true);
+        // Stored as 2 minus the row; a row that does not exist changes
+        // nothing, and a value far from the rows is no row either.
+        const int rows = static_cast<int>(m_timelineSoundBars->buttons().size());
+        if (*value > 2 - rows && *value <= 2) {
+            if (QAbstractButton* row = m_timelineSoundBars->button(2 - *value))
+                row->setChecked(true);
+        }
     }
 }
 

@@ -125,9 +125,10 @@ void PlaybackPrefTabView::updateControlsToPreferences(const PlistValue::Dictiona
         m_temoratelyFolder->setText(QString::fromStdString(*folder->second.AsString()));
     // Only a number selects the streaming row.
     if (const auto streaming = group.find("DiskStreaming"); streaming != group.end()) {
-        const std::optional<double> row = streaming->second.Number();
-        if (row && m_streamingModes->button(static_cast<int>(*row)))
-            m_streamingModes->button(static_cast<int>(*row))->setChecked(true);
+        const std::optional<int> row =
+            streaming->second.Number() ? PrefTabView_integerValue(&streaming->second) : std::nullopt;
+        if (QAbstractButton* button = row ? m_streamingModes->button(*row) : nullptr)
+            button->setChecked(true);
     }
 }
 

@@ -9,7 +9,8 @@
 std::optional<int> PrefTabView_integerValue(const PlistValue* value)
 {
     const std::optional<double> number = PrefTabView_doubleValue(value);
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+    // Written so that NaN, which compares false with everything, fails too.
+    if (!number || !(*number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max()))
         return std::nullopt;
     return static_cast<int>(*number);
 }

@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -505,7 +506,11 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
                                                                   ZVApplication::shared());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            QApplication::processEvents();
+            // The event loop waits a moment, as the program's does between
+            // events: the X requests asked for go out then.
+            QEventLoop idle;
+            QTimer::singleShot(20, &idle, &QEventLoop::quit);
+            idle.exec();
             const std::vector<QString> now = MenuItemStacking();
             const qsizetype keyAt = MenuItemStackPlace(now, keyId), siblingAt = MenuItemStackPlace(now, siblingId);
             return keyAt >= 0 && siblingAt >= 0 && keyAt < siblingAt && siblingAt < otherPlace();

@@ -3,8 +3,9 @@
 // real X input through xdotool: a menu closed with Escape leaves the canvas
 // its keys and the items its responders answer; a window that becomes
 // active has the toolbars asked again; the Window menu lists the canvas
-// windows of the mode; and the edited mark follows the document in the
-// title of every window of it.
+// windows of the mode; the edited mark follows the document in the title
+// of every window of it; and input queued while the program comes back to
+// the front waits until Qt is done activating the window.
 #include "support/NewProjectFixture.h"
 
 #include "CanvasViews/BaseCanvasView.h"
@@ -29,9 +30,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -454,6 +457,57 @@ TEST_F(ShellWindowTest, LeavingFullScreenGivesTheKeyboardBackToTheCanvasWindow)
                                     << (active == panel->window() ? "the panel" : "");
     EXPECT_EQ(drawing->drawingView()->window(), canvasWindow);
     app->unregisterWindowController(panel);
+}
+
+// Coming back to the front, the program raises its windows from inside the
+// window system's activation of one of them. Input that waits meanwhile (a
+// Quit, which deletes every window) is handled after that activation, never
+// inside it: Qt still uses the activated window once the program's answer
+// returns. Each round sends the program to the background (the X focus on
+// the root window) and brings the drawing window back.
+TEST_F(ShellWindowTest, InputQueuedAsTheProgramComesBackWaitsForTheActivationToEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(focusCanvas());
+    const std::optional<QString> root = run(QStringLiteral("xdotool"), {"search", "--maxdepth", "0", ""});
+    ASSERT_TRUE(root && !root->trimmed().isEmpty());
+    QWidget* window = drawing->window();
+    QPointer<QWindow> handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+
+    // The activation begins with the program's change of state, where work
+    // is queued as input would be; it ends once the window has heard of it.
+    struct ActivationWatch : QObject {
+        bool activating = false;
+        int handled = 0;
+        int handledInside = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::ApplicationStateChange
+                || static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+                return false;
+            activating = true;
+            QTimer::singleShot(0, this, [this] {
+                ++handled;
+                handledInside += activating ? 1 : 0;
+            });
+            return false;
+        }
+    } watch;
+    QObject::connect(handle, &QWindow::activeChanged, &watch, [&watch] { watch.activating = false; });
+    qApp->installEventFilter(&watch);
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", root->trimmed()})) << "round " << round;
+        ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }))
+            << "round " << round;
+        // As a click would: the program's own request carries the time of
+        // its last event, older than the focus change above.
+        ASSERT_TRUE(xdotool({"windowfocus", QString::number(window->winId())})) << "round " << round;
+        ASSERT_TRUE(waitFor([&watch, round] { return watch.handled == round + 1; })) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "round " << round;
+    }
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.handledInside, 0) << "of " << kRounds;
 }
 
 } // namespace

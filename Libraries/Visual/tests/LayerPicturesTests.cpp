@@ -1,0 +1,203 @@
+// Pictures of unchanged layers on the OpenGL and Cairo canvases: a frame
+// composited from them shows what drawing the lists gives, and only a layer
+// whose list changed, or a changed view, is rasterised again.
+#include "support/CairoCanvasSupport.h"
+#include "support/GLLayerScene.h"
+#include "support/VectorTestSupport.h"
+
+#include "Stroke/GR_LineStyle.h"
+#include "Vector/GR_Component.h"
+#include "Vector/GR_Contour.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct LayerPicturesScene
+{
+    LayerPicturesScene() : scene(64)
+    {
+        const uint64_t glass = scene.AddSolid(CM_RGBA(0, 0, 255, 128));
+        const uint64_t ink = scene.AddSolid(CM_RGBA(200, 30, 30, 255));
+        const uint64_t tint = scene.AddSolid(CM_RGBA(30, 200, 30, 160));
+        for (int i = 0; i < 3; ++i)
+            layers.push_back(std::make_unique<GR_Layer>());
+        auto styled = [](GR_VectorStroke* s, uint64_t c, double w) {
+            s->data.lineStyle = GR_LineStyle(4, c, w);
+            return s;
+        };
+        for (GR_VectorStroke* s : AddSquare(*layers[0], 6, 6, 40, 40))
+            styled(s, ink, 1.0);
+        layers[0]->RootComponents()[0]->inner[0]->PaintRegion(GR_ColorRef(new GR_Color(tint)));
+        layers[1]->AddStroke(styled(
+            MakePolyline({GR_Point2d(4, 50), GR_Point2d(30, 10), GR_Point2d(34, 58), GR_Point2d(60, 8)}), glass, 3.0));
+        layers[2]->AddStroke(styled(MakeLine(10, 30, 58, 34), ink, 2.0));
+    }
+
+    std::vector<std::array<uint8_t, 4>> Frame()
+    {
+        std::vector<std::array<uint8_t, 4>> pixels;
+        if (!scene.Begin())
+            return pixels;
+        for (auto& layer : layers)
+            scene.Draw(*layer);
+        for (int y = 0; y < scene.size; ++y)
+            for (int x = 0; x < scene.size; ++x)
+                pixels.push_back(scene.Pixel(x, y));
+        scene.End();
+        return pixels;
+    }
+
+    // The same frame drawn from the lists, without pictures.
+    std::vector<std::array<uint8_t, 4>> PlainFrame()
+    {
+        scene.canvas->SetUsesLayerPictures(false);
+        auto pixels = Frame();
+        scene.canvas->SetUsesLayerPictures(true);
+        return pixels;
+    }
+
+    uint32_t Rasterised() { return scene.canvas->LayerPictures().Rasterised(); }
+
+    GLLayerScene scene;
+    std::vector<std::unique_ptr<GR_Layer>> layers;
+};
+
+// Colours multiplied by coverage in the picture round once more.
+int LayerPicturesDiffering(const std::vector<std::array<uint8_t, 4>>& a, const std::vector<std::array<uint8_t, 4>>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            n += std::abs(int(a[i][c]) - int(b[i][c])) > 2 ? 1 : 0;
+    return n + int(a.size() != b.size());
+}
+
+} // namespace
+
+TEST(LayerPicturesGL, UnchangedLayersAreCompositedNotDrawnAgain)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    const auto plain = s.PlainFrame();
+    EXPECT_EQ(s.Rasterised(), 0u);
+    const auto first = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 0u) << "a list drawn once is drawn as it is";
+    const auto second = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 3u);
+    const auto third = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 3u) << "a frame with nothing changed rasterises nothing";
+    EXPECT_EQ(s.scene.canvas->LayerPictures().Size(), 3u);
+    EXPECT_EQ(LayerPicturesDiffering(first, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(second, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(third, plain), 0);
+}
+
+TEST(LayerPicturesGL, AnEditRasterisesOnlyItsLayer)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    s.Frame();
+    s.Frame();
+    ASSERT_EQ(s.Rasterised(), 3u);
+    GR_VectorStroke* added = MakeLine(8, 56, 56, 56);
+    added->data.lineStyle = GR_LineStyle(4, (*s.layers[1]->Strokes().begin())->data.lineStyle.GetColorId(), 2.0);
+    s.layers[1]->AddStroke(added);
+    s.Frame();
+    const auto edited = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 4u) << "the edited layer only";
+    EXPECT_EQ(LayerPicturesDiffering(edited, s.PlainFrame()), 0);
+    const auto pixel = edited[size_t(56 * 64 + 30)];
+    EXPECT_NE(pixel, (std::array<uint8_t, 4>{255, 255, 255, 255})) << "the new stroke shows";
+}
+
+TEST(LayerPicturesGL, AChangedViewRasterisesEveryLayer)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    s.Frame();
+    s.Frame();
+    ASSERT_EQ(s.Rasterised(), 3u);
+    s.scene.ops.SetCenter(30.0, 28.0);
+    s.scene.ops.UpdateViewMatrices();
+    s.scene.ops.SetCanvas(s.scene.canvas.get());
+    s.Frame();
+    const auto moved = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 6u) << "every layer in the new view";
+    EXPECT_EQ(LayerPicturesDiffering(moved, s.PlainFrame()), 0);
+    s.Frame();
+    EXPECT_EQ(s.Rasterised(), 6u);
+}
+
+namespace {
+
+// The same layers on a Cairo bitmap canvas, world units its pixels.
+struct LayerPicturesCairo
+{
+    LayerPicturesCairo() : canvas(CairoSupport_MakeCanvas(64, 64))
+    {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        canvas->SetBackgroundColor(white);
+        canvas->SetBlending(1);
+        s.scene.ops.SetCanvas(canvas.get());
+        canvas->SetProjectionMatrix(CairoSupport_PixelProjection(64, 64));
+        canvas->SetModelViewMatrix(UT_Matrix4::Identity());
+    }
+    std::vector<std::array<uint8_t, 4>> Frame()
+    {
+        std::vector<std::array<uint8_t, 4>> pixels;
+        if (!canvas->BeginDrawing(nullptr, 1))
+            return pixels;
+        for (auto& layer : s.layers)
+            canvas->GetLayerRenderer(s.scene.ops)->DrawLayer(layer.get());
+        canvas->EndDrawing(0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const CairoSupport_Rgba p = CairoSupport_Pixel(*canvas, x, y);
+                pixels.push_back({p.r, p.g, p.b, p.a});
+            }
+        return pixels;
+    }
+    std::vector<std::array<uint8_t, 4>> PlainFrame()
+    {
+        canvas->SetUsesLayerPictures(false);
+        auto pixels = Frame();
+        canvas->SetUsesLayerPictures(true);
+        return pixels;
+    }
+    uint32_t Rasterised() { return canvas->LayerPictures().Rasterised(); }
+
+    LayerPicturesScene s;
+    std::unique_ptr<VS_CoreBitmapCanvas> canvas;
+};
+
+} // namespace
+
+TEST(LayerPicturesCairo, UnchangedLayersArePaintedNotDrawnAgainAndAnEditRedrawsItsLayer)
+{
+    LayerPicturesCairo c;
+    const auto plain = c.PlainFrame();
+    c.Frame();
+    EXPECT_EQ(c.Rasterised(), 0u);
+    const auto second = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 3u);
+    const auto third = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 3u) << "a frame with nothing changed draws no layer again";
+    EXPECT_EQ(LayerPicturesDiffering(second, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(third, plain), 0);
+
+    GR_VectorStroke* added = MakeLine(8, 56, 56, 56);
+    added->data.lineStyle = GR_LineStyle(4, (*c.s.layers[1]->Strokes().begin())->data.lineStyle.GetColorId(), 2.0);
+    c.s.layers[1]->AddStroke(added);
+    c.Frame();
+    const auto edited = c.Frame();
+    EXPECT_EQ(c.Rasterised(), 4u) << "the edited layer only";
+    EXPECT_EQ(LayerPicturesDiffering(edited, c.PlainFrame()), 0);
+    EXPECT_NE(LayerPicturesDiffering(edited, plain), 0) << "the new stroke shows";
+}
