@@ -302,7 +302,7 @@ void GR_Layer::NestComponents()
             double crossing = 0.0;
             if (!x->Contains(probe, 1, &crossing))
                 continue;
-            if (!parent || crossing < bestX) {
+            if (!parent || crossing < bestX || (crossing == bestX && ParentBefore(x, parent))) {
                 parent = x;
                 bestX = crossing;
             }

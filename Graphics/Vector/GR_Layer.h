@@ -168,6 +168,9 @@ private:
     SweepKey ComponentKey(const GR_Component* component) const;
     Candidate MakeCandidate(GR_Contour* contour, size_t place) const;
     GR_Contour* FindParentContour(GR_Component* component, const std::vector<Candidate>& candidates) const;
+    // Between two faces around a component's probe that the probe's ray
+    // leaves at the same crossing: the one to take as the parent.
+    bool ParentBefore(const GR_Contour* a, const GR_Contour* b) const;
     void RemoveFromOrderedList(ComponentList& list, std::vector<GR_Component*> gone) const;
     void InsertIntoOrderedList(ComponentList& list, std::vector<GR_Component*> added) const;
     void NestAllComponents(std::vector<GR_Component*> live);

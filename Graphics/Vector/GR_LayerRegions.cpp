@@ -14,7 +14,6 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 namespace {
@@ -210,6 +209,23 @@ GR_Layer::Candidate GR_Layer::MakeCandidate(GR_Contour* x, size_t place) const
                      SweepKey{x->bounds.maxX, x->bounds.maxY, own.seed, 2 + 2 * place}};
 }
 
+bool GR_Layer::ParentBefore(const GR_Contour* a, const GR_Contour* b) const
+{
+    // Faces of strokes that overlap without a joint can share the crossing.
+    // The smaller box is the inner face; past that the order the faces were
+    // traced in decides, never where they lie in memory: a rebuild places
+    // them elsewhere, and must nest every component where the edits did.
+    auto area = [](const GR_Box2d& box) { return (box.maxX - box.minX) * (box.maxY - box.minY); };
+    const double areaA = area(a->bounds), areaB = area(b->bounds);
+    if (areaA != areaB)
+        return areaA < areaB;
+    const uint64_t seedA = m_componentRecords.at(a->component).seed, seedB = m_componentRecords.at(b->component).seed;
+    if (seedA != seedB)
+        return seedA < seedB;
+    const auto& faces = a->component->inner;
+    return std::find(faces.begin(), faces.end(), a) < std::find(faces.begin(), faces.end(), b);
+}
+
 GR_Contour* GR_Layer::FindParentContour(GR_Component* k, const std::vector<Candidate>& candidates) const
 {
     GR_Point2d probe;
@@ -228,8 +244,7 @@ GR_Contour* GR_Layer::FindParentContour(GR_Component* k, const std::vector<Candi
         double crossing = 0.0;
         if (!x->Contains(probe, 1, &crossing))
             continue;
-        // Ties go to the lower address, the sweep's set order.
-        if (!parent || crossing < bestX || (crossing == bestX && std::less<const void*>()(x, parent))) {
+        if (!parent || crossing < bestX || (crossing == bestX && ParentBefore(x, parent))) {
             parent = x;
             bestX = crossing;
         }

@@ -405,4 +405,48 @@ TEST(LayerRegions, TakingAFaceAwayNestsItsIslandsInTheFaceAround)
     EXPECT_EQ(layer.GetComponentCount(), 2u);
 }
 
+
+// Two outlines that share a side, and an island inside both: the island's
+// ray leaves both faces at that side. It lies in the inner face, whatever
+// order the outlines were drawn in, and after an edit elsewhere as after a
+// rebuild (which places every contour somewhere else in memory).
+TEST(LayerRegions, AnIslandByASharedSideLiesInTheInnerFace)
+{
+    struct Square {
+        double x0, y0, x1, y1;
+    };
+    const Square outer{152, 240, 312, 400}, inner{232, 280, 312, 360}, island{248, 288, 264, 304};
+    std::vector<Square> order = {outer, inner, island};
+    std::sort(order.begin(), order.end(), [](const Square& a, const Square& b) { return a.x0 < b.x0; });
+    int orders = 0;
+    do {
+        for (const bool islandByEdit : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "order " << orders << (islandByEdit ? ", island by an edit" : ""));
+            GR_Layer layer;
+            for (const Square& q : order) {
+                if (islandByEdit && q.x0 == island.x0)
+                    continue;
+                AddClosedSquare(layer, q.x0, q.y0, q.x1, q.y1);
+            }
+            layer.AddStroke(MakeLine(0, 0, 8, 0));
+            ASSERT_NE(layer.GetContourCount(), 0u);
+            if (islandByEdit)
+                AddClosedSquare(layer, island.x0, island.y0, island.x1, island.y1);
+            for (const bool rebuilt : {false, true}) {
+                if (rebuilt)
+                    layer.InvalidateDerivedData();
+                const GR_Contour* face = layer.FindContourAt(GR_Point2d(300, 350));
+                const GR_Contour* held = layer.FindContourAt(GR_Point2d(256, 296));
+                ASSERT_NE(face, nullptr);
+                ASSERT_NE(held, nullptr);
+                EXPECT_EQ(face->bounds.minX, inner.x0);
+                EXPECT_EQ(held->component->parent, face) << (rebuilt ? "rebuilt" : "updated");
+            }
+        }
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end(),
+                                   [](const Square& a, const Square& b) { return a.x0 < b.x0; }));
+    EXPECT_EQ(orders, 6);
+}
+
 } // namespace
