@@ -2,26 +2,11 @@
 
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
+#include "Vector/GR_RegionBox.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <algorithm>
 #include <map>
-
-namespace {
-
-// Each edge of inner no further out than outer's; where equal, inner's edge
-// may be closed only if outer's is.
-bool BoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
-{
-    auto lowOk = [](double i, int32_t ic, double o, int32_t oc) { return i > o || (i == o && (!ic || oc)); };
-    auto highOk = [](double i, int32_t ic, double o, int32_t oc) { return i < o || (i == o && (!ic || oc)); };
-    return lowOk(inner.minX, inner.minXClosed, outer.minX, outer.minXClosed) &&
-           lowOk(inner.minY, inner.minYClosed, outer.minY, outer.minYClosed) &&
-           highOk(inner.maxX, inner.maxXClosed, outer.maxX, outer.maxXClosed) &&
-           highOk(inner.maxY, inner.maxYClosed, outer.maxY, outer.maxYClosed);
-}
-
-} // namespace
 
 void GR_LoadReport::Add(const GR_LoadReport& other)
 {
@@ -297,7 +282,7 @@ void GR_Layer::NestComponents()
             GR_Contour* x = p.first;
             if (p.second == k || !hasProbe)
                 continue;
-            if (x->bounds.empty || k->anchorBounds.empty || !BoxWithin(k->anchorBounds, x->bounds))
+            if (x->bounds.empty || k->anchorBounds.empty || !GR_RegionBoxWithin(k->anchorBounds, x->bounds))
                 continue;
             double crossing = 0.0;
             if (!x->Contains(probe, 1, &crossing))

@@ -8,6 +8,7 @@
 // to the order of every list, so the nesting below answers each question
 // exactly as the sweep of NestComponents would.
 #include "Vector/GR_Layer.h"
+#include "Vector/GR_RegionBox.h"
 
 #include "Vector/GR_Component.h"
 #include "Vector/GR_Contour.h"
@@ -27,18 +28,6 @@ struct GR_StrokeAccessSerialLess {
         return a.reversed < b.reversed;
     }
 };
-
-// Each edge of inner no further out than outer's; where equal, inner's edge
-// may be closed only if outer's is. The same rule as the nesting sweep's.
-bool GR_RegionBoxWithin(const GR_Box2d& inner, const GR_Box2d& outer)
-{
-    auto lowOk = [](double i, int32_t ic, double o, int32_t oc) { return i > o || (i == o && (!ic || oc)); };
-    auto highOk = [](double i, int32_t ic, double o, int32_t oc) { return i < o || (i == o && (!ic || oc)); };
-    return lowOk(inner.minX, inner.minXClosed, outer.minX, outer.minXClosed) &&
-           lowOk(inner.minY, inner.minYClosed, outer.minY, outer.minYClosed) &&
-           highOk(inner.maxX, inner.maxXClosed, outer.maxX, outer.maxXClosed) &&
-           highOk(inner.maxY, inner.maxYClosed, outer.maxY, outer.maxYClosed);
-}
 
 bool GR_RegionBoxesMeet(const GR_Box2d& a, const GR_Box2d& b)
 {
