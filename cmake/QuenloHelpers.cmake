@@ -21,8 +21,9 @@
 #
 # quenlo_add_fuzzers(<library>)
 #   One libFuzzer program per fuzz/*.cpp, built only in the sanitizer tree and
-#   run for QUENLO_FUZZ_SECONDS under the label `fuzz`. Seeds, if any, live in
-#   fuzz/corpus/<stem>/.
+#   run under the label `fuzz` for QUENLO_FUZZ_SECONDS, or for
+#   QUENLO_FUZZ_SECONDS_LATER once it has a kept corpus (per user, below
+#   QUENLO_FUZZ_CORPUS). Seeds, if any, live in fuzz/corpus/<stem>/.
 #
 # quenlo_add_benchmarks(<library>)
 #   One Google Benchmark program per bench/*.cpp (only with QUENLO_BUILD_BENCH).
@@ -292,17 +293,19 @@ function(quenlo_add_fuzzers library)
     # Readers of files get their files a scratch folder (ScratchFolder.h).
     target_link_libraries(${exe} PRIVATE ${library} ${whole_deps} ScratchFolder)
     add_dependencies(fuzzers ${exe})
-    # libFuzzer adds what it finds to the first corpus folder: keep that one
-    # in the build tree so the seeds in the source tree stay untouched.
-    set(work "${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${stem}")
-    file(MAKE_DIRECTORY "${work}")
+    # libFuzzer adds what it finds to the first corpus folder: that one is
+    # kept per user (QUENLO_FUZZ_CORPUS), so the seeds in the source tree
+    # stay untouched and the next run, in any clone, goes on from it.
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(work "${QUENLO_FUZZ_CORPUS}/${rel}/${stem}")
     set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${stem}")
-    set(corpus "${work}")
+    set(more "")
     if(EXISTS "${seeds}")
-      list(APPEND corpus "${seeds}")
+      set(more "${seeds}")
     endif()
     add_test(NAME ${exe}
-      COMMAND ${exe} -max_total_time=${QUENLO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+      COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.sh" $<TARGET_FILE:${exe}>
+        ${QUENLO_FUZZ_SECONDS} ${QUENLO_FUZZ_SECONDS_LATER} "${work}" ${more})
     # Scratch folders in memory, where the flushes of every file written
     # cost nothing (scripts/fuzz does the same).
     set(environment ${QUENLO_TEST_ENVIRONMENT})
