@@ -9,6 +9,7 @@
 #include <functional>
 
 struct __MMX_PlaybackCtrlOpaqueType;
+using MMX_PlaybackCtrlRef = __MMX_PlaybackCtrlOpaqueType*;
 class MMX_Synch;
 struct MMX_SynchStatus;
 
@@ -16,7 +17,7 @@ struct MMX_PlaybackWindowHooks {
     // A new window controller for the playback object (`hasSound`: the
     // sound engine held sounds), holding one reference; null when none can
     // be made.
-    std::function<void*(__MMX_PlaybackCtrlOpaqueType* handle, bool hasSound)> create;
+    std::function<void*(MMX_PlaybackCtrlRef handle, bool hasSound)> create;
     // Gives up the reference `create` gave.
     std::function<void(void* controller)> release;
     // The controller observes / stops observing the clock's frame and
