@@ -25,6 +25,22 @@ public:
 
     TL_UISettings() = default;
 
+    // Bar colours: the element's bar in the timeline, its column in the
+    // exposure sheet. Kinds are the document's level kinds (0 vector,
+    // 1 bitmap, 2 sound, 3 peg, 4 camera, 5 media link); the engine names
+    // the scene, since this library sits below the document model.
+    Color GetLevelColor(int32_t sceneId, int32_t levelId, int32_t kind) const;
+    void SetLevelColor(int32_t sceneId, int32_t levelId, const Color& color);
+    void ForgetLevelColor(int32_t sceneId, int32_t levelId);
+    // Row colours: the background of the element's timeline row.
+    Color GetLevelBackgroundColor(int32_t sceneId, int32_t levelId) const;
+    void SetLevelBackgroundColor(int32_t sceneId, int32_t levelId, const Color& color);
+    void ForgetLevelBackgroundColor(int32_t sceneId, int32_t levelId);
+
+    // The colour preferences' bar colour for a kind; grey for any other.
+    static Color DefaultLevelColor(int32_t kind);
+    static Color DefaultBackgroundColor();
+
     // Bar colours, then row colours: a count and 11-byte entries (scene id,
     // level id, red, green, blue) in ascending key order.
     void Load(DB_Archive& archive) override;
@@ -38,6 +54,12 @@ public:
     const ColorMap& GetRowColors() const { return m_rowColors; }
 
 private:
+    // Only a real change marks the project modified: forgetting what was
+    // never stored, or storing the colour already there, must not ask the
+    // user to save an untouched project.
+    void Store(ColorMap& colors, const Key& key, const Color& color);
+    void Forget(ColorMap& colors, const Key& key);
+
     ColorMap m_barColors;
     ColorMap m_rowColors;
     int32_t m_modified = 0;
