@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Bridge/DopeSheetViewControllerInterface.h"
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Broadcast/AS_DopeSheetObserverInterface.h"
+#include "Cells/AS_CellIterator.h"
+#include "Color/CM_ColorEditorObservable.h"
+#include "Drop/DS_CellRange.h"
+#include "Grid/DS_PelmoGridObservable.h"
+#include "Settings/TL_UISettings.h"
+
+#include <cstdint>
+#include <string>
+
+class AS_DopeSheetLevelObj;
+class AS_DopeSheetNotifProxy;
+class CAnimationSetObj;
+class CDopeSheetObj;
+struct AS_DopeSheetUpdateData;
+
+// The engine behind one exposure-sheet window: the current scene as element
+// columns by frame rows. It follows the document's change records, the
+// current cell and the window's reports, and refreshes only what a record
+// names. It speaks to its window only through the window requests.
+class DS_DopeSheetViewImpl : public CM_ColorEditorObserverInterface,
+                             public AS_DopeSheetObserverInterface,
+                             public AS_CellIteratorObserverInterface,
+                             public DS_PelmoGridObserverInterface {
+public:
+    // Column types the window draws by.
+    enum ColumnType : int32_t { kOtherColumn = -1, kVectorColumn = 0, kImageColumn = 1, kSoundColumn = 2,
+                                kMediaColumn = 6 };
+    static constexpr int32_t kSpareRows = 100;
+
+    DS_DopeSheetViewImpl(DopeSheetViewControllerRef window, CAnimationSetObj* document);
+    virtual ~DS_DopeSheetViewImpl();
+    DS_DopeSheetViewImpl(const DS_DopeSheetViewImpl&) = delete;
+    DS_DopeSheetViewImpl& operator=(const DS_DopeSheetViewImpl&) = delete;
+
+    void SetDocument(DS_PelmoGridObservable* grid, DS_PelmoGridObservable* list);
+    void Attach(DS_PelmoGridObservable* grid, DS_PelmoGridObservable* list);
+    void Detach(DS_PelmoGridObservable* grid, DS_PelmoGridObservable* list);
+    bool IsAttached() const { return m_attached != 0; }
+
+    void RebuildColumns(bool all, AS_DopeSheetLevelObj* element);
+    void RefreshColumn(AS_DopeSheetLevelObj* element);
+    void RefreshCell(const AS_CellIterator& cell, bool redraw);
+    void ShowCurrentSelection();
+    void FillElementList();
+    void ResetElementList();
+    void EnsureRows();
+    void AddRows();
+
+    void ToggleTimingAsBar();
+    void ToggleLevelNameDisplay();
+    void ToggleToolTips();
+    bool IsTimingAsBar() const { return m_timingAsBar; }
+    bool IsLevelNameDisplayed() const { return m_displayLevelName; }
+    bool AreToolTipsShown() const { return m_showToolTips; }
+
+    int32_t GetColumnType(const AS_DopeSheetLevelObj* element) const;
+    UT_String GetCellToolTip(int32_t column, int32_t frame) const;
+    // Of the current element; the preference default of its kind when it
+    // has no colour of its own.
+    TL_UISettings::Color GetElementColor() const;
+    void SetElementColor(uint8_t red, uint8_t green, uint8_t blue);
+    // Forgets the current element's own colour, so that it shows the
+    // default of its kind, whatever the kind.
+    void ResetElementColor();
+
+    int32_t GetSceneCount() const;
+    std::string GetSceneName(int32_t index) const;
+    int32_t GetCurrentSceneIndex() const;
+    void SelectScene(int32_t index);
+
+    static bool IsInRect(int32_t column, int32_t row, const RECT* rect);
+
+    // The notifications, each reached through its own base.
+    void OnDopeSheetChange(const AS_DopeSheetUpdateData& data);
+    void OnCurrentCellChange(const AS_CellIteratorObserverData& data);
+    void OnGridUpdate(const DS_PelmoGridUpdateData& data);
+    void OnGridSelection(int32_t flag);
+
+    void OnColorEditorUpdate(const OB_ObservableUpdateData& data) override;
+    void OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data) override { OnDopeSheetChange(data); }
+    void OnCellIteratorUpdate(const AS_CellIteratorObserverData& data) override { OnCurrentCellChange(data); }
+    void OnPelmoGridUpdate(const DS_PelmoGridUpdateData& data) override { OnGridUpdate(data); }
+
+private:
+    CDopeSheetObj* GetScene() const;
+    AS_CompositionOrder* GetOrder() const;
+    AS_DopeSheetNotifProxy* GetNotifier() const;
+    TL_UISettings* GetSettings() const;
+    int32_t GetPosition(const AS_DopeSheetLevelObj* element) const;
+    TL_UISettings::Color GetColorOf(const AS_DopeSheetLevelObj* element) const;
+    // The current cell takes a record's cell and range.
+    void TakeCell(const AS_CellIterator& cells);
+    void RefreshColumns(const AS_DopeSheetUpdateData& data);
+    void SetCurrentCell(int32_t frame, int32_t column, bool tellObservers);
+    void TellCurrentCellObservers();
+    void SetSelectionOfCurrentCell(bool oneCell);
+    void OnSceneRecord(const AS_DopeSheetUpdateData& data);
+    void OnElementsRecord(const AS_DopeSheetUpdateData& data);
+    void OnCellsRecord(const AS_DopeSheetUpdateData& data);
+    void OnContentRecord(const AS_DopeSheetUpdateData& data);
+    void RefreshDrawingCell(const AS_CellIterator& cell, AS_DopeSheetLevelObj* element, bool redraw);
+    void RefreshBlankCell(int32_t column, int32_t frame, bool redraw);
+
+    bool m_showThumbnails = false;
+    bool m_timingAsBar = true;
+    bool m_displayLevelName = true;
+    bool m_showToolTips = true;
+    bool m_dragFromSheet = false;
+    DopeSheetViewControllerRef m_window = nullptr;
+    CAnimationSetObj* m_document = nullptr;
+    AS_CellPos m_lastCurrentCell{0, 0};
+    int32_t m_sourceCleared = 0;
+    AS_CellIterator m_dragSource;
+    int32_t m_attached = 0;
+    int32_t m_dragStarting = 0;
+    int32_t m_droppedHere = 0;
+    DS_CellRange m_lastDrop;
+    // The last selection this sheet asked the window for, in the window's
+    // form, so that its echo is known for what it is.
+    RECT m_requestedSelection{-1, -1, -1, -1};
+};
