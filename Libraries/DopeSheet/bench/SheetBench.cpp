@@ -1,0 +1,201 @@
+#include <benchmark/benchmark.h>
+
+#include "support/RecordingDopeSheetWindow.h"
+
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Broadcast/AS_DopeSheetNotifProxy.h"
+#include "Composition/AS_CompositionOrder.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Grid/DS_PelmoGridObservable.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Sheet/DS_DopeSheetViewImpl.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+// The sheet against a heavy scene: 200 elements by 2,000 frames, drawings
+// held 2 to 4 frames, one sound element. Every request goes to a window that
+// writes it down, as the tests' window does. The "of_frame" counter is the
+// share of a 16.7 ms display frame one operation takes.
+namespace {
+
+constexpr int kElements = 200;
+constexpr int kFrames = 2000;
+constexpr double kDisplayFrame = 0.0167;
+
+CDopeSheetObj* AddGeneratedScene(CAnimationSetObj& set, const char* name, unsigned seed)
+{
+    auto* scene = new CDopeSheetObj();
+    scene->Init(set.NewSceneId(), name, nullptr);
+    std::mt19937 random(seed);
+    for (int e = 0; e < kElements - 1; ++e) {
+        AS_VectorGraphicLevelObj* level =
+            AS_CreateVectorLevel(("E" + std::to_string(e)).c_str(), scene->NewLevelId());
+        int drawing = 1;
+        for (int frame = 0; frame < kFrames; ++drawing) {
+            const int hold = 2 + int(random() % 3);
+            const std::string drawingName = std::to_string(drawing);
+            for (int i = 0; i < hold && frame < kFrames; ++i, ++frame)
+                level->SetCellDrawing(drawingName.c_str(), frame);
+        }
+        scene->AddLevel(level);
+    }
+    scene->AddLevel(AS_CreateSoundLevel("Voice", scene->NewLevelId(), 24));
+    set.AddScene(scene, -1);
+    return scene;
+}
+
+struct Sheet {
+    Sheet()
+    {
+        first = AddGeneratedScene(set, "A", 1);
+        second = AddGeneratedScene(set, "B", 2);
+        set.SetCurrentScene(first);
+        sheet = std::make_unique<DS_DopeSheetViewImpl>(&window, &set);
+    }
+    ~Sheet() { sheet->Detach(&grid, nullptr); }
+
+    CAnimationSetObj set;
+    CDopeSheetObj* first = nullptr;
+    CDopeSheetObj* second = nullptr;
+    RecordingDopeSheetWindow window;
+    DS_PelmoGridObservable grid;
+    std::unique_ptr<DS_DopeSheetViewImpl> sheet;
+};
+
+Sheet& Shared()
+{
+    static Sheet sheet;
+    return sheet;
+}
+
+void Count(benchmark::State& state, int64_t cells)
+{
+    state.counters["of_frame"] =
+        benchmark::Counter(double(state.iterations()) * kDisplayFrame, benchmark::Counter::kIsRate |
+                                                                            benchmark::Counter::kInvert);
+    state.counters["cells_per_s"] = benchmark::Counter(double(cells), benchmark::Counter::kIsRate);
+}
+
+int64_t CellRequests(const RecordingDopeSheetWindow& window)
+{
+    int64_t cells = 0;
+    for (const std::string& line : window.journal)
+        cells += line.rfind("setText", 0) == 0 ? 1 : 0;
+    return cells;
+}
+
+void Attach(benchmark::State& state)
+{
+    Sheet& s = Shared();
+    s.sheet->Detach(&s.grid, nullptr);
+    s.set.SetCurrentScene(s.first);
+    int64_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.sheet->Detach(&s.grid, nullptr);
+        s.window = RecordingDopeSheetWindow();
+        // The window's own bookkeeping is not the sheet's cost.
+        s.window.journal.reserve(2'000'000);
+        state.ResumeTiming();
+        s.sheet->SetDocument(&s.grid, nullptr);
+        state.PauseTiming();
+        cells += CellRequests(s.window);
+        state.ResumeTiming();
+    }
+    Count(state, cells);
+}
+
+void Attached(Sheet& s)
+{
+    if (!s.sheet->IsAttached())
+        s.sheet->SetDocument(&s.grid, nullptr);
+}
+
+void SwitchScene(benchmark::State& state)
+{
+    Sheet& s = Shared();
+    Attached(s);
+    int64_t cells = 0;
+    for (auto _ : state) {
+        s.sheet->SelectScene(s.sheet->GetCurrentSceneIndex() == 0 ? 1 : 0);
+        state.PauseTiming();
+        cells += CellRequests(s.window);
+        s.window.journal.clear();
+        state.ResumeTiming();
+    }
+    Count(state, cells);
+}
+
+void RenameCell(benchmark::State& state)
+{
+    Sheet& s = Shared();
+    Attached(s);
+    CDopeSheetObj* scene = s.set.GetCurrentScene();
+    auto* level = static_cast<AS_VectorGraphicLevelObj*>(scene->GetDSCompositionOrder()->GetLevelAt(100));
+    AS_DopeSheetUpdateData record;
+    record.kind = AS_DopeSheetUpdateData::kCells;
+    record.reason = AS_DopeSheetUpdateData::kCellNoteChanged;
+    record.object = level;
+    record.cells = AS_CellIterator(scene, scene->GetDSCompositionOrder());
+    record.cells.SetCell(1000, 100);
+    int64_t cells = 0;
+    int n = 0;
+    for (auto _ : state) {
+        level->SetCellDrawing((n++ % 2 ? "x" : "y"), 1000);
+        s.set.GetDopeSheetNotifProxy()->Notify(record, nullptr);
+        state.PauseTiming();
+        cells += CellRequests(s.window);
+        s.window.journal.clear();
+        state.ResumeTiming();
+    }
+    Count(state, cells);
+}
+
+void RefreshColumn(benchmark::State& state)
+{
+    Sheet& s = Shared();
+    Attached(s);
+    CDopeSheetObj* scene = s.set.GetCurrentScene();
+    AS_DopeSheetUpdateData record;
+    record.kind = AS_DopeSheetUpdateData::kCells;
+    record.reason = AS_DopeSheetUpdateData::kCellRelabelled;
+    record.object = scene->GetDSCompositionOrder()->GetLevelAt(100);
+    int64_t cells = 0;
+    for (auto _ : state) {
+        s.set.GetDopeSheetNotifProxy()->Notify(record, nullptr);
+        state.PauseTiming();
+        cells += CellRequests(s.window);
+        s.window.journal.clear();
+        state.ResumeTiming();
+    }
+    Count(state, cells);
+}
+
+void ArrowKeySelection(benchmark::State& state)
+{
+    Sheet& s = Shared();
+    Attached(s);
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % kFrames;
+        s.window.current = {50, row};
+        s.window.shownSelection = {50, row, 51, row + 1};
+        s.grid.NotifySelectionChanged(nullptr, false);
+        state.PauseTiming();
+        s.window.journal.clear();
+        state.ResumeTiming();
+    }
+    Count(state, 0);
+}
+
+BENCHMARK(Attach)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SwitchScene)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(RenameCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefreshColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArrowKeySelection)->Unit(benchmark::kMillisecond);
+
+} // namespace
