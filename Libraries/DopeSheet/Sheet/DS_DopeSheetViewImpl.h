@@ -16,6 +16,7 @@ class AS_DopeSheetLevelObj;
 class AS_DopeSheetNotifProxy;
 class CAnimationSetObj;
 class CDopeSheetObj;
+class UT_Command;
 struct AS_DopeSheetUpdateData;
 
 // The engine behind one exposure-sheet window: the current scene as element
@@ -75,6 +76,25 @@ public:
 
     static bool IsInRect(int32_t column, int32_t row, const RECT* rect);
 
+    // Edits: each one undoable document command, one undo step, refreshed
+    // through the change records it broadcasts.
+    // A text typed into a cell; a name no drawing file can carry is refused
+    // with an alert and changes nothing.
+    void RenameCell(const UT_String& text);
+    // Refused without a word when the window shows a single column.
+    void DeleteElement();
+    void ClearDrawing();
+    void SetElementNote(const UT_String& text);
+    void SetCellNote(const UT_String& text);
+    UT_String GetElementNote() const;
+    // "Reset Media" over exactly the selected frames, both corners included;
+    // the check asks about the same frames.
+    void ExtendMedia();
+    bool CanExtendMedia() const;
+    // Whether a drawing takes this name: its file is the element's name, "-"
+    // and the drawing's, which must stay one component of a path.
+    static bool IsValidDrawingName(const UT_String& elementName, const UT_String& drawingName);
+
     // The notifications, each reached through its own base.
     void OnDopeSheetChange(const AS_DopeSheetUpdateData& data);
     void OnCurrentCellChange(const AS_CellIteratorObserverData& data);
@@ -105,6 +125,11 @@ private:
     void OnContentRecord(const AS_DopeSheetUpdateData& data);
     void RefreshDrawingCell(const AS_CellIterator& cell, AS_DopeSheetLevelObj* element, bool redraw);
     void RefreshBlankCell(int32_t column, int32_t frame, bool redraw);
+    // Executes on the document's history under a name; "DS_" names are
+    // localised first.
+    void Execute(UT_Command& command, const char* undoName);
+    // The selected frames of the current cell: first frame and count.
+    void GetSelectedFrames(int32_t& frame, int32_t& count) const;
 
     bool m_showThumbnails = false;
     bool m_timingAsBar = true;

@@ -1,0 +1,156 @@
+// The sheet's edits of the document.
+#include "Sheet/DS_DopeSheetViewImpl.h"
+
+#include "Bridge/DopeSheetViewControllerBridge.h"
+#include "Broadcast/AS_DopeSheetNotifProxy.h"
+#include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "CellCommands/DC_ReLabelCellCommand.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_CompositionOrder.h"
+#include "DrawingCommands/DC_ClearDrawingCommand.h"
+#include "DrawingCommands/DC_ModifyCellNoteCommand.h"
+#include "DrawingCommands/DC_ModifyElementNoteCommand.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "ImportCommands/DC_MediaCommand.h"
+#include "Interface/MessagePanel.h"
+#include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
+#include "SoundCommands/DC_SetLipSyncNameCommand.h"
+#include "Text/LocalizedText.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A file name longer than this cannot be created on the file systems the
+// project folders live on.
+constexpr size_t kMaxFileNameBytes = 255;
+
+} // namespace
+
+void DS_DopeSheetViewImpl::Execute(UT_Command& command, const char* undoName)
+{
+    UT_UndoRedoManager* history = m_document ? m_document->GetCommandHistory() : nullptr;
+    if (!history)
+        return;
+    const UT_String name = std::strncmp(undoName, "DS_", 3) == 0 ? CString_localizedString(undoName)
+                                                                  : UT_String(undoName);
+    history->Execute(command, name.c_str());
+}
+
+bool DS_DopeSheetViewImpl::IsValidDrawingName(const UT_String& elementName, const UT_String& drawingName)
+{
+    const std::string& name = drawingName.str();
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    // The longest file: element name, "-", drawing name and an extension.
+    return elementName.str().size() + 1 + name.size() + 4 <= kMaxFileNameBytes;
+}
+
+void DS_DopeSheetViewImpl::RenameCell(const UT_String& text)
+{
+    const AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    AS_DopeSheetLevelObj* element = current.GetLevel();
+    if (!element || !GetScene())
+        return;
+    const AS_DopeSheetCellIterator cells(current);
+    const int32_t sceneId = GetScene()->GetSceneId();
+    if (element->GetKind() == kAS_SoundKind) {
+        // Lip-sync names are not files: any text goes.
+        auto* sound = dynamic_cast<AS_SoundLevel*>(element);
+        const UT_String oldName = sound ? sound->GetMouthShapeAt(current.GetFrame()) : UT_String("");
+        DC_SetLipSyncNameCommand command(m_document, 1, cells, oldName, text, 0, sceneId);
+        Execute(command, "DS_RENAME_CELL");
+        return;
+    }
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(element);
+    const AS_DopeSheetDrawingObj* drawing = level ? level->GetDrawingAt(current.GetFrame()) : nullptr;
+    const UT_String oldName = drawing ? drawing->GetName() : UT_String("");
+    if (text.IsEmpty() && !oldName.IsEmpty())
+        return;
+    if (!IsValidDrawingName(element->GetName(), text)) {
+        MessagePanel_runAlert(nullptr, "DS_InvalidCharacterAlert", "OKButton");
+        return;
+    }
+    DC_ReLabelCellCommand command(m_document, 1, cells, oldName, text, DS_CellRange::MakeCopy(), 0, sceneId);
+    Execute(command, "DS_RENAME_CELL");
+}
+
+void DS_DopeSheetViewImpl::DeleteElement()
+{
+    AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel();
+    if (!element || !GetScene() || DopeSheetViewControllerRef_numberOfColumns(m_window) == 1)
+        return;
+    DC_RemoveLevelCommand command(m_document, 1, GetScene()->GetSceneId(), {element->GetLevelId()}, 0);
+    Execute(command, "DS_DELETE_ELEMENT");
+}
+
+void DS_DopeSheetViewImpl::ClearDrawing()
+{
+    if (!GetScene())
+        return;
+    DC_ClearDrawingCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
+                                   GetScene()->GetSceneId());
+    Execute(command, "DS_CLEAR_DRAWING");
+}
+
+void DS_DopeSheetViewImpl::SetElementNote(const UT_String& text)
+{
+    AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel();
+    if (!element || !GetScene())
+        return;
+    DC_ModifyElementNoteCommand command(m_document, text, element->GetLevelId(), 0, GetScene()->GetSceneId());
+    Execute(command, "Modify Element Note");
+}
+
+void DS_DopeSheetViewImpl::SetCellNote(const UT_String& text)
+{
+    if (!GetScene())
+        return;
+    DC_ModifyCellNoteCommand command(m_document, text, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
+                                     GetScene()->GetSceneId());
+    Execute(command, "Modify Cell Note");
+}
+
+UT_String DS_DopeSheetViewImpl::GetElementNote() const
+{
+    AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel();
+    return element ? element->GetNote() : UT_String("");
+}
+
+void DS_DopeSheetViewImpl::GetSelectedFrames(int32_t& frame, int32_t& count) const
+{
+    const AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    if (current.IsDefaultRange()) {
+        frame = current.GetFrame();
+        count = 1;
+        return;
+    }
+    // Both corners of a range are inclusive.
+    frame = current.GetRangeStart().frame;
+    count = current.GetRangeEnd().frame - frame + 1;
+}
+
+bool DS_DopeSheetViewImpl::CanExtendMedia() const
+{
+    auto* media = dynamic_cast<AS_MediaLinkLevelObj*>(AS_GetCurrentCell().GetLevel());
+    if (!media)
+        return false;
+    int32_t frame = 0, count = 0;
+    GetSelectedFrames(frame, count);
+    return media->FindRunAt(frame, count) != nullptr;
+}
+
+void DS_DopeSheetViewImpl::ExtendMedia()
+{
+    if (!GetScene() || !dynamic_cast<AS_MediaLinkLevelObj*>(AS_GetCurrentCell().GetLevel()))
+        return;
+    DC_MediaCommand_ResetMedia(m_document, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
+                               GetScene()->GetSceneId());
+}

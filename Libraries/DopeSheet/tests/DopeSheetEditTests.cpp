@@ -1,0 +1,167 @@
+#include "support/DrawingLevelTestSupport.h"
+#include "support/RecordingDopeSheetWindow.h"
+#include "support/SceneTestSupport.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Interface/MessagePanel.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Media/AS_MediaObj.h"
+#include "Sheet/DS_DopeSheetViewImpl.h"
+#include "Text/LocalizedText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class EditClip : public AS_MediaObj {
+public:
+    EditClip() : AS_MediaObj(UT_String("/m/walk.mov")) {}
+    int32_t GetLength() const override { return 100; }
+};
+
+// One scene: drawing elements "Ink" (1 1 2 . 3) and "Paint" (5 5), with the
+// sheet attached to a recording window and alerts recorded.
+class DopeSheetEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterDrawingFixtures();
+        AnimationSet_RegisterPersistentTypes();
+        previous = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
+            alerts.push_back(request.message);
+            return 1;
+        });
+        set = std::make_unique<CAnimationSetObj>();
+        auto main = NewScene(set->NewSceneId(), "Main");
+        ink = MakeLevel("1 1 2 . 3", "Ink", main->NewLevelId()).release();
+        main->AddLevel(ink);
+        main->AddLevel(MakeLevel("5 5", "Paint", main->NewLevelId()).release());
+        scene = main.get();
+        set->AddScene(main.release(), -1);
+        set->SetCurrentScene(scene);
+        sheet = std::make_unique<DS_DopeSheetViewImpl>(&window, set.get());
+        sheet->SetDocument(nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        sheet->Detach(nullptr, nullptr);
+        sheet.reset();
+        set.reset();
+        MessagePanel_SetPresenter(previous);
+    }
+    UT_UndoRedoManager& History() { return *set->GetCommandHistory(); }
+    void Select(int32_t frame, int32_t column)
+    {
+        AS_GetCurrentCell().SetCell(frame, column);
+        AS_GetCurrentCell().ClearRange();
+    }
+
+    FixtureLevelServices services;
+    MessagePanelPresenter previous;
+    std::vector<std::string> alerts;
+    RecordingDopeSheetWindow window;
+    std::unique_ptr<CAnimationSetObj> set;
+    std::unique_ptr<DS_DopeSheetViewImpl> sheet;
+    CDopeSheetObj* scene = nullptr;
+    AS_VectorGraphicLevelObj* ink = nullptr;
+};
+
+TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
+{
+    const struct {
+        const char* name;
+        int32_t frame;
+        int32_t column;
+        std::function<void(DS_DopeSheetViewImpl&)> edit;
+        const char* undoName;
+        // Undoing a relabel keeps the drawing it made, cell-less, and the
+        // save writes it: only the cells are compared for those.
+        bool exactBytes = true;
+    } cases[] = {
+        {"rename cell", 2, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("9"); }, "DS_RENAME_CELL", false},
+        {"name empty cell", 3, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("4"); }, "DS_RENAME_CELL", false},
+        {"cell note", 1, 0, [](DS_DopeSheetViewImpl& s) { s.SetCellNote("hands"); }, "Modify Cell Note"},
+        {"element note", 0, 1, [](DS_DopeSheetViewImpl& s) { s.SetElementNote("slow"); }, "Modify Element Note"},
+        {"delete element", 0, 1, [](DS_DopeSheetViewImpl& s) { s.DeleteElement(); }, "DS_DELETE_ELEMENT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.frame, c.column);
+        const Bytes before = SavedBytes(*set);
+        const std::string pictureBefore = Picture(*ink);
+        const size_t steps = History().GetUndoCount();
+        c.edit(*sheet);
+        const Bytes after = SavedBytes(*set);
+        const std::string picture = Picture(*ink);
+        EXPECT_NE(after, before);
+        ASSERT_EQ(History().GetUndoCount(), steps + 1);
+        const std::string expected =
+            std::string(c.undoName).rfind("DS_", 0) == 0 ? CString_localizedString(c.undoName).str() : c.undoName;
+        EXPECT_EQ(History().GetUndoTitle().str(), expected);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Picture(*ink), pictureBefore);
+        if (c.exactBytes)
+            EXPECT_EQ(SavedBytes(*set), before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(Picture(*ink), picture);
+        ASSERT_TRUE(History().Undo());
+    }
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(DopeSheetEditTest, RefusedEditsChangeNothing)
+{
+    const Bytes before = SavedBytes(*set);
+    const size_t steps = History().GetUndoCount();
+    const std::string tooLong(260, 'x');
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        int alerts;
+    } cases[] = {
+        {"slash", [&] { Select(2, 0), sheet->RenameCell("a/b"); }, 1},
+        {"file name past 255 bytes", [&] { Select(3, 0), sheet->RenameCell(tooLong.c_str()); }, 1},
+        {"empty text over a drawing", [&] { Select(2, 0), sheet->RenameCell(""); }, 0},
+        {"the last column", [&] { Select(0, 0), window.identifiers.resize(1), sheet->DeleteElement(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        c.edit();
+        EXPECT_EQ(SavedBytes(*set), before);
+        EXPECT_EQ(History().GetUndoCount(), steps);
+        ASSERT_EQ(int(alerts.size()), c.alerts);
+        if (c.alerts)
+            EXPECT_EQ(alerts[0], CString_localizedString("DS_InvalidCharacterAlert").str());
+    }
+    EXPECT_EQ(Picture(*ink), "1 1 2 . 3");
+}
+
+TEST_F(DopeSheetEditTest, MediaExtensionAndItsCheckCoverEverySelectedRow)
+{
+    AS_MediaLinkLevelObj* clip = AS_CreateMediaLinkLevel("Clip", scene->NewLevelId());
+    scene->AddLevel(clip);
+    // A run of media in rows 14 to 23 only.
+    ASSERT_EQ(clip->LinkMediaObject(new EditClip, 14, 24), 10);
+    const int32_t column = scene->GetDSCompositionOrder()->FindPosition(clip->GetLevelId());
+    AS_CellIteratorObservable& cell = AS_GetCurrentCell();
+
+    cell.SetCell(13, column);
+    cell.SetRange({13, column}, {14, column});
+    EXPECT_TRUE(sheet->CanExtendMedia()) << "the run lies in the selection's last row";
+    cell.SetRange({10, column}, {13, column});
+    EXPECT_FALSE(sheet->CanExtendMedia());
+
+    cell.SetRange({13, column}, {14, column});
+    const size_t steps = History().GetUndoCount();
+    sheet->ExtendMedia();
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Reset Media");
+}
+
+} // namespace
