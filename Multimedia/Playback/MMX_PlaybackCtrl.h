@@ -106,9 +106,9 @@ public:
     void SetWaitTimeSource(MMX_SynchTimeSource* source) { m_waitTimeSource = source; }
 
 private:
-    void StopSounds(const MMX_SynchStatus& status, uint32_t since);
-    void StartSounds(const MMX_SynchStatus& status, uint32_t since);
-    void StartSound(MMX_ScheduledSound& sound, uint32_t cur, uint16_t fps);
+    void StopSounds(const MMX_SynchStatus& status);
+    void StartSounds(const MMX_SynchStatus& status);
+    void StartSound(MMX_ScheduledSound& sound, uint32_t cur, uint16_t fps, const MMX_SynchStatus& status);
     bool OpenOutputTimeLine(uint32_t frame, uint16_t fps);
 
     CAnimationSetObj* m_animationSet = nullptr;
@@ -124,8 +124,15 @@ private:
     std::vector<int32_t> m_frameSceneTable;
 
     bool m_hasSound = false;
-    // The last frame OnFrame handled since the clock started; 0 for none.
+    // The last frame OnFrame handled since the clock started, and whether
+    // there was one: the frames between it and the next one handled were
+    // passed over.
     uint32_t m_lastHandledFrame = 0;
+    bool m_handledAny = false;
+    // On the output's time line: the last frame whose sounds went to the
+    // mixer, and whether any did since the clock started.
+    uint32_t m_scheduledThrough = 0;
+    bool m_scheduledAny = false;
     // The time line of the running playback: the output sample at which
     // the start frame sounds (-1: paced by the steady clock).
     std::unique_ptr<MMX_OutputTimeSource> m_outputTime;
