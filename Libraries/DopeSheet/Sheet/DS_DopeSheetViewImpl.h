@@ -83,6 +83,11 @@ public:
     void RenameCell(const UT_String& text);
     // Refused without a word when the window shows a single column.
     void DeleteElement();
+    // Asks for a new name until it is free in the scene or the user cancels.
+    void RenameElement();
+    // The drawing of the current cell, asked for its new name; a name
+    // another drawing of the element has goes ahead only when confirmed.
+    void RenameDrawing();
     void ClearDrawing();
     void SetElementNote(const UT_String& text);
     void SetCellNote(const UT_String& text);

@@ -16,6 +16,8 @@
 #include "ImportCommands/DC_MediaCommand.h"
 #include "Interface/MessagePanel.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "LevelCommands/DC_RenameLevelCommand.h"
+#include "DrawingCommands/DC_RenameDrawingCommand.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
 #include "Project/CAnimationSetObj.h"
@@ -31,6 +33,17 @@ namespace {
 // A file name longer than this cannot be created on the file systems the
 // project folders live on.
 constexpr size_t kMaxFileNameBytes = 255;
+
+const char* RenameTitleKey(int32_t kind)
+{
+    switch (kind) {
+    case kAS_VectorKind: return "Rename Drawing Element";
+    case kAS_BitmapKind: return "Rename Image Element";
+    case kAS_SoundKind: return "Rename Sound Element";
+    case kAS_MediaLinkKind: return "Rename Media Element";
+    default: return "";
+    }
+}
 
 } // namespace
 
@@ -89,6 +102,56 @@ void DS_DopeSheetViewImpl::DeleteElement()
         return;
     DC_RemoveLevelCommand command(m_document, 1, GetScene()->GetSceneId(), {element->GetLevelId()}, 0);
     Execute(command, "DS_DELETE_ELEMENT");
+}
+
+void DS_DopeSheetViewImpl::RenameElement()
+{
+    AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel();
+    CDopeSheetObj* scene = GetScene();
+    if (!element || !scene)
+        return;
+    const UT_String oldName = element->GetName();
+    const char* titleKey = RenameTitleKey(element->GetKind());
+    const UT_String title = CString_localizedStringFromTable(titleKey, "UndoRedo");
+    for (;;) {
+        UT_String name;
+        if (!DopeSheetViewControllerRef_askForNewLevelName(m_window, name, title, oldName))
+            return;
+        if (name.CompareNoCase(oldName) == 0)
+            return;
+        if (scene->HasLevelNamed(name)) {
+            MessagePanel_runCriticalAlert("DS_RENAME_ELEMENT_ERROR_TITLE", "DS_RENAME_ELEMENT_ERROR", "OKButton");
+            continue;
+        }
+        DC_RenameLevelCommand command(m_document, 1, element->GetLevelId(), name, 0, scene->GetSceneId());
+        Execute(command, titleKey);
+        return;
+    }
+}
+
+void DS_DopeSheetViewImpl::RenameDrawing()
+{
+    const AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    AS_DopeSheetLevelObj* element = current.GetLevel();
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(element);
+    const AS_DopeSheetDrawingObj* drawing = level ? level->GetDrawingAt(current.GetFrame()) : nullptr;
+    if (!drawing || !current.IsDefaultRange() || !GetScene())
+        return;
+    const UT_String oldName = drawing->GetName();
+    UT_String name;
+    if (!DopeSheetViewControllerRef_askForNewCellName(m_window, name, oldName) || name == oldName)
+        return;
+    if (!IsValidDrawingName(element->GetName(), name)) {
+        MessagePanel_runAlert(nullptr, "DS_InvalidCharacterAlert", "OKButton");
+        return;
+    }
+    if (level->FindDrawingByName(name) &&
+        MessagePanel_runInformationalAlert(nullptr, "IDS_CELL_IN_USE", "OKButton", "CancelButton", nullptr,
+                                           {name.str()}) != 1)
+        return;
+    DC_RenameDrawingCommand command(m_document, 1, AS_DopeSheetCellIterator(current), name, 0,
+                                    GetScene()->GetSceneId());
+    Execute(command, "DS_RENAME_DRAWING");
 }
 
 void DS_DopeSheetViewImpl::ClearDrawing()

@@ -34,7 +34,7 @@ protected:
         AnimationSet_RegisterPersistentTypes();
         previous = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
             alerts.push_back(request.message);
-            return 1;
+            return alertAnswer;
         });
         set = std::make_unique<CAnimationSetObj>();
         auto main = NewScene(set->NewSceneId(), "Main");
@@ -55,6 +55,13 @@ protected:
         MessagePanel_SetPresenter(previous);
     }
     UT_UndoRedoManager& History() { return *set->GetCommandHistory(); }
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& line : window.journal)
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
     void Select(int32_t frame, int32_t column)
     {
         AS_GetCurrentCell().SetCell(frame, column);
@@ -64,6 +71,7 @@ protected:
     FixtureLevelServices services;
     MessagePanelPresenter previous;
     std::vector<std::string> alerts;
+    int alertAnswer = 1;
     RecordingDopeSheetWindow window;
     std::unique_ptr<CAnimationSetObj> set;
     std::unique_ptr<DS_DopeSheetViewImpl> sheet;
@@ -140,6 +148,57 @@ TEST_F(DopeSheetEditTest, RefusedEditsChangeNothing)
             EXPECT_EQ(alerts[0], CString_localizedString("DS_InvalidCharacterAlert").str());
     }
     EXPECT_EQ(Picture(*ink), "1 1 2 . 3");
+}
+
+TEST_F(DopeSheetEditTest, ElementRenameAsksAgainUntilTheNameIsFree)
+{
+    Select(0, 0);
+    window.dialogNames = {"paint", "Brush"};
+    sheet->RenameElement();
+    EXPECT_EQ(ink->GetName().str(), "Brush");
+    EXPECT_EQ(Count("askForNewLevelName"), 2);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], CString_localizedString("DS_RENAME_ELEMENT_ERROR").str());
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Rename Drawing Element");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(ink->GetName().str(), "Ink");
+
+    // The same name in other letters, or a cancelled question: nothing.
+    window.dialogNames = {"INK"};
+    sheet->RenameElement();
+    window.dialogOk = false;
+    sheet->RenameElement();
+    EXPECT_EQ(ink->GetName().str(), "Ink");
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+TEST_F(DopeSheetEditTest, DrawingRenameOntoATakenNameGoesAheadOnlyWhenConfirmed)
+{
+    ink->GetDrawingAt(2)->SetDrawing(new FxVectorDrawing(5));
+    Select(2, 0);
+    const struct {
+        const char* name;
+        const char* answer;
+        int alertAnswer;
+        std::string alert;
+        bool renamed;
+    } cases[] = {
+        {"taken, declined", "1", 0, "“1”", false},
+        {"slash", "a/b", 1, CString_localizedString("DS_InvalidCharacterAlert").str(), false},
+        {"taken, confirmed", "1", 1, "“1”", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        alertAnswer = c.alertAnswer;
+        window.dialogNames = {c.answer};
+        sheet->RenameDrawing();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(c.alert), std::string::npos) << alerts[0];
+        EXPECT_EQ(History().GetUndoCount(), c.renamed ? 1u : 0u);
+    }
+    EXPECT_EQ(History().GetUndoTitle().str(), CString_localizedString("DS_RENAME_DRAWING").str());
 }
 
 TEST_F(DopeSheetEditTest, MediaExtensionAndItsCheckCoverEverySelectedRow)

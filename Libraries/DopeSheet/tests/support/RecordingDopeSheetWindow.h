@@ -99,14 +99,12 @@ public:
     bool askForNewLevelName(UT_String& answer, const UT_String& title, const UT_String& oldName) override
     {
         Log("askForNewLevelName " + title.str() + " " + oldName.str());
-        answer = UT_String(dialogName.c_str());
-        return dialogOk;
+        return Answer(answer);
     }
     bool askForNewCellName(UT_String& answer, const UT_String& oldName) override
     {
         Log("askForNewCellName " + oldName.str());
-        answer = UT_String(dialogName.c_str());
-        return dialogOk;
+        return Answer(answer);
     }
     bool askForExposure(int& exposure, int oldExposure) override
     {
@@ -117,6 +115,19 @@ public:
 
     void Log(std::string line) { journal.push_back(std::move(line)); }
 
+    // The queued names first, one per question (each accepted), then
+    // dialogName with dialogOk.
+    bool Answer(UT_String& answer)
+    {
+        if (!dialogNames.empty()) {
+            answer = UT_String(dialogNames.front().c_str());
+            dialogNames.erase(dialogNames.begin());
+            return true;
+        }
+        answer = UT_String(dialogName.c_str());
+        return dialogOk;
+    }
+
     std::vector<std::string> journal;
     std::vector<std::string> identifiers;
     int namedColumns = 0;
@@ -126,6 +137,7 @@ public:
     DS_WindowColor lastColor;
     _SoundCellData lastSound;
     std::string dialogName;
+    std::vector<std::string> dialogNames;
     bool dialogOk = true;
     int dialogExposure = 0;
 };
