@@ -522,7 +522,8 @@ void DS_DopeSheetViewImpl::OnCellsRecord(const AS_DopeSheetUpdateData& data)
     case AS_DopeSheetUpdateData::kDrawingRestoredNoKeys: RebuildColumns(true, nullptr); break;
     case AS_DopeSheetUpdateData::kDrawingLockChanged:
         if (data.cells.IsDefaultRange()) {
-            RefreshColumn(element);
+            // The lock command names no element: the cell it carries does.
+            RefreshColumn(element ? element : data.cells.GetLevel());
         } else {
             AS_CompositionOrder* order = GetOrder();
             for (int32_t position = data.cells.GetLevelPosition();

@@ -89,6 +89,10 @@ public:
     // another drawing of the element has goes ahead only when confirmed.
     void RenameDrawing();
     void ClearDrawing();
+    // False when there is no drawing to lock, or when the drawings of a
+    // range differ; `locked` is their common state (unlocked when mixed).
+    bool GetLockState(bool& locked) const;
+    void ToggleLock();
     void SetElementNote(const UT_String& text);
     void SetCellNote(const UT_String& text);
     UT_String GetElementNote() const;

@@ -9,6 +9,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "DrawingCommands/DC_ClearDrawingCommand.h"
+#include "DrawingCommands/DC_LockDrawingCommand.h"
 #include "DrawingCommands/DC_ModifyCellNoteCommand.h"
 #include "DrawingCommands/DC_ModifyElementNoteCommand.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
@@ -161,6 +162,48 @@ void DS_DopeSheetViewImpl::ClearDrawing()
     DC_ClearDrawingCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
                                    GetScene()->GetSceneId());
     Execute(command, "DS_CLEAR_DRAWING");
+}
+
+bool DS_DopeSheetViewImpl::GetLockState(bool& locked) const
+{
+    const AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    locked = false;
+    if (current.IsDefaultRange()) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(current.GetLevel());
+        const AS_DopeSheetDrawingObj* drawing = level ? level->GetDrawingAt(current.GetFrame()) : nullptr;
+        if (!drawing)
+            return false;
+        locked = drawing->IsLocked();
+        return true;
+    }
+    AS_CompositionOrder* order = GetOrder();
+    bool seen = false;
+    for (int32_t column = current.GetRangeStart().level; order && column <= current.GetRangeEnd().level; ++column) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(order->GetLevelAt(column));
+        for (int32_t frame = current.GetRangeStart().frame; level && frame <= current.GetRangeEnd().frame; ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAt(frame);
+            if (!drawing)
+                continue;
+            if (seen && drawing->IsLocked() != locked) {
+                locked = false;
+                return false;
+            }
+            seen = true;
+            locked = drawing->IsLocked();
+        }
+    }
+    return true;
+}
+
+void DS_DopeSheetViewImpl::ToggleLock()
+{
+    if (!GetScene())
+        return;
+    bool locked = false;
+    GetLockState(locked);
+    DC_LockDrawingCommand command(m_document, 1, locked ? 0 : 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
+                                  GetScene()->GetSceneId());
+    Execute(command, locked ? "UnLock Drawing" : "Lock Drawing");
 }
 
 void DS_DopeSheetViewImpl::SetElementNote(const UT_String& text)

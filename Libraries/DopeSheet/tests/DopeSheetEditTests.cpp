@@ -201,6 +201,32 @@ TEST_F(DopeSheetEditTest, DrawingRenameOntoATakenNameGoesAheadOnlyWhenConfirmed)
     EXPECT_EQ(History().GetUndoTitle().str(), CString_localizedString("DS_RENAME_DRAWING").str());
 }
 
+TEST_F(DopeSheetEditTest, LockTogglesTheShownDrawingsAndTheirMarks)
+{
+    Select(0, 0);
+    bool locked = true;
+    ASSERT_TRUE(sheet->GetLockState(locked));
+    EXPECT_FALSE(locked);
+    window.journal.clear();
+    sheet->ToggleLock();
+    EXPECT_TRUE(ink->GetDrawingAt(1)->IsLocked()) << "the drawing, in every cell that shows it";
+    EXPECT_EQ(History().GetUndoTitle().str(), "Lock Drawing");
+    EXPECT_EQ(Count("setLock 1 0 0"), 1) << "the cell shows its lock";
+
+    // A range over locked and unlocked drawings has no common state.
+    AS_GetCurrentCell().SetRange({0, 0}, {2, 0});
+    EXPECT_FALSE(sheet->GetLockState(locked));
+    Select(3, 0);
+    EXPECT_FALSE(sheet->GetLockState(locked)) << "an empty cell";
+
+    Select(1, 0);
+    sheet->ToggleLock();
+    EXPECT_FALSE(ink->GetDrawingAt(0)->IsLocked());
+    EXPECT_EQ(History().GetUndoTitle().str(), "UnLock Drawing");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(ink->GetDrawingAt(0)->IsLocked());
+}
+
 TEST_F(DopeSheetEditTest, MediaExtensionAndItsCheckCoverEverySelectedRow)
 {
     AS_MediaLinkLevelObj* clip = AS_CreateMediaLinkLevel("Clip", scene->NewLevelId());
