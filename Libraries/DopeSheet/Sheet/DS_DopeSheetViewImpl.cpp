@@ -614,7 +614,25 @@ void DS_DopeSheetViewImpl::OnCurrentCellChange(const AS_CellIteratorObserverData
 void DS_DopeSheetViewImpl::OnGridUpdate(const DS_PelmoGridUpdateData& data)
 {
     switch (data.kind) {
+    case DS_PelmoGridUpdateData::kColumnMoved:
+        ReorderByPosition(data.first, data.second);
+        EnsureRows();
+        FillElementList();
+        break;
     case DS_PelmoGridUpdateData::kSelectionChanged: OnGridSelection(data.flag); break;
+    case DS_PelmoGridUpdateData::kCellTextEdited: RenameCell(UT_String(data.text.c_str())); break;
+    case DS_PelmoGridUpdateData::kElementShown:
+    case DS_PelmoGridUpdateData::kElementHidden: {
+        AS_CompositionOrder* order = GetOrder();
+        if (order && data.first >= 0 && data.first < order->GetNodeCount())
+            ShowElements({order->GetNodeKey(data.first)}, data.kind == DS_PelmoGridUpdateData::kElementShown);
+        break;
+    }
+    case DS_PelmoGridUpdateData::kElementReordered:
+        ReorderByNode(data.first, data.second);
+        RebuildColumns(true, nullptr);
+        FillElementList();
+        break;
     case DS_PelmoGridUpdateData::kHeaderToolTip: {
         AS_CompositionOrder* order = GetOrder();
         AS_DopeSheetLevelObj* element = order ? order->GetLevelAt(data.second) : nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AS_DopeSheetLevelObj;
 class AS_DopeSheetNotifProxy;
@@ -89,6 +90,25 @@ public:
     // another drawing of the element has goes ahead only when confirmed.
     void RenameDrawing();
     void ClearDrawing();
+    // Display positions; the sheet refreshes itself, as the command's
+    // record skips it.
+    void ReorderByPosition(int32_t from, int32_t to);
+    // Node indexes of the element list.
+    void ReorderByNode(int32_t from, int32_t to);
+    // Reorders, then makes the moved column's first cell current.
+    void MoveElement(int32_t from, int32_t to);
+    void ShowElements(const std::vector<int32_t>& levelIds, bool show);
+    void HideOtherElements();
+    void ShowAllElements();
+    void HideCurrentElement();
+    // A negative exposure is asked for, starting from the current run.
+    void ChangeExposure(int32_t exposure);
+    void DeleteCells(bool dragSource, const DS_CellRange& range);
+    void CloneElement();
+    UT_String GetDefaultElementName() const;
+    UT_String MakeElementName(const UT_String& base) const;
+    // True when an element of the scene has the name, in any letter case.
+    bool CheckElementName(const UT_String& name) const;
     // False when there is no drawing to lock, or when the drawings of a
     // range differ; `locked` is their common state (unlocked when mixed).
     bool GetLockState(bool& locked) const;

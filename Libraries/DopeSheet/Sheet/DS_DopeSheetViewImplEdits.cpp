@@ -16,7 +16,12 @@
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "ImportCommands/DC_MediaCommand.h"
 #include "Interface/MessagePanel.h"
+#include "CellCommands/DC_ChangeTimingCommand.h"
+#include "CellCommands/DC_RemoveCellsCommand.h"
+#include "LevelCommands/DC_CloneLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
+#include "LevelCommands/DC_ShowLevelCommand.h"
+#include "LevelCommands/DC_SwitchLevelCommand.h"
 #include "LevelCommands/DC_RenameLevelCommand.h"
 #include "DrawingCommands/DC_RenameDrawingCommand.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
@@ -153,6 +158,127 @@ void DS_DopeSheetViewImpl::RenameDrawing()
     DC_RenameDrawingCommand command(m_document, 1, AS_DopeSheetCellIterator(current), name, 0,
                                     GetScene()->GetSceneId());
     Execute(command, "DS_RENAME_DRAWING");
+}
+
+void DS_DopeSheetViewImpl::ReorderByPosition(int32_t from, int32_t to)
+{
+    AS_CompositionOrder* order = GetOrder();
+    if (from == to || !order || !GetScene() || order->GetLevelAt(from) == nullptr)
+        return;
+    DC_SwitchLevelCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()),
+                                  {order->GetKeyAt(from)}, from, to, this, 0, GetScene()->GetSceneId());
+    Execute(command, "DS_REORDER_ELEMENT");
+    RebuildColumns(true, nullptr);
+}
+
+void DS_DopeSheetViewImpl::ReorderByNode(int32_t from, int32_t to)
+{
+    AS_CompositionOrder* order = GetOrder();
+    if (from == to || !order)
+        return;
+    ReorderByPosition(order->GetDisplayPosition(from), order->GetDisplayPosition(to));
+    FillElementList();
+}
+
+void DS_DopeSheetViewImpl::MoveElement(int32_t from, int32_t to)
+{
+    ReorderByPosition(from, to);
+    RebuildColumns(true, nullptr);
+    SetCurrentCell(0, to, true);
+    ShowCurrentSelection();
+    FillElementList();
+}
+
+void DS_DopeSheetViewImpl::ShowElements(const std::vector<int32_t>& levelIds, bool show)
+{
+    if (levelIds.empty() || !GetScene())
+        return;
+    DC_ShowLevelCommand command(m_document, 1, levelIds, show ? 1 : 0, 0, GetScene()->GetSceneId());
+    Execute(command, show ? "DS_SHOW_ELEMENT" : "DS_HIDE_ELEMENT");
+}
+
+void DS_DopeSheetViewImpl::HideOtherElements()
+{
+    AS_CompositionOrder* order = GetOrder();
+    std::vector<int32_t> others;
+    for (int32_t position = 0; order && position < order->GetCount(); ++position) {
+        if (position != AS_GetCurrentCell().GetLevelPosition())
+            others.push_back(order->GetKeyAt(position));
+    }
+    ShowElements(others, false);
+}
+
+void DS_DopeSheetViewImpl::ShowAllElements()
+{
+    AS_CompositionOrder* order = GetOrder();
+    std::vector<int32_t> hidden;
+    for (int32_t node = 0; order && node < order->GetNodeCount(); ++node) {
+        if (!order->GetNodeShown(node))
+            hidden.push_back(order->GetNodeKey(node));
+    }
+    ShowElements(hidden, true);
+}
+
+void DS_DopeSheetViewImpl::HideCurrentElement()
+{
+    if (AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel())
+        ShowElements({element->GetLevelId()}, false);
+}
+
+void DS_DopeSheetViewImpl::ChangeExposure(int32_t exposure)
+{
+    const AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(current.GetLevel());
+    if (!level || !GetScene())
+        return;
+    if (exposure < 0 &&
+        !DopeSheetViewControllerRef_askForExposure(m_window, &exposure, level->GetCellRunLength(current.GetFrame())))
+        return;
+    int32_t frame = 0, count = 0;
+    GetSelectedFrames(frame, count);
+    DC_ChangeTimingCommand command(m_document, 1, exposure, count, AS_DopeSheetCellIterator(current), 0,
+                                   GetScene()->GetSceneId());
+    Execute(command, "DS_CHANGE_EXPOSURE");
+}
+
+void DS_DopeSheetViewImpl::DeleteCells(bool dragSource, const DS_CellRange& range)
+{
+    if (!GetScene())
+        return;
+    const AS_DopeSheetCellIterator cells(dragSource ? m_dragSource : AS_GetCurrentCell());
+    DC_RemoveCellsCommand command(m_document, 1, cells, range, 0, GetScene()->GetSceneId());
+    Execute(command, "DS_DELETE_CELL");
+}
+
+void DS_DopeSheetViewImpl::CloneElement()
+{
+    AS_DopeSheetLevelObj* element = AS_GetCurrentCell().GetLevel();
+    if (!element || !GetScene())
+        return;
+    DC_CloneLevelCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()),
+                                 GetScene()->GetSceneId(), element->GetLevelId(), 0);
+    Execute(command, "Clone Element");
+}
+
+UT_String DS_DopeSheetViewImpl::GetDefaultElementName() const
+{
+    return m_document ? MakeElementName(m_document->GetName()) : UT_String("");
+}
+
+UT_String DS_DopeSheetViewImpl::MakeElementName(const UT_String& base) const
+{
+    return GetScene() ? GetScene()->MakeUniqueLevelName(base) : base;
+}
+
+bool DS_DopeSheetViewImpl::CheckElementName(const UT_String& name) const
+{
+    AS_CompositionOrder* order = GetOrder();
+    for (int32_t node = 0; order && node < order->GetNodeCount(); ++node) {
+        const AS_DopeSheetLevelObj* element = order->GetNodeLevel(node);
+        if (element && element->GetName().CompareNoCase(name) == 0)
+            return true;
+    }
+    return false;
 }
 
 void DS_DopeSheetViewImpl::ClearDrawing()

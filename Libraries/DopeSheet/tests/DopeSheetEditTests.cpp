@@ -5,6 +5,7 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Grid/DS_PelmoGridObservable.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Media/AS_MediaObj.h"
@@ -45,11 +46,11 @@ protected:
         set->AddScene(main.release(), -1);
         set->SetCurrentScene(scene);
         sheet = std::make_unique<DS_DopeSheetViewImpl>(&window, set.get());
-        sheet->SetDocument(nullptr, nullptr);
+        sheet->SetDocument(&grid, nullptr);
     }
     void TearDown() override
     {
-        sheet->Detach(nullptr, nullptr);
+        sheet->Detach(&grid, nullptr);
         sheet.reset();
         set.reset();
         MessagePanel_SetPresenter(previous);
@@ -73,6 +74,7 @@ protected:
     std::vector<std::string> alerts;
     int alertAnswer = 1;
     RecordingDopeSheetWindow window;
+    DS_PelmoGridObservable grid;
     std::unique_ptr<CAnimationSetObj> set;
     std::unique_ptr<DS_DopeSheetViewImpl> sheet;
     CDopeSheetObj* scene = nullptr;
@@ -87,8 +89,9 @@ TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
         int32_t column;
         std::function<void(DS_DopeSheetViewImpl&)> edit;
         const char* undoName;
-        // Undoing a relabel keeps the drawing it made, cell-less, and the
-        // save writes it: only the cells are compared for those.
+        // Undoing a relabel keeps the drawing it made, cell-less, and undoing
+        // a clone keeps the scene's level-id counter (ids are never reused);
+        // the save writes both, so only the cells are compared for those.
         bool exactBytes = true;
     } cases[] = {
         {"rename cell", 2, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("9"); }, "DS_RENAME_CELL", false},
@@ -96,6 +99,14 @@ TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
         {"cell note", 1, 0, [](DS_DopeSheetViewImpl& s) { s.SetCellNote("hands"); }, "Modify Cell Note"},
         {"element note", 0, 1, [](DS_DopeSheetViewImpl& s) { s.SetElementNote("slow"); }, "Modify Element Note"},
         {"delete element", 0, 1, [](DS_DopeSheetViewImpl& s) { s.DeleteElement(); }, "DS_DELETE_ELEMENT"},
+        {"change exposure", 0, 0, [](DS_DopeSheetViewImpl& s) { s.ChangeExposure(3); }, "DS_CHANGE_EXPOSURE"},
+        {"delete cell", 1, 0, [](DS_DopeSheetViewImpl& s) { s.DeleteCells(false, DS_CellRange()); },
+         "DS_DELETE_CELL"},
+        {"clone element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.CloneElement(); }, "Clone Element", false},
+        {"hide element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.HideCurrentElement(); }, "DS_HIDE_ELEMENT"},
+        {"move element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.MoveElement(0, 1); }, "DS_REORDER_ELEMENT"},
+        {"text typed into a cell", 4, 0,
+         [this](DS_DopeSheetViewImpl&) { grid.NotifyCellTextEdited(nullptr, "7"); }, "DS_RENAME_CELL", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
