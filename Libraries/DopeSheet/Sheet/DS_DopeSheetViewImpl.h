@@ -105,6 +105,16 @@ public:
     void ChangeExposure(int32_t exposure);
     void DeleteCells(bool dragSource, const DS_CellRange& range);
     void CloneElement();
+    // Kinds as the document numbers them; pegs and cameras, which have no
+    // column, are followed by an alert saying so.
+    void AddElement(int32_t count, const UT_String& name, int32_t kind, int32_t duration);
+    // At the current cell, or one frame below it when `atCurrent` is clear.
+    void CreateEmptyCells(int32_t count, bool atCurrent, const DS_CellRange& range);
+    void CreateNamedCells(int32_t count, bool atCurrent, const DS_CellRange& range);
+    void AddEmptyFrames(int32_t count, int32_t frame, int32_t flag);
+    void ClearCells();
+    void Cut();
+    void Copy();
     UT_String GetDefaultElementName() const;
     UT_String MakeElementName(const UT_String& base) const;
     // True when an element of the scene has the name, in any letter case.
@@ -159,6 +169,7 @@ private:
     void Execute(UT_Command& command, const char* undoName);
     // The selected frames of the current cell: first frame and count.
     void GetSelectedFrames(int32_t& frame, int32_t& count) const;
+    void CreateCells(int32_t count, bool named, bool atCurrent, const DS_CellRange& range);
 
     bool m_showThumbnails = false;
     bool m_timingAsBar = true;

@@ -16,7 +16,12 @@
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "ImportCommands/DC_MediaCommand.h"
 #include "Interface/MessagePanel.h"
+#include "CellCommands/DC_AddFramesCommand.h"
 #include "CellCommands/DC_ChangeTimingCommand.h"
+#include "CellCommands/DC_CreateCellsCommand.h"
+#include "CopyPaste/DC_CopyCommand.h"
+#include "CopyPaste/DC_CutCommand.h"
+#include "LevelCommands/DC_CreateLevelCommand.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
@@ -258,6 +263,88 @@ void DS_DopeSheetViewImpl::CloneElement()
     DC_CloneLevelCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()),
                                  GetScene()->GetSceneId(), element->GetLevelId(), 0);
     Execute(command, "Clone Element");
+}
+
+void DS_DopeSheetViewImpl::AddElement(int32_t count, const UT_String& name, int32_t kind, int32_t duration)
+{
+    if (!GetScene())
+        return;
+    const int32_t column = DopeSheetViewControllerRef_currentCell(m_window).x;
+    DC_CreateLevelCommand command(m_document, 1, count, name, kind, column, duration, 0, GetScene()->GetSceneId());
+    Execute(command, "DS_ADD_ELEMENT");
+    if (kind == kAS_PegKind || kind == kAS_CameraKind)
+        MessagePanel_runAlert("DS_ELEMENT_NOT_VISIBLE_TITLE", "DS_ELEMENT_NOT_VISIBLE", "OKButton");
+}
+
+void DS_DopeSheetViewImpl::CreateCells(int32_t count, bool named, bool atCurrent, const DS_CellRange& range)
+{
+    if (!GetScene())
+        return;
+    AS_DopeSheetCellIterator target(AS_GetCurrentCell());
+    if (!atCurrent) {
+        if (target.IsDefaultRange()) {
+            target.SetCell(target.GetFrame() + 1, target.GetLevelPosition());
+        } else {
+            AS_CellPos start = target.GetRangeStart();
+            AS_CellPos end = target.GetRangeEnd();
+            ++start.frame;
+            ++end.frame;
+            target.SetRange(start, end);
+        }
+    }
+    DC_CreateCellsCommand command(m_document, 1, count, named ? 1 : 0, target, range, 0, GetScene()->GetSceneId());
+    Execute(command, named ? "DS_CREATE_NAMED_CELL" : "DS_ADD_EMPTY_CELL");
+}
+
+void DS_DopeSheetViewImpl::CreateEmptyCells(int32_t count, bool atCurrent, const DS_CellRange& range)
+{
+    CreateCells(count, false, atCurrent, range);
+}
+
+void DS_DopeSheetViewImpl::CreateNamedCells(int32_t count, bool atCurrent, const DS_CellRange& range)
+{
+    CreateCells(count, true, atCurrent, range);
+}
+
+void DS_DopeSheetViewImpl::AddEmptyFrames(int32_t count, int32_t frame, int32_t flag)
+{
+    if (!GetScene())
+        return;
+    // The whole row of that frame.
+    AS_DopeSheetCellIterator row(AS_GetCurrentCell());
+    row.SetCell(frame, 0);
+    row.SetRange({frame, 0}, {frame, DopeSheetViewControllerRef_numberOfColumns(m_window) - 1});
+    DC_AddFramesCommand command(m_document, 1, count, frame, row, flag, DS_CellRange(), 0,
+                                GetScene()->GetSceneId());
+    Execute(command, "DS_ADD_EMPTY_CELL");
+}
+
+void DS_DopeSheetViewImpl::ClearCells()
+{
+    if (!GetScene())
+        return;
+    DC_CutCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), DS_CellRange::MakeCopy(), 0,
+                          0, GetScene()->GetSceneId());
+    Execute(command, "DS_CLEAR");
+}
+
+void DS_DopeSheetViewImpl::Cut()
+{
+    if (!GetScene())
+        return;
+    DC_CutCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), DS_CellRange(), 1, 0,
+                          GetScene()->GetSceneId());
+    Execute(command, "DS_EDIT_CUT");
+}
+
+void DS_DopeSheetViewImpl::Copy()
+{
+    if (!GetScene())
+        return;
+    // Not an edit: nothing to undo.
+    DC_CopyCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
+                           GetScene()->GetSceneId());
+    command.Execute();
 }
 
 UT_String DS_DopeSheetViewImpl::GetDefaultElementName() const

@@ -89,8 +89,8 @@ TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
         int32_t column;
         std::function<void(DS_DopeSheetViewImpl&)> edit;
         const char* undoName;
-        // Undoing a relabel keeps the drawing it made, cell-less, and undoing
-        // a clone keeps the scene's level-id counter (ids are never reused);
+        // Undoing a relabel or a drawing creation keeps the drawing it made,
+        // cell-less, and undoing a clone or an addition keeps the scene's level-id counter (ids are never reused);
         // the save writes both, so only the cells are compared for those.
         bool exactBytes = true;
     } cases[] = {
@@ -105,6 +105,15 @@ TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
         {"clone element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.CloneElement(); }, "Clone Element", false},
         {"hide element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.HideCurrentElement(); }, "DS_HIDE_ELEMENT"},
         {"move element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.MoveElement(0, 1); }, "DS_REORDER_ELEMENT"},
+        {"add element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.AddElement(1, "Pen", 0, 12); }, "DS_ADD_ELEMENT",
+         false},
+        {"add empty cells", 1, 0, [](DS_DopeSheetViewImpl& s) { s.CreateEmptyCells(2, true, DS_CellRange()); },
+         "DS_ADD_EMPTY_CELL"},
+        {"create drawings below", 1, 0,
+         [](DS_DopeSheetViewImpl& s) { s.CreateNamedCells(1, false, DS_CellRange()); }, "DS_CREATE_NAMED_CELL",
+         false},
+        {"clear cells", 0, 0, [](DS_DopeSheetViewImpl& s) { s.ClearCells(); }, "DS_CLEAR"},
+        {"cut", 2, 0, [](DS_DopeSheetViewImpl& s) { s.Cut(); }, "DS_EDIT_CUT"},
         {"text typed into a cell", 4, 0,
          [this](DS_DopeSheetViewImpl&) { grid.NotifyCellTextEdited(nullptr, "7"); }, "DS_RENAME_CELL", false},
     };
@@ -210,6 +219,20 @@ TEST_F(DopeSheetEditTest, DrawingRenameOntoATakenNameGoesAheadOnlyWhenConfirmed)
         EXPECT_EQ(History().GetUndoCount(), c.renamed ? 1u : 0u);
     }
     EXPECT_EQ(History().GetUndoTitle().str(), CString_localizedString("DS_RENAME_DRAWING").str());
+}
+
+TEST_F(DopeSheetEditTest, APegOrCameraAddedIsFollowedByTheAlertThatItHasNoColumn)
+{
+    for (int32_t kind : {3, 4}) {
+        alerts.clear();
+        sheet->AddElement(1, "Rig", kind, 10);
+        ASSERT_EQ(alerts.size(), 1u) << kind;
+        EXPECT_EQ(alerts[0], CString_localizedString("DS_ELEMENT_NOT_VISIBLE").str());
+    }
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    alerts.clear();
+    sheet->AddElement(1, "Ink", 0, 10);
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(DopeSheetEditTest, LockTogglesTheShownDrawingsAndTheirMarks)
