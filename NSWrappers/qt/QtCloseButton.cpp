@@ -9,7 +9,7 @@ namespace {
 // close button can be left out while the title and the others stay.
 Qt::WindowFlags CloseButtonFlags(Qt::WindowFlags flags, bool enabled)
 {
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
     flags.setFlag(Qt::WindowCloseButtonHint, enabled);
     return flags;
 }

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +39,7 @@ const char* const kPlaybackInitialUpdate = "OnInitialUpdate";
 constexpr int kPlaybackRepeatMilliseconds = 500;
 // The report's single tab stop, in points.
 constexpr double kPlaybackReportTabStop = 168.0;
-constexpr int kPlaybackDrawerWidth = 300;
+constexpr int kPlaybackDrawerWidth = 360;
 
 // Calls `handler` whenever the watched widget changes size.
 class PlaybackResizeWatcher : public QObject {
@@ -98,6 +100,31 @@ void PlaybackSetEnabled(QWidget* control, bool enabled)
 {
     if (control && control->isEnabled() != enabled)
         control->setEnabled(enabled);
+}
+
+void PlaybackSetIcon(QAbstractButton* button, QStyle::StandardPixmap icon)
+{
+    if (button->property("shownIcon").toInt() == int(icon) + 1)
+        return;
+    button->setIcon(button->style()->standardIcon(icon));
+    button->setProperty("shownIcon", int(icon) + 1);
+}
+
+// The report's lines as they fit the view: a long line loses its middle,
+// and after the tab only the room right of the tab stop counts.
+QString PlaybackFittedReport(const QString& report, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = report.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            line = metrics.elidedText(line, Qt::ElideMiddle, width);
+            continue;
+        }
+        const int room = std::max(0, width - int(kPlaybackReportTabStop));
+        line = line.left(tab + 1) + metrics.elidedText(line.mid(tab + 1), Qt::ElideMiddle, room);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void PlaybackSetChecked(QAbstractButton* button, bool on)
@@ -248,7 +275,7 @@ void PlaybackController::buildControls()
                                     m_lastFrameBtn, m_loopStateBtn})
         row->addWidget(button);
     row->addSpacing(12);
-    m_muteSoundBtn = PlaybackButton(w, "muteSoundBtn", QStyle::SP_MediaVolumeMuted, QObject::tr("Mute"), true);
+    m_muteSoundBtn = PlaybackButton(w, "muteSoundBtn", QStyle::SP_MediaVolume, QObject::tr("Mute"), true);
     row->addWidget(m_muteSoundBtn);
     m_soundVolumeSlider = new QSlider(Qt::Horizontal, w);
     m_soundVolumeSlider->setObjectName(QStringLiteral("soundVolumeSlider"));
@@ -454,8 +481,12 @@ bool PlaybackController::initialize()
         m_muteSoundBtn->setEnabled(false);
     }
     if (hasReport()) {
-        m_reportView->setPlainText(QString::fromStdString(m_reportString));
         m_reportView->setTabStopDistance(kPlaybackReportTabStop);
+        m_reportView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int margins = 2 * (m_reportView->frameWidth() + int(m_reportView->document()->documentMargin())) + 4;
+        m_reportView->setPlainText(PlaybackFittedReport(QString::fromStdString(m_reportString),
+                                                        QFontMetrics(m_reportView->font()),
+                                                        kPlaybackDrawerWidth - margins));
     } else {
         m_showReportBtn->setEnabled(false);
     }
@@ -502,11 +533,7 @@ void PlaybackController::updatePlaybackControls()
     PlaybackSetEnabled(m_stepBackwardBtn, !plays && canStepBack);
     PlaybackSetEnabled(m_playStopBtn, true);
     PlaybackSetChecked(m_playStopBtn, plays);
-    const QStyle::StandardPixmap icon = plays ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay;
-    if (m_playStopBtn->property("shownIcon").toInt() != int(icon) + 1) {
-        m_playStopBtn->setIcon(m_playStopBtn->style()->standardIcon(icon));
-        m_playStopBtn->setProperty("shownIcon", int(icon) + 1);
-    }
+    PlaybackSetIcon(m_playStopBtn, plays ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay);
     PlaybackSetEnabled(m_stepForwardBtn, !plays && canStepForward);
     PlaybackSetEnabled(m_lastFrameBtn, !plays && current != last);
     PlaybackSetChecked(m_loopStateBtn, loops);
@@ -523,7 +550,9 @@ void PlaybackController::updateSoundControls()
         const QSignalBlocker blocker(m_soundVolumeSlider);
         m_soundVolumeSlider->setValue(int(std::lround(volume * kVolumeSliderScale)));
     }
-    PlaybackSetChecked(m_muteSoundBtn, soundMuted());
+    const bool muted = soundMuted();
+    PlaybackSetChecked(m_muteSoundBtn, muted);
+    PlaybackSetIcon(m_muteSoundBtn, muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume);
 }
 
 void PlaybackController::updateAuxilaryControls()
@@ -710,6 +739,12 @@ void PlaybackController::onFpsTextEdited()
 
 void PlaybackController::onFpsEditingFinished()
 {
+    // Editing also ends when the field merely loses the focus (play
+    // disables it): only a rate the user typed is set, since setting one
+    // restarts a running clock.
+    if (!m_fpsField->isModified())
+        return;
+    m_fpsField->setModified(false);
     onSetFPS(PlaybackFieldIntValue(m_fpsField->text()));
 }
 
