@@ -55,6 +55,8 @@ struct MvRateCase {
     int64_t latency; // frames the output holds before they are heard
 };
 
+void PrintTo(const MvRateCase& c, std::ostream* out) { *out << "rate " << c.rate << ", latency " << c.latency; }
+
 class MovieSyncTests : public MoviePlayerTests, public ::testing::WithParamInterface<MvRateCase> {};
 
 // Each click is heard within one frame (at the playing speed) of the time

@@ -166,6 +166,31 @@ TEST_F(MoviePlayerWindowTests, TheFrameRateSetsTheRateAndTheReports)
     }
 }
 
+// Hours, minutes and seconds of a movie time at the playing rate; nothing
+// to show without a time scale (no movie) or at rate 0.
+TEST_F(MoviePlayerWindowTests, TimeReportsSplitTheTimeAtThePlayingRate)
+{
+    auto* player = new QTPlaybackController;
+    const std::string format = "%d|%d|%.2f";
+    EXPECT_EQ(player->timeReport(1000, format), "0|0|0.00");
+    player->setMovieFile(movie.str());
+    const struct {
+        int64_t time;
+        float rate;
+        const char* report;
+    } cases[] = {
+        {int64_t(3725.5 * kMvRate), 1.0f, "1|2|5.50"},
+        {int64_t(59.5 * kMvRate), 0.5f, "0|1|59.00"},
+        {36, 2.0f, "0|0|0.75"},
+        {36, 0.0f, "0|0|0.00"},
+    };
+    for (const auto& c : cases) {
+        player->movie()->SetRate(c.rate);
+        EXPECT_EQ(player->timeReport(c.time, format), c.report) << c.time << " at " << c.rate;
+    }
+    player->release();
+}
+
 TEST_F(MoviePlayerWindowTests, PlayAtTheEndStartsOverAndStepsStayInTheMovie)
 {
     QTPlaybackController* player = open(movie);
