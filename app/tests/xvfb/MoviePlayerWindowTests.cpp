@@ -272,6 +272,8 @@ TEST_F(MoviePlayerWindowTests, FlashMoviesAndDamagedFilesAreRefusedWithAnAlert)
 TEST_F(MoviePlayerWindowTests, EachClickIsHeardWhileItsWhiteFrameIsShown)
 {
     const std::string capture = (folder + "heard.raw").str();
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string previousDriver = driver ? driver : "";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     MMX_Mixer& mixer = MMX_Mixer::GetInstance();
@@ -297,7 +299,10 @@ TEST_F(MoviePlayerWindowTests, EachClickIsHeardWhileItsWhiteFrameIsShown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player->playing(); }, 10000));
     NSNotificationCenterRef::defaultCenter().removeObserver(this);
     mixer.SetDevice(nullptr);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (previousDriver.empty())
+        ::unsetenv("SDL_AUDIODRIVER");
+    else
+        ::setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
 
     std::ifstream in(capture, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
