@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -113,6 +114,40 @@ TEST_P(MovieSyncTests, EachClickIsHeardWithItsWhiteFrame)
 INSTANTIATE_TEST_SUITE_P(Rates, MovieSyncTests,
                          ::testing::Values(MvRateCase{1.0f, 0}, MvRateCase{1.0f, 4096}, MvRateCase{0.5f, 2048},
                                            MvRateCase{2.0f, 1024}));
+
+// A window move or a slow repaint holds the main thread: the sound goes on,
+// the decoder goes on, and the first picture after the hold is the one of
+// the moment.
+TEST_F(MoviePlayerTests, AHeldMainThreadFindsThePictureOfTheMomentAfterIt)
+{
+    FxAudioDevice device;
+    std::unique_ptr<MMX_MoviePlayer> player = OpenPlayer(path);
+    ASSERT_TRUE(player);
+    player->Start();
+    ASSERT_TRUE(player->IsPacedBySound());
+    // The output pulls in real time on a thread of its own, as a sound
+    // card's does.
+    std::atomic<bool> running{true};
+    std::thread output([&] {
+        while (running.load()) {
+            device.Pull(MMX_Mixer::kRate / 100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(player->GetPicture());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double frame = 1.0 / kMvRate;
+    const double before = player->GetTime() / double(kMvRate);
+    const MMX_MoviePlayer::Picture picture = player->GetPicture();
+    const double after = player->GetTime() / double(kMvRate);
+    running.store(false);
+    output.join();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(before, 0.3);
+    EXPECT_GE(picture->seconds, before - 1.5 * frame);
+    EXPECT_LE(picture->seconds, after + 0.5 * frame);
+}
 
 // Still pictures after jumps in any order are those of the time asked for:
 // the decoder seeks back and forth.
