@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,11 @@ constexpr float kMovieFastestSoundRate = 16.0f;
 
 MMX_MoviePlayer::MMX_MoviePlayer(std::unique_ptr<MMX_Movie> movie) : m_movie(std::move(movie))
 {
+    // Decoding a long sound takes a while: it is done ahead, at the movie's
+    // own speed, while the window opens, rather than when play is pressed.
+    if (m_movie->HasSound())
+        m_soundAhead = std::async(std::launch::async, &MMX_MoviePlayer::DecodeSound, m_movie->GetPath(),
+                                  m_movie->GetSeconds(), 1.0f);
     if (m_movie->HasVideo()) {
         m_decoder = std::make_unique<MMX_MovieDecoder>(m_movie->GetPath(), m_movie->GetVideoStream(),
                                                        m_movie->GetWidth(), m_movie->GetHeight());
@@ -191,28 +197,38 @@ bool MMX_MoviePlayer::StartSound()
 }
 
 // The sound decoded so that, played at the output's rate, it lasts as long
-// as the movie at `rate`: cut or filled with silence to the movie's length,
-// so that a loop of the sound is a loop of the pictures.
-const std::shared_ptr<const std::vector<int16_t>>& MMX_MoviePlayer::SoundFor(float rate)
+// as a movie of `seconds` at `rate`: cut or filled with silence to the
+// movie's length, so that a loop of the sound is a loop of the pictures.
+// Null when it cannot be had. Any thread.
+std::shared_ptr<const std::vector<int16_t>> MMX_MoviePlayer::DecodeSound(const UT_String& path, double seconds,
+                                                                         float rate)
 {
-    static const std::shared_ptr<const std::vector<int16_t>> none;
-    if (m_soundRate == rate && (m_sound || m_soundFailed))
-        return m_sound;
-    m_sound.reset();
-    m_soundRate = rate;
-    m_soundFailed = true;
-    const double seconds = m_movie->GetSeconds();
     if (rate < kMovieSlowestSoundRate || rate > kMovieFastestSoundRate || !(seconds > 0))
-        return none;
+        return nullptr;
     const int64_t frames = std::llround(seconds * MMX_Mixer::kRate / rate);
     if (frames <= 0 || frames > kMaxSoundFrames)
-        return none;
-    std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(m_movie->GetPath());
-    auto samples = std::make_shared<std::vector<int16_t>>();
-    if (!file || !file->ReadAll(static_cast<int32_t>(std::lround(MMX_Mixer::kRate / rate)), 2, *samples))
-        return none;
-    samples->resize(size_t(frames) * 2, 0);
-    m_sound = std::move(samples);
-    m_soundFailed = false;
+        return nullptr;
+    try {
+        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(path);
+        auto samples = std::make_shared<std::vector<int16_t>>();
+        if (!file || !file->ReadAll(static_cast<int32_t>(std::lround(MMX_Mixer::kRate / rate)), 2, *samples))
+            return nullptr;
+        samples->resize(size_t(frames) * 2, 0);
+        return samples;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+const std::shared_ptr<const std::vector<int16_t>>& MMX_MoviePlayer::SoundFor(float rate)
+{
+    if (m_soundRate == rate && (m_sound || m_soundFailed))
+        return m_sound;
+    if (m_soundAhead.valid() && rate == 1.0f)
+        m_sound = m_soundAhead.get();
+    else
+        m_sound = DecodeSound(m_movie->GetPath(), m_movie->GetSeconds(), rate);
+    m_soundRate = rate;
+    m_soundFailed = !m_sound;
     return m_sound;
 }

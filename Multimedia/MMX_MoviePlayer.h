@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     void Halt();
     bool StartSound();
     const std::shared_ptr<const std::vector<int16_t>>& SoundFor(float rate);
+    static std::shared_ptr<const std::vector<int16_t>> DecodeSound(const UT_String& path, double seconds, float rate);
     int32_t VoiceVolume() const;
     int32_t StepLength() const;
 
@@ -96,6 +98,9 @@ private:
     double m_anchor = 0;
     std::chrono::steady_clock::time_point m_started;
     std::shared_ptr<MMX_Voice> m_voice;
+    // The sound at the movie's own speed, decoding on a thread of its own
+    // from the start (waited for when the player goes).
+    std::future<std::shared_ptr<const std::vector<int16_t>>> m_soundAhead;
     // The sound, decoded for `m_soundRate`; none when it cannot be had.
     std::shared_ptr<const std::vector<int16_t>> m_sound;
     float m_soundRate = 0;
