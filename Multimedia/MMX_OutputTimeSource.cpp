@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double kMinimumRest = 0.0002;
+
+} // namespace
+
 MMX_OutputTimeSource::MMX_OutputTimeSource(MMX_Mixer& mixer, MMX_SynchTimeSource* waitSource, double pollSeconds,
                                            double stallLimit)
     : m_mixer(mixer), m_waitSource(waitSource), m_pollSeconds(pollSeconds), m_stallLimit(stallLimit)
@@ -38,8 +44,10 @@ void MMX_OutputTimeSource::Sleep(double seconds)
         if (left <= 0.0 || Wait().Now() - started > seconds + m_stallLimit)
             return;
         // The position moves in the device's blocks: look again soon
-        // rather than sleep past the block that brings the time.
-        Wait().Sleep(std::min(left, m_pollSeconds));
+        // rather than sleep past the block that brings the time, but not
+        // so soon that an output a little slower than the waiting clock
+        // has us wake for ever smaller rests.
+        Wait().Sleep(std::max(std::min(left, m_pollSeconds), kMinimumRest));
     }
 }
 

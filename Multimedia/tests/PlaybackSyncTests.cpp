@@ -17,7 +17,9 @@
 #include "Playback/MMX_PlaybackCtrl.h"
 #include "TestMainLoop.h"
 
+#include "Drawings/AS_DrawingLevelObj.h"
 #include "Preferences/PR_PlaybackPref.h"
+#include "Scene/CDopeSheetObj.h"
 #include "Preferences/PR_Preferences.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +28,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,12 +87,19 @@ public:
     }
     void Sleep(double seconds) override
     {
-        std::unique_lock lock(m_mutex);
-        if (m_loop.pending.load() && m_wall >= m_holdUntil) {
-            m_mainTurn = true;
-            m_turned.notify_all();
-            m_turned.wait(lock, [this] { return !m_mainTurn; });
+        bool turn = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            turn = m_loop.pending.load() && m_wall >= m_holdUntil;
         }
+        if (turn) {
+            // The turns go back and forth some 10,000 times a run: the
+            // threads spin for them rather than sleep and wake.
+            m_mainTurn.store(true);
+            while (m_mainTurn.load())
+                std::this_thread::yield();
+        }
+        const std::lock_guard lock(m_mutex);
         AdvanceTo(m_wall + seconds);
     }
 
@@ -100,18 +109,13 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         while (std::chrono::steady_clock::now() < deadline) {
-            std::unique_lock lock(m_mutex);
-            m_turned.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_mainTurn; });
-            if (m_mainTurn) {
-                lock.unlock();
+            if (m_mainTurn.load()) {
                 m_loop.pending.store(false);
                 m_loop.RunPending();
-                lock.lock();
-                m_mainTurn = false;
-                m_turned.notify_all();
+                m_mainTurn.store(false);
                 continue;
             }
-            lock.unlock();
+            std::this_thread::yield();
             // Between turns the clock runs: the main thread only delivers
             // once it has ended.
             if (MMX_PlaybackCtrl_isPlaying(handle))
@@ -188,8 +192,7 @@ private:
     const double m_stallFor;
     MMX_Mixer* m_mixer = nullptr;
     mutable std::mutex m_mutex;
-    std::condition_variable m_turned;
-    bool m_mainTurn = false;
+    std::atomic<bool> m_mainTurn{false};
     double m_wall = 0.0;
     double m_holdUntil = 0.0;
     double m_heard = 0.0;
@@ -281,7 +284,13 @@ TEST(PlaybackSyncTests, PictureAndSoundKeepOneTimeLineOnAFastASlowAndAStallingOu
     ASSERT_GT(click, 0);
     ASSERT_GT(counting, 0);
 
-    FrameCacheScene project({int32_t(kFrames) - 1}, -1, 1, 0);
+    // A short scene whose one drawing is exposed again on the last frame:
+    // 10,000 frames, quickly rendered.
+    FrameCacheScene project({9}, -1, 1, 0);
+    CDopeSheetObj* scene = project.visibleScenes.front();
+    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
+            level->SetCellDrawing("d0", int32_t(kFrames) - 1);
     FakePlaybackWindow window;
     window.onRun = [&] {
         MMX_PlaybackCtrl& ctrl = *MMX_PlaybackCtrl::FromHandle(window.handle);
