@@ -51,6 +51,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     int32_t m_width;
     int32_t m_height;
+    // How many pictures are decoded ahead: fewer of large pictures.
     size_t m_ahead;
     bool m_opened = false;
 
