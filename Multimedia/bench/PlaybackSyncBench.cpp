@@ -14,7 +14,9 @@
 #include "Playback/MMX_PlaybackCtrl.h"
 #include "TestMainLoop.h"
 
+#include "Drawings/AS_DrawingLevelObj.h"
 #include "Preferences/PR_PlaybackPref.h"
+#include "Scene/CDopeSheetObj.h"
 #include "Preferences/PR_Preferences.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +47,36 @@ std::vector<int16_t> SyncBenchClicks()
     return frames;
 }
 
+// The clicks of what the device played (16-bit stereo at the mixer's
+// rate): how many, and the worst distance in ms of one from whole seconds
+// after the first.
+std::pair<int, double> SyncBenchClicksInCapture(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return {0, 0.0};
+    std::vector<int16_t> frame(2);
+    int16_t last = 0;
+    int64_t index = 0;
+    int64_t first = -1;
+    int clicks = 0;
+    double worstMs = 0.0;
+    while (std::fread(frame.data(), sizeof(int16_t), 2, file) == 2) {
+        if (frame[0] >= 10000 && last < 10000) {
+            if (first < 0)
+                first = index;
+            const int64_t since = index - first;
+            const int64_t nearest = (since + kSyncBenchRate / 2) / kSyncBenchRate * kSyncBenchRate;
+            worstMs = std::max(worstMs, 1000.0 * double(std::llabs(since - nearest)) / kSyncBenchRate);
+            ++clicks;
+        }
+        last = frame[0];
+        ++index;
+    }
+    std::fclose(file);
+    return {clicks, worstMs};
+}
+
 void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
 {
     // The disk driver plays into a file at the rate of a sound card.
@@ -56,11 +89,17 @@ void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
     pref->SetHeight(3);
     pref->SetNoDiskStreaming(1);
     TestMainLoop loop;
+    MainLoop* previousLoop = MainLoop_current();
     MainLoop_install(&loop);
     const UT_String path = FxWriteWave(SyncBenchClicks(), kSyncBenchRate, 2);
     const int32_t click = MMX_SoundEngine::GetInstance().AddSound(
         UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), kSyncBenchFps, nullptr, 0);
-    FrameCacheScene project({kSyncBenchFrames - 1}, -1, 0, 0);
+    // One drawing, exposed again on the last frame.
+    FrameCacheScene project({9}, -1, 1, 0);
+    CDopeSheetObj* scene = project.visibleScenes.front();
+    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
+            level->SetCellDrawing("d0", kSyncBenchFrames - 1);
 
     double worst = 0.0;
     double driftPerMinute = 0.0;
@@ -103,11 +142,16 @@ void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
         driftPerMinute = n > 1 ? 60.0 * (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0.0;
         std::printf("frames shown %zu, worst offset %.3f frame, drift %.4f frame per minute\n", offsets.size(), worst,
                     driftPerMinute);
+        const auto [clicks, clickError] = SyncBenchClicksInCapture(capture);
+        std::printf("clicks in the capture %d, worst %.2f ms off a second from the first\n", clicks, clickError);
     }
     state.counters["worst_offset_per_frame"] = worst;
     state.counters["drift_per_minute_per_frame"] = std::abs(driftPerMinute);
     MMX_SoundEngine::GetInstance().RemoveSound(click);
-    MainLoop_install(nullptr);
+    MMX_Mixer::GetInstance().SetDevice(nullptr);
+    UT_DeleteFile(UT_String(capture.c_str()));
+    UT_DeleteFile(path);
+    MainLoop_install(previousLoop);
 }
 
 BENCHMARK(BM_PlaybackInStepWithTheOutput)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

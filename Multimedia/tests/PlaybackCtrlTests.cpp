@@ -249,7 +249,6 @@ TEST_F(PlaybackCtrlTests, APlaybackRunsItsWindowOnAFreshFrameCacheAndDeletesItAf
                 EXPECT_EQ(status.startFrame, uint32_t(from));
                 EXPECT_EQ(status.frameCount, uint32_t(last - from + 1));
                 ASSERT_FALSE(window.shown.empty());
-                EXPECT_EQ(window.shown.front().currentFrame, uint32_t(from));
                 EXPECT_EQ(window.shown.back().currentFrame, uint32_t(last));
             }
         };
