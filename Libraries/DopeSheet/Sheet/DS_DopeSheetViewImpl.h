@@ -115,6 +115,12 @@ public:
     void ClearCells();
     void Cut();
     void Copy();
+    // Image files chosen in the open panel, as new drawings from the current
+    // cell on; nothing when the panel is cancelled.
+    void ImportImages();
+    void ImportAndVectorize(const std::vector<UT_String>& paths, int32_t threshold, int32_t options);
+    // No Illustrator reader exists yet: the user is told, nothing changes.
+    void ImportIllustrator();
     UT_String GetDefaultElementName() const;
     UT_String MakeElementName(const UT_String& base) const;
     // True when an element of the scene has the name, in any letter case.

@@ -15,6 +15,9 @@
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "ImportCommands/DC_MediaCommand.h"
+#include "FilePanels/NSOpenPanelRef.h"
+#include "ImportCommands/DC_BitmapVectorizationImport.h"
+#include "ImportCommands/DC_ImportImageCommand.h"
 #include "Interface/MessagePanel.h"
 #include "CellCommands/DC_AddFramesCommand.h"
 #include "CellCommands/DC_ChangeTimingCommand.h"
@@ -345,6 +348,41 @@ void DS_DopeSheetViewImpl::Copy()
     DC_CopyCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
                            GetScene()->GetSceneId());
     command.Execute();
+}
+
+void DS_DopeSheetViewImpl::ImportImages()
+{
+    if (!GetScene())
+        return;
+    NSOpenPanelRef panel = NSOpenPanelRef_create();
+    NSOpenPanelRef_setAllowsMultipleSelection(panel, true);
+    std::vector<UT_String> paths;
+    if (NSOpenPanelRef_runForImageFiles(panel)) {
+        for (size_t i = 0; i < NSOpenPanelRef_fileCount(panel); ++i) {
+            if (const char* path = NSOpenPanelRef_fileName(panel, i))
+                paths.emplace_back(path);
+        }
+    }
+    NSOpenPanelRef_release(panel);
+    if (paths.empty())
+        return;
+    DC_ImportImageCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), paths,
+                                  DS_CellRange::MakeCopy(), 0, GetScene()->GetSceneId());
+    Execute(command, "DS_IMPORT_IMAGE");
+}
+
+void DS_DopeSheetViewImpl::ImportAndVectorize(const std::vector<UT_String>& paths, int32_t threshold,
+                                              int32_t options)
+{
+    if (!GetScene() || paths.empty())
+        return;
+    DC_BitmapVectorizationImport_ImportBitmaps(AS_DopeSheetCellIterator(AS_GetCurrentCell()), paths, m_document,
+                                               threshold, options);
+}
+
+void DS_DopeSheetViewImpl::ImportIllustrator()
+{
+    MessagePanel_runAlert("DS_ILLUSTRATOR_IMPORT_TITLE", "DS_ILLUSTRATOR_IMPORT_UNAVAILABLE", "OKButton");
 }
 
 UT_String DS_DopeSheetViewImpl::GetDefaultElementName() const

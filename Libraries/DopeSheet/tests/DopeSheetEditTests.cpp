@@ -7,6 +7,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Grid/DS_PelmoGridObservable.h"
 #include "Interface/MessagePanel.h"
+#include "ScriptedPanels.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Media/AS_MediaObj.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
@@ -233,6 +234,20 @@ TEST_F(DopeSheetEditTest, APegOrCameraAddedIsFollowedByTheAlertThatItHasNoColumn
     alerts.clear();
     sheet->AddElement(1, "Ink", 0, 10);
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(DopeSheetEditTest, ImportsThatCannotRunTellTheUserOrDoNothing)
+{
+    const Bytes before = SavedBytes(*set);
+    ScriptedPanels_script() = ScriptedPanelScript();
+    ScriptedPanels_script().confirm = false;
+    sheet->ImportImages();
+    EXPECT_TRUE(ScriptedPanels_lastRun().allowsMultipleSelection);
+    sheet->ImportIllustrator();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], CString_localizedString("DS_ILLUSTRATOR_IMPORT_UNAVAILABLE").str());
+    EXPECT_EQ(SavedBytes(*set), before);
+    EXPECT_EQ(History().GetUndoCount(), 0u);
 }
 
 TEST_F(DopeSheetEditTest, LockTogglesTheShownDrawingsAndTheirMarks)
