@@ -115,6 +115,10 @@ public:
     void ClearCells();
     void Cut();
     void Copy();
+    // The copied cells at the current cell; with labels, only back onto the
+    // elements they came from. A refusal is explained to the user. True when
+    // pasted.
+    bool Paste(bool labels);
     // Image files chosen in the open panel, as new drawings from the current
     // cell on; nothing when the panel is cancelled.
     void ImportImages();

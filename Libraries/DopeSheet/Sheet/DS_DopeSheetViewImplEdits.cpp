@@ -24,6 +24,7 @@
 #include "CellCommands/DC_CreateCellsCommand.h"
 #include "CopyPaste/DC_CopyCommand.h"
 #include "CopyPaste/DC_CutCommand.h"
+#include "CopyPaste/DC_PasteCommand.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "LevelCommands/DC_CloneLevelCommand.h"
@@ -348,6 +349,21 @@ void DS_DopeSheetViewImpl::Copy()
     DC_CopyCommand command(m_document, 1, AS_DopeSheetCellIterator(AS_GetCurrentCell()), 0,
                            GetScene()->GetSceneId());
     command.Execute();
+}
+
+bool DS_DopeSheetViewImpl::Paste(bool labels)
+{
+    if (!GetScene())
+        return false;
+    const DC_PasteResult result =
+        DC_PasteCellsFromPasteboard(m_document, AS_DopeSheetCellIterator(AS_GetCurrentCell()), labels ? 1 : 0, 0);
+    if (result == DC_PasteResult::kRefused) {
+        if (labels)
+            MessagePanel_runInformationalAlert("DS_CANT_PASTE_LABELS_TITLE", "DS_CANT_PASTE_LABELS", "OKButton");
+        else
+            MessagePanel_runAlert("DS_CANT_PASTE_LABELS_TITLE", "DS_PASTE_LABELS_DONT_ALLOWED", "OKButton");
+    }
+    return result == DC_PasteResult::kPasted;
 }
 
 void DS_DopeSheetViewImpl::ImportImages()

@@ -250,6 +250,34 @@ TEST_F(DopeSheetEditTest, ImportsThatCannotRunTellTheUserOrDoNothing)
     EXPECT_EQ(History().GetUndoCount(), 0u);
 }
 
+TEST_F(DopeSheetEditTest, PasteIsOneStepAndALabelsPasteElsewhereIsExplained)
+{
+    AS_CellIteratorObservable& cell = AS_GetCurrentCell();
+    cell.SetCell(0, 0);
+    cell.SetRange({0, 0}, {2, 0});
+    sheet->Copy();
+    EXPECT_EQ(History().GetUndoCount(), 0u) << "copying is no edit";
+
+    Select(0, 1);
+    EXPECT_FALSE(sheet->Paste(true));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], CString_localizedString("DS_CANT_PASTE_LABELS").str());
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+
+    auto* paint = static_cast<AS_DrawingLevelObj*>(scene->GetDSCompositionOrder()->GetLevelAt(1));
+    EXPECT_TRUE(sheet->Paste(false));
+    EXPECT_EQ(Picture(*paint), "1 1 2");
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    // The drawings the paste made stay behind, cell-less, as after a
+    // relabel, and an empty cell may stay at the end: the frames shown are
+    // compared.
+    ASSERT_TRUE(History().Undo());
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        const AS_DopeSheetDrawingObj* drawing = paint->GetDrawingAt(frame);
+        EXPECT_EQ(drawing ? drawing->GetName().str() : ".", frame < 2 ? "5" : ".") << frame;
+    }
+}
+
 TEST_F(DopeSheetEditTest, LockTogglesTheShownDrawingsAndTheirMarks)
 {
     Select(0, 0);
