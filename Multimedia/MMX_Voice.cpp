@@ -41,16 +41,10 @@ int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count, int64_t outputFrame)
         endsHere = true;
     }
     int32_t done = 0;
-    while (done < count && !m_ended.load() && m_loopIndex < m_loops) {
-        const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
-        if (m_current >= end) {
-            ++m_loopIndex;
-            m_current = m_first;
-            // An empty region would loop for ever without playing a frame.
-            if (m_first >= m_last)
-                break;
-            continue;
-        }
+    while (done < count && !m_ended.load()) {
+        const int64_t end = CurrentRunEnd();
+        if (end < 0)
+            break;
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(end - m_current, count - done));
         AddSpan(mix + 2 * done, m_current, n, int64_t(m_loopIndex) * (m_last - m_first) + m_current);
         m_current += n;
@@ -62,19 +56,31 @@ int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count, int64_t outputFrame)
     return done;
 }
 
+// Where the run holding the play position ends, after going round to the
+// region's start at the end of a loop; -1 when nothing is left to play.
+int64_t MMX_Voice::CurrentRunEnd()
+{
+    while (m_loopIndex < m_loops) {
+        const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
+        if (m_current < end)
+            return end;
+        ++m_loopIndex;
+        m_current = m_first;
+        // An empty region would loop for ever without playing a frame.
+        if (m_first >= m_last)
+            return -1;
+    }
+    return -1;
+}
+
 // Passes over up to `frames` frames as playing would; the number passed.
 int64_t MMX_Voice::Skip(int64_t frames)
 {
     int64_t skipped = 0;
-    while (skipped < frames && m_loopIndex < m_loops) {
-        const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
-        if (m_current >= end) {
-            ++m_loopIndex;
-            m_current = m_first;
-            if (m_first >= m_last)
-                break;
-            continue;
-        }
+    while (skipped < frames) {
+        const int64_t end = CurrentRunEnd();
+        if (end < 0)
+            break;
         const int64_t n = std::min(end - m_current, frames - skipped);
         m_current += n;
         skipped += n;

@@ -58,6 +58,7 @@ public:
 private:
     void AddSpan(int32_t* to, int64_t from, int32_t n, int64_t position) const;
     int64_t Skip(int64_t frames);
+    int64_t CurrentRunEnd();
 
     std::shared_ptr<const std::vector<int16_t>> m_frames;
     int64_t m_first;
