@@ -35,15 +35,20 @@ MMX_AudioDevice* MMX_Mixer::SetDevice(MMX_AudioDevice* device)
     return std::exchange(m_device, device);
 }
 
-bool MMX_Mixer::Play(const std::shared_ptr<MMX_Voice>& voice)
+bool MMX_Mixer::Open()
 {
-    if (!voice)
-        return false;
     if (!m_started) {
         if (!Device().Start(*this))
             return false;
         m_started = true;
     }
+    return true;
+}
+
+bool MMX_Mixer::Play(const std::shared_ptr<MMX_Voice>& voice)
+{
+    if (!voice || !Open())
+        return false;
     std::lock_guard<std::mutex> guard(m_lock);
     m_voices.push_back(voice);
     return true;
@@ -89,8 +94,15 @@ void MMX_Mixer::Mix(int16_t* out, int32_t frames)
                    m_voices.end());
 }
 
+int64_t MMX_Mixer::GetLatencyFrames() const
+{
+    return m_started ? (m_device ? m_device : m_sdl.get())->GetLatencyFrames() : 0;
+}
+
 int64_t MMX_Mixer::GetPlayedFrames() const
 {
-    const int64_t latency = m_started ? (m_device ? m_device : m_sdl.get())->GetLatencyFrames() : 0;
-    return std::max<int64_t>(0, m_mixed.load() - latency);
+    // The count first: a callback between the two readings then makes the
+    // position a little early, never ahead of what was heard.
+    const int64_t mixed = m_mixed.load();
+    return std::max<int64_t>(0, mixed - GetLatencyFrames());
 }

@@ -25,6 +25,8 @@ public:
     // device is stopped. Returns the previous installed one (null for SDL's).
     MMX_AudioDevice* SetDevice(MMX_AudioDevice* device);
 
+    // Starts the device when it is not running; false when it cannot play.
+    bool Open();
     // Starts the voice, and the device when it is not running. False, with
     // nothing playing, when the device cannot play.
     bool Play(const std::shared_ptr<MMX_Voice>& voice);
@@ -39,6 +41,11 @@ public:
     // The output's sample clock: frames heard so far, the device's latency
     // taken off what was mixed. Playback paces its pictures by it.
     int64_t GetPlayedFrames() const;
+    // Frames handed to the device so far: a voice placed at this output
+    // frame or later is heard from its first frame.
+    int64_t GetMixedFrames() const { return m_mixed.load(); }
+    // Frames the device holds that are not heard yet (0 while it is closed).
+    int64_t GetLatencyFrames() const;
 
 private:
     MMX_Mixer();

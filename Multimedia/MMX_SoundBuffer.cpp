@@ -117,13 +117,36 @@ MMX_SoundData& MMX_SoundBuffer::Data()
 
 int MMX_SoundBuffer::Play(double time, double duration)
 {
+    if (IsPlaying())
+        return 0;
+    StartVoice(time, duration, -1, -1);
+    return 0;
+}
+
+int MMX_SoundBuffer::PlayAt(double time, int64_t at, int64_t until)
+{
+    // A voice of this sound that ends by itself before the new one starts
+    // may finish in the mixer: the same sound can sound back to back.
+    if (IsPlaying()) {
+        if (!(m_voice->GetOutputEnd() >= 0 && m_voice->GetOutputEnd() <= at))
+            return 0;
+        if (m_previousVoice)
+            MMX_Mixer::GetInstance().Stop(m_previousVoice.get());
+        m_previousVoice = m_voice;
+    }
+    StartVoice(time, 0.0, at, until);
+    return 0;
+}
+
+void MMX_SoundBuffer::StartVoice(double time, double duration, int64_t at, int64_t until)
+{
     const MMX_SoundDescription& d = m_description;
     const double region = d.endTime - d.startTime;
-    if (!m_enabled || IsPlaying() || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
-        return 0;
+    if (!m_enabled || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
+        return;
     const std::shared_ptr<const std::vector<int16_t>>& frames = Data().GetFrames();
     if (!frames)
-        return 0;
+        return;
     const int64_t loops = std::clamp<int64_t>(d.repeatCount, 1, INT32_MAX);
 
     // Where the playing starts: the pass and the time within the file.
@@ -159,15 +182,20 @@ int MMX_SoundBuffer::Play(double time, double duration)
                                              SoundBufferFrameAt(end));
     voice->SetVolume(m_volume);
     voice->SetFades(VoiceFades());
+    if (at >= 0)
+        voice->SetOutputSpan(at, until);
     if (MMX_Mixer::GetInstance().Play(voice)) {
         m_voice = std::move(voice);
         m_voiceStart = start;
     }
-    return 0;
 }
 
 void MMX_SoundBuffer::Stop()
 {
+    if (m_previousVoice) {
+        MMX_Mixer::GetInstance().Stop(m_previousVoice.get());
+        m_previousVoice.reset();
+    }
     if (m_voice) {
         MMX_Mixer::GetInstance().Stop(m_voice.get());
         m_voice.reset();

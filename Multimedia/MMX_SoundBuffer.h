@@ -92,6 +92,14 @@ public:
     // sound plays, or when the file cannot be decoded or no audio device
     // can play. Always 0.
     int Play(double time, double duration);
+    // Plays the region from `time` seconds into it (to the end of the last
+    // repeat) placed on the output's time line: that point sounds at output
+    // frame `at` (MMX_Mixer's frames; a sound that reaches the mixer later
+    // goes on from where it would be by then), and nothing sounds from
+    // output frame `until` on (-1: no such limit). It may follow a voice of
+    // its own that ends by `at`; otherwise nothing happens while the sound
+    // plays. Always 0.
+    int PlayAt(double time, int64_t at, int64_t until);
     // Ends the playing at once; nothing when the sound does not play.
     void Stop();
     bool IsPlaying() const;
@@ -109,6 +117,7 @@ private:
     MMX_SoundData& Data();
     int32_t FileRate();
     std::vector<MMX_VoiceFade> VoiceFades();
+    void StartVoice(double time, double duration, int64_t at, int64_t until);
 
     int32_t m_id;
     UT_CountedPtr<MMX_SoundSource> m_source;
@@ -119,6 +128,8 @@ private:
     // Decoded on first use, shared with the other sounds of the file.
     std::shared_ptr<MMX_SoundData> m_data;
     std::shared_ptr<MMX_Voice> m_voice;
+    // The voice PlayAt let finish before m_voice starts.
+    std::shared_ptr<MMX_Voice> m_previousVoice;
     // Seconds into the passes where the voice started.
     double m_voiceStart = 0;
     uint8_t m_volume = 100;

@@ -32,6 +32,7 @@ public:
     int32_t AddSound(const UT_CountedPtr<MMX_SoundSource>& source, double frameRate,
                      const MMX_SoundDescription* description, int32_t id);
     MMX_SoundBuffer* FindSound(int32_t id) const;
+    bool HasSounds() const { return !m_sounds.empty(); }
     // The first sound, in creation order, whose file is at `path` (when one
     // is given) or whose id is `id`.
     MMX_SoundBuffer* FindSound(int32_t id, const UT_String* path) const;

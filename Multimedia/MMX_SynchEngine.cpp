@@ -74,6 +74,10 @@ void MMX_SynchEngine::SetStopFlag(bool stop)
         const std::lock_guard lock(m_stopMutex);
         m_stopFlag = stop ? 1 : 0;
     }
+    if (stop)
+        TimeSource().Interrupt();
+    else
+        TimeSource().Resume();
     if (stop && m_notification)
         m_notification->invalidateConnection();
 }
@@ -109,9 +113,13 @@ void MMX_SynchEngine::Start(uint16_t fps, uint32_t startFrame)
     m_shownFrame = 0;
     m_skippedFrames = 0;
     m_measuredRate = 0.0;
-    // Elapsed time is the position in the animation from here on.
+    // Elapsed time is the position in the animation from here on; the
+    // start frame is due once the time source's start delay has passed (a
+    // negative delay: it was due that long ago, and the clock catches up).
     m_elapsed = double(startFrame) / m_fps;
-    m_startTime = TimeSource().Now() - m_elapsed;
+    const double delay = TimeSource().GetStartDelay();
+    m_startTime = TimeSource().Now() + delay - m_elapsed;
+    SleepSeconds(delay);
 }
 
 MMX_SynchTimeSource& MMX_SynchEngine::TimeSource()

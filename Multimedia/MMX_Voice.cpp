@@ -18,8 +18,28 @@ MMX_Voice::MMX_Voice(std::shared_ptr<const std::vector<int16_t>> frames, int64_t
 
 int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count, int64_t outputFrame)
 {
+    if (m_firstOutput.load() < 0 && m_outputStart >= 0) {
+        const int64_t lead = m_outputStart - outputFrame;
+        if (lead >= count)
+            return 0;
+        if (lead > 0) {
+            mix += 2 * lead;
+            count -= static_cast<int32_t>(lead);
+            outputFrame += lead;
+        } else {
+            // Placed on the output but handed over late: what the output
+            // passed since its start is not heard, the rest keeps its time.
+            m_played.fetch_add(Skip(-lead));
+        }
+        m_firstOutput.store(m_outputStart);
+    }
     int64_t unset = -1;
     m_firstOutput.compare_exchange_strong(unset, outputFrame);
+    bool endsHere = false;
+    if (m_outputEnd >= 0 && outputFrame + count >= m_outputEnd) {
+        count = static_cast<int32_t>(std::max<int64_t>(0, m_outputEnd - outputFrame));
+        endsHere = true;
+    }
     int32_t done = 0;
     while (done < count && !m_ended.load() && m_loopIndex < m_loops) {
         const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
@@ -37,9 +57,31 @@ int32_t MMX_Voice::MixInto(int32_t* mix, int32_t count, int64_t outputFrame)
         done += n;
     }
     m_played.fetch_add(done);
-    if (done < count)
+    if (done < count || endsHere)
         m_ended.store(true);
     return done;
+}
+
+// Passes over up to `frames` frames as playing would; the number passed.
+int64_t MMX_Voice::Skip(int64_t frames)
+{
+    int64_t skipped = 0;
+    while (skipped < frames && m_loopIndex < m_loops) {
+        const int64_t end = m_loopIndex == m_loops - 1 ? m_endSample : m_last;
+        if (m_current >= end) {
+            ++m_loopIndex;
+            m_current = m_first;
+            if (m_first >= m_last)
+                break;
+            continue;
+        }
+        const int64_t n = std::min(end - m_current, frames - skipped);
+        m_current += n;
+        skipped += n;
+    }
+    if (skipped < frames)
+        m_ended.store(true);
+    return skipped;
 }
 
 // Frames [from, from + n) of the file, whose first is at play position

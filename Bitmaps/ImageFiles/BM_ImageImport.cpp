@@ -247,6 +247,25 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path, bool& ok)
 
 } // namespace
 
+bool BM_IsImportableImageName(const char* path)
+{
+    static constexpr const char* kExtensions[] = {"png", "jpg", "jpeg", "tif", "tiff", "bmp",
+                                                  "gif", "webp", "sgi", "rgb", "rgba", "bw", "pbm", "pgm",
+                                                  "ppm", "pnm", "tga", "targa"};
+    if (!path)
+        return false;
+    const char* dot = std::strrchr(path, '.');
+    if (!dot || std::strchr(dot, '/'))
+        return false;
+    std::string extension(dot + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : kExtensions)
+        if (extension == known)
+            return true;
+    return false;
+}
+
 BM_PixelMap<BM_PixelArgb32>* BM_DecodeImage(const std::uint8_t* data, std::size_t size, const char* nameHint)
 {
     if (!BM_IsImageCodecAvailable() || !data || size == 0)

@@ -21,6 +21,11 @@ BM_PixelMap<BM_PixelArgb32>* BM_ImportFile(const char* path);
 // bytes alone.
 BM_PixelMap<BM_PixelArgb32>* BM_ImportData(const BM_MemoryBuffer& data);
 
+// Whether a file name ends in the extension of a format the readers above
+// decode (PNG, JPEG, TIFF, BMP, GIF, WebP, SGI, the portable maps, Targa),
+// in any case. Only the last extension counts: "x.bmp.png" is a PNG.
+bool BM_IsImportableImageName(const char* path);
+
 // The decoding behind both: `nameHint`, when given, lets the file-name
 // extension name formats that carry no signature (Targa).
 BM_PixelMap<BM_PixelArgb32>* BM_DecodeImage(const std::uint8_t* data, std::size_t size, const char* nameHint);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 DC_BitmapVectorizationImport::DC_BitmapVectorizationImport(const AS_DopeSheetCellIterator& target,
                                                            const std::vector<UT_String>* paths,
@@ -254,13 +255,24 @@ int32_t DC_BitmapVectorizationImport_ImportBitmaps(const AS_DopeSheetCellIterato
                                                    const std::vector<UT_String>& paths, CAnimationSetObj* project,
                                                    int32_t threshold, int32_t filterBits)
 {
-    std::vector<UT_String> bitmaps;
-    for (const UT_String& path : paths)
-        if (path.str().find(".bmp") != std::string::npos)
-            bitmaps.push_back(path);
-    if (bitmaps.empty())
+    std::vector<UT_String> images;
+    std::string skipped;
+    for (const UT_String& path : paths) {
+        if (BM_IsImportableImageName(path.c_str())) {
+            images.push_back(path);
+            continue;
+        }
+        if (!skipped.empty())
+            skipped += "\n";
+        skipped += std::filesystem::path(path.str()).filename().string();
+    }
+    // A file left out silently looks like a vectorisation that failed.
+    if (!skipped.empty())
+        MessagePanel_runInformationalAlert("IM_ErrorVectorize", "DS_VectorizeSkippedFiles", nullptr, nullptr, nullptr,
+                                           {skipped});
+    if (images.empty())
         return 0;
-    DC_BitmapVectorizationImport importer(target, &bitmaps, project);
+    DC_BitmapVectorizationImport importer(target, &images, project);
     if (!importer.IsReady())
         return 0;
     importer.Run(threshold, filterBits, 0);

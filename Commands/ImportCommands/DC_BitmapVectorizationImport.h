@@ -84,9 +84,10 @@ private:
     int32_t m_handled = 0;
 };
 
-// The exposure sheet's import-and-vectorise action: the paths that contain
-// ".bmp", imported at the target when there is at least one. The number of
-// cells made.
+// The exposure sheet's import-and-vectorise action: the paths named as
+// images the image import reads (by their last extension, in any case),
+// imported at the target when there is at least one; the user is told which
+// files were left out. The number of cells made.
 int32_t DC_BitmapVectorizationImport_ImportBitmaps(const AS_DopeSheetCellIterator& target,
                                                    const std::vector<UT_String>& paths, CAnimationSetObj* project,
                                                    int32_t threshold, int32_t filterBits);

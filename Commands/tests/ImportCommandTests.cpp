@@ -12,6 +12,7 @@
 #include "FileUtils/UT_FileUtils.h"
 #include "ImportCommands/DC_BitmapVectorizationImport.h"
 #include "ImportCommands/DC_ImportImageCommand.h"
+#include "ImageFiles/BM_ImageImport.h"
 #include "Import/IM_Filter.h"
 #include "Interface/MessagePanel.h"
 #include "TestProgressPanel.h"
@@ -288,22 +289,51 @@ std::string ImportCommandTests_Bmp(int w, int h)
     return b;
 }
 
-TEST_F(VectorizationImportTests, TheSheetsActionTakesOnlyBitmapFiles)
+TEST_F(VectorizationImportTests, TheSheetsActionTakesImagesByTheirLastExtensionAndNamesTheOthers)
 {
     const std::string before = Sheet();
-    const std::vector<UT_String> pngOnly{UT_String(Png("only.png").c_str())};
-    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), pngOnly, &set, 127, 0), 0);
-    EXPECT_EQ(Sheet(), before);
-    EXPECT_TRUE(alerts.empty());
-
-    const std::vector<UT_String> mixed{UT_String(Png("skipped.png").c_str()),
-                                       UT_String(Garbage("half.bmp", ImportCommandTests_Bmp(40, 20)).c_str())};
-    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), mixed, &set, 127, 2 | 1), 1);
-    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(a->GetDrawingAt(1)->GetDrawing());
-    ASSERT_TRUE(drawing);
-    EXPECT_GE(drawing->GetLayer(0)->GetStrokeCount(), 1u);
+    // Upper-case extensions are images too; "x.bmp.png" is read as the PNG
+    // it is; "scan.bmp.txt" and a name without extension are left out.
+    const std::vector<UT_String> chosen{
+        UT_String(Png("scan.PNG").c_str()),
+        UT_String(Garbage("SCAN.BMP", ImportCommandTests_Bmp(40, 20)).c_str()),
+        UT_String(Png("x.bmp.png").c_str()),
+        UT_String(Garbage("scan.bmp.txt", ImportCommandTests_Bmp(40, 20)).c_str()),
+        UT_String(Garbage("README", "text").c_str()),
+    };
+    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), chosen, &set, 127, 2 | 1), 3);
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(a->GetDrawingAt(frame)->GetDrawing());
+        ASSERT_TRUE(drawing) << frame;
+        EXPECT_GE(drawing->GetLayer(0)->GetStrokeCount(), 1u) << frame;
+    }
+    // One message names exactly the files left out.
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("scan.bmp.txt\nREADME"), std::string::npos) << alerts[0];
+    EXPECT_EQ(alerts[0].find("SCAN.BMP"), std::string::npos) << alerts[0];
+    EXPECT_EQ(alerts[0].find(folder), std::string::npos) << alerts[0];
     History().Undo();
     EXPECT_EQ(Sheet(), before);
+
+    // Nothing importable: nothing made, and still the user is told.
+    alerts.clear();
+    const std::vector<UT_String> none{UT_String(Garbage("notes.txt", "x").c_str())};
+    EXPECT_EQ(DC_BitmapVectorizationImport_ImportBitmaps(Cell(1, Column(a)), none, &set, 127, 0), 0);
+    EXPECT_EQ(Sheet(), before);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("notes.txt"), std::string::npos);
+}
+
+TEST(BitmapVectorization, ImageNamesByTheLastExtensionInAnyCase)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"scan.PNG", true},       {"SCAN.BMP", true},     {"a/b/x.bmp.png", true}, {"photo.JpEg", true},
+        {"page.tiff", true},      {"page.TIF", true},     {"old.tga", true},       {"x.bmp.txt", false},
+        {"bmp", false},           {"dir.png/file", false}, {"", false},           {"x.bmpx", false},
+    };
+    for (const auto& [name, image] : cases)
+        EXPECT_EQ(BM_IsImportableImageName(name), image) << name;
+    EXPECT_FALSE(BM_IsImportableImageName(nullptr));
 }
 
 } // namespace

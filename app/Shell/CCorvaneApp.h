@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class CCorvaneDocImp;
 class KivoWindowController;
 struct NSNotification;
 class ProjectDocumentController;
@@ -208,6 +209,7 @@ private:
     void addCommandHandlingActions();
     NSResponder* documentResponder() const;
     void forwardToDocument(const std::string& action, NSValidatedUserInterfaceItem* sender);
+    void playDocument(bool scenePlanning, bool wholeMovie);
 
     ZVApplication* m_application;
     QMenu* m_mainMenu = nullptr;
@@ -249,6 +251,14 @@ int CCorvaneApp_currentMode();
 // line; anything else is ignored.
 void CCorvaneApp_activateMode(int mode);
 CCorvaneApp* CCorvaneApp_theApp();
+// Plays the open project in the playback window and returns when that has
+// closed: the document's engine side, whether the scene plays as composed in
+// scene planning, and whether the whole movie plays. The playback windows
+// live above the shell, so the program installs the player at start-up;
+// until then the Play menu's commands do nothing.
+using CCorvaneAppDocumentPlayer = std::function<void(CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie)>;
+// Returns the player installed before.
+CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlayer player);
 // Suspend and resume the application's modal-mode bookkeeping around a
 // foreign dialog's own modal loop (the movie export).
 void CCorvaneApp_stopModalHandling();

@@ -4,6 +4,7 @@
 #include "Shell/CCorvaneApp.h"
 
 #include "Shell/AboutController.h"
+#include "Shell/CCorvaneDoc.h"
 #include "Shell/KivoHelpManager.h"
 #include "Shell/KivoWindowController.h"
 #include "Shell/Preferences/PreferencesController.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,12 @@ const char* CommandHandlingSceneWindow(const std::string& action)
 void CommandHandlingSetState(NSValidatedUserInterfaceItem* item, bool on)
 {
     item->setState(on ? NSOnState : NSOffState);
+}
+
+CCorvaneAppDocumentPlayer& CommandHandlingDocumentPlayer()
+{
+    static CCorvaneAppDocumentPlayer player;
+    return player;
 }
 
 } // namespace
@@ -83,6 +91,11 @@ void CCorvaneApp::addCommandHandlingActions()
             Workspace_openURL(NSBundle_lookUpLocalizedString(table, "Web").value_or(std::string()));
         });
     }
+    addAction("onPlayScene:", [this](NSValidatedUserInterfaceItem*) {
+        // In scene-planning mode the scene plays as composed there.
+        playDocument(activeModeName() == kCommandHandlingScenePlanningMode, false);
+    });
+    addAction("onPlayMovie:", [this](NSValidatedUserInterfaceItem*) { playDocument(true, true); });
     addAction("undo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("undo:", sender); });
     addAction("redo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("redo:", sender); });
     for (const auto& [action, window] : kCommandHandlingSceneWindows) {
@@ -99,6 +112,20 @@ void CCorvaneApp::addCommandHandlingActions()
         if (PreferencesController* preferences = PreferencesController::sharedPreferencesController())
             preferences->showWindow();
     });
+}
+
+CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlayer player)
+{
+    return std::exchange(CommandHandlingDocumentPlayer(), std::move(player));
+}
+
+void CCorvaneApp::playDocument(bool scenePlanning, bool wholeMovie)
+{
+    auto* document = dynamic_cast<CCorvaneDoc*>(m_currentDocument);
+    // Copied: the player may be replaced while the playback runs.
+    const CCorvaneAppDocumentPlayer player = CommandHandlingDocumentPlayer();
+    if (document && document->docImp() && player)
+        player(document->docImp(), scenePlanning, wholeMovie);
 }
 
 void CCorvaneApp::showPreferences()

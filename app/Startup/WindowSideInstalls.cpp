@@ -2,7 +2,10 @@
 
 #include "CanvasViews/InteractivePlaybackResponder.h"
 #include "DrawTool/DrawingToolManagerResponder.h"
+#include "Multimedia/MMX_PlaybackController.h"
+#include "Multimedia/MMX_PlaybackCtrlDocument.h"
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
+#include "Shell/CCorvaneApp.h"
 
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "MMX_SoundEngine.h"
@@ -21,5 +24,9 @@ void WindowSideInstalls_install()
     SP_SetSceneToolFactory(&sceneTools);
     SP_ScenePlanningToolManagerResponder::install();
     InteractivePlaybackResponder_installWindowSide();
+    MMX_SetPlaybackWindowHooks(MMX_PlaybackController_windowHooks());
+    CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
+        MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
+    });
     MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String(OpenWaveDialog_chooseFile().c_str()); });
 }

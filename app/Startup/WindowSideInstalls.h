@@ -4,6 +4,7 @@
 // opens: the drawing and scene-planning tools, the responders their tool
 // managers hand to the views, and the playback responder with its timer
 // (which, once made, announces itself and joins the chain behind the
-// application's delegate). The program calls it once at start-up; calling
+// application's delegate), and the playback windows with the Play menu's
+// player. The program calls it once at start-up; calling
 // it again changes nothing.
 void WindowSideInstalls_install();

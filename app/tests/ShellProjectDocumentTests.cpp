@@ -166,6 +166,45 @@ TEST_F(ProjectDocuments, NewProjectIsWrittenAtOnceAndEntersDrawingMode)
     EXPECT_EQ(announcements, "BD");
 }
 
+TEST_F(ProjectDocuments, ThePlayCommandsPlayTheOpenProjectWithTheModesFlags)
+{
+    std::vector<std::string> played;
+    CCorvaneDocImp* playedDocument = nullptr;
+    const CCorvaneAppDocumentPlayer previous =
+        CCorvaneApp_setDocumentPlayer([&](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
+            playedDocument = document;
+            played.push_back(std::string(scenePlanning ? "planned" : "scene") + (wholeMovie ? " movie" : ""));
+        });
+    Item scene("onPlayScene:");
+    Item movie("onPlayMovie:");
+    EXPECT_FALSE(app->validateUserInterfaceItem(&scene)) << "no project";
+    EXPECT_FALSE(app->validateUserInterfaceItem(&movie)) << "no project";
+
+    newProjectPath = m_scratch / "Play.zvpd";
+    CCorvaneDoc* doc = controller()->newDocument();
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* mode;
+        Item* item;
+        const char* expected;
+    };
+    for (const Case& k : {Case{"DrawingMode", &scene, "scene"}, Case{"DrawingMode", &movie, "planned movie"},
+                          Case{"ScenePlanningMode", &scene, "planned"},
+                          Case{"ScenePlanningMode", &movie, "planned movie"}}) {
+        if (app->activeModeName() != k.mode)
+            app->activateModeNamed(k.mode);
+        EXPECT_TRUE(app->validateUserInterfaceItem(k.item)) << k.mode << " " << k.item->action();
+        played.clear();
+        playedDocument = nullptr;
+        app->performAction(k.item->action(), k.item);
+        EXPECT_EQ(played, std::vector<std::string>{k.expected}) << k.mode << " " << k.item->action();
+        EXPECT_EQ(playedDocument, doc->docImp());
+    }
+    EXPECT_TRUE(controller()->closeCurrentDocument());
+    CCorvaneApp_setDocumentPlayer(previous);
+}
+
 TEST_F(ProjectDocuments, SingleDocumentRule)
 {
     const std::string a = makeProject("A", 10);

@@ -26,5 +26,16 @@ struct DS_CellRange {
         mode = 1;
         removal = 1;
     }
+    // Clears the operation and sets the placement; what a later removal does
+    // is left as it was.
+    void Reset(int32_t newMode)
+    {
+        copy = 0;
+        move = 0;
+        link = 0;
+        mode = newMode;
+    }
+    static DS_CellRange MakeCopy() { return DS_CellRange(1, 0, 0); }
+    static DS_CellRange MakeMove() { return DS_CellRange(0, 1, 0); }
     bool operator==(const DS_CellRange&) const = default;
 };

@@ -9,6 +9,11 @@
 #include "CanvasViews/BaseCanvasView.h"
 #include "CanvasViews/DrawingViewController.h"
 #include "Shell/CCorvaneDoc.h"
+#include "Multimedia/BitmapRenderer.h"
+#include "Multimedia/PlaybackController.h"
+#include "Multimedia/PlaybackWindow.h"
+
+#include "FileManager/NSTemporaryDirectory.h"
 
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
@@ -36,6 +41,7 @@
 #include "View/CCanvasViewEntryPoints.h"
 #include "View/CDrawingView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -50,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -275,6 +282,76 @@ TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
         EXPECT_GT(count, 60u);
         EXPECT_EQ(dead, std::vector<std::string>{});
     }
+}
+
+// The frame caches in the private temporary folder.
+std::set<std::string> MenuItemFrameCaches()
+{
+    std::set<std::string> caches;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(NSTemporaryDirectory(), error)) {
+        if (entry.path().extension() == ".kPB")
+            caches.insert(entry.path().string());
+    }
+    return caches;
+}
+
+// Play > Play Scene on a project of three drawings, with what the program
+// installs: the frames are rendered, the playback window opens on the first
+// and plays through to the last, and closing it deletes its frame cache.
+TEST_F(MenuItemTest, PlaySceneOpensThePlaybackWindowThatPlaysTheRenderedFrames)
+{
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Element/New Drawing"));
+        drawStroke(drawing->drawingView()->height() / 3 + 40 * i);
+    }
+    const std::set<std::string> before = MenuItemFrameCaches();
+    std::set<std::string> made;
+    std::set<int> drawn;
+    int first = -1, last = -1;
+    bool ran = false;
+    // The rendering runs its own progress loop first: the window is looked
+    // for until it shows, and driven from its own modal loop.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        PlaybackController* c = PlaybackController::currentPlaybackController();
+        if (!c || !c->window()->isVisible() || ran)
+            return;
+        poll.stop();
+        ran = true;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+        QTest::qWait(100);
+        for (const std::string& cache : MenuItemFrameCaches()) {
+            if (!before.contains(cache))
+                made.insert(cache);
+        }
+        first = c->firstFrame();
+        last = c->lastFrame();
+        EXPECT_EQ(c->currentFrame(), first);
+        BitmapRenderer::setDrawObserver([&](const BitmapRenderer&) { drawn.insert(c->currentFrame()); });
+        QTest::mouseClick(c->playStopBtn(), Qt::LeftButton);
+        EXPECT_TRUE(c->playing());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->playing(); }, 10000)) << "the play reached its end";
+        EXPECT_EQ(c->currentFrame(), last);
+        QTest::qWait(100);
+        c->window()->grab().save(QString::fromStdString(
+            (std::filesystem::temp_directory_path() / "PlaybackWindowProject.png").string()));
+        BitmapRenderer::setDrawObserver({});
+        c->window()->closeWindow();
+    });
+    poll.start();
+    ASSERT_NO_FATAL_FAILURE(choose("DrawingWindow", "Play/Play Scene"));
+    poll.stop();
+    ASSERT_TRUE(ran) << "the playback window never showed";
+    EXPECT_EQ(last - first, 2) << "three drawings, three frames";
+    EXPECT_TRUE(drawn.contains(first));
+    EXPECT_TRUE(drawn.contains(last));
+    EXPECT_EQ(made.size(), 1u) << "one frame cache while the window was open";
+    for (const std::string& cache : made)
+        EXPECT_FALSE(std::filesystem::exists(cache)) << cache;
+    EXPECT_EQ(PlaybackController::currentPlaybackController(), nullptr);
 }
 
 // In the state where an animator works (drawing mode: two frames, strokes
