@@ -366,6 +366,16 @@ void VS_CanvasObjBuilder::SetColor(const VS_Color& c)
     m_paint.SetSolidColor(word);
 }
 
+void VS_CanvasObjBuilder::ColorVertices(const VS_Color& c)
+{
+    if (!m_vertices || !m_colors)
+        return;
+    const uint32_t word = VS_ColorWord(c);
+    if (m_colors->size() < m_vertices->size())
+        m_colors->resize(m_vertices->size(), word);
+    m_paint.SetSolidColor(word);
+}
+
 void VS_CanvasObjBuilder::FillVertexColors()
 {
     if (!m_vertices || !m_colors)

@@ -143,6 +143,10 @@ public:
     void BeginPathStroke() { BeginPath(VS_OpPathStroke); }
     void Vertex(const UT_Vector3& p) { m_vertices->push_back(p); }
     void Color(const VS_Color& c) { SetColor(c); }
+    // Gives the vertices of the open primitive that have no colour yet the
+    // colour c, as Color(c) before each of them would have: one primitive
+    // then carries many colours at the cost of one call each.
+    void ColorVertices(const VS_Color& c);
     void Index(uint16_t i) { m_indices->push_back(i); }
     void End();
 

@@ -154,6 +154,7 @@ void VS_BitmapCanvasGL::SetViewport(int32_t x, int32_t y, int32_t width, int32_t
 {
     if (x == m_viewport[0] && y == m_viewport[1] && width == m_viewport[2] && height == m_viewport[3])
         return;
+    LayWaitingPictures();
     m_viewport[0] = x;
     m_viewport[1] = y;
     m_viewport[2] = width;
@@ -166,6 +167,8 @@ bool VS_BitmapCanvasGL::BeginDrawing(const RECT*, int32_t clear)
 {
     if (!m_bitmap || !MakeCurrent())
         return false;
+    // Pictures left waiting by a frame that never ended.
+    LayWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
     glDrawBuffer(ColorBuffer());
@@ -186,6 +189,7 @@ bool VS_BitmapCanvasGL::BeginDrawing(const RECT*, int32_t clear)
 
 void VS_BitmapCanvasGL::EndDrawing(int32_t)
 {
+    LayWaitingPictures();
     const bool framed = m_drawing != 0;
     m_drawing = 0;
     glFlush();

@@ -62,12 +62,36 @@ VS_CanvasGL::~VS_CanvasGL()
 
 void VS_CanvasGL::Color(const uint8_t* rgba) { glColor4ub(rgba[0], rgba[1], rgba[2], rgba[3]); }
 void VS_CanvasGL::Vertex(const UT_Vector3& p) { glVertex3f(p.x, p.y, p.z); }
-void VS_CanvasGL::BeginTriangleFan() { glBegin(GL_TRIANGLE_FAN); }
-void VS_CanvasGL::BeginTriangleStrip() { glBegin(GL_TRIANGLE_STRIP); }
-void VS_CanvasGL::BeginTriangles() { glBegin(GL_TRIANGLES); }
-void VS_CanvasGL::BeginLineStrip() { glBegin(GL_LINE_STRIP); }
-void VS_CanvasGL::BeginPoints() { glBegin(GL_POINTS); }
-void VS_CanvasGL::BeginLines() { glBegin(GL_LINES); }
+void VS_CanvasGL::BeginTriangleFan()
+{
+    LayWaitingPictures();
+    glBegin(GL_TRIANGLE_FAN);
+}
+void VS_CanvasGL::BeginTriangleStrip()
+{
+    LayWaitingPictures();
+    glBegin(GL_TRIANGLE_STRIP);
+}
+void VS_CanvasGL::BeginTriangles()
+{
+    LayWaitingPictures();
+    glBegin(GL_TRIANGLES);
+}
+void VS_CanvasGL::BeginLineStrip()
+{
+    LayWaitingPictures();
+    glBegin(GL_LINE_STRIP);
+}
+void VS_CanvasGL::BeginPoints()
+{
+    LayWaitingPictures();
+    glBegin(GL_POINTS);
+}
+void VS_CanvasGL::BeginLines()
+{
+    LayWaitingPictures();
+    glBegin(GL_LINES);
+}
 void VS_CanvasGL::End() { glEnd(); }
 
 // ---- contexts ----
@@ -341,6 +365,7 @@ void VS_CanvasGL::DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c,
     // make OpenGL read past it.
     if (!c || c->size() < v->size())
         return;
+    LayWaitingPictures();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, v->data());
@@ -392,6 +417,7 @@ void VS_CanvasGL::DrawTriangleFan(VS_VertexArray* v, VS_ColorArray* c, VS_TexCoo
 {
     auto* texture = dynamic_cast<VS_CanvasTextureObjGL*>(tex);
     const bool textured = t && texture && v && t->size() >= v->size();
+    LayWaitingPictures();
     if (textured && m_drawing) {
         texture->Bind();
         glEnable(GL_TEXTURE_2D);
@@ -423,6 +449,7 @@ void VS_CanvasGL::DrawPoints(VS_VertexArray* v, VS_ColorArray* c) { DrawArrays(G
 
 void VS_CanvasGL::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    LayWaitingPictures();
     // Without a context of its own the canvas must not set the viewport of
     // whichever context happens to be current.
     if (MakeCurrent()) {
@@ -455,6 +482,8 @@ bool VS_CanvasGL::BeginDrawing(const RECT* /*rect*/, int32_t clear)
 {
     if (!MakeCurrent())
         return false;
+    // Pictures left waiting by a frame that never ended.
+    LayWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
     glDrawBuffer(ColorBuffer());
@@ -491,6 +520,7 @@ void VS_CanvasGL::LoadFrameMatrices()
 
 void VS_CanvasGL::EndDrawing(int32_t swap)
 {
+    LayWaitingPictures();
     m_drawing = 0;
     if (!m_offScreen && swap)
         GLContext_FlushBuffer(m_context);
@@ -552,14 +582,17 @@ void VS_CanvasGL::ReadPixelsInto(int32_t x, int32_t y, int32_t width, int32_t he
 {
     if (!HoldsCurrentContext())
         return;
+    LayWaitingPictures();
     glReadPixels(x, y, width, height, withAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, buffer);
 }
 
 uint32_t VS_CanvasGL::ReadPixel(int32_t x, int32_t y)
 {
     uint8_t rgba[4] = {0, 0, 0, 0};
-    if (HoldsCurrentContext())
+    if (HoldsCurrentContext()) {
+        LayWaitingPictures();
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
     uint32_t word;
     std::memcpy(&word, rgba, 4);
     return word;
@@ -636,6 +669,7 @@ void VS_CanvasGL::DrawPixels(int32_t /*x*/, int32_t /*y*/, int32_t width, int32_
 {
     if (!HoldsCurrentContext())
         return;
+    LayWaitingPictures();
     glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
@@ -653,6 +687,7 @@ void VS_CanvasGL::EnableStencil(int32_t flag)
 {
     if (!m_drawing)
         return;
+    LayWaitingPictures();
     if (flag) {
         glEnable(GL_STENCIL_TEST);
         glClear(GL_STENCIL_BUFFER_BIT);

@@ -140,6 +140,13 @@ protected:
     void ClearToBackground();
     void LoadFrameMatrices();
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
+    // Lays the layer pictures that wait for the next drawing: called before
+    // anything else is drawn, read or the frame ends.
+    void LayWaitingPictures()
+    {
+        if (m_drawing)
+            m_layerPictures.Flush();
+    }
 
     int32_t m_offScreen = 0;
     GLContextRef m_context = nullptr;

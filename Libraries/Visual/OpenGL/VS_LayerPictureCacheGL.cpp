@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -16,6 +17,60 @@ constexpr uint32_t kLayerPictureKeepFrames = 3;
 // Beyond this many pictures (8 MB each at 1920 x 1080) the least recently
 // drawn goes first.
 constexpr size_t kLayerPictureMaxCount = 24;
+// Runs with textures of their own; a view shows one or two at a time.
+constexpr size_t kLayerPictureMaxRuns = 4;
+
+// Lays a texture of premultiplied colours over the whole viewport, texel
+// for pixel.
+void VS_LayerPictureLay(uint32_t texture)
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+// The framebuffer bindings of the frame, put back when a picture is done.
+struct VS_LayerPictureBindings
+{
+    GLint draw = 0;
+    GLint read = 0;
+    VS_LayerPictureBindings()
+    {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    }
+    ~VS_LayerPictureBindings()
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    }
+};
 
 } // namespace
 
@@ -27,6 +82,11 @@ void VS_LayerPictureCacheGL::Clear()
         if (p.texture)
             glDeleteTextures(1, &p.texture);
     m_pictures.clear();
+    for (Run& r : m_runs)
+        if (r.texture)
+            glDeleteTextures(1, &r.texture);
+    m_runs.clear();
+    m_waiting.clear();
     if (m_depth)
         glDeleteRenderbuffers(1, &m_depth);
     if (m_framebuffer)
@@ -46,6 +106,15 @@ VS_LayerPictureCacheGL::Picture* VS_LayerPictureCacheGL::Find(const VS_CanvasObj
     return nullptr;
 }
 
+VS_LayerPictureCacheGL::Run* VS_LayerPictureCacheGL::FindRun(const std::vector<uint64_t>& serials, int32_t width,
+                                                             int32_t height)
+{
+    for (Run& r : m_runs)
+        if (r.width == width && r.height == height && r.serials == serials)
+            return &r;
+    return nullptr;
+}
+
 void VS_LayerPictureCacheGL::DropUnused(uint32_t frame)
 {
     auto stale = [frame](const Picture& p) {
@@ -61,6 +130,21 @@ void VS_LayerPictureCacheGL::DropUnused(uint32_t frame)
         if (oldest->texture)
             glDeleteTextures(1, &oldest->texture);
         m_pictures.erase(oldest);
+    }
+    // A run whose pictures went is never seen again and ages out too.
+    auto staleRun = [frame](const Run& r) { return frame - r.lastFrame > kLayerPictureKeepFrames; };
+    for (Run& r : m_runs)
+        if (staleRun(r) && r.texture)
+            glDeleteTextures(1, &r.texture);
+    m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(), staleRun), m_runs.end());
+    while (std::count_if(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.texture != 0; }) >
+           std::ptrdiff_t(kLayerPictureMaxRuns)) {
+        auto oldest = m_runs.end();
+        for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
+            if (it->texture && (oldest == m_runs.end() || it->lastFrame < oldest->lastFrame))
+                oldest = it;
+        glDeleteTextures(1, &oldest->texture);
+        m_runs.erase(oldest);
     }
 }
 
@@ -80,6 +164,19 @@ bool VS_LayerPictureCacheGL::EnsureDepth(int32_t width, int32_t height)
     return m_framebuffer && m_depth;
 }
 
+uint32_t VS_LayerPictureCacheGL::NewTexture(int32_t width, int32_t height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return texture;
+}
+
 void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& list)
 {
     if (!list.IsValid())
@@ -90,7 +187,10 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
     canvas.GetModelViewMatrix(modelView);
     canvas.GetProjectionMatrix(projection);
     const uint32_t frame = canvas.GetFrameCount();
-    DropUnused(frame);
+    m_frame = frame;
+    // Textures waiting to be laid must stay until they are.
+    if (m_waiting.empty())
+        DropUnused(frame);
     Picture* picture = Find(list, modelView, projection, viewport[2], viewport[3]);
     if (!picture) {
         // A list seen once is drawn as it is: playback that shows every
@@ -103,34 +203,33 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
         fresh.height = viewport[3];
         fresh.lastFrame = frame;
         m_pictures.push_back(fresh);
+        Flush();
         list.Get()->Replay(&canvas);
         return;
     }
     if (!picture->texture && picture->lastFrame != frame)
         Rasterise(canvas, *picture);
     picture->lastFrame = frame;
-    if (picture->texture)
-        Composite(*picture);
-    else
+    if (!picture->texture) {
+        Flush();
         list.Get()->Replay(&canvas);
+        return;
+    }
+    if (!m_waiting.empty() && (m_waitingWidth != picture->width || m_waitingHeight != picture->height))
+        Flush();
+    m_waiting.push_back(Waiting{picture->serial, picture->texture});
+    m_waitingWidth = picture->width;
+    m_waitingHeight = picture->height;
 }
 
 void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
 {
     if (picture.width <= 0 || picture.height <= 0 || !EnsureDepth(picture.width, picture.height))
         return;
-    GLint drawFramebuffer = 0, readFramebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    const VS_LayerPictureBindings bindings;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT);
 
-    glGenTextures(1, &picture.texture);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    picture.texture = NewTexture(picture.width, picture.height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.texture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
@@ -146,12 +245,13 @@ void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
         // that laying it over the frame later gives what drawing the list
         // there would have.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        m_rasterising = true;
         picture.list.Get()->Replay(&canvas);
+        m_rasterising = false;
+        picture.serial = m_nextSerial++;
         ++m_rasterised;
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawFramebuffer));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFramebuffer));
     glPopAttrib();
     if (!complete) {
         glDeleteTextures(1, &picture.texture);
@@ -159,35 +259,61 @@ void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
     }
 }
 
-void VS_LayerPictureCacheGL::Composite(const Picture& picture)
+void VS_LayerPictureCacheGL::MakeRun(Run& run)
 {
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_COLOR_LOGIC_OP);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(-1.0f, -1.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1.0f, -1.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    // Laying the pictures over a clear texture one after another, colours
+    // premultiplied, gives what laying them over the frame one after
+    // another would.
+    if (!m_framebuffer)
+        glGenFramebuffers(1, &m_framebuffer);
+    const VS_LayerPictureBindings bindings;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT);
+    run.texture = NewTexture(run.width, run.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, run.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, run.width, run.height);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const Waiting& w : m_waiting)
+            VS_LayerPictureLay(w.texture);
+        ++m_runsMade;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glPopAttrib();
+    if (!complete) {
+        glDeleteTextures(1, &run.texture);
+        run.texture = 0;
+    }
+}
+
+void VS_LayerPictureCacheGL::LayWaiting()
+{
+    if (m_waiting.size() > 1) {
+        std::vector<uint64_t> serials;
+        serials.reserve(m_waiting.size());
+        for (const Waiting& w : m_waiting)
+            serials.push_back(w.serial);
+        Run* run = FindRun(serials, m_waitingWidth, m_waitingHeight);
+        if (!run) {
+            m_runs.push_back(Run{std::move(serials), m_waitingWidth, m_waitingHeight, 0, m_frame});
+        } else {
+            if (!run->texture && run->lastFrame != m_frame)
+                MakeRun(*run);
+            run->lastFrame = m_frame;
+            if (run->texture) {
+                VS_LayerPictureLay(run->texture);
+                ++m_laid;
+                m_waiting.clear();
+                return;
+            }
+        }
+    }
+    for (const Waiting& w : m_waiting) {
+        VS_LayerPictureLay(w.texture);
+        ++m_laid;
+    }
+    m_waiting.clear();
 }

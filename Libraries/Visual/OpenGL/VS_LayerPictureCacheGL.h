@@ -15,6 +15,13 @@ class VS_CanvasGL;
 // (matrices and viewport size); a new list or a new view never finds an
 // old picture, and pictures not drawn for a few frames are dropped. A list
 // gets its picture the second time it is drawn in the same view.
+//
+// Each full-screen quad costs about as much as a frame's whole budget
+// allows on the software rasteriser, so pictures drawn one after another
+// with nothing in between wait to be laid over the frame together, and a
+// run of pictures seen twice gets one texture of its own: a frame of
+// unchanged layers then lays one quad. The canvas lays what waits before
+// it draws, reads or ends the frame (Flush).
 class VS_LayerPictureCacheGL
 {
 public:
@@ -27,12 +34,24 @@ public:
     // the list was drawn in this view before. The canvas is in a frame with
     // its context current.
     void Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& list);
+    // Lays the pictures still waiting over the frame, in order. Nothing
+    // while a picture is being rasterised: the list's drawing goes to the
+    // picture, not the frame.
+    void Flush()
+    {
+        if (!m_waiting.empty() && !m_rasterising)
+            LayWaiting();
+    }
     // Frees every picture; the canvas's context must be current.
     void Clear();
 
     size_t Size() const { return m_pictures.size(); }
     // How many pictures were rasterised since construction.
     uint32_t Rasterised() const { return m_rasterised; }
+    // How many textures were laid over frames since construction.
+    uint32_t Laid() const { return m_laid; }
+    // How many runs got a texture of their own since construction.
+    uint32_t RunsMade() const { return m_runsMade; }
 
 private:
     struct Picture
@@ -44,18 +63,47 @@ private:
         int32_t height = 0;
         uint32_t texture = 0;
         uint32_t lastFrame = 0;
+        // Names the picture's texture in runs; never reused.
+        uint64_t serial = 0;
+    };
+    // Pictures laid one after another, by serial; the texture is made the
+    // second time the run is seen.
+    struct Run
+    {
+        std::vector<uint64_t> serials;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t texture = 0;
+        uint32_t lastFrame = 0;
+    };
+    struct Waiting
+    {
+        uint64_t serial = 0;
+        uint32_t texture = 0;
     };
     Picture* Find(const VS_CanvasObjRef& list, const UT_Matrix4& modelView, const UT_Matrix4& projection, int32_t width,
                   int32_t height);
+    Run* FindRun(const std::vector<uint64_t>& serials, int32_t width, int32_t height);
     void Rasterise(VS_CanvasGL& canvas, Picture& picture);
-    void Composite(const Picture& picture);
+    void MakeRun(Run& run);
+    void LayWaiting();
     void DropUnused(uint32_t frame);
     bool EnsureDepth(int32_t width, int32_t height);
+    uint32_t NewTexture(int32_t width, int32_t height);
 
     std::vector<Picture> m_pictures;
+    std::vector<Run> m_runs;
+    std::vector<Waiting> m_waiting;
+    int32_t m_waitingWidth = 0;
+    int32_t m_waitingHeight = 0;
+    uint32_t m_frame = 0;
     uint32_t m_framebuffer = 0;
     uint32_t m_depth = 0;
     int32_t m_depthWidth = 0;
     int32_t m_depthHeight = 0;
+    uint64_t m_nextSerial = 1;
+    bool m_rasterising = false;
     uint32_t m_rasterised = 0;
+    uint32_t m_laid = 0;
+    uint32_t m_runsMade = 0;
 };

@@ -14,6 +14,7 @@ VS_CoreBitmapCanvas::~VS_CoreBitmapCanvas()
 
 void VS_CoreBitmapCanvas::ReleaseBitmapContext()
 {
+    PaintWaitingPictures();
     if (m_drawer && m_bitmapContext && m_drawer->GetContext() == m_bitmapContext->Context())
         m_drawer->SetContext(nullptr);
     VS_CGContextRelease(m_bitmapContext);
@@ -67,6 +68,8 @@ bool VS_CoreBitmapCanvas::BeginDrawing(const RECT*, int32_t clear)
 {
     if (!m_bitmapContext || !m_drawer || !m_bitmap)
         return false;
+    // Pictures left waiting by a frame that never ended.
+    PaintWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
     cairo_t* context = m_bitmapContext->Context();
@@ -93,6 +96,7 @@ bool VS_CoreBitmapCanvas::BeginDrawing(const RECT*, int32_t clear)
 
 void VS_CoreBitmapCanvas::EndDrawing(int32_t)
 {
+    PaintWaitingPictures();
     if (m_drawing && m_bitmapContext) {
         cairo_restore(m_bitmapContext->Context());
         m_bitmapContext->Flush();
@@ -103,6 +107,7 @@ void VS_CoreBitmapCanvas::EndDrawing(int32_t)
 
 uint32_t VS_CoreBitmapCanvas::ReadPixel(int32_t x, int32_t y)
 {
+    PaintWaitingPictures();
     const uint32_t black = VS_MakeColorWord(0, 0, 0, 255);
     if (!m_bitmap || m_bitmap->IsEmpty() || static_cast<uint32_t>(x) >= m_bitmap->GetWidth() ||
         static_cast<uint32_t>(y) >= m_bitmap->GetHeight() || m_bitmap->BitsPerPixel() != 32)

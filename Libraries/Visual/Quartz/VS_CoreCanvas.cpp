@@ -40,8 +40,10 @@ bool VS_CoreCanvas::CreateDrawer()
 void VS_CoreCanvas::DrawBitmapInFrame(const BM_Bitmap& bitmap, const UT_Vector3& p0, const UT_Vector3& p1,
                                       const UT_Vector3& p2)
 {
-    if (m_drawer && m_drawing)
-        m_drawer->DrawBitmapInFrame(bitmap, p0, p1, p2);
+    if (!m_drawer || !m_drawing)
+        return;
+    PaintWaitingPictures();
+    m_drawer->DrawBitmapInFrame(bitmap, p0, p1, p2);
 }
 
 void VS_CoreCanvas::SetDepthTest(int32_t enable, int32_t compare)
@@ -158,8 +160,10 @@ const VS_VertexArray* VS_CoreCanvas::Prepared(VS_VertexArray* v, VS_VertexArray&
 
 void VS_CoreCanvas::DrawBitmap(BM_Bitmap& bitmap)
 {
-    if (m_drawer && m_drawing)
-        m_drawer->DrawBitmap(bitmap);
+    if (!m_drawer || !m_drawing)
+        return;
+    PaintWaitingPictures();
+    m_drawer->DrawBitmap(bitmap);
 }
 
 void VS_CoreCanvas::SetColor(const VS_Color& c)
@@ -173,6 +177,7 @@ void VS_CoreCanvas::SetColor(const VS_Color& c)
 #define VS_CORECANVAS_GUARD()                                                                                         \
     if (!m_drawer || !m_drawing)                                                                                     \
         return;                                                                                                      \
+    PaintWaitingPictures();                                                                                          \
     VS_VertexArray scratch
 
 void VS_CoreCanvas::DrawIndexedTriangles(VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i, VS_TexCoordArray*,
@@ -245,6 +250,7 @@ void VS_CoreCanvas::DrawPath(VS_PathList* paths, const VS_GradientData& paint, i
 {
     if (!m_drawer || !m_drawing)
         return;
+    PaintWaitingPictures();
     m_drawer->DrawPaths(paths, paint, stroke ? 1 : 0);
 }
 
@@ -310,6 +316,7 @@ void VS_CoreCanvas::AttachToView(void* view)
 
 void VS_CoreCanvas::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    PaintWaitingPictures();
     m_viewport[0] = x, m_viewport[1] = y, m_viewport[2] = width, m_viewport[3] = height;
     if (m_drawer)
         m_drawer->SetViewportRect(UT_Rect(x, y, double(x) + width, double(y) + height));
@@ -353,6 +360,8 @@ bool VS_CoreCanvas::BeginDrawing(const RECT*, int32_t clear)
     // A view that cannot draw leaves the canvas outside a frame.
     if (!context)
         return false;
+    // Pictures left waiting by a frame that never ended.
+    PaintWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
     if (clear && port.fillWithColor)
@@ -368,6 +377,7 @@ bool VS_CoreCanvas::BeginDrawing(const RECT*, int32_t clear)
 
 void VS_CoreCanvas::EndDrawing(int32_t swap)
 {
+    PaintWaitingPictures();
     if (m_drawing && m_context)
         cairo_restore(m_context);
     m_drawing = 0;
@@ -421,6 +431,7 @@ uint32_t VS_CoreCanvas::ReadPixel(int32_t, int32_t)
 
 void VS_CoreCanvas::SaveBackground()
 {
+    PaintWaitingPictures();
     m_backgroundSaved = 1;
     if (VS_CoreCanvas_ViewPort().cacheImage)
         VS_CoreCanvas_ViewPort().cacheImage(m_view);
@@ -428,6 +439,7 @@ void VS_CoreCanvas::SaveBackground()
 
 void VS_CoreCanvas::SaveBackgroundRect(const RECT& rect)
 {
+    PaintWaitingPictures();
     m_backgroundSaved = 1;
     if (VS_CoreCanvas_ViewPort().cacheImageInRect)
         VS_CoreCanvas_ViewPort().cacheImageInRect(m_view, rect);
@@ -438,6 +450,7 @@ void VS_CoreCanvas::RestoreBackground()
     const VS_CoreCanvasViewPort& port = VS_CoreCanvas_ViewPort();
     if (!m_view || !port.restoreCachedImage)
         return;
+    PaintWaitingPictures();
     if (!m_drawing) {
         if (!port.lockFocus || !port.lockFocus(m_view))
             return;

@@ -123,6 +123,13 @@ public:
 protected:
     // Binds the context, matrices and flags to the drawer for a new frame.
     void BindDrawer(cairo_t* context);
+    // Paints the layer pictures that wait for the next drawing: called
+    // before anything else is drawn, read or the frame ends.
+    void PaintWaitingPictures()
+    {
+        if (m_drawing)
+            m_layerPictures.Flush();
+    }
 
     UT_Matrix4 m_projection = UT_Matrix4::Identity();
     UT_Matrix4 m_modelView = UT_Matrix4::Identity();

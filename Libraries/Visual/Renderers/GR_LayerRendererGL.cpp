@@ -147,6 +147,10 @@ void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
 
     m_blend = mode == 2 ? 0 : (canvas->GetBlending() != 0 ? 1 : 0);
     m_strokeBounds = GR_Box2d();
+    // Outside picking (where every stroke has a pick colour of its own)
+    // an OpenGL canvas gets runs of strokes as one primitive each.
+    const bool batched = mode != 2 && canvas->GetCanvasKind() == VS_Canvas::kOpenGL;
+    const double scale = ops.GetPixelSizeLimited();
     bool maskStarted = false;
     for (auto it = m_strokeTable.rbegin(); it != m_strokeTable.rend(); ++it) {
         GR_VectorStroke* stroke = const_cast<GR_VectorStroke*>(it->first);
@@ -159,13 +163,18 @@ void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
         // Inside the mask every pixel is covered once, so overlapping
         // translucent strokes of one layer do not darken each other.
         if (!maskStarted && mode != 2 && style.color.a != 255) {
+            EndStrokeBatch();
             canvas->BeginDepthMask();
             maskStarted = true;
         }
-        DrawPolyline(ops, it->second, style.color, style.hairline, style.width);
+        if (batched)
+            BatchPolyline(it->second, style.color, style.hairline, style.width, scale);
+        else
+            DrawPolyline(ops, it->second, style.color, style.hairline, style.width);
         if (mode == 2)
             pick.Restore();
     }
+    EndStrokeBatch();
     if (maskStarted) {
         canvas->UseDepthMask();
         const GR_Box2d& b = m_strokeBounds;
@@ -290,6 +299,104 @@ int32_t GR_LayerRendererGL::DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA 
     return 0;
 }
 
+void GR_LayerRendererGL::BatchLineStrip(Range range)
+{
+    // A strip's segments drawn as separate lines cover the same pixels, and
+    // separate lines of many strokes go into one primitive.
+    for (int32_t i = 1; i < range.count; ++i) {
+        PutVertex(m_points[size_t(range.first + i - 1)]);
+        PutVertex(m_points[size_t(range.first + i)]);
+    }
+}
+
+void GR_LayerRendererGL::BatchPolyline(Range range, CM_RGBA color, int32_t hairline, double w, double scale)
+{
+    if (range.count <= 0)
+        return;
+    const VS_Color ink = GR_LayerRendererGLColor(color);
+    GR_Box2d box;
+    for (int32_t i = 0; i < range.count; ++i)
+        box.AddPoint(m_points[size_t(range.first + i)], 1);
+    // The centre line only keeps a thin band visible. A band at least
+    // kStripNeededBelow device pixels wide on either side covers every pixel
+    // of its centre line, even at the smallest scale the recorded list
+    // serves (half the recording scale).
+    const bool band = !hairline;
+    const bool line = hairline || w * scale / kPixelSizeFactor < kStripNeededBelow;
+    if (hairline) {
+        box.minX -= 1.0, box.minY -= 1.0, box.maxX += 1.0, box.maxY += 1.0;
+        m_strokeBounds.AddBox(box);
+    } else if (m_blend) {
+        GR_Box2d grown = box;
+        grown.minX -= 2.0 * w, grown.minY -= 2.0 * w, grown.maxX += 2.0 * w, grown.maxY += 2.0 * w;
+        m_strokeBounds.AddBox(grown);
+    }
+    // Every pixel the stroke may touch: its band, or its line's pixels, and
+    // a device pixel more.
+    const double pixel = kPixelSizeFactor / scale;
+    const double reach = (band ? w : 0.0) + 2.0 * pixel;
+    box.minX -= reach, box.minY -= reach, box.maxX += reach, box.maxY += reach;
+    // A band laid with the bands before lines drawn earlier than it must
+    // not reach those lines. A stroke's own band and line have one colour:
+    // their order does not show.
+    if (band) {
+        for (const GR_Box2d& earlier : m_lineLane.boxes)
+            if (earlier.Overlaps(box)) {
+                EndStrokeBatch();
+                break;
+            }
+        m_laneTarget = &m_bandLane;
+        AddStrokeMesh(range, w);
+        m_bandLane.CloseColor(ink);
+    }
+    if (line && range.count > 1) {
+        m_laneTarget = &m_lineLane;
+        BatchLineStrip(range);
+        m_lineLane.CloseColor(ink);
+        m_lineLane.boxes.push_back(box);
+    }
+    m_laneTarget = nullptr;
+}
+
+void GR_LayerRendererGL::StrokeLane::CloseColor(const VS_Color& ink)
+{
+    if (colors.empty() ? !vertices.empty() : colors.back().first < vertices.size())
+        colors.emplace_back(vertices.size(), ink);
+}
+
+void GR_LayerRendererGL::EndStrokeBatch()
+{
+    VS_Canvas* canvas = m_ops->GetCanvas();
+    auto emit = [canvas](StrokeLane& lane, bool triangles) {
+        if (!lane.vertices.empty()) {
+            if (triangles)
+                canvas->BeginTriangles();
+            else
+                canvas->BeginLines();
+            size_t at = 0;
+            for (const auto& [end, ink] : lane.colors) {
+                for (; at < end; ++at)
+                    canvas->Vertex(lane.vertices[at]);
+                canvas->ColorVertices(ink);
+            }
+            canvas->End();
+        }
+        lane.vertices.clear();
+        lane.colors.clear();
+        lane.boxes.clear();
+    };
+    emit(m_bandLane, true);
+    emit(m_lineLane, false);
+}
+
+void GR_LayerRendererGL::PutVertex(double x, double y)
+{
+    if (m_laneTarget)
+        m_laneTarget->vertices.emplace_back(x, y, 0.0);
+    else
+        m_ops->GetCanvas()->Vertex(UT_Vector3(x, y, 0.0));
+}
+
 namespace {
 
 // Unit left normal of the segment a -> b.
@@ -307,15 +414,14 @@ void GR_LayerRendererGL::AddArc(const GR_Point2d& c, const GR_Point2d& from, dou
     // Sectors of at most 30 degrees: the arcs of the caps and joins share
     // their corners with the circle, whatever the turn.
     const int sectors = int(std::ceil(std::abs(turn) / (kGR_LayerRendererGLPi / 6.0) - 1e-9));
-    VS_Canvas* canvas = m_ops->GetCanvas();
     double dx = from.x, dy = from.y;
     for (int k = 1; k <= sectors; ++k) {
         const double a = turn * k / sectors;
         const double ex = from.x * std::cos(a) - from.y * std::sin(a);
         const double ey = from.x * std::sin(a) + from.y * std::cos(a);
-        canvas->Vertex(UT_Vector3(c.x + w * dx, c.y + w * dy, 0.0));
-        canvas->Vertex(UT_Vector3(c.x, c.y, 0.0));
-        canvas->Vertex(UT_Vector3(c.x + w * ex, c.y + w * ey, 0.0));
+        PutVertex(c.x + w * dx, c.y + w * dy);
+        PutVertex(c.x, c.y);
+        PutVertex(c.x + w * ex, c.y + w * ey);
         dx = ex;
         dy = ey;
     }
@@ -333,9 +439,8 @@ void GR_LayerRendererGL::AddStrokeMesh(Range range, double w)
     }
     if (q.size() < 2)
         return;
-    VS_Canvas* canvas = m_ops->GetCanvas();
-    auto vertex = [canvas](const GR_Point2d& c, double s, const GR_Point2d& n) {
-        canvas->Vertex(UT_Vector3(c.x + s * n.x, c.y + s * n.y, 0.0));
+    auto vertex = [this](const GR_Point2d& c, double s, const GR_Point2d& n) {
+        PutVertex(c.x + s * n.x, c.y + s * n.y);
     };
     const size_t last = q.size() - 1;
     GR_Point2d n = GR_LayerRendererGLNormal(q[0], q[1]);

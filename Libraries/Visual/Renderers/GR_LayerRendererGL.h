@@ -1,24 +1,30 @@
 #pragma once
 
+#include "Canvas/VS_Color.h"
 #include "Color/CM_RGBA.h"
 #include "Color/GR_Color.h"
 #include "Geometry/GR_Box2d.h"
 #include "Geometry/GR_PathFlattener.h"
 #include "Geometry/GR_Point2d.h"
 #include "Renderers/GR_LayerRenderer.h"
+#include "Geometry/UT_Vector3.h"
 #include "Tessellation/GR_FillTessellator.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class GR_VectorStroke;
 
 // Draws layers for the OpenGL canvas, which knows only triangles, lines and
 // points: each stroke becomes one triangle band with round joins and caps
-// over one flattened polyline per stroke, regions go through the fill tessellator over the
-// same points (so edges and strokes meet exactly), gradients are drawn
-// through a depth mask. Not reentrant.
+// over one flattened polyline per stroke, regions go through the fill
+// tessellator over the same points (so edges and strokes meet exactly),
+// gradients are drawn through a depth mask. A layer's strokes reach an
+// OpenGL canvas in a few large primitives rather than one or two each: on
+// Mesa's software rasteriser every primitive has a cost of its own. Not
+// reentrant.
 class GR_LayerRendererGL : public GR_LayerRenderer
 {
 public:
@@ -77,6 +83,25 @@ private:
     void FlattenPath(double tolerance, const GR_BezierPath2d& path);
     int32_t DrawPolyline(CGraphicOps& ops, Range range, CM_RGBA color, int32_t hairline, double width);
     void LineStrip(Range range);
+    // Strokes of a layer go to an OpenGL canvas in few primitives: the
+    // bands in one triangle list, then the lines in one list of lines,
+    // every vertex with its stroke's colour. A band that would reach a line
+    // drawn before it ends both lists first, so that overlapping strokes
+    // keep their order.
+    struct StrokeLane
+    {
+        std::vector<UT_Vector3> vertices;
+        // The end of each stroke's vertices with its colour.
+        std::vector<std::pair<size_t, VS_Color>> colors;
+        // Where the lines reach, stroke by stroke.
+        std::vector<GR_Box2d> boxes;
+        void CloseColor(const VS_Color& ink);
+    };
+    void BatchPolyline(Range range, CM_RGBA color, int32_t hairline, double w, double scale);
+    void BatchLineStrip(Range range);
+    void EndStrokeBatch();
+    void PutVertex(double x, double y);
+    void PutVertex(const GR_Point2d& p) { PutVertex(p.x, p.y); }
     // Triangles fanning from `from` (a unit vector) through `turn` radians
     // round c at radius w.
     void AddArc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w);
@@ -97,4 +122,14 @@ private:
     GR_Box2d m_strokeBounds;
     std::vector<GR_Point2d> m_fillScratch;
     std::vector<GR_Point2d> m_meshScratch;
+    StrokeLane m_bandLane;
+    StrokeLane m_lineLane;
+    // Where PutVertex puts vertices: a lane, or the canvas when null.
+    StrokeLane* m_laneTarget = nullptr;
+
+    // The view's pixel size (GetPixelSizeLimited) is 1.25 times the device
+    // pixels of a world unit. Bands at least this many device pixels wide on
+    // either side of the centre line need no centre line.
+    static constexpr double kPixelSizeFactor = 1.25;
+    static constexpr double kStripNeededBelow = 2.0;
 };

@@ -3,7 +3,8 @@
 // (curves with and without width, some translucent, and filled regions),
 // and one drawing of 10,000 strokes; 24 frames each. "Cold" frames record
 // every layer's display list again (the cache is emptied first); "cached"
-// frames replay the lists. Each reports milliseconds per frame and the
+// frames are those of a settled view, which draw the recorded lists through
+// their pictures. Each reports milliseconds per frame and the
 // ratio to the 41.7 ms budget of a frame at 24 frames per second; the Cairo
 // runs also report their ratio to the OpenGL run of the same frames.
 
@@ -154,8 +155,11 @@ void BenchFrames(benchmark::State& state, bool big, bool cached, BenchBackEnd ba
         state.SkipWithError("no off-screen OpenGL here");
         return;
     }
+    // Cached frames are those of a settled view: a list gets its picture the
+    // second frame it is drawn, a run of pictures its own the frame after.
     if (cached)
-        scene.Frame();
+        for (int f = 0; f < 3; ++f)
+            scene.Frame();
     double totalMs = 0.0;
     int64_t frames = 0;
     for (auto _ : state) {

@@ -135,6 +135,74 @@ TEST(LayerPicturesGL, AChangedViewRasterisesEveryLayer)
     EXPECT_EQ(s.Rasterised(), 6u);
 }
 
+TEST(LayerPicturesGL, AFrameOfUnchangedLayersLaysOnePicture)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    VS_LayerPictureCacheGL& pictures = s.scene.canvas->LayerPictures();
+    const auto plain = s.PlainFrame();
+    s.Frame();
+    s.Frame();
+    EXPECT_EQ(pictures.RunsMade(), 0u) << "a run gets its picture the second time it is seen";
+    uint32_t laid = pictures.Laid();
+    const auto merged = s.Frame();
+    EXPECT_EQ(pictures.RunsMade(), 1u);
+    EXPECT_EQ(pictures.Laid() - laid, 1u) << "three layers, one picture";
+    laid = pictures.Laid();
+    const auto again = s.Frame();
+    EXPECT_EQ(pictures.Laid() - laid, 1u);
+    EXPECT_EQ(pictures.RunsMade(), 1u);
+    EXPECT_EQ(LayerPicturesDiffering(merged, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(again, plain), 0);
+
+    // An edit splits the run until the new one is seen twice.
+    GR_VectorStroke* added = MakeLine(8, 56, 56, 56);
+    added->data.lineStyle = GR_LineStyle(4, (*s.layers[1]->Strokes().begin())->data.lineStyle.GetColorId(), 2.0);
+    s.layers[1]->AddStroke(added);
+    const auto edited = s.PlainFrame();
+    for (int frame = 0; frame < 4; ++frame)
+        EXPECT_EQ(LayerPicturesDiffering(s.Frame(), edited), 0) << "frame " << frame << " after the edit";
+    laid = pictures.Laid();
+    s.Frame();
+    EXPECT_EQ(pictures.Laid() - laid, 1u);
+    EXPECT_EQ(s.Rasterised(), 4u) << "the edited layer only";
+}
+
+TEST(LayerPicturesGL, DrawingBetweenLayersKeepsItsPlace)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    GLLayerScene& scene = s.scene;
+    auto frame = [&](bool pictures) {
+        scene.canvas->SetUsesLayerPictures(pictures);
+        std::vector<std::array<uint8_t, 4>> pixels;
+        if (!scene.Begin())
+            return pixels;
+        scene.Draw(*s.layers[0]);
+        // Drawn at once, over the first layer and under the others.
+        VS_Canvas* canvas = scene.canvas.get();
+        canvas->BeginTriangles();
+        canvas->Color(VS_Color(90, 90, 90, 255));
+        canvas->Vertex(UT_Vector3(0.0, 0.0, 0.0));
+        canvas->Vertex(UT_Vector3(48.0, 0.0, 0.0));
+        canvas->Vertex(UT_Vector3(0.0, 48.0, 0.0));
+        canvas->End();
+        scene.Draw(*s.layers[1]);
+        scene.Draw(*s.layers[2]);
+        for (int y = 0; y < scene.size; ++y)
+            for (int x = 0; x < scene.size; ++x)
+                pixels.push_back(scene.Pixel(x, y));
+        scene.End();
+        return pixels;
+    };
+    const auto plain = frame(false);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LayerPicturesDiffering(frame(true), plain), 0) << "frame " << i;
+    EXPECT_GT(scene.canvas->LayerPictures().RunsMade(), 0u) << "the two layers after the triangle make a run";
+}
+
 namespace {
 
 // The same layers on a Cairo bitmap canvas, world units its pixels.
@@ -200,4 +268,57 @@ TEST(LayerPicturesCairo, UnchangedLayersArePaintedNotDrawnAgainAndAnEditRedrawsI
     EXPECT_EQ(c.Rasterised(), 4u) << "the edited layer only";
     EXPECT_EQ(LayerPicturesDiffering(edited, c.PlainFrame()), 0);
     EXPECT_NE(LayerPicturesDiffering(edited, plain), 0) << "the new stroke shows";
+}
+
+TEST(LayerPicturesCairo, AFrameOfUnchangedLayersPaintsOnePicture)
+{
+    LayerPicturesCairo c;
+    VS_LayerPictureCacheCG& pictures = c.canvas->LayerPictures();
+    const auto plain = c.PlainFrame();
+    c.Frame();
+    c.Frame();
+    EXPECT_EQ(pictures.RunsMade(), 0u) << "a run gets its picture the second time it is seen";
+    uint32_t laid = pictures.Laid();
+    const auto merged = c.Frame();
+    EXPECT_EQ(pictures.RunsMade(), 1u);
+    EXPECT_EQ(pictures.Laid() - laid, 1u) << "three layers, one picture";
+    laid = pictures.Laid();
+    const auto again = c.Frame();
+    EXPECT_EQ(pictures.Laid() - laid, 1u);
+    EXPECT_EQ(LayerPicturesDiffering(merged, plain), 0);
+    EXPECT_EQ(LayerPicturesDiffering(again, plain), 0);
+}
+
+TEST(LayerPicturesCairo, DrawingBetweenLayersKeepsItsPlace)
+{
+    LayerPicturesCairo c;
+    auto frame = [&](bool pictures) {
+        c.canvas->SetUsesLayerPictures(pictures);
+        std::vector<std::array<uint8_t, 4>> pixels;
+        if (!c.canvas->BeginDrawing(nullptr, 1))
+            return pixels;
+        GR_LayerRenderer* renderer = c.canvas->GetLayerRenderer(c.s.scene.ops);
+        renderer->DrawLayer(c.s.layers[0].get());
+        // Drawn at once, over the first layer and under the others.
+        VS_Canvas* canvas = c.canvas.get();
+        canvas->BeginTriangles();
+        canvas->Color(VS_Color(90, 90, 90, 255));
+        canvas->Vertex(UT_Vector3(0.0, 0.0, 0.0));
+        canvas->Vertex(UT_Vector3(48.0, 0.0, 0.0));
+        canvas->Vertex(UT_Vector3(0.0, 48.0, 0.0));
+        canvas->End();
+        renderer->DrawLayer(c.s.layers[1].get());
+        renderer->DrawLayer(c.s.layers[2].get());
+        c.canvas->EndDrawing(0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const CairoSupport_Rgba p = CairoSupport_Pixel(*c.canvas, x, y);
+                pixels.push_back({p.r, p.g, p.b, p.a});
+            }
+        return pixels;
+    };
+    const auto plain = frame(false);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(LayerPicturesDiffering(frame(true), plain), 0) << "frame " << i;
+    EXPECT_GT(c.canvas->LayerPictures().RunsMade(), 0u) << "the two layers after the triangle make a run";
 }
