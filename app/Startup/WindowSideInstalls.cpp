@@ -4,6 +4,7 @@
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/MMX_PlaybackCtrlDocument.h"
+#include "Multimedia/PlaybackDrawTrace.h"
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
 
@@ -25,6 +26,7 @@ void WindowSideInstalls_install()
     SP_ScenePlanningToolManagerResponder::install();
     InteractivePlaybackResponder_installWindowSide();
     MMX_SetPlaybackWindowHooks(MMX_PlaybackController_windowHooks());
+    PlaybackDrawTrace_install();
     CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });

@@ -1,8 +1,11 @@
 #include "EndToEndSession.h"
+#include "PlaybackSyncProject.h"
 #include "SavedProjectStrokes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -41,6 +44,40 @@ TEST(EndToEndUndoAndMenus, PlaySceneOpensThePlaybackWindowAndClosingItDeletesIts
     ASSERT_TRUE(records.contains("caches"));
     EXPECT_EQ(records.at("caches"), "1") << "one frame cache while the window is open";
     EXPECT_EQ(records.at("cachesafter"), "0") << "the cache went with the window";
+}
+
+// Play Scene on a project with a click sound at every 24th frame, played in
+// real time into SDL's disk driver (EndToEndPlaySceneSync.sh): every click
+// of what the output played lies at the sample of its frame, and every frame
+// the window drew came up while the output played that frame.
+TEST(EndToEndUndoAndMenus, PlaySceneKeepsPictureAndSoundInStep)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    if (std::system("command -v ffmpeg >/dev/null") != 0)
+        GTEST_SKIP() << "the ffmpeg program makes the click sound";
+    EndToEndSession home;
+    constexpr int kFrames = 240;
+    std::string why;
+    ASSERT_TRUE(PlaybackSync::WriteClickProject(home / "Sync.zvpd", home / "clicks.wav", kFrames, why)) << why;
+
+    const std::string capture = home / "capture.raw";
+    const std::string trace = home / "frames.trace";
+    ASSERT_EQ(home.RunTestScript("EndToEndPlaySceneSync.sh", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + capture +
+                                                                "' QUENLO_PLAYBACK_TRACE='" + trace + "' TRACE='" +
+                                                                trace + "' FRAMES=" + std::to_string(kFrames)),
+              0);
+    EXPECT_EQ(home.Records()["played"], "yes") << "the last frame was drawn";
+
+    const PlaybackSync::Figures figures = PlaybackSync::Measure(capture, trace);
+    std::printf("clicks %d, worst click %.3f ms; frames shown %d, worst offset %.3f frame, drift %.4f frame/min\n",
+                figures.clicks, figures.worstClickMs, figures.framesShown, figures.worstOffset,
+                figures.driftPerMinute);
+    EXPECT_EQ(figures.clicks, kFrames / PlaybackSync::kFps) << "a click every 24 frames";
+    EXPECT_LE(figures.worstClickMs, 1.0) << "each click at its frame's sample";
+    EXPECT_GE(figures.framesShown, kFrames / 2) << "most frames drawn";
+    EXPECT_EQ(figures.lastFrameShown, kFrames - 1);
+    EXPECT_LE(figures.worstOffset, 1.0) << "each frame drawn within one frame of its sound";
 }
 
 } // namespace

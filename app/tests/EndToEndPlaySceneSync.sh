@@ -1,0 +1,69 @@
+# Picture against sound, as a new user meets it: the project $OUT/Sync.zvpd
+# (made by the test: one drawing held for $FRAMES frames at 24 fps, with a
+# click sound) is opened through the open panel, Play Scene is chosen from
+# the Play menu by its key, and Play is clicked on the playback window. The
+# program plays into SDL's disk driver and traces each frame it draws (the
+# test sets SDL_AUDIODRIVER, SDL_DISKAUDIOFILE and QUENLO_PLAYBACK_TRACE).
+# Sourced by EndToEndUndoAndMenusTests.cpp (and the playback bench) with:
+#   $Q     the program          $OUT  where screenshots and records go
+#   $FRAMES the scene's length  $TRACE the program's draw trace
+#   $RENDER_WAIT how many seconds the rendering may take (120 unless told)
+# Records: "played <yes|no>" whether the last frame was drawn in time.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 96 the playback window never closed, 97
+# the playback never started.
+
+. "$DRIVER"
+windowmanager
+
+# lastshown: the last frame the trace has, or -1.
+lastshown() { tail -n 1 "$TRACE" 2>/dev/null | awk '{ print $1 } END { if (NR == 0) print -1 }' | tail -1; }
+
+start
+focus "$W"
+xdotool key ctrl+o; window Open >/dev/null || fail 92
+xdotool type "$OUT/Sync.zvpd"; xdotool key Return
+D=$(window "Drawing - Sync.zvpd") || fail 92
+settle "$D"
+focus "$D"
+
+# Play Scene by its key, the Play menu's own (the menu bar takes no keys of
+# its own).
+xdotool key ctrl+p
+
+# The scene is rendered into the frame cache before the window opens: a
+# long scene takes a while.
+for _r in $(seq "${RENDER_WAIT:-120}"); do
+  PW=$(xdotool search --onlyvisible --name '^Playback$' 2>/dev/null | head -1)
+  [ -n "$PW" ] && break
+  sleep 1
+done
+[ -n "$PW" ] || fail 92
+settle "$PW"
+focus "$PW"
+shot "$PW" syncwindow
+
+# The play button is the third of the row of controls, above the three
+# report lines at the bottom.
+started=no
+for _try in 1 2 3; do
+  set -- $(geometry "$PW")
+  xdotool mousemove --window "$PW" 75 $(($4 - 80)) click 1
+  for _s in $(seq 50); do
+    [ "$(lastshown)" -ge 0 ] && { started=yes; break; }
+    sleep 0.1
+  done
+  [ $started = yes ] && break
+done
+[ $started = yes ] || fail 97
+
+# Real time: the scene lasts FRAMES / 24 seconds; a margin for a busy machine.
+_end=$(($(date +%s) + FRAMES / 24 + 30))
+while [ "$(lastshown)" -lt $((FRAMES - 1)) ] && [ "$(date +%s)" -lt "$_end" ]; do sleep 0.5; done
+[ "$(lastshown)" -ge $((FRAMES - 1)) ] && record played yes || record played no
+sleep 1
+
+focus "$PW"
+xdotool key alt+F4
+gone "Playback" || fail 96
+quit
