@@ -54,8 +54,9 @@ void BM_PlaySceneInStepWithTheOutput(benchmark::State& state)
             return;
         }
         figures = PlaybackSync::Measure(home / "capture.raw", home / "frames.trace");
-        std::printf("frames shown %d (last %d), worst offset %.3f frame, drift %.4f frame per minute\n",
-                    figures.framesShown, figures.lastFrameShown, figures.worstOffset, figures.driftPerMinute);
+        std::printf("frames shown %d (last %d), worst offset %.3f frame (%d beyond one), drift %.4f frame per minute\n",
+                    figures.framesShown, figures.lastFrameShown, figures.worstOffset, figures.framesOffBeyondOne,
+                    figures.driftPerMinute);
         std::printf("clicks in the capture %d, worst %.3f ms off its frame's sample\n", figures.clicks,
                     figures.worstClickMs);
     }
@@ -63,6 +64,7 @@ void BM_PlaySceneInStepWithTheOutput(benchmark::State& state)
     state.counters["drift_per_minute_per_frame"] = std::abs(figures.driftPerMinute);
     state.counters["worst_click_ms"] = figures.worstClickMs;
     state.counters["clicks"] = figures.clicks;
+    state.counters["frames_beyond_one"] = figures.framesOffBeyondOne;
 }
 
 BENCHMARK(BM_PlaySceneInStepWithTheOutput)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

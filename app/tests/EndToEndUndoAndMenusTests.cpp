@@ -70,9 +70,10 @@ TEST(EndToEndUndoAndMenus, PlaySceneKeepsPictureAndSoundInStep)
     EXPECT_EQ(home.Records()["played"], "yes") << "the last frame was drawn";
 
     const PlaybackSync::Figures figures = PlaybackSync::Measure(capture, trace);
-    std::printf("clicks %d, worst click %.3f ms; frames shown %d, worst offset %.3f frame, drift %.4f frame/min\n",
+    std::printf("clicks %d, worst click %.3f ms; frames shown %d, worst offset %.3f frame (%d beyond one), drift "
+                "%.4f frame/min\n",
                 figures.clicks, figures.worstClickMs, figures.framesShown, figures.worstOffset,
-                figures.driftPerMinute);
+                figures.framesOffBeyondOne, figures.driftPerMinute);
     EXPECT_EQ(figures.clicks, kFrames / PlaybackSync::kFps) << "a click every 24 frames";
     EXPECT_LE(figures.worstClickMs, 1.0) << "each click at its frame's sample";
     EXPECT_GE(figures.framesShown, kFrames / 2) << "most frames drawn";

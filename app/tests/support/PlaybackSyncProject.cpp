@@ -138,6 +138,7 @@ Figures Measure(const std::string& capture, const std::string& trace)
         const double offset = (double(played - first) - frame * kFramePeriod) / kFramePeriod;
         const double seconds = double(frame) / kFps;
         figures.worstOffset = std::max(figures.worstOffset, std::abs(offset));
+        figures.framesOffBeyondOne += std::abs(offset) > 1.0 ? 1 : 0;
         figures.lastFrameShown = std::max(figures.lastFrameShown, frame);
         ++figures.framesShown;
         sx += seconds, sy += offset, sxx += seconds * seconds, sxy += seconds * offset;

@@ -25,6 +25,7 @@ struct Figures {
     int framesShown = 0;     // frames drawn while playing
     int lastFrameShown = -1;
     double worstOffset = 0;    // the worst |play position - frame's sample|, in frames
+    int framesOffBeyondOne = 0; // frames shown more than a frame off
     double driftPerMinute = 0; // the offset's slope, frames per minute of playback
 };
 
