@@ -1,5 +1,6 @@
 #include "CellCommands/DC_CreateCellsCommand.h"
 
+#include "Base/DC_DrawingLevelsUndo.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
@@ -38,6 +39,9 @@ std::unique_ptr<UT_Command> DC_CreateCellsCommand::Execute()
         target.Set(source.GetScene(), source.GetOrder(), start, {frame + m_count - 1, source.GetRangeEnd().level},
                    start);
     }
+    // Named cells make drawings, and cells inserted past a level's end extend
+    // it first: removing the cells again undoes neither.
+    auto mark = std::make_unique<DC_DrawingLevelsUndo>(GetAnimationSet(), GetSceneId());
     DS_CellRange removal;
     removal.removal = 0;
     auto inverse = std::make_unique<DC_RemoveCellsCommand>(GetAnimationSet(), GetNotify(), target, removal,
@@ -55,5 +59,5 @@ std::unique_ptr<UT_Command> DC_CreateCellsCommand::Execute()
     if (AS_DopeSheetNotifProxy* notifier = Notifier())
         notifier->NotifyLevelContentChanged(nullptr, AS_DopeSheetUpdateData::kCellsCreated, target.GetLevel(), 0,
                                             target);
-    return inverse;
+    return DC_DrawingLevelsUndo::Around(std::move(mark), std::move(inverse));
 }

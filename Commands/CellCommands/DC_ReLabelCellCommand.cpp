@@ -1,5 +1,6 @@
 #include "CellCommands/DC_ReLabelCellCommand.h"
 
+#include "Base/DC_DrawingLevelsUndo.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Drawings/AS_DrawingLevelObj.h"
@@ -24,6 +25,8 @@ std::unique_ptr<UT_Command> DC_ReLabelCellCommand::Execute()
     auto* level = dynamic_cast<AS_DrawingLevelObj*>(m_cells.GetLevel());
     if (!level)
         return nullptr;
+    // The drawing of the new label may be made here: the undo takes it back.
+    auto mark = std::make_unique<DC_DrawingLevelsUndo>(GetAnimationSet(), GetSceneId());
     std::unique_ptr<UT_Command> inverse;
     if (!m_oldLabel.IsEmpty())
         inverse = std::make_unique<DC_ReLabelCellCommand>(GetAnimationSet(), GetNotify(), m_cells, m_newLabel,
@@ -40,5 +43,5 @@ std::unique_ptr<UT_Command> DC_ReLabelCellCommand::Execute()
     if (AS_DopeSheetNotifProxy* notifier = Notifier())
         notifier->NotifyCellsChanged(nullptr, AS_DopeSheetUpdateData::kCellRelabelled, -1, -1, -1, level,
                                      level->GetCellKey(frame), m_cells);
-    return inverse;
+    return DC_DrawingLevelsUndo::Around(std::move(mark), std::move(inverse));
 }

@@ -1,6 +1,7 @@
 #include "CopyPaste/DC_PasteCommand.h"
 
 #include "Archive/DB_Exception.h"
+#include "Base/DC_DrawingLevelsUndo.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Clipboard/DC_CellRangeIO.h"
@@ -13,6 +14,7 @@
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Text/LocalizedText.h"
 
 namespace {
 
@@ -99,6 +101,9 @@ std::unique_ptr<UT_Command> DC_PasteCommand::Execute()
     DC_CellRangePayload payload;
     if (!DC_ParseCellRangePayload(m_payload, payload) || !m_target.GetScene())
         return nullptr;
+    // Pasted cells make drawings and may run past a level's end; clearing
+    // them again undoes neither.
+    auto mark = std::make_unique<DC_DrawingLevelsUndo>(GetAnimationSet(), GetSceneId());
     auto done = std::make_unique<UT_ComplexCommand>();
     if (!MatchTargetLevels(payload.kinds, *done)) {
         DC_PasteCommandUndo(*done);
@@ -129,7 +134,7 @@ std::unique_ptr<UT_Command> DC_PasteCommand::Execute()
     }
     if (AS_DopeSheetNotifProxy* notifier = Notifier())
         notifier->NotifyCellRangeChanged(nullptr, AS_DopeSheetUpdateData::kCellsPasted, -1, -1, -1, nullptr, m_result);
-    return done;
+    return DC_DrawingLevelsUndo::Around(std::move(mark), std::move(done));
 }
 
 int32_t DC_CanPaste(const AS_DopeSheetCellIterator& cells, const std::vector<int32_t>& kinds,
@@ -180,6 +185,7 @@ DC_PasteResult DC_PasteCellsFromPasteboard(CAnimationSetObj* animationSet, const
     if (!inverse)
         return DC_PasteResult::kFailed;
     if (UT_UndoRedoManager* history = animationSet->GetCommandHistory())
-        history->AddUndo(std::move(inverse), labels ? "DS_EDIT_PASTE_LABELS" : "DS_EDIT_PASTE");
+        history->AddUndo(std::move(inverse),
+                         CString_localizedString(labels ? "DS_EDIT_PASTE_LABELS" : "DS_EDIT_PASTE").c_str());
     return DC_PasteResult::kPasted;
 }

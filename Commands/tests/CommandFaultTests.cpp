@@ -145,27 +145,23 @@ TEST_F(CommandFaultTests, APasteMakingALevelIsOneUndoStep)
     // Two columns of "1 1 2" from the first level, pasted on the second
     // (the last) level: a new vector level takes the second column.
     ASSERT_TRUE(DC_CopyCommand::CopyToPasteboard(Range({0, 0}, {2, 1})));
+    const Bytes before = Saved();
     EXPECT_EQ(DC_PasteCellsFromPasteboard(&set, Cell(1, 1), 0, 0), DC_PasteResult::kPasted);
+    const Bytes after = Saved();
     EXPECT_EQ(History().GetUndoCount(), 1u);
-    EXPECT_EQ(History().GetUndoTitle().str(), "DS_EDIT_PASTE");
+    EXPECT_EQ(History().GetUndoTitle().str(), "Paste");
     ASSERT_EQ(scene->GetDSCompositionOrder()->GetCount(), 3);
     auto* made = dynamic_cast<AS_DrawingLevelObj*>(scene->GetDSCompositionOrder()->GetLevelAt(2));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Picture(*b), "5 1 1 2 . 7");
     EXPECT_EQ(Picture(*made), ". 5 5 5");
 
-    // The drawings the paste made in the level stay in its drawing table,
-    // unused, so the cells are compared rather than the bytes.
-    const std::string pastedB = Picture(*b);
+    // The drawings the paste made go with the undo; only the scene's
+    // level-id counter stays where making the level left it.
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(Picture(*b), "5 5 5 6 . 7");
-    EXPECT_EQ(scene->GetDSCompositionOrder()->GetCount(), 2);
+    EXPECT_EQ(Saved(), WithLevelIdCountersOf(set, before));
     ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(Picture(*b), pastedB);
-    ASSERT_EQ(scene->GetDSCompositionOrder()->GetCount(), 3);
-    made = dynamic_cast<AS_DrawingLevelObj*>(scene->GetDSCompositionOrder()->GetLevelAt(2));
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Picture(*made), ". 5 5 5");
+    EXPECT_EQ(Saved(), after);
 }
 
 TEST_F(CommandFaultTests, APasteOntoALevelOfAnotherKindIsRefused)

@@ -6,7 +6,10 @@
 #include "CellCommands/DC_CreateCellsCommand.h"
 #include "CellCommands/DC_ReLabelCellCommand.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
+#include "Clipboard/DC_CellRangeIO.h"
 #include "CopyPaste/DC_CutCommand.h"
+#include "CopyPaste/DC_PasteCommand.h"
+#include "Files/CMemFile.h"
 #include "LevelCommands/DC_CreateLevelCommand.h"
 #include "DrawingCommands/DC_ClearDrawingCommand.h"
 #include "DrawingCommands/DC_LockDrawingCommand.h"
@@ -110,6 +113,28 @@ const RoundTripCase kRoundTripCases[] = {
          return std::make_unique<DC_AddFramesCommand>(&t.Set(), 1, 2, 1, t.RangeOf({1, 0}, {2, 1}), 0,
                                                       CommandFixture::Options(1, 1), 0, t.SceneId());
      }},
+    // The same past the end of both levels, over a column more than the
+    // scene has: only the levels there are changed, and undo trims them back.
+    {"AddFramesPastTheEndOverAMissingColumn",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_AddFramesCommand>(&t.Set(), 1, 2, 9, t.RangeOf({9, 0}, {9, 2}), 0,
+                                                      CommandFixture::Options(1, 1), 0, t.SceneId());
+     }},
+    // Numbered drawings "5" and "6" are made, then taken back with their keys.
+    {"CreateTwoNamedCells",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_CreateCellsCommand>(&t.Set(), 1, 2, 1, t.CellAt(1, 0), DS_CellRange(), 0,
+                                                        t.SceneId());
+     }},
+    {"PasteMakingDrawingsPastTheEnd",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         const std::unique_ptr<CMemFile> copied = DC_WriteCellRange(t.RangeOf({0, 0}, {2, 0}));
+         return std::make_unique<DC_PasteCommand>(&t.Set(), 1, DC_MemFileBytes(*copied), t.CellAt(4, 1), 0,
+                                                  CommandFixture::Options(2, 1), 0, t.SceneId());
+     }},
     {"EmptyACell",
      [](auto& f) -> std::unique_ptr<UT_Command> {
          auto& t = static_cast<CommandRoundTrip&>(f);
@@ -125,6 +150,25 @@ const RoundTripCase kRoundTripCases[] = {
          auto& t = static_cast<CommandRoundTrip&>(f);
          return std::make_unique<DC_ReLabelCellCommand>(&t.Set(), 1, t.CellAt(0, 0), "1", "3",
                                                         CommandFixture::Options(1, 1), 0, t.SceneId());
+     }},
+    // "9" is made for the cell; "1" still shows in the next.
+    {"RelabelACellToANewName",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ReLabelCellCommand>(&t.Set(), 1, t.CellAt(0, 0), "1", "9",
+                                                        CommandFixture::Options(1, 1), 0, t.SceneId());
+     }},
+    {"NameAnEmptyCell",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ReLabelCellCommand>(&t.Set(), 1, t.CellAt(3, 0), "", "8",
+                                                        DS_CellRange::MakeCopy(), 0, t.SceneId());
+     }},
+    {"NameACellPastTheEnd",
+     [](auto& f) -> std::unique_ptr<UT_Command> {
+         auto& t = static_cast<CommandRoundTrip&>(f);
+         return std::make_unique<DC_ReLabelCellCommand>(&t.Set(), 1, t.CellAt(9, 1), "", "8",
+                                                        DS_CellRange::MakeCopy(), 0, t.SceneId());
      }},
     {"HoldARunOfTwoForFour",
      [](auto& f) -> std::unique_ptr<UT_Command> {

@@ -12,21 +12,6 @@
 
 #include <gtest/gtest.h>
 
-// The stored project `bytes` with each scene's level-id counter advanced to
-// that of the same scene in `set`: level ids are never given twice, so undoing
-// the creation of levels leaves the counter where it was.
-inline Bytes WithLevelIdCountersOf(const CAnimationSetObj& set, const Bytes& bytes)
-{
-    std::unique_ptr<CAnimationSetObj> copy = LoadedSet(bytes);
-    for (int32_t i = 0; i < copy->GetSceneCount(); ++i) {
-        CDopeSheetObj* scene = copy->GetSceneAt(i);
-        const CDopeSheetObj* now = set.GetSceneById(scene->GetSceneId());
-        while (now && scene->GetLevelIdCounter() < now->GetLevelIdCounter())
-            scene->NewLevelId();
-    }
-    return SavedBytes(*copy);
-}
-
 inline size_t FirstDifference(const Bytes& x, const Bytes& y)
 {
     size_t i = 0;

@@ -84,39 +84,53 @@ protected:
 
 TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
 {
-    const struct {
+    const struct Case {
         const char* name;
         int32_t frame;
         int32_t column;
         std::function<void(DS_DopeSheetViewImpl&)> edit;
         const char* undoName;
-        // Undoing a relabel or a drawing creation keeps the drawing it made,
-        // cell-less, and undoing a clone or an addition keeps the scene's level-id counter (ids are never reused);
-        // the save writes both, so only the cells are compared for those.
-        bool exactBytes = true;
+        // Level ids are never given twice: undoing an addition leaves the
+        // scene's level-id counter where the edit put it. An undone clone
+        // keeps its share of the drawings until the project is saved, which
+        // changes the stored form of its source until then: only the cells
+        // are compared.
+        enum { kExact, kLevelIdKept, kCellsOnly } undone = kExact;
     } cases[] = {
-        {"rename cell", 2, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("9"); }, "DS_RENAME_CELL", false},
-        {"name empty cell", 3, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("4"); }, "DS_RENAME_CELL", false},
+        {"rename cell", 2, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("9"); }, "DS_RENAME_CELL"},
+        {"name empty cell", 3, 0, [](DS_DopeSheetViewImpl& s) { s.RenameCell("4"); }, "DS_RENAME_CELL"},
         {"cell note", 1, 0, [](DS_DopeSheetViewImpl& s) { s.SetCellNote("hands"); }, "Modify Cell Note"},
         {"element note", 0, 1, [](DS_DopeSheetViewImpl& s) { s.SetElementNote("slow"); }, "Modify Element Note"},
         {"delete element", 0, 1, [](DS_DopeSheetViewImpl& s) { s.DeleteElement(); }, "DS_DELETE_ELEMENT"},
         {"change exposure", 0, 0, [](DS_DopeSheetViewImpl& s) { s.ChangeExposure(3); }, "DS_CHANGE_EXPOSURE"},
         {"delete cell", 1, 0, [](DS_DopeSheetViewImpl& s) { s.DeleteCells(false, DS_CellRange()); },
          "DS_DELETE_CELL"},
-        {"clone element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.CloneElement(); }, "Clone Element", false},
         {"hide element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.HideCurrentElement(); }, "DS_HIDE_ELEMENT"},
         {"move element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.MoveElement(0, 1); }, "DS_REORDER_ELEMENT"},
         {"add element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.AddElement(1, "Pen", 0, 12); }, "DS_ADD_ELEMENT",
-         false},
+         Case::kLevelIdKept},
         {"add empty cells", 1, 0, [](DS_DopeSheetViewImpl& s) { s.CreateEmptyCells(2, true, DS_CellRange()); },
          "DS_ADD_EMPTY_CELL"},
         {"create drawings below", 1, 0,
-         [](DS_DopeSheetViewImpl& s) { s.CreateNamedCells(1, false, DS_CellRange()); }, "DS_CREATE_NAMED_CELL",
-         false},
+         [](DS_DopeSheetViewImpl& s) { s.CreateNamedCells(1, false, DS_CellRange()); }, "DS_CREATE_NAMED_CELL"},
+        {"add empty frames over a row", 0, 0, [](DS_DopeSheetViewImpl& s) { s.AddEmptyFrames(2, 1, 0); },
+         "DS_ADD_EMPTY_CELL"},
         {"clear cells", 0, 0, [](DS_DopeSheetViewImpl& s) { s.ClearCells(); }, "DS_CLEAR"},
         {"cut", 2, 0, [](DS_DopeSheetViewImpl& s) { s.Cut(); }, "DS_EDIT_CUT"},
         {"text typed into a cell", 4, 0,
-         [this](DS_DopeSheetViewImpl&) { grid.NotifyCellTextEdited(nullptr, "7"); }, "DS_RENAME_CELL", false},
+         [this](DS_DopeSheetViewImpl&) { grid.NotifyCellTextEdited(nullptr, "7"); }, "DS_RENAME_CELL"},
+        {"paste past the end of an element", 0, 0,
+         [this](DS_DopeSheetViewImpl& s) {
+             AS_GetCurrentCell().SetRange({0, 0}, {2, 0});
+             s.Copy();
+             Select(0, 1);
+             s.Paste(false);
+         },
+         "DS_EDIT_PASTE"},
+        // Last: the undone clone changes the stored form until a save, which
+        // the cases after it would compare.
+        {"clone element", 0, 0, [](DS_DopeSheetViewImpl& s) { s.CloneElement(); }, "Clone Element",
+         Case::kCellsOnly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,10 +148,13 @@ TEST_F(DopeSheetEditTest, EachEditIsOneUndoStepThatRestoresTheProjectExactly)
         EXPECT_EQ(History().GetUndoTitle().str(), expected);
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(Picture(*ink), pictureBefore);
-        if (c.exactBytes)
+        if (c.undone == Case::kExact)
             EXPECT_EQ(SavedBytes(*set), before);
+        else if (c.undone == Case::kLevelIdKept)
+            EXPECT_EQ(SavedBytes(*set), WithLevelIdCountersOf(*set, before));
         ASSERT_TRUE(History().Redo());
         EXPECT_EQ(Picture(*ink), picture);
+        EXPECT_EQ(SavedBytes(*set), after);
         ASSERT_TRUE(History().Undo());
     }
     EXPECT_TRUE(alerts.empty());
@@ -268,14 +285,6 @@ TEST_F(DopeSheetEditTest, PasteIsOneStepAndALabelsPasteElsewhereIsExplained)
     EXPECT_TRUE(sheet->Paste(false));
     EXPECT_EQ(Picture(*paint), "1 1 2");
     EXPECT_EQ(History().GetUndoCount(), 1u);
-    // The drawings the paste made stay behind, cell-less, as after a
-    // relabel, and an empty cell may stay at the end: the frames shown are
-    // compared.
-    ASSERT_TRUE(History().Undo());
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        const AS_DopeSheetDrawingObj* drawing = paint->GetDrawingAt(frame);
-        EXPECT_EQ(drawing ? drawing->GetName().str() : ".", frame < 2 ? "5" : ".") << frame;
-    }
 }
 
 TEST_F(DopeSheetEditTest, LockTogglesTheShownDrawingsAndTheirMarks)

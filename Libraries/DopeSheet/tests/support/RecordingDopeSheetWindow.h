@@ -29,7 +29,12 @@ public:
         Log(std::string("addColumnWithIdentifier ") + identifier);
         identifiers.push_back(identifier);
     }
-    void removeColumnAtIndex(int column) override { Log("removeColumnAtIndex " + std::to_string(column)); }
+    void removeColumnAtIndex(int column) override
+    {
+        Log("removeColumnAtIndex " + std::to_string(column));
+        if (column >= 0 && column < int(identifiers.size()))
+            identifiers.erase(identifiers.begin() + column);
+    }
     void resetContentForColumn(int column) override { Log("resetContentForColumn " + std::to_string(column)); }
     void setColumnType(int column, int type) override
     {
