@@ -215,8 +215,8 @@ void DS_DopeSheetViewImpl::RefreshDrawingCell(const AS_CellIterator& cell, AS_Do
     DopeSheetViewControllerRef_setTextAndImage(m_window, nullptr, nullptr, column, frame);
 }
 
-// Media cells are refreshed even right after a column reset: the text
-// between runs must replace whatever label a moved run left there.
+// A media cell's note is its run's information (the tool tip shows it), so
+// the note mark is on exactly where a run is.
 void DS_DopeSheetViewImpl::RefreshMediaCell(AS_MediaLinkLevelObj* media, int32_t column, int32_t frame)
 {
     UT_String label;
