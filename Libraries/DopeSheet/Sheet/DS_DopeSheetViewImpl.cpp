@@ -7,6 +7,7 @@
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 
@@ -180,6 +181,10 @@ void DS_DopeSheetViewImpl::RefreshCell(const AS_CellIterator& cell, bool redraw)
     const int32_t frame = cell.GetFrame();
     if (element && IsDrawingKind(element->GetKind()) && dynamic_cast<AS_DrawingLevelObj*>(element))
         RefreshDrawingCell(cell, element, redraw);
+    else if (auto* media = element && element->GetKind() == kAS_MediaLinkKind
+                               ? dynamic_cast<AS_MediaLinkLevelObj*>(element)
+                               : nullptr)
+        RefreshMediaCell(media, column, frame);
     else
         RefreshBlankCell(column, frame, redraw);
     if (redraw)
@@ -208,6 +213,16 @@ void DS_DopeSheetViewImpl::RefreshDrawingCell(const AS_CellIterator& cell, AS_Do
     // Thumbnails are not drawn yet: the explicit request without image
     // clears whatever image the cell held.
     DopeSheetViewControllerRef_setTextAndImage(m_window, nullptr, nullptr, column, frame);
+}
+
+// A media cell's note is its run's information (the tool tip shows it), so
+// the note mark is on exactly where a run is.
+void DS_DopeSheetViewImpl::RefreshMediaCell(AS_MediaLinkLevelObj* media, int32_t column, int32_t frame)
+{
+    UT_String label;
+    media->GetRunLabelAt(frame, label);
+    DopeSheetViewControllerRef_setCellAnnotStatus(m_window, column, frame, !media->GetCellInfoAt(frame).IsEmpty());
+    DopeSheetViewControllerRef_setTextAndImage(m_window, label.c_str(), nullptr, column, frame);
 }
 
 void DS_DopeSheetViewImpl::RefreshBlankCell(int32_t column, int32_t frame, bool redraw)
@@ -312,6 +327,10 @@ UT_String DS_DopeSheetViewImpl::GetCellToolTip(int32_t column, int32_t frame) co
                                                                   : nullptr;
     if (drawing && frame >= 0 && frame < drawing->GetCellCount())
         return drawing->GetCellNote(frame);
+    if (auto* media = element && element->GetKind() == kAS_MediaLinkKind
+                          ? dynamic_cast<AS_MediaLinkLevelObj*>(element)
+                          : nullptr)
+        return media->GetCellInfoAt(frame);
     return UT_String("");
 }
 

@@ -15,6 +15,7 @@
 
 class AS_DopeSheetLevelObj;
 class AS_DopeSheetNotifProxy;
+class AS_MediaLinkLevelObj;
 class CAnimationSetObj;
 class CDopeSheetObj;
 class UT_Command;
@@ -173,6 +174,7 @@ private:
     void OnCellsRecord(const AS_DopeSheetUpdateData& data);
     void OnContentRecord(const AS_DopeSheetUpdateData& data);
     void RefreshDrawingCell(const AS_CellIterator& cell, AS_DopeSheetLevelObj* element, bool redraw);
+    void RefreshMediaCell(AS_MediaLinkLevelObj* media, int32_t column, int32_t frame);
     void RefreshBlankCell(int32_t column, int32_t frame, bool redraw);
     // Executes on the document's history under a name; "DS_" names are
     // localised first.

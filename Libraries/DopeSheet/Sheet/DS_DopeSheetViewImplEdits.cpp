@@ -243,8 +243,9 @@ void DS_DopeSheetViewImpl::ChangeExposure(int32_t exposure)
     if (exposure < 0 &&
         !DopeSheetViewControllerRef_askForExposure(m_window, &exposure, level->GetCellRunLength(current.GetFrame())))
         return;
-    int32_t frame = 0, count = 0;
-    GetSelectedFrames(frame, count);
+    // The range's corners are inclusive; without a chosen range the current
+    // cell's range spans the whole scene, and that span is what is passed on.
+    const int32_t count = current.GetRangeEnd().frame - current.GetRangeStart().frame + 1;
     DC_ChangeTimingCommand command(m_document, 1, exposure, count, AS_DopeSheetCellIterator(current), 0,
                                    GetScene()->GetSceneId());
     Execute(command, "DS_CHANGE_EXPOSURE");

@@ -4,6 +4,8 @@
 
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Grid/DS_PelmoGridObservable.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Media/AS_MediaObj.h"
 #include "Preferences/PR_Color.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 
@@ -13,6 +15,12 @@
 #include <memory>
 
 namespace {
+
+class WalkClip : public AS_MediaObj {
+public:
+    WalkClip() : AS_MediaObj(UT_String("/m/walk.mov")) {}
+    int32_t GetLength() const override { return 100; }
+};
 
 // Counts the current cell's reports to its other observers.
 class CellWatcher : public AS_CellIteratorObserverInterface {
@@ -257,6 +265,39 @@ TEST_F(DopeSheetLayoutTest, ToolTipsAnswerTheCellAndHeaderNotes)
     grid.NotifyCellToolTip(nullptr, 0, 2);
     grid.NotifyHeaderToolTip(nullptr, 0);
     EXPECT_EQ(window.journal, (std::vector<std::string>{"setCellToolTip redo hands", "setCellToolTip check timing"}));
+}
+
+TEST_F(DopeSheetLayoutTest, MediaCellsShowTheirRunLabelAndInformation)
+{
+    AS_MediaLinkLevelObj* clip = AS_CreateMediaLinkLevel("Clip", mainScene->NewLevelId());
+    mainScene->AddLevel(clip);
+    // Media frames 5 to 7 shown in rows 3 to 5.
+    ASSERT_EQ(clip->LinkMediaObject(new WalkClip, 3, 6), 3);
+    std::vector<DD_MediaLinkSegment> runs = clip->GetRuns();
+    runs.front().offset = 4;
+    clip->SetRuns(runs);
+    const int32_t column = mainScene->GetDSCompositionOrder()->FindPosition(clip->GetLevelId());
+    const std::string at = " " + std::to_string(column) + " ";
+    sheet->SetDocument(&grid, &list);
+    struct Case {
+        int32_t frame;
+        std::string text;
+        bool info;
+    };
+    for (const Case& c : {Case{2, "", false}, Case{3, "walk.mov", true}, Case{4, "| 6", true},
+                          Case{5, "| 7", true}, Case{6, "", false}}) {
+        const std::string cell = at + std::to_string(c.frame);
+        EXPECT_TRUE(Has("setText \"" + c.text + "\" noimage" + cell)) << c.frame;
+        EXPECT_TRUE(Has("setAnnotStatus " + std::to_string(c.info) + cell)) << c.frame;
+        EXPECT_FALSE(Has("setAnnotStatus " + std::to_string(!c.info) + cell)) << c.frame;
+    }
+
+    window.journal.clear();
+    grid.NotifyCellToolTip(nullptr, column, 4);
+    grid.NotifyCellToolTip(nullptr, column, 7);
+    const std::string info = clip->GetCellInfoAt(4).str();
+    EXPECT_FALSE(info.empty());
+    EXPECT_EQ(window.journal, (std::vector<std::string>{"setCellToolTip " + info, "setCellToolTip "}));
 }
 
 } // namespace
