@@ -221,24 +221,13 @@ TEST(LayerRendererGLPixels, LayerMatchesTheStoredReferencePicture)
     ASSERT_TRUE(scene.Begin());
     scene.Draw(layer);
     scene.End();
-    VS_PixelRecord record;
-    scene.canvas->ReadPixels(record);
-    ASSERT_NE(record.pixels, nullptr);
-    // Binary PPM, top row first.
-    std::string picture = "P6\n96 96\n255\n";
-    for (int32_t row = record.height - 1; row >= 0; --row)
-        picture.append(reinterpret_cast<const char*>(record.pixels) + size_t(row) * size_t(record.bytesPerRow),
-                       size_t(record.width) * 3);
-    scene.canvas->FreePixels(record);
-
-    if (const char* update = std::getenv("QUENLO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(LayerGLGoldenPath(), std::ios::binary) << picture;
+    const std::string picture = scene.Picture();
+    ASSERT_FALSE(picture.empty());
+    const std::optional<std::string> reference = GLLayerSceneReference(LayerGLGoldenPath(), picture);
+    if (!reference)
         GTEST_SKIP() << "reference written to " << LayerGLGoldenPath();
-    }
-    std::ifstream in(LayerGLGoldenPath(), std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference; run with QUENLO_UPDATE_GOLDEN=1";
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(stored.size(), picture.size());
+    const std::string& stored = *reference;
+    ASSERT_EQ(stored.size(), picture.size()) << "missing reference? run with QUENLO_UPDATE_GOLDEN=1";
     int differing = 0;
     for (size_t i = 0; i < picture.size(); i += 1)
         differing += std::abs(int(uint8_t(stored[i])) - int(uint8_t(picture[i]))) > 2 ? 1 : 0;

@@ -192,22 +192,13 @@ TEST(StrokeBatchPixels, BatchedStrokesKeepTheirPicture)
     scene.Draw(opaque);
     scene.Draw(mixed);
     scene.End();
-    VS_PixelRecord record;
-    scene.canvas->ReadPixels(record);
-    ASSERT_NE(record.pixels, nullptr);
-    std::string picture = "P6\n128 128\n255\n";
-    for (int32_t row = record.height - 1; row >= 0; --row)
-        picture.append(reinterpret_cast<const char*>(record.pixels) + size_t(row) * size_t(record.bytesPerRow),
-                       size_t(record.width) * 3);
-    scene.canvas->FreePixels(record);
-    if (const char* update = std::getenv("QUENLO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(StrokeBatchGoldenPath(), std::ios::binary) << picture;
+    const std::string picture = scene.Picture();
+    ASSERT_FALSE(picture.empty());
+    const std::optional<std::string> reference = GLLayerSceneReference(StrokeBatchGoldenPath(), picture);
+    if (!reference)
         GTEST_SKIP() << "reference written to " << StrokeBatchGoldenPath();
-    }
-    std::ifstream in(StrokeBatchGoldenPath(), std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference; run with QUENLO_UPDATE_GOLDEN=1";
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(stored.size(), picture.size());
+    const std::string& stored = *reference;
+    ASSERT_EQ(stored.size(), picture.size()) << "missing reference? run with QUENLO_UPDATE_GOLDEN=1";
     int differing = 0;
     for (size_t i = 0; i < picture.size(); i += 3)
         differing += stored.compare(i, 3, picture, i, 3) != 0 ? 1 : 0;

@@ -54,18 +54,6 @@ void StrokeMeshBuildScene(GLLayerScene& scene, GR_Layer& layer, CM_RGBA ink)
 
 std::string StrokeMeshGoldenPath() { return TestDataDir() + "/StrokeMesh.ppm"; }
 
-std::string StrokeMeshPicture(GLLayerScene& scene)
-{
-    VS_PixelRecord record;
-    scene.canvas->ReadPixels(record);
-    std::string picture = "P6\n" + std::to_string(record.width) + " " + std::to_string(record.height) + "\n255\n";
-    for (int32_t row = record.height - 1; row >= 0; --row)
-        picture.append(reinterpret_cast<const char*>(record.pixels) + size_t(row) * size_t(record.bytesPerRow),
-                       size_t(record.width) * 3);
-    scene.canvas->FreePixels(record);
-    return picture;
-}
-
 // Distinct colours of the picture with their pixel counts.
 std::map<uint32_t, int> StrokeMeshColours(GLLayerScene& scene)
 {
@@ -91,15 +79,12 @@ TEST(StrokeMeshPixels, OpaqueStrokesKeepTheirPicture)
     ASSERT_TRUE(scene.Begin());
     scene.Draw(layer);
     scene.End();
-    const std::string picture = StrokeMeshPicture(scene);
-    if (const char* update = std::getenv("QUENLO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(StrokeMeshGoldenPath(), std::ios::binary) << picture;
+    const std::string picture = scene.Picture();
+    const std::optional<std::string> reference = GLLayerSceneReference(StrokeMeshGoldenPath(), picture);
+    if (!reference)
         GTEST_SKIP() << "reference written to " << StrokeMeshGoldenPath();
-    }
-    std::ifstream in(StrokeMeshGoldenPath(), std::ios::binary);
-    ASSERT_TRUE(in) << "missing reference; run with QUENLO_UPDATE_GOLDEN=1";
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(stored.size(), picture.size());
+    const std::string& stored = *reference;
+    ASSERT_EQ(stored.size(), picture.size()) << "missing reference? run with QUENLO_UPDATE_GOLDEN=1";
     const size_t header = picture.size() - size_t(96 * 96 * 3);
     auto at = [&](const std::string& p, int x, int y) { return p.substr(header + size_t(y * 96 + x) * 3, 3); };
     // Arcs are polygons: a pixel on the edge may turn, but only to a colour

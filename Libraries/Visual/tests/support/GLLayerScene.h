@@ -9,8 +9,13 @@
 #include "View/CGraphicOps.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 
 // An off-screen OpenGL canvas of size x size pixels with a view state whose
 // world units are the canvas's pixels (origin at the bottom left), and a
@@ -56,6 +61,22 @@ struct GLLayerScene
         return b;
     }
 
+    // The canvas's pixels as a binary PPM, top row first; empty when they
+    // cannot be read.
+    std::string Picture()
+    {
+        VS_PixelRecord record;
+        canvas->ReadPixels(record);
+        if (record.pixels == nullptr)
+            return {};
+        std::string picture = "P6\n" + std::to_string(record.width) + " " + std::to_string(record.height) + "\n255\n";
+        for (int32_t row = record.height - 1; row >= 0; --row)
+            picture.append(reinterpret_cast<const char*>(record.pixels) + size_t(row) * size_t(record.bytesPerRow),
+                           size_t(record.width) * 3);
+        canvas->FreePixels(record);
+        return picture;
+    }
+
     int32_t size;
     CM_PaletteList palettes;
     CM_Palette* palette = nullptr;
@@ -63,3 +84,16 @@ struct GLLayerScene
     bool attached = false;
     CGraphicOps ops;
 };
+
+// The reference picture stored at `path` (empty when there is none). With
+// QUENLO_UPDATE_GOLDEN=1, after a deliberate change, `picture` is written
+// there instead and nothing is answered, so the test skips.
+inline std::optional<std::string> GLLayerSceneReference(const std::string& path, const std::string& picture)
+{
+    if (const char* update = std::getenv("QUENLO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << picture;
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
