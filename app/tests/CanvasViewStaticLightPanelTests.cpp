@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QIcon>
 #include <QMenu>
 #include <QCheckBox>
@@ -208,19 +209,27 @@ TEST_F(CanvasViewStaticLightPanelTests, DraggingACellOntoAnotherSwapsThemAndKeep
     const std::string layering = KeyOrder();
     ASSERT_EQ(Names(), layering);
 
-    // A press below the toggles selects the cell and arms the drag; the drag
-    // of the matrix's own type then hovers over and drops on the last cell.
-    // The press lands on the cell, which leaves it to the matrix.
-    QTest::mousePress(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
-    EXPECT_EQ(matrix->selection(), 0);
-    QMimeData own;
-    own.setData(QtDragMimeType(matrix->dragType().toStdString()), QByteArray(4, '\0'));
+    // A press below the toggles selects the cell and arms the drag; the move
+    // starts the matrix's own drag, which hovers over and drops on the last
+    // cell (run here: the offscreen platform's drag would end at once). The
+    // press lands on the cell, which leaves it to the matrix.
     const QPoint target = DragZone(3, 0);
-    EXPECT_TRUE(Send(*matrix, QDragEnterEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
-    EXPECT_TRUE(Send(*matrix, QDragMoveEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
-    EXPECT_EQ(matrix->dragOverCellIndex(), 3);
-    EXPECT_TRUE(Send(*matrix, QDropEvent(target, Qt::MoveAction, &own, Qt::LeftButton, {})));
-    QTest::mouseRelease(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
+    int runs = 0;
+    DragMatrix::setDragRunner([&](QDrag& drag) {
+        ++runs;
+        const QMimeData* own = drag.mimeData();
+        EXPECT_EQ(matrix->selection(), 0);
+        EXPECT_TRUE(Send(*matrix, QDragEnterEvent(target, Qt::MoveAction, own, Qt::LeftButton, {})));
+        EXPECT_TRUE(Send(*matrix, QDragMoveEvent(target, Qt::MoveAction, own, Qt::LeftButton, {})));
+        EXPECT_EQ(matrix->dragOverCellIndex(), 3);
+        EXPECT_TRUE(Send(*matrix, QDropEvent(target, Qt::MoveAction, own, Qt::LeftButton, {})));
+        return Qt::MoveAction;
+    });
+    QTest::mousePress(Cell(0, 0), Qt::LeftButton, {}, QPoint(35, 60));
+    QTest::mouseMove(Cell(0, 0), QPoint(40, 60));
+    QTest::mouseRelease(matrix, Qt::LeftButton, {}, QPoint(40, 60));
+    DragMatrix::setDragRunner(nullptr);
+    EXPECT_EQ(runs, 1);
 
     const std::string swapped = Names();
     EXPECT_NE(swapped, layering);

@@ -21,6 +21,12 @@ std::function<void()>& DragMatrixInterfaceUpdateHook()
     return hook;
 }
 
+std::function<Qt::DropAction(QDrag&)>& DragMatrixDragRunner()
+{
+    static std::function<Qt::DropAction(QDrag&)> runner;
+    return runner;
+}
+
 } // namespace
 
 DragMatrix::DragMatrix(QWidget* parent)
@@ -35,6 +41,11 @@ DragMatrix::~DragMatrix() = default;
 QString DragMatrix::dragType() const { return QStringLiteral("DragMatrixInternalFormat"); }
 
 void DragMatrix::setInterfaceUpdateHook(std::function<void()> hook) { DragMatrixInterfaceUpdateHook() = std::move(hook); }
+
+void DragMatrix::setDragRunner(std::function<Qt::DropAction(QDrag&)> runner)
+{
+    DragMatrixDragRunner() = std::move(runner);
+}
 
 int DragMatrix::selection() const
 {
@@ -58,8 +69,20 @@ void DragMatrix::dropped(int, int) {}
 
 QWidget* DragMatrix::makeCell() { return new QWidget(); }
 
-void DragMatrix::addRow()
+void DragMatrix::retireCell(QWidget* cell)
 {
+    // A cell may be removed from inside its own click (the list rebuilt by
+    // the action it sent): it goes once its events are over.
+    cell->hide();
+    cell->deleteLater();
+}
+
+void DragMatrix::addRow() { insertRow(m_rows); }
+
+void DragMatrix::insertRow(int row)
+{
+    if (row < 0 || row > m_rows)
+        return;
     if (m_columns.empty())
         m_columns.emplace_back();
     ++m_rows;
@@ -67,8 +90,12 @@ void DragMatrix::addRow()
         QWidget* cell = makeCell();
         cell->setParent(this);
         cell->show();
-        column.push_back(cell);
+        column.insert(column.begin() + row, cell);
     }
+    if (m_selectedRow >= row)
+        ++m_selectedRow;
+    if (m_highlightedRow >= row)
+        ++m_highlightedRow;
     placeCells();
 }
 
@@ -92,7 +119,7 @@ void DragMatrix::removeRow(int row)
     if (row < 0 || row >= m_rows)
         return;
     for (auto& column : m_columns) {
-        delete column[size_t(row)];
+        retireCell(column[size_t(row)]);
         column.erase(column.begin() + row);
     }
     if (--m_rows == 0)
@@ -109,7 +136,7 @@ void DragMatrix::removeColumn(int column)
     if (column < 0 || column >= numberOfColumns())
         return;
     for (QWidget* cell : m_columns[size_t(column)])
-        delete cell;
+        retireCell(cell);
     m_columns.erase(m_columns.begin() + column);
     if (m_columns.empty())
         m_rows = 0;
@@ -346,7 +373,16 @@ void DragMatrix::startDrag()
     drag->setMimeData(data);
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(0, frame.height()));
-    drag->exec(Qt::MoveAction);
+    m_dragData = data;
+    if (DragMatrixDragRunner()) {
+        DragMatrixDragRunner()(*drag);
+        drag->deleteLater();
+    } else {
+        // The toolkit disposes of the drag once it is over.
+        drag->exec(Qt::MoveAction);
+    }
+    m_dragData = nullptr;
+    m_ownDragInside = false;
     m_dragOverCellIndex = -1;
     m_pressed = false;
     if (DragMatrixInterfaceUpdateHook())
@@ -359,9 +395,37 @@ bool DragMatrix::hasOwnType(const QMimeData* data) const
     return data && data->hasFormat(QtDragMimeType(dragType().toStdString()));
 }
 
+bool DragMatrix::isOwnDrag(const QDropEvent& event) const
+{
+    // In this process the toolkit hands the drag's own data to the
+    // receiver; a drag from another process arrives as other data.
+    return m_dragData && hasOwnType(event.mimeData()) &&
+           (event.mimeData() == m_dragData.data() || event.source() == this);
+}
+
+int DragMatrix::draggedItem(const QDropEvent& event) const
+{
+    if (!isOwnDrag(event))
+        return -1;
+    const QByteArray bytes = event.mimeData()->data(QtDragMimeType(dragType().toStdString()));
+    int32_t index = -1;
+    if (bytes.size() != qsizetype(sizeof index))
+        return -1;
+    std::memcpy(&index, bytes.constData(), sizeof index);
+    const int selected = selection();
+    return selected >= 0 && index == selected ? index : -1;
+}
+
+void DragMatrix::endPreview()
+{
+    m_dragOverCellIndex = -1;
+    placeCells();
+}
+
 void DragMatrix::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!hasOwnType(event->mimeData())) {
+    m_ownDragInside = isOwnDrag(*event);
+    if (!m_ownDragInside) {
         event->ignore();
         return;
     }
@@ -371,6 +435,12 @@ void DragMatrix::dragEnterEvent(QDragEnterEvent* event)
 
 void DragMatrix::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (!isOwnDrag(*event)) {
+        event->ignore();
+        if (m_dragOverCellIndex >= 0)
+            endPreview();
+        return;
+    }
     event->setDropAction(Qt::MoveAction);
     event->accept();
     int index = indexAt(event->position().toPoint());
@@ -386,6 +456,14 @@ void DragMatrix::dragMoveEvent(QDragMoveEvent* event)
 
 void DragMatrix::dragLeaveEvent(QDragLeaveEvent*)
 {
+    // The matrix's own item stays lifted out until its drag ends; any other
+    // drag leaves nothing behind.
+    const bool own = m_dragData && m_ownDragInside;
+    m_ownDragInside = false;
+    if (!own) {
+        endPreview();
+        return;
+    }
     m_dragOverCellIndex = selection();
     placeCells();
 }
@@ -393,16 +471,12 @@ void DragMatrix::dragLeaveEvent(QDragLeaveEvent*)
 void DragMatrix::dropEvent(QDropEvent* event)
 {
     const bool prepared = m_dragOverCellIndex >= 0 && m_dragOverCellIndex < count();
-    if (!prepared || !hasOwnType(event->mimeData())) {
-        event->ignore();
-        m_dragOverCellIndex = -1;
-        placeCells();
-        return;
-    }
+    const int item = draggedItem(*event);
     const int index = indexAt(event->position().toPoint());
     m_dragOverCellIndex = -1;
-    if (index >= 0 && index < count()) {
-        dropped(selection(), index);
+    m_ownDragInside = false;
+    if (prepared && item >= 0 && index >= 0 && index < count()) {
+        dropped(item, index);
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {

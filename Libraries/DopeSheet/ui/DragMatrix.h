@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMimeData>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -8,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class QDrag;
+class QDropEvent;
 class QMimeData;
 
 // What a cell of a DragMatrix may tell it: the part of its frame from which
@@ -26,7 +30,9 @@ protected:
 // index = column × rows + row. While a drag hovers, the cells are shown in
 // the order the drop would give, with a grey gap where the item would land;
 // the drop calls `dropped` with the item's old and new index and the
-// subclass moves the item in its own model.
+// subclass moves the item in its own model. Only the matrix's own running
+// drag previews and drops: a drag of the same type from another matrix or
+// another copy of the program would otherwise move whatever is selected here.
 class DragMatrix : public QWidget {
 public:
     explicit DragMatrix(QWidget* parent = nullptr);
@@ -49,6 +55,8 @@ public:
     // The first row also makes the first column; a column takes as many cells
     // as there are rows.
     void addRow();
+    // A row of new cells before `row` (at the end when `row` is the count).
+    void insertRow(int row);
     void addColumn();
     void removeRow(int row);
     void removeColumn(int column);
@@ -79,6 +87,10 @@ public:
     // The interface wants an update after a drag (menus and toolbars
     // validate again); the program installs it.
     static void setInterfaceUpdateHook(std::function<void()> hook);
+    // Runs a drag once its data is set and answers the action it ended with:
+    // the toolkit's modal drag unless a runner is installed (tests deliver
+    // the drag's events themselves).
+    static void setDragRunner(std::function<Qt::DropAction(QDrag&)> runner);
 
 protected:
     // The cell widget of a new place (the matrix becomes its parent).
@@ -91,6 +103,11 @@ protected:
     // Runs the drag of the selected item.
     void startDrag();
     bool hasOwnType(const QMimeData* data) const;
+    // The event belongs to the drag this matrix is running.
+    bool isOwnDrag(const QDropEvent& event) const;
+    // The item the event's drag carries when it is this matrix's own drag
+    // and its 4-byte index is the selection; -1 otherwise.
+    int draggedItem(const QDropEvent& event) const;
     // Puts every cell widget at its place (or the place the preview gives).
     void placeCells();
 
@@ -107,6 +124,8 @@ protected:
 private:
     int indexAt(QPoint point) const;
     void scrollToCell(int row, int column);
+    void endPreview();
+    static void retireCell(QWidget* cell);
 
     std::vector<std::vector<QWidget*>> m_columns;
     int m_rows = 0;
@@ -119,4 +138,8 @@ private:
     bool m_clickInDragZone = false;
     int m_dragOverCellIndex = -1;
     bool m_pressed = false;
+    // The data of the drag this matrix runs; null when none runs.
+    QPointer<QMimeData> m_dragData;
+    // That drag entered the matrix and has not left or dropped since.
+    bool m_ownDragInside = false;
 };

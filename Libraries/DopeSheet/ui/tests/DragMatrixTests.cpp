@@ -4,6 +4,7 @@
 #include "DragMatrix.h"
 
 #include "QtDragMimeData.h"
+#include "support/DragMatrixTestDrag.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -12,21 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace {
-
-QApplication& DragMatrixTestsApp()
-{
-    static int argc = 1;
-    static char name[] = "DragMatrixTests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the toolkit's pointing devices that synthetic mouse
-    // events create must not outlive it at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Six items in one column of 20-point cells; `items` may answer fewer.
 class SixItems : public DragMatrix {
@@ -45,33 +38,41 @@ public:
     std::vector<std::pair<int, int>> drops;
 };
 
+QByteArray IndexBytes(int32_t index)
+{
+    QByteArray bytes(sizeof index, '\0');
+    std::memcpy(bytes.data(), &index, sizeof index);
+    return bytes;
+}
+
 class DragMatrixTests : public ::testing::Test {
 protected:
-    QApplication& app = DragMatrixTestsApp();
+    QApplication& app = DopeSheetUiTestApp();
     SixItems matrix;
-    QMimeData own;
-    DragMatrixTests()
+    DragMatrixTests() { matrix.show(); }
+    // Presses the item's place, drags it and runs the script while the drag
+    // runs; answers whether the drag ran.
+    bool DragItem(SixItems& source, int place, std::function<void(QDrag&)> script)
     {
-        own.setData(QtDragMimeType(matrix.dragType().toStdString()), QByteArray(4, 0));
-        matrix.show();
+        ScriptedDrag drag(std::move(script));
+        PressMoveRelease(source, Place(place), source, Place(place));
+        return drag.runs == 1;
     }
-    // The toolkit sends moves and drops only to the widget that took the
-    // drag when it entered.
-    bool Hover(QPoint at)
+    bool Hover(const QMimeData* data, QPoint at)
     {
-        QDragEnterEvent enter(at, Qt::MoveAction, &own, Qt::LeftButton, {});
-        QApplication::sendEvent(&matrix, &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, &own, Qt::LeftButton, {});
-        QApplication::sendEvent(&matrix, &move);
-        return move.isAccepted();
+        DragEnter(matrix, data, at);
+        return DragMove(matrix, data, at);
     }
-    bool Drop(QPoint at)
+    static QPoint Place(int i) { return QPoint(30, i * 24 + 10); }
+    // No gap: every cell sits at its own place.
+    void ExpectNoPreview()
     {
-        QDropEvent drop(at, Qt::MoveAction, &own, Qt::LeftButton, {});
-        QApplication::sendEvent(&matrix, &drop);
-        return drop.isAccepted();
+        EXPECT_EQ(matrix.dragOverCellIndex(), -1);
+        for (int place = 0; place < 6; ++place) {
+            EXPECT_TRUE(matrix.cellAt(place, 0)->isVisibleTo(&matrix)) << place;
+            EXPECT_EQ(matrix.cellAt(place, 0)->geometry(), matrix.cellFrame(place, 0)) << place;
+        }
     }
-    QPoint Place(int i) const { return matrix.cellFrame(i, 0).center(); }
 };
 
 } // namespace
@@ -89,28 +90,30 @@ TEST_F(DragMatrixTests, TheHoverPreviewShowsTheOrderTheDropWouldGive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dragged << " over " << c.over);
-        matrix.setSelection(c.dragged);
-        Hover(Place(c.over));
-        ASSERT_EQ(matrix.dragOverCellIndex(), c.over);
-        for (int place = 0; place < 6; ++place) {
-            EXPECT_EQ(DragMatrix::previewItem(place, c.dragged, c.over), c.shown[place]) << place;
-            // The widget of the item shown there sits in that place.
-            if (c.shown[place] >= 0)
-                EXPECT_EQ(matrix.cellAt(c.shown[place], 0)->geometry(), matrix.cellFrame(place, 0)) << place;
-        }
-        EXPECT_FALSE(matrix.cellAt(c.dragged, 0)->isVisibleTo(&matrix));
-        // Leaving keeps the item lifted out; the drop ends the preview.
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(&matrix, &leave);
-        EXPECT_EQ(matrix.dragOverCellIndex(), c.dragged);
-        // Between two cells the place does not change, and a drop there is
-        // refused.
-        const QPoint between(30, 22);
-        Hover(between);
-        EXPECT_EQ(matrix.dragOverCellIndex(), c.dragged);
-        EXPECT_FALSE(Drop(between));
-        EXPECT_EQ(matrix.dragOverCellIndex(), -1);
-        EXPECT_EQ(matrix.cellAt(c.dragged, 0)->geometry(), matrix.cellFrame(c.dragged, 0));
+        EXPECT_TRUE(DragItem(matrix, c.dragged, [&](QDrag& drag) {
+            const QMimeData* own = drag.mimeData();
+            EXPECT_TRUE(Hover(own, Place(c.over)));
+            ASSERT_EQ(matrix.dragOverCellIndex(), c.over);
+            for (int place = 0; place < 6; ++place) {
+                EXPECT_EQ(DragMatrix::previewItem(place, c.dragged, c.over), c.shown[place]) << place;
+                // The widget of the item shown there sits in that place.
+                if (c.shown[place] >= 0) {
+                    EXPECT_EQ(matrix.cellAt(c.shown[place], 0)->geometry(), matrix.cellFrame(place, 0)) << place;
+                }
+            }
+            EXPECT_FALSE(matrix.cellAt(c.dragged, 0)->isVisibleTo(&matrix));
+            // Leaving keeps the item lifted out; the drop ends the preview.
+            DragLeave(matrix);
+            EXPECT_EQ(matrix.dragOverCellIndex(), c.dragged);
+            // Between two cells the place does not change, and a drop there
+            // is refused.
+            const QPoint between(30, 22);
+            Hover(own, between);
+            EXPECT_EQ(matrix.dragOverCellIndex(), c.dragged);
+            EXPECT_FALSE(DragDrop(matrix, own, between));
+            ExpectNoPreview();
+        }));
+        ExpectNoPreview();
     }
     EXPECT_TRUE(matrix.drops.empty());
 }
@@ -134,17 +137,18 @@ TEST_F(DragMatrixTests, OnlyADropOnAnItemsPlaceCallsTheHook)
         SCOPED_TRACE(c.name);
         matrix.items = c.items;
         matrix.drops.clear();
-        // A press on a cell selects it and arms the drag.
-        QTest::mousePress(&matrix, Qt::LeftButton, {}, Place(1));
-        ASSERT_EQ(matrix.selection(), 1);
-        Hover(Place(1));
-        Hover(c.at);
-        EXPECT_EQ(Drop(c.at), c.called);
+        // A press on a cell selects it and arms the drag; the move starts it.
+        EXPECT_TRUE(DragItem(matrix, 1, [&](QDrag& drag) {
+            ASSERT_EQ(matrix.selection(), 1);
+            Hover(drag.mimeData(), Place(1));
+            Hover(drag.mimeData(), c.at);
+            EXPECT_EQ(DragDrop(matrix, drag.mimeData(), c.at), c.called);
+        }));
         ASSERT_EQ(matrix.drops.size(), c.called ? 1u : 0u);
-        if (c.called)
+        if (c.called) {
             EXPECT_EQ(matrix.drops[0], std::make_pair(1, c.to));
+        }
         EXPECT_EQ(matrix.dragOverCellIndex(), -1);
-        QTest::mouseRelease(&matrix, Qt::LeftButton, {}, Place(1));
     }
     // Selections out of the items deselect.
     matrix.items = 4;
@@ -156,9 +160,103 @@ TEST_F(DragMatrixTests, OnlyADropOnAnItemsPlaceCallsTheHook)
     }
 }
 
+// A drag of the matrix's type that this matrix did not start, or whose data
+// no longer names its selection, must never move an item here: the drop
+// would move whatever happens to be selected. Nor may it leave a gap.
+TEST_F(DragMatrixTests, OnlyTheMatrixsOwnDragOfItsSelectionPreviewsAndDrops)
+{
+    SixItems other;
+    other.move(200, 0);
+    other.show();
+    const QString type = QtDragMimeType(matrix.dragType().toStdString());
+    QMimeData otherProcess; // the index of what is selected here, and no drag running
+    otherProcess.setData(type, IndexBytes(2));
+    QMimeData forged;
+    forged.setData(type, IndexBytes(1));
+
+    // Delivers a whole pass over this matrix: enter and move over place 4,
+    // a leave (the preview must not outlive it), then enter, move and drop
+    // on place 4. Answers whether the drop was taken.
+    auto pass = [&](const QMimeData* data) {
+        DragEnter(matrix, data, Place(4));
+        DragMove(matrix, data, Place(4));
+        DragLeave(matrix);
+        EXPECT_EQ(matrix.dragOverCellIndex(), -1);
+        DragEnter(matrix, data, Place(4));
+        DragMove(matrix, data, Place(4));
+        return DragDrop(matrix, data, Place(4));
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> run; // answers whether the drop was taken
+    };
+    const Case cases[] = {
+        {"another matrix's drag",
+         [&] {
+             matrix.setSelection(2);
+             bool taken = true;
+             DragItem(other, 1, [&](QDrag& drag) { taken = pass(drag.mimeData()); });
+             return taken;
+         }},
+        {"another process's drag", [&] {
+             matrix.setSelection(2);
+             return pass(&otherProcess);
+         }},
+        {"other data during its own drag",
+         [&] {
+             bool taken = true;
+             DragItem(matrix, 1, [&](QDrag&) { taken = pass(&forged); });
+             return taken;
+         }},
+        {"its own drag naming another item",
+         [&] {
+             bool taken = true;
+             DragItem(matrix, 1, [&](QDrag& drag) {
+                 drag.mimeData()->setData(type, IndexBytes(3));
+                 taken = DragEnter(matrix, drag.mimeData(), Place(4)) &&
+                         DragMove(matrix, drag.mimeData(), Place(4)) &&
+                         DragDrop(matrix, drag.mimeData(), Place(4));
+             });
+             return taken;
+         }},
+        {"its own drag with a short payload",
+         [&] {
+             bool taken = true;
+             DragItem(matrix, 1, [&](QDrag& drag) {
+                 drag.mimeData()->setData(type, QByteArray(3, '\1'));
+                 DragEnter(matrix, drag.mimeData(), Place(4));
+                 DragMove(matrix, drag.mimeData(), Place(4));
+                 taken = DragDrop(matrix, drag.mimeData(), Place(4));
+             });
+             return taken;
+         }},
+        {"its own drag once nothing is selected",
+         [&] {
+             bool taken = true;
+             DragItem(matrix, 1, [&](QDrag& drag) {
+                 DragEnter(matrix, drag.mimeData(), Place(4));
+                 DragMove(matrix, drag.mimeData(), Place(4));
+                 matrix.setSelection(-1);
+                 taken = DragDrop(matrix, drag.mimeData(), Place(4));
+             });
+             return taken;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matrix.drops.clear();
+        other.drops.clear();
+        EXPECT_FALSE(c.run());
+        EXPECT_TRUE(matrix.drops.empty());
+        EXPECT_TRUE(other.drops.empty());
+        DragLeave(matrix);
+        ExpectNoPreview();
+    }
+}
+
 TEST(DopeSheetDrawerTests, TheTwoDrawersAreNeverLeftOpenTogether)
 {
-    DragMatrixTestsApp();
+    DopeSheetUiTestApp();
     using S = DopeSheetDrawer::State;
     struct Case {
         S list, lightTable;        // before the light table's command
