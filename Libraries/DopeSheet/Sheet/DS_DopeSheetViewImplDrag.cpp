@@ -191,8 +191,11 @@ void DS_DopeSheetViewImpl::DropOnSheet(const DS_PelmoGridUpdateData& data)
     const AS_CellPos end = AS_GetCurrentCell().GetRangeEnd();
     if (DropOnCells(data)) {
         m_droppedHere = 1;
-        const AS_Settings* settings = m_document ? m_document->GetSettings() : nullptr;
-        if (settings && GetScene())
+        // A project without settings of its own has the default camera, as
+        // it is saved.
+        const AS_Settings defaults;
+        const AS_Settings* settings = m_document && m_document->GetSettings() ? m_document->GetSettings() : &defaults;
+        if (GetScene())
             GetScene()->SetCameraSize(static_cast<uint32_t>(settings->m_cameraWidth),
                                       static_cast<uint32_t>(settings->m_cameraHeight));
     }

@@ -8,6 +8,7 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/DB_Archive.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Camera/AS_CameraLevelObj.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Drop/DD_CellItrDragAdapter.h"
 #include "Drop/DD_LastDropResult.h"
@@ -20,6 +21,7 @@
 #include "Pasteboard/DD_MemoryPasteboard.h"
 #include "Pasteboard/DD_PasteboardTypes.h"
 #include "Pasteboard/DD_ZarvonixDDSource.h"
+#include "Project/AS_Settings.h"
 #include "Payload/DD_DragLevelList.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 
@@ -280,6 +282,22 @@ TEST_F(CellDragTest, ADropFromElsewhereMovesTheCurrentCellOnlyWithinTheRange)
                 selection = line;
         EXPECT_EQ(selection, c.selection);
     }
+}
+
+TEST_F(CellDragTest, ADropOnTheSheetGivesEveryCameraTheProjectsSize)
+{
+    auto* camera = AS_CameraLevelObj::Create(UT_String("Camera"), scene->NewLevelId(), 10, 100, 100);
+    scene->AddLevel(camera);
+    // The project has no settings of its own: the default camera size.
+    ASSERT_EQ(set->GetSettings(), nullptr);
+    Select({2, 0}, {2, 0});
+    StartDrag();
+    ASSERT_TRUE(DropOnTable(1, 0, true));
+    EndDrag();
+    ASSERT_EQ(services.cameraSizes.size(), 1u);
+    EXPECT_EQ(services.cameraSizes[0].levelId, camera->GetLevelId());
+    EXPECT_EQ(services.cameraSizes[0].width, 500.0);
+    EXPECT_EQ(services.cameraSizes[0].height, 375.0);
 }
 
 } // namespace
