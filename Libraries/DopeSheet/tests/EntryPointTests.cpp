@@ -110,6 +110,9 @@ public:
 
 std::string Localized(const char* key) { return CString_localizedString(key).str(); }
 
+// The open sheet, as each row of the table gets it.
+using Fx = EntryPointTest&;
+
 TEST_F(EntryPointTest, EachEntryReachesItsOperation)
 {
     const std::string kUntouched = "1 1 2 . 3 | 5 5 | Ink Paint | -";
@@ -117,20 +120,20 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
         const char* entry;
         int32_t frame, column;
         // Runs the entry on the open sheet; answers what it answered.
-        std::function<std::string(EntryPointTest&)> call;
+        std::function<std::string(Fx)> call;
         std::string answer;
         std::string state; // State() afterwards
     } rows[] = {
-        {"changeExposure", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_changeExposure(t.impl, 3), ""; },
+        {"changeExposure", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_changeExposure(t.impl, 3), ""; },
          "", "1 1 1 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_CHANGE_EXPOSURE")},
-        {"reorderElement", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_reorderElement(t.impl, 0, 1), ""; },
+        {"reorderElement", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_reorderElement(t.impl, 0, 1), ""; },
          "", "1 1 2 . 3 | 5 5 | Paint Ink | " + Localized("DS_REORDER_ELEMENT")},
         {"checkLevelName, other case", 0, 0,
-         [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_checkLevelName(t.impl, "pAINT")); }, "1", kUntouched},
-        {"checkLevelName, free", 0, 0, [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_checkLevelName(t.impl, "Pen")); },
+         [](Fx t) { return Num(DS_DopeSheetViewImpl_checkLevelName(t.impl, "pAINT")); }, "1", kUntouched},
+        {"checkLevelName, free", 0, 0, [](Fx t) { return Num(DS_DopeSheetViewImpl_checkLevelName(t.impl, "Pen")); },
          "0", kUntouched},
         {"pushRefreshTimer, popRefreshTimer", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              t.window.journal.clear();
              DS_DopeSheetViewImpl_pushRefreshTimer(t.impl);
              DS_DopeSheetViewImpl_popRefreshTimer(t.impl);
@@ -138,75 +141,75 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
          },
          "0", kUntouched},
         {"addElement", 0, 0,
-         [](EntryPointTest& t) { return DS_DopeSheetViewImpl_addElement(t.impl, 1, "Pen", 0, 10), ""; }, "",
+         [](Fx t) { return DS_DopeSheetViewImpl_addElement(t.impl, 1, "Pen", 0, 10), ""; }, "",
          "1 1 2 . 3 | 5 5 | Pen Ink Paint | " + Localized("DS_ADD_ELEMENT")},
         {"makeElementName", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              return Out([&](UT_String* s) { DS_DopeSheetViewImpl_makeElementName(t.impl, "Ink", s); });
          },
          "Ink 2", kUntouched},
         {"createEmptyCells below", 1, 0,
-         [](EntryPointTest& t) { return DS_DopeSheetViewImpl_createEmptyCells(t.impl, 2, 0), ""; }, "",
+         [](Fx t) { return DS_DopeSheetViewImpl_createEmptyCells(t.impl, 2, 0), ""; }, "",
          "1 1 . . 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_ADD_EMPTY_CELL")},
         {"createNamedCells at the cell", 1, 1,
-         [](EntryPointTest& t) { return DS_DopeSheetViewImpl_createNamedCells(t.impl, 1, 7), ""; }, "",
+         [](Fx t) { return DS_DopeSheetViewImpl_createNamedCells(t.impl, 1, 7), ""; }, "",
          "1 1 2 . 3 | 5 6 5 | Ink Paint | " + Localized("DS_CREATE_NAMED_CELL")},
-        {"addEmptyFrames", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_addEmptyFrames(t.impl, 1, 1, 0), ""; },
+        {"addEmptyFrames", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_addEmptyFrames(t.impl, 1, 1, 0), ""; },
          "", "1 . 1 2 . 3 | 5 . 5 | Ink Paint | " + Localized("DS_ADD_EMPTY_CELL")},
-        {"deleteCells closes the gap", 1, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_deleteCells(t.impl), ""; },
+        {"deleteCells closes the gap", 1, 0, [](Fx t) { return DS_DopeSheetViewImpl_deleteCells(t.impl), ""; },
          "", "1 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_DELETE_CELL")},
-        {"copy records nothing", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_copy(t.impl), ""; }, "",
+        {"copy records nothing", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_copy(t.impl), ""; }, "",
          kUntouched},
-        {"cut", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_cut(t.impl), ""; }, "",
+        {"cut", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_cut(t.impl), ""; }, "",
          ". 1 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_EDIT_CUT")},
-        {"deleteElement", 0, 1, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_deleteElement(t.impl), ""; }, "",
+        {"deleteElement", 0, 1, [](Fx t) { return DS_DopeSheetViewImpl_deleteElement(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Ink | " + Localized("DS_DELETE_ELEMENT")},
         {"renameElement", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              t.window.dialogNames = {"Brush"};
              DS_DopeSheetViewImpl_renameElement(t.impl);
              return t.ink->GetName().str();
          },
          "Brush", "1 1 2 . 3 | 5 5 | Brush Paint | Rename Drawing Element"},
         {"toggleTimingAsBar", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_toggleTimingAsBar(t.impl);
              return Num(DS_DopeSheetViewImpl_isTimingAsBar(t.impl));
          },
          "0", kUntouched},
         {"toggleLevelNameDisplay", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_toggleLevelNameDisplay(t.impl);
              return Num(DS_DopeSheetViewImpl_isDisplayingLevelName(t.impl));
          },
          "0", kUntouched},
         {"toggleToolTips", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_toggleToolTips(t.impl);
              return Num(DS_DopeSheetViewImpl_isShowingToolTips(t.impl));
          },
          "0", kUntouched},
         {"renameDrawing", 2, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              t.ink->GetDrawingAt(2)->SetDrawing(new FxVectorDrawing(5));
              t.window.dialogNames = {"9"};
              return DS_DopeSheetViewImpl_renameDrawing(t.impl), "";
          },
          "", "1 1 9 . 3 | 5 5 | Ink Paint | " + Localized("DS_RENAME_DRAWING")},
         {"setElementNote, getElementNote", 0, 1,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_setElementNote(t.impl, "slow");
              return Out([&](UT_String* s) { DS_DopeSheetViewImpl_getElementNote(t.impl, s); });
          },
          "slow", "1 1 2 . 3 | 5 5 | Ink Paint | Modify Element Note"},
         {"setCellNote, getCellNote", 1, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_setCellNote(t.impl, "hands");
              return Out([&](UT_String* s) { DS_DopeSheetViewImpl_getCellNote(t.impl, s, 0, 1); });
          },
          "hands", "1 1 2 . 3 | 5 5 | Ink Paint | Modify Cell Note"},
         {"canCloneElement, cloneElement", 0, 1,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              const std::string can = Num(DS_DopeSheetViewImpl_canCloneElement(t.impl));
              DS_DopeSheetViewImpl_cloneElement(t.impl);
              const std::string title = t.set->GetCommandHistory()->GetUndoTitle().str();
@@ -216,7 +219,7 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
          },
          "1 Clone Element", kUntouched},
         {"setElementColor, getElementColor", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_setElementColor(t.impl, 10, 20, 30);
              uint8_t r = 0, g = 0, b = 0;
              DS_DopeSheetViewImpl_getElementColor(t.impl, &r, &g, &b);
@@ -224,7 +227,7 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
          },
          "10 20 30", kUntouched},
         {"resetElementColor", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              uint8_t r = 0, g = 0, b = 0;
              DS_DopeSheetViewImpl_getElementColor(t.impl, &r, &g, &b);
              DS_DopeSheetViewImpl_setElementColor(t.impl, 10, 20, 30);
@@ -235,19 +238,20 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
          },
          "default", kUntouched},
         {"isVectorElement, isImageElement", 0, 0,
-         [](EntryPointTest& t) {
-             return Num(DS_DopeSheetViewImpl_isVectorElement(t.impl)) + Num(DS_DopeSheetViewImpl_isImageElement(t.impl));
+         [](Fx t) {
+             return Num(DS_DopeSheetViewImpl_isVectorElement(t.impl)) +
+                    Num(DS_DopeSheetViewImpl_isImageElement(t.impl));
          },
          "10", kUntouched},
-        {"hasDrawing on an empty cell", 3, 0, [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_hasDrawing(t.impl)); },
+        {"hasDrawing on an empty cell", 3, 0, [](Fx t) { return Num(DS_DopeSheetViewImpl_hasDrawing(t.impl)); },
          "0", kUntouched},
         {"hasDrawing, hasNoRange", 2, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              return Num(DS_DopeSheetViewImpl_hasDrawing(t.impl)) + Num(DS_DopeSheetViewImpl_hasNoRange(t.impl));
          },
          "11", kUntouched},
         {"toggleLock, getLockState", 2, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              uint8_t before = 9, after = 9;
              const uint8_t defined = DS_DopeSheetViewImpl_getLockState(t.impl, &before);
              DS_DopeSheetViewImpl_toggleLock(t.impl);
@@ -256,82 +260,87 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
          },
          "101", "1 1 2 . 3 | 5 5 | Ink Paint | Lock Drawing"},
         {"getLockState without a drawing", 3, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              uint8_t locked = 9;
              const std::string defined = Num(DS_DopeSheetViewImpl_getLockState(t.impl, &locked));
              return defined + Num(locked);
          },
          "00", kUntouched},
         {"importIllustrator tells the user", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              const std::string imported = Num(DS_DopeSheetViewImpl_importIllustrator(t.impl));
              return imported + Num(int32_t(t.alerts.size()));
          },
          "01", kUntouched},
         {"importAndVectorize without paths", 0, 0,
-         [](EntryPointTest& t) { return DS_DopeSheetViewImpl_importAndVectorize(t.impl, nullptr, 3, 1, 1), ""; }, "",
+         [](Fx t) { return DS_DopeSheetViewImpl_importAndVectorize(t.impl, nullptr, 3, 1, 1), ""; }, "",
          kUntouched},
-        {"clearCells", 2, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_clearCells(t.impl), ""; }, "",
+        {"clearCells", 2, 0, [](Fx t) { return DS_DopeSheetViewImpl_clearCells(t.impl), ""; }, "",
          "1 1 . . 3 | 5 5 | Ink Paint | " + Localized("DS_CLEAR")},
-        {"clearDrawing", 2, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_clearDrawing(t.impl), ""; }, "",
+        {"clearDrawing", 2, 0, [](Fx t) { return DS_DopeSheetViewImpl_clearDrawing(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_CLEAR_DRAWING")},
         {"hideOtherElements", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_hideOtherElements(t.impl);
-             return Num(DS_DopeSheetViewImpl_getColumnCount(t.impl)) + Num(DS_DopeSheetViewImpl_getElementCount(t.impl));
+             return Num(DS_DopeSheetViewImpl_getColumnCount(t.impl)) +
+                    Num(DS_DopeSheetViewImpl_getElementCount(t.impl));
          },
          "12", "1 1 2 . 3 | 5 5 | Ink | " + Localized("DS_HIDE_ELEMENT")},
         {"hideCurrentElement, showAllElements", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_hideCurrentElement(t.impl);
              const std::string hidden = Num(DS_DopeSheetViewImpl_getColumnCount(t.impl));
              DS_DopeSheetViewImpl_showAllElements(t.impl);
              return hidden + Num(DS_DopeSheetViewImpl_getColumnCount(t.impl));
          },
          "12", "1 1 2 . 3 | 5 5 | Ink Paint | " + Localized("DS_SHOW_ELEMENT")},
-        {"sendToBack", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_sendToBack(t.impl), ""; }, "",
+        {"sendToBack", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_sendToBack(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Paint Ink | " + Localized("DS_REORDER_ELEMENT")},
-        {"sendToFront", 0, 1, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_sendToFront(t.impl), ""; }, "",
+        {"sendToFront", 0, 1, [](Fx t) { return DS_DopeSheetViewImpl_sendToFront(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Paint Ink | " + Localized("DS_REORDER_ELEMENT")},
-        {"bringForward", 0, 1, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_bringForward(t.impl), ""; }, "",
+        {"bringForward", 0, 1, [](Fx t) { return DS_DopeSheetViewImpl_bringForward(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Paint Ink | " + Localized("DS_REORDER_ELEMENT")},
-        {"sendBackward", 0, 0, [](EntryPointTest& t) { return DS_DopeSheetViewImpl_sendBackward(t.impl), ""; }, "",
+        {"sendBackward", 0, 0, [](Fx t) { return DS_DopeSheetViewImpl_sendBackward(t.impl), ""; }, "",
          "1 1 2 . 3 | 5 5 | Paint Ink | " + Localized("DS_REORDER_ELEMENT")},
         {"extendMedia and its check on a drawing column", 0, 0,
-         [](EntryPointTest& t) { return DS_DopeSheetViewImpl_extendMedia(t.impl), Num(DS_DopeSheetViewImpl_canExtendMedia(t.impl)); },
+         [](Fx t) {
+             DS_DopeSheetViewImpl_extendMedia(t.impl);
+             return Num(DS_DopeSheetViewImpl_canExtendMedia(t.impl));
+         },
          "0", kUntouched},
         {"isFirstColumn, isLastColumn on the first", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              return Num(DS_DopeSheetViewImpl_isFirstColumn(t.impl)) + Num(DS_DopeSheetViewImpl_isLastColumn(t.impl));
          },
          "10", kUntouched},
         {"isFirstColumn, isLastColumn on the last", 0, 1,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              return Num(DS_DopeSheetViewImpl_isFirstColumn(t.impl)) + Num(DS_DopeSheetViewImpl_isLastColumn(t.impl));
          },
          "01", kUntouched},
         {"canRemoveSelectedCells, canEmptySelectedCells on a drawing", 2, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              return Num(DS_DopeSheetViewImpl_canRemoveSelectedCells(t.impl)) +
                     Num(DS_DopeSheetViewImpl_canEmptySelectedCells(t.impl));
          },
          "11", kUntouched},
         {"canEmptySelectedCells on an empty cell", 3, 0,
-         [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_canEmptySelectedCells(t.impl)); }, "0", kUntouched},
+         [](Fx t) { return Num(DS_DopeSheetViewImpl_canEmptySelectedCells(t.impl)); }, "0", kUntouched},
         {"canRemoveSelectedCells past the last column", 0, 4,
-         [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_canRemoveSelectedCells(t.impl)); }, "0", kUntouched},
+         [](Fx t) { return Num(DS_DopeSheetViewImpl_canRemoveSelectedCells(t.impl)); }, "0", kUntouched},
         {"scenes", 0, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              DS_DopeSheetViewImpl_selectScene(t.impl, 5);
-             return Num(DS_DopeSheetViewImpl_getSceneCount(t.impl)) + Num(DS_DopeSheetViewImpl_getCurrentSceneIndex(t.impl)) +
+             return Num(DS_DopeSheetViewImpl_getSceneCount(t.impl)) +
+                    Num(DS_DopeSheetViewImpl_getCurrentSceneIndex(t.impl)) +
                     Out([&](UT_String* s) { DS_DopeSheetViewImpl_getSceneName(t.impl, 0, s); }) + "/" +
                     Out([&](UT_String* s) { DS_DopeSheetViewImpl_getSceneName(t.impl, 1, s); });
          },
          "10Main/", kUntouched},
         {"canRenameDrawing without content", 2, 0,
-         [](EntryPointTest& t) { return Num(DS_DopeSheetViewImpl_canRenameDrawing(t.impl)); }, "0", kUntouched},
+         [](Fx t) { return Num(DS_DopeSheetViewImpl_canRenameDrawing(t.impl)); }, "0", kUntouched},
         {"canRenameDrawing with content", 2, 0,
-         [](EntryPointTest& t) {
+         [](Fx t) {
              t.ink->GetDrawingAt(2)->SetDrawing(new FxVectorDrawing(5));
              return Num(DS_DopeSheetViewImpl_canRenameDrawing(t.impl));
          },
