@@ -10,10 +10,13 @@
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Camera/AS_CameraLevelObj.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_CompositionOrder.h"
 #include "Drop/DD_CellItrDragAdapter.h"
 #include "Drop/DD_LastDropResult.h"
 #include "Drop/PelmoDropReciever.h"
 #include "Files/CMemFile.h"
+#include "Files/DD_DragFile.h"
+#include "Files/DD_DragFileDescriptorKinds.h"
 #include "Grid/DS_PelmoGridObservable.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/DD_DragLevelDescriptorList.h"
@@ -23,10 +26,12 @@
 #include "Pasteboard/DD_ZarvonixDDSource.h"
 #include "Project/AS_Settings.h"
 #include "Payload/DD_DragLevelList.h"
+#include "Payload/DD_DragObjectDataList.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -298,6 +303,71 @@ TEST_F(CellDragTest, ADropOnTheSheetGivesEveryCameraTheProjectsSize)
     EXPECT_EQ(services.cameraSizes[0].levelId, camera->GetLevelId());
     EXPECT_EQ(services.cameraSizes[0].width, 500.0);
     EXPECT_EQ(services.cameraSizes[0].height, 375.0);
+}
+
+// A 2 x 2 picture as a 24-bit BMP file's bytes.
+std::vector<uint8_t> TinyBmp()
+{
+    std::vector<uint8_t> bytes(70, 0);
+    auto put32 = [&bytes](size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 70);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, 16);
+    return bytes;
+}
+
+// A drag of several things from another view: of its level lists and files
+// only the first of each counts, and a file before the levels.
+TEST_F(CellDragTest, OfADragOfSeveralThingsTheFirstFileOrElseTheFirstLevelsLand)
+{
+    const struct {
+        const char* name;
+        bool withFile;
+        int32_t insertColumn, column;
+        const char* pictures;
+        int32_t columns;
+    } cases[] = {
+        {"two lists of levels", false, 0, 1, "1 1 2 . 3 | 1 5 5", 2},
+        {"levels and an image file", true, 1, 0, "1 1 2 . 3 | 5 5", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        Open();
+        auto descriptors = std::make_unique<DD_DragObjectDescriptorList>();
+        auto data = std::make_unique<DD_DragObjectDataList>();
+        for (int32_t frame : {0, 2}) {
+            AS_CellIterator cell(scene, scene->GetDSCompositionOrder());
+            cell.SetCell(frame, 0);
+            DD_CellItrDragAdapter part(cell);
+            descriptors->Add(part.DetachDescriptor(), true);
+            data->Add(part.DetachData(), true);
+            if (c.withFile)
+                break;
+        }
+        if (c.withFile) {
+            const std::vector<uint8_t> bmp = TinyBmp();
+            auto* bytes = new uint8_t[bmp.size()];
+            std::memcpy(bytes, bmp.data(), bmp.size());
+            descriptors->Add(new DD_DragImageFileDescriptor(), true);
+            data->Add(new DD_DragFile(UT_String("/elsewhere/still.bmp"), bytes, uint32_t(bmp.size()), true), true);
+        }
+        DD_DragObject dropped(data.release(), descriptors.release(), DD_OperationAll);
+        const DS_CellRange copy(1, 0, 0);
+        grid.NotifyCellsDropped(nullptr, &dropped, &copy, c.insertColumn, 0, c.column, 0,
+                                static_cast<CPelmoTableRef>(&table));
+        EXPECT_EQ(Pictures(), c.pictures);
+        EXPECT_EQ(scene->GetDSCompositionOrder()->GetCount(), c.columns);
+        // The drag object keeps what it carried.
+        EXPECT_EQ(static_cast<DD_DragObjectDescriptorList*>(dropped.GetDescriptor())->GetCount(), 2);
+    }
 }
 
 } // namespace
