@@ -59,6 +59,8 @@ ExtendedTableView::ExtendedTableView(QWidget* parent) : QWidget(parent), m_track
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Blocks of cells are dropped on tables.
+    setAcceptDrops(true);
     m_trackingTimer->setInterval(10);
     QObject::connect(m_trackingTimer, &QTimer::timeout, this, [this] { trackingStep(); });
     rebuildColumnOffsets();
