@@ -286,9 +286,9 @@ void ExtendedTableView::scrollRowToVisible(int row)
 
 void ExtendedTableView::scrollColumnToVisible(int column)
 {
-    const QRect r = rectOfColumn(column);
-    if (!r.isValid())
+    if (column < 0 || column >= numberOfColumns())
         return;
+    const QRect r = rectOfColumn(column);
     const QRect visible = visibleRect();
     scrollRectToVisible(QRect(r.x(), visible.y(), r.width(), 1));
 }
