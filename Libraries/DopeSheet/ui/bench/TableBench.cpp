@@ -96,8 +96,9 @@ void Scroll(benchmark::State& state, bool page)
     const int step = page ? bar->pageStep() : view->table().rowHeight();
     int sign = 1;
     for (auto _ : state) {
+        // The table scrolls its pixels and paints only what came into view.
         bar->setValue(bar->value() + sign * step);
-        view->table().repaint();
+        QApplication::processEvents();
         sign = -sign;
     }
     TableBenchPerFrame(state);
