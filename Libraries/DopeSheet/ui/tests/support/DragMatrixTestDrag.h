@@ -1,13 +1,12 @@
 #pragma once
 
-// What the window side's tests share: one application for the whole
-// program, and drags of a matrix run by the test instead of the toolkit.
-// Under the offscreen platform the toolkit's drag ends at once; here the
-// script delivers the drag's events itself while the matrix's drag runs,
-// with the drag's own data, as the toolkit does for a drag within the
-// program.
+// Drags of a matrix run by the test instead of the toolkit. Under the
+// offscreen platform the toolkit's drag ends at once; here the script
+// delivers the drag's events itself while the matrix's drag runs, with the
+// drag's own data, as the toolkit does for a drag within the program.
 
 #include "DragMatrix.h"
+#include "support/DopeSheetUiTestApp.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,17 +15,6 @@
 #include <QTest>
 
 #include <functional>
-
-inline QApplication& DopeSheetUiTestApp()
-{
-    static int argc = 1;
-    static char name[] = "DopeSheetUiTests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the toolkit's pointing devices that synthetic mouse
-    // events create must not outlive it at exit.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Installs the script as the matrices' drag runner for its lifetime.
 class ScriptedDrag {
