@@ -24,6 +24,9 @@ QApplication& DragMatrixTestsApp()
     static char* argv[] = {name, nullptr};
     // Never destroyed: the toolkit's pointing devices that synthetic mouse
     // events create must not outlive it at exit.
+    // One application per process: another test file may have made it.
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *running;
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
