@@ -71,7 +71,7 @@ void DS_Cell::drawInteriorText(QPainter& painter, const QRect& frame, Kind kind,
 {
     const PelmoCellData* data = cellData();
     const QRectF area = QRectF(frame).adjusted(2.0, 2.0, -2.0, -2.0);
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF& metrics = fontMetrics();
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
 
     QRectF t(area.x() + (area.width() - size.width()) * 0.5, area.y() + area.height() - 3.0 - size.height(),

@@ -33,7 +33,7 @@ void DS_HeaderCell::drawInteriorWithFrame(QPainter& painter, const QRect& frame,
         painter.drawImage(QPointF(frame.x() + frame.width() - 2.0 - indicator.width(), bottom - indicator.height()),
                           indicator);
 
-    const QFontMetricsF metrics(TableCell::font());
+    const QFontMetricsF& metrics = TableCell::fontMetrics();
     const QString shown = fitTitle(title(), r, metrics);
     r.setY(r.y() - 1.0);
     const qreal width = metrics.horizontalAdvance(shown);

@@ -39,8 +39,11 @@ int ExtTableHeaderView::columnAtPoint(QPoint point) const
 
 QRect ExtTableHeaderView::headerRectOfColumn(int column) const
 {
+    if (column < 0 || column >= m_table.numberOfColumns())
+        return QRect();
+    // Headers show also over a table without rows.
     const QRect r = m_table.rectOfColumn(column);
-    return r.isValid() ? QRect(r.x(), 0, r.width(), height()) : QRect();
+    return QRect(r.x(), 0, r.width(), height());
 }
 
 int ExtTableHeaderView::resizeEdgeAt(QPoint headerPoint) const

@@ -59,6 +59,8 @@ ExtendedTableView::ExtendedTableView(QWidget* parent) : QWidget(parent), m_track
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Blocks of cells are dropped on tables.
+    setAcceptDrops(true);
     m_trackingTimer->setInterval(10);
     QObject::connect(m_trackingTimer, &QTimer::timeout, this, [this] { trackingStep(); });
     rebuildColumnOffsets();
@@ -284,9 +286,9 @@ void ExtendedTableView::scrollRowToVisible(int row)
 
 void ExtendedTableView::scrollColumnToVisible(int column)
 {
-    const QRect r = rectOfColumn(column);
-    if (!r.isValid())
+    if (column < 0 || column >= numberOfColumns())
         return;
+    const QRect r = rectOfColumn(column);
     const QRect visible = visibleRect();
     scrollRectToVisible(QRect(r.x(), visible.y(), r.width(), 1));
 }

@@ -3,6 +3,7 @@
 #include "TableData.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -35,4 +36,11 @@ const QFont& TableCell::font()
         return f;
     }();
     return small;
+}
+
+const QFontMetricsF& TableCell::fontMetrics()
+{
+    // Measuring is part of drawing every cell: made once.
+    static const QFontMetricsF metrics(font());
+    return metrics;
 }

@@ -6,6 +6,7 @@
 
 class ExtendedTableView;
 class QFont;
+class QFontMetricsF;
 class QPainter;
 class TableData;
 
@@ -50,8 +51,9 @@ public:
         drawWithFrame(painter, frame, view);
     }
 
-    // The text font of every table cell.
+    // The text font of every table cell, and its measures.
     static const QFont& font();
+    static const QFontMetricsF& fontMetrics();
 
 private:
     QImage m_image;

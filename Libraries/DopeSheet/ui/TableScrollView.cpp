@@ -189,7 +189,7 @@ TableColumn& TableScrollView::addColumnWithIdentifier(const QString& identifier)
     column->setMinWidth(100);
     column->setMaxWidth(300);
     TableColumn& added = m_table->addTableColumn(std::move(column));
-    m_tableData.insert(identifier, std::vector<TableData>(size_t(m_numberOfRows)));
+    m_tableData[identifier] = std::vector<TableData>(size_t(m_numberOfRows));
     tile();
     viewport()->update();
     return added;

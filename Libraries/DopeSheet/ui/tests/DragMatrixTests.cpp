@@ -4,6 +4,7 @@
 #include "DragMatrix.h"
 
 #include "QtDragMimeData.h"
+#include "support/DopeSheetUiTestApp.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -19,16 +20,7 @@ namespace {
 
 QApplication& DragMatrixTestsApp()
 {
-    static int argc = 1;
-    static char name[] = "DragMatrixTests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the toolkit's pointing devices that synthetic mouse
-    // events create must not outlive it at exit.
-    // One application per process: another test file may have made it.
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return DopeSheetUiTestApp();
 }
 
 // Six items in one column of 20-point cells; `items` may answer fewer.

@@ -1,6 +1,7 @@
 // The exposure sheet's grid and table filled by the real sheet engine on a
 // seeded project: typed names, the program's drags over the table, blocks of
 // cells dragged with the real toolkit drag, notes, locks and menus.
+#include "support/DopeSheetUiTestApp.h"
 #include "support/DrawingLevelTestSupport.h"
 #include "support/GridWindow.h"
 #include "support/SceneTestSupport.h"
@@ -47,23 +48,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& PelmoGridTestsApp()
-{
-    static int argc = 1;
-    static char name[] = "PelmoGridTests";
-    static char* argv[] = {name, nullptr};
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    // Never destroyed: synthetic events' pointing devices must not outlive it.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-bool PelmoSameBlock(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 std::string PelmoBlockText(const RECT& r)
 {
@@ -192,7 +176,7 @@ protected:
         return nullptr;
     }
 
-    QApplication& app = PelmoGridTestsApp();
+    QApplication& app = DopeSheetUiTestApp();
     FixtureLevelServices services;
     QMenu top, element, vectorCell, imageCell, cellSmall, soundCell, mediaCell, importSound;
     CPelmoGrid grid;
