@@ -62,11 +62,17 @@ public:
     void OnPelmoGridUpdate(const DS_PelmoGridUpdateData& data) override
     {
         kinds.push_back(data.kind);
+        if (data.kind == DS_PelmoGridUpdateData::kSelectionChanged)
+            severalCells.push_back(data.flag);
+        if (data.kind == DS_PelmoGridUpdateData::kColumnMoved)
+            moves.emplace_back(data.first, data.second);
         if (data.kind == DS_PelmoGridUpdateData::kCellToolTip || data.kind == DS_PelmoGridUpdateData::kHeaderToolTip)
             m_grid.setCellToolTip(note);
     }
     int Count(int kind) const { return int(std::count(kinds.begin(), kinds.end(), kind)); }
     std::vector<int> kinds;
+    std::vector<int> severalCells;
+    std::vector<std::pair<int, int>> moves;
     QString note;
 
 private:
@@ -217,6 +223,18 @@ TEST_F(PelmoGridTests, ANewNameIsReportedOnceAndALetterCaseChangeNot)
     EXPECT_EQ(reports.Count(DS_PelmoGridUpdateData::kCellTextEdited), 2);
 }
 
+TEST_F(PelmoGridTests, SelectionsAndColumnMovesAreReported)
+{
+    reports.severalCells.clear();
+    grid.setSelection(RECT{1, 2, 2, 3});
+    grid.setSelection(RECT{1, 2, 2, 4});
+    grid.setSelection(RECT{0, 2, 2, 3});
+    EXPECT_EQ(reports.severalCells, std::vector<int>({0, 1, 1}));
+    table().moveColumn(2, 0);
+    ASSERT_EQ(reports.moves.size(), 1u);
+    EXPECT_EQ(reports.moves[0], std::make_pair(2, 0));
+}
+
 TEST_F(PelmoGridTests, SoundCellsTakeTypingOnLipSyncFramesOnly)
 {
     EXPECT_THROW(grid.setColumnType(0, 3), NSInternalInconsistencyException);
@@ -319,6 +337,10 @@ TEST_F(PelmoGridTests, ADraggedBlockShowsWhereItLandsAndForgedBlocksAreOrdinaryD
         QMimeData* data = drag->mimeData();
         Hover(*data, Inside(1, 5), Qt::MoveAction);
         moved = PelmoBlockText(table().dragOverSection()) + (table().copyDrag() ? " copy" : " move");
+        const QImage shown = table().grab().toImage();
+        for (int row : {5, 6})
+            EXPECT_EQ(shown.pixelColor(Inside(1, row)), QColor(170, 170, 170)) << "the landing place is grey";
+        EXPECT_NE(shown.pixelColor(Inside(1, 4, 20)), QColor(170, 170, 170));
         Hover(*data, Inside(1, 5), Qt::CopyAction | Qt::MoveAction);
         copied = PelmoBlockText(table().dragOverSection()) + (table().copyDrag() ? " copy" : " move");
         const QString blockType = QtDragMimeType(CellBlockDrag::PasteboardType());
@@ -387,6 +409,10 @@ TEST_F(PelmoGridTests, NotesOutOfSightWaitForAScrollAndLongNotesAreCut)
     EXPECT_GE(reports.Count(DS_PelmoGridUpdateData::kCellToolTip), 2);
 
     grid.setAnnotStatusForColumn(true, 0);
+    reports.note = QStringLiteral("slow in");
+    EXPECT_EQ(table().toolTipForHeaderColumn(0), "slow in");
+    EXPECT_EQ(reports.Count(DS_PelmoGridUpdateData::kHeaderToolTip), 1);
+    EXPECT_EQ(table().toolTipForHeaderColumn(1), "") << "a header without a note has no tip";
     grid.setLock(true, 0, 3);
     grid.resetContentForColumn(0);
     EXPECT_FALSE(table().needsToolTipForCell(0, far));
