@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -88,11 +89,6 @@ public:
     }
     void setHeaderIndicator(int column, bool annotated) override
     {
-        const QString identifier = columnIdentifier(column);
-        if (annotated)
-            m_table.m_annotatedHeaders.insert(identifier);
-        else
-            m_table.m_annotatedHeaders.erase(identifier);
         if (column >= 0 && column < m_table.numberOfColumns())
             m_table.tableColumn(column).setIndicatorImage(annotated ? DS_Cell::namedImage("annot") : QImage());
         if (ExtTableHeaderView* header = m_table.headerView())
@@ -154,11 +150,7 @@ void CPelmoTable::setNeedsToolTipForColumn(bool need, int column, bool show, Too
     m_records->setNeedsToolTipForColumn(need, column, show, owner);
 }
 
-bool CPelmoTable::isHeaderAnnotated(int column) const
-{
-    return column >= 0 && column < numberOfColumns() &&
-           m_annotatedHeaders.count(tableColumn(column).identifier()) != 0;
-}
+bool CPelmoTable::isHeaderAnnotated(int column) const { return m_records->needsToolTipForColumn(column); }
 
 void CPelmoTable::removeTableColumn(int index)
 {

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 class DD_ZarvonixDDReceiver;
 class PelmoDropReciever;
@@ -120,7 +119,6 @@ private:
     std::unique_ptr<DropGeometry> m_dropGeometry;
     ToolTipRegions m_cellRegions;
     ToolTipRegions m_headerRegions;
-    std::set<QString> m_annotatedHeaders;
 
     PelmoDropReciever* m_dropReceiver = nullptr;
     std::unique_ptr<DD_ZarvonixDDReceiver> m_dropSide;

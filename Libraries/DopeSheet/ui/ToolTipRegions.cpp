@@ -1,8 +1,5 @@
 #include "ToolTipRegions.h"
 
-#include <QHelpEvent>
-#include <QToolTip>
-
 #include <algorithm>
 
 int ToolTipRegions::Add(const QRect& rect, ToolTipOwner* owner)
@@ -43,14 +40,4 @@ bool ToolTipRegions::TextAt(QWidget* view, QPoint point, QString& text) const
         return true;
     }
     return false;
-}
-
-bool ToolTipRegions::ShowToolTip(QWidget* view, QHelpEvent* event) const
-{
-    QString text;
-    if (TextAt(view, event->pos(), text) && !text.isEmpty())
-        QToolTip::showText(event->globalPos(), text, view);
-    else
-        QToolTip::hideText();
-    return true;
 }

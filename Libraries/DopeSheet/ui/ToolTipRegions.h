@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class QHelpEvent;
 class QWidget;
 
 // Who answers the text of a tool-tip region, asked when the pointer rests in
@@ -20,8 +19,7 @@ protected:
 };
 
 // A view's tool-tip rectangles: each registered one gets a tag by which it is
-// removed again; a tool-tip event in one asks its owner for the text. The
-// view answers its QEvent::ToolTip through `ShowToolTip`.
+// removed again; a tool-tip event in one asks its owner for the text.
 class ToolTipRegions {
 public:
     int Add(const QRect& rect, ToolTipOwner* owner);
@@ -33,10 +31,8 @@ public:
     QRect RectOf(int tag) const;
 
     // The text for a point of `view`, asked of the region's owner; false when
-    // no region holds the point (the caller hides any tip).
+    // no region holds the point (the view shows no tip).
     bool TextAt(QWidget* view, QPoint point, QString& text) const;
-    // Shows or hides the tip for a tool-tip event of `view`; always handled.
-    bool ShowToolTip(QWidget* view, QHelpEvent* event) const;
 
 private:
     struct Region {
