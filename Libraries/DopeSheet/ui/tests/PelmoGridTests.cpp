@@ -284,6 +284,11 @@ TEST_F(PelmoGridTests, ProgramDragsReachTheDropReceiverAndTheTableShowsItsAnswer
     EXPECT_FALSE(table().overwriteDrag());
     EXPECT_EQ(table().dragNewColumn(), -1);
     EXPECT_TRUE(CPelmoTable::blockIsEmpty(table().dragOverSection()));
+
+    EXPECT_TRUE(Hover(data, Inside(0, 2), offered));
+    EXPECT_TRUE(Send(table(), QDropEvent(QPointF(Inside(0, 2)), offered, &data, Qt::LeftButton, {})));
+    EXPECT_EQ(reports.Count(DS_PelmoGridUpdateData::kCellsDropped), 1) << "the receiver reported the drop";
+    EXPECT_TRUE(CPelmoTable::blockIsEmpty(table().dragOverSection()));
 }
 
 TEST_F(PelmoGridTests, ABlockDragPostsItsNotificationsAroundTheToolkitDrag)
