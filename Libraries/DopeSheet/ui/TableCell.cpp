@@ -26,21 +26,39 @@ void TableCell::drawInteriorWithFrame(QPainter& painter, const QRect& frame, Ext
     painter.drawText(frame.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
-const QFont& TableCell::font()
+namespace {
+
+struct TableCellFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+TableCellFont& TableCellCurrentFont()
 {
     // The small system font, at a fixed pixel size so that cells measure the
-    // same on every screen.
-    static const QFont small = [] {
-        QFont f = QGuiApplication::font();
-        f.setPixelSize(11);
-        return f;
+    // same on every screen. Measuring is part of drawing every cell: the
+    // measures are made once per font.
+    static TableCellFont current = [] {
+        QFont small = QGuiApplication::font();
+        small.setPixelSize(11);
+        return TableCellFont{small, QFontMetricsF(small)};
     }();
-    return small;
+    return current;
+}
+
+} // namespace
+
+const QFont& TableCell::font()
+{
+    return TableCellCurrentFont().font;
 }
 
 const QFontMetricsF& TableCell::fontMetrics()
 {
-    // Measuring is part of drawing every cell: made once.
-    static const QFontMetricsF metrics(font());
-    return metrics;
+    return TableCellCurrentFont().metrics;
+}
+
+void TableCell::setFont(const QFont& font)
+{
+    TableCellCurrentFont() = TableCellFont{font, QFontMetricsF(font)};
 }

@@ -51,9 +51,11 @@ public:
         drawWithFrame(painter, frame, view);
     }
 
-    // The text font of every table cell, and its measures.
+    // The text font of every table cell, and its measures: the small system
+    // font unless another one is set.
     static const QFont& font();
     static const QFontMetricsF& fontMetrics();
+    static void setFont(const QFont& font);
 
 private:
     QImage m_image;

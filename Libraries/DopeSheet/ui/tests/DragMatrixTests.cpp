@@ -4,7 +4,6 @@
 #include "DragMatrix.h"
 
 #include "QtDragMimeData.h"
-#include "support/DopeSheetUiTestApp.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -20,7 +19,13 @@ namespace {
 
 QApplication& DragMatrixTestsApp()
 {
-    return DopeSheetUiTestApp();
+    static int argc = 1;
+    static char name[] = "DragMatrixTests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the toolkit's pointing devices that synthetic mouse
+    // events create must not outlive it at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Six items in one column of 20-point cells; `items` may answer fewer.

@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 #include "support/DopeSheetUiTestApp.h"
 
+#include <QFont>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,16 @@ class ExposureCellTests : public ::testing::Test {
 protected:
     QApplication& app = DopeSheetUiTestApp();
     ExtendedTableView table;
+    const QFont shared = TableCell::font();
+
+    // Text is compared pixel for pixel: no glyph smoothing.
+    ExposureCellTests()
+    {
+        QFont aliased = shared;
+        aliased.setStyleStrategy(QFont::NoAntialias);
+        TableCell::setFont(aliased);
+    }
+    ~ExposureCellTests() override { TableCell::setFont(shared); }
 
     // Draws one cell of `kind` for `value` in `frame`.
     void Draw(QPainter& painter, DS_Cell& cell, const TableData* value, QRect frame, bool selected = false,

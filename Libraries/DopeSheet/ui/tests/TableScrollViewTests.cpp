@@ -220,3 +220,15 @@ TEST_F(TableScrollViewTests, CellsBeyondTheDataArePaintedAsASwatchAndTheSelectio
     // Below the last row the table is blank.
     EXPECT_EQ(image.pixelColor(10, table.rectOfRow(3).bottom() + 10), QColor(Qt::white));
 }
+
+TEST_F(TableScrollViewTests, TheHeaderStripRightOfTheLastColumnLooksLikeAnEmptyHeader)
+{
+    view.setNumberOfRows(3);
+    const QImage strip = view.grab(QRect(0, 0, view.width(), view.headerHeight())).toImage();
+    const int beyond = view.staticWidth() + table.rectOfColumn(2).right() + 40;
+    ASSERT_LT(beyond, view.viewport()->geometry().right());
+    const QColor empty = strip.pixelColor(beyond, view.headerHeight() / 2);
+    EXPECT_EQ(empty, strip.pixelColor(view.staticWidth() / 2, view.headerHeight() / 2)) << "as the corner";
+    EXPECT_NE(empty, view.palette().color(QPalette::Window));
+    EXPECT_NE(empty, QColor(Qt::white));
+}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFont>
 
 // The one application object of the test program, made by whichever test
 // needs it first. Never destroyed: the pointing devices that synthetic mouse
@@ -13,10 +12,5 @@ inline QApplication& DopeSheetUiTestApp()
     static int argc = 1;
     static char name[] = "DopeSheetUi_Tests";
     static char* argv[] = {name, nullptr};
-    auto* app = new QApplication(argc, argv);
-    // Pixel tests compare text exactly: no glyph smoothing.
-    QFont font = QApplication::font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    QApplication::setFont(font);
-    return *app;
+    return *new QApplication(argc, argv);
 }
