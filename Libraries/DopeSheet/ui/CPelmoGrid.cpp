@@ -328,6 +328,17 @@ void CPelmoGrid::contextMenuEvent(QContextMenuEvent* event)
         menu->popup(event->globalPos());
 }
 
+bool CPelmoGrid::event(QEvent* event)
+{
+    // The scroll area leaves a click's menu to its viewport; what reaches the
+    // grid itself comes from its own strips and corners.
+    if (event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    return TableScrollView::event(event);
+}
+
 bool CPelmoGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &rowNumbers() && event->type() == QEvent::ContextMenu) {

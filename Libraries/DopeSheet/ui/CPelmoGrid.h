@@ -105,6 +105,7 @@ protected:
     ExtendedTableView* makeTableWithRect(const QRect& rect) override;
     void fillTable() override {}
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

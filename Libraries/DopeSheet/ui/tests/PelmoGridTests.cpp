@@ -12,6 +12,7 @@
 #include "DS_SoundCell.h"
 #include "DS_VectorCell.h"
 #include "ExtTableHeaderView.h"
+#include "RowNumberMatrix.h"
 #include "TableColumn.h"
 
 #include "Broadcast/AS_CellIteratorObservable.h"
@@ -440,6 +441,10 @@ TEST_F(PelmoGridTests, TheContextMenuFollowsTheClickAndTheSelection)
     EXPECT_EQ(rightClick(table(), Inside(2, 5)), &imageCell);
     EXPECT_EQ(PelmoBlockText(grid.selection()), "2 5 3 6");
     EXPECT_EQ(rightClick(table(), Inside(0, 7)), &vectorCell);
+
+    EXPECT_EQ(rightClick(grid.rowNumbers(), QPoint(10, 30)), &element) << "the row numbers";
+    EXPECT_EQ(rightClick(grid, QPoint(5, 5)), &element) << "the corner above them";
+    EXPECT_EQ(rightClick(grid, QPoint(grid.width() - 3, 3)), &vectorCell) << "the scroll view's own corner";
 
     ExtTableHeaderView& header = grid.headerView();
     const QPoint onHeader = header.headerRectOfColumn(1).center() - QPoint(table().visibleRect().x(), 0);
