@@ -19,17 +19,12 @@
 #include "Sheet/DS_DopeSheetViewImplEntryPoints.h"
 #include "Text/LocalizedText.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
