@@ -423,18 +423,24 @@ void SQ_SceneListController::newSceneNameAlertSheetDidDismiss(int row)
     }
     if (!reopen || row >= rowCount())
         return;
-    // The user types another name in the same row.
-    window()->activateWindow();
+    // The user types another name in the same row, over the old one once
+    // the window has the keyboard back.
     selectRow(row);
     m_sceneTable->editNameOfRow(row);
+    m_selectNameOnActivation = !isActiveWindow();
+    window()->activateWindow();
 }
 
 void SQ_SceneListController::changeEvent(QEvent* event)
 {
     // A name being edited keeps the keyboard when the window comes back.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (QLineEdit* editor = FieldEditor_fieldEditor(m_sceneTable->viewport()))
+        if (QLineEdit* editor = FieldEditor_fieldEditor(m_sceneTable->viewport())) {
             editor->setFocus();
+            if (m_selectNameOnActivation)
+                editor->selectAll();
+        }
+        m_selectNameOnActivation = false;
     }
     QWidget::changeEvent(event);
 }

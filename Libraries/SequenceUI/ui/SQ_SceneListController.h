@@ -106,6 +106,7 @@ private:
     SQ_SceneListener* m_sceneListener = nullptr;
     bool m_inAlert = false;
     bool m_reopenAfterAlert = true;
+    bool m_selectNameOnActivation = false;
     bool m_playingBackInteractively = false;
     QPointer<QMessageBox> m_alertSheet;
 };

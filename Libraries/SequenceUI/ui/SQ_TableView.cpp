@@ -219,6 +219,8 @@ void SQ_TableView::paintEvent(QPaintEvent* event)
         const QRect last = visualRect(model()->index(std::min(m_dropGap, rows - 1), 0));
         y = m_dropGap < rows ? last.top() : last.bottom() + 1;
     }
+    // The pen is two pixels wide: at the very top it would show one.
+    y = std::clamp(y, 1, std::max(1, viewport()->height() - 1));
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.drawLine(0, y, viewport()->width(), y);
