@@ -50,8 +50,10 @@ NSObjectHolder* DS_ThumbnailCache::GetThumbnail(int32_t sceneId, int32_t levelId
     if (created || !hasContent || stamp != entry.stamp) {
         if (m_drawer)
             m_drawer(*entry.image, drawing, -1, 50, 50, palettes);
-        if (hasContent)
-            entry.stamp = stamp;
+        // A drawing without content is drawn on every request, but the
+        // picture just drawn is current: a forced drawing must not leave it
+        // stale for ever.
+        entry.stamp = stamp;
     }
     return entry.image.get();
 }
