@@ -218,11 +218,6 @@ public:
     // however few of the walked cells wait for a picture.
     static constexpr int32_t kIdleCellBudget = 2048;
 
-    // How pictures of drawings are made. The engine cannot draw them itself:
-    // the program installs the canvas views' thumbnail maker at start-up.
-    // Without one the pictures stay blank.
-    static void SetThumbnailDrawer(DS_ThumbnailCache::Drawer drawer);
-
     void ToggleThumbnails();
     bool IsShowingThumbnails() const { return m_showThumbnails; }
     // Starts a new walk from the current cell over its range (the whole
@@ -243,8 +238,6 @@ public:
     const DS_CellQueue& GetRenderQueue() const { return m_renderQueue; }
 
 private:
-    static void DrawThumbnail(NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing, int32_t color, int32_t width,
-                              int32_t height, CM_PaletteList* palettes);
     AS_DrawingLevelObj* GetDrawingLevelAt(int32_t column) const;
     NSImageRef GetThumbnailImage(AS_DrawingLevelObj* level, AS_DopeSheetDrawingObj* drawing);
     // The head of the queue, taking cells from the walk while it is empty;
@@ -260,7 +253,8 @@ private:
     void QueueAtFrontIfStale(AS_CellPos cell);
     void ClearRenderQueue();
 
-    DS_ThumbnailCache m_thumbnailCache{&DS_DopeSheetViewImpl::DrawThumbnail};
+    // Pictures are drawn as the program installed at start-up.
+    DS_ThumbnailCache m_thumbnailCache{&DS_ThumbnailCache::DrawInstalled};
     DS_CellQueue m_renderQueue;
     DS_ThumbnailWalk m_thumbnailWalk;
 };

@@ -19,12 +19,6 @@
 
 namespace {
 
-DS_ThumbnailCache::Drawer& DS_SheetThumbnailDrawer()
-{
-    static DS_ThumbnailCache::Drawer drawer;
-    return drawer;
-}
-
 AS_DopeSheetDrawingObj* DS_SheetThumbnailDrawingOf(const AS_DrawingLevelObj* level, int32_t frame)
 {
     return level && level->GetCellKey(frame) >= 0 ? level->GetDrawingAt(frame) : nullptr;
@@ -47,18 +41,6 @@ bool DS_SheetThumbnailUsesColor(AS_DopeSheetDrawingObj* drawing, int64_t colorId
 }
 
 } // namespace
-
-void DS_DopeSheetViewImpl::SetThumbnailDrawer(DS_ThumbnailCache::Drawer drawer)
-{
-    DS_SheetThumbnailDrawer() = std::move(drawer);
-}
-
-void DS_DopeSheetViewImpl::DrawThumbnail(NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing, int32_t color,
-                                         int32_t width, int32_t height, CM_PaletteList* palettes)
-{
-    if (const DS_ThumbnailCache::Drawer& drawer = DS_SheetThumbnailDrawer())
-        drawer(holder, drawing, color, width, height, palettes);
-}
 
 AS_DrawingLevelObj* DS_DopeSheetViewImpl::GetDrawingLevelAt(int32_t column) const
 {

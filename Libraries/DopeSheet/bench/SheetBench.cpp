@@ -226,7 +226,7 @@ void ShowThumbnails(Sheet& s)
     Attached(s);
     if (s.sheet->IsShowingThumbnails())
         return;
-    DS_DopeSheetViewImpl::SetThumbnailDrawer(DS_MakeDrawingThumbnail);
+    DS_ThumbnailCache::InstallDrawer(DS_MakeDrawingThumbnail);
     CDopeSheetObj* scene = s.set.GetCurrentScene();
     AS_CompositionOrder* order = scene->GetDSCompositionOrder();
     for (int column = kArrowColumn - 5; column <= kArrowColumn + 5; ++column) {

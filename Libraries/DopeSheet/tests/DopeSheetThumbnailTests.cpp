@@ -103,7 +103,7 @@ protected:
         scene = main.get();
         set->AddScene(main.release(), -1);
         set->SetCurrentScene(scene);
-        DS_DopeSheetViewImpl::SetThumbnailDrawer([this](NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing,
+        DS_ThumbnailCache::InstallDrawer([this](NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing,
                                                         int32_t, int32_t, int32_t, CM_PaletteList*) {
             drawn.push_back(drawing->GetName().str());
             if (!holder.GetImage())
@@ -115,7 +115,7 @@ protected:
     {
         sheet->Detach(&grid, nullptr);
         sheet.reset();
-        DS_DopeSheetViewImpl::SetThumbnailDrawer(nullptr);
+        DS_ThumbnailCache::InstallDrawer(nullptr);
         set.reset();
     }
 
