@@ -1,5 +1,6 @@
 #include "Drop/DD_CellItrDragAdapter.h"
 
+#include "Base/DC_DrawingLevelsUndo.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Camera/AS_CameraLevelObj.h"
@@ -11,6 +12,7 @@
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Drop/DD_DraggedCells.h"
 #include "Drop/DD_DropReceiver.h"
 #include "Drop/DS_CellRange.h"
 #include "LevelCommands/DC_RemoveLevelCommand.h"
@@ -83,6 +85,9 @@ struct DD_CellItrDragAdapter::DropState {
     AS_CellPos boxEnd{-1, -1};
     int32_t createdCount = 0;
     int32_t movedCount = 0;
+    // The drawing levels before the paste: removing the pasted cells leaves
+    // the drawings made for them, which the undo retracts too.
+    std::unique_ptr<DC_DrawingLevelsUndo> drawingsBefore;
 };
 
 DD_CellItrDragAdapter::DD_CellItrDragAdapter(CPersistentObjBase* data, DD_DragObjectDescriptor* descriptor,
@@ -302,6 +307,8 @@ bool DD_CellItrDragAdapter::Drop(CAnimationSetObj* animationSet, CDopeSheetObj* 
         state.accepted.push_back(!receiver || receiver->CanAccept(state.descriptors->GetAt(i)) != 0);
     if (!CheckPayload(state))
         return false;
+    if (animationSet && !newColumns)
+        state.drawingsBefore = std::make_unique<DC_DrawingLevelsUndo>(animationSet, scene->GetSceneId());
 
     bool complete = true;
     for (int32_t i = 0; i < state.descriptors->GetCount() && complete; ++i) {
@@ -438,6 +445,9 @@ void DD_CellItrDragAdapter::PasteRuns(DropState& state, int index, AS_DopeSheetL
                 if (copy.mode == 2 && length > 0)
                     BlankBeforeOverwrite(state, level, copy, t, length);
                 level.PasteCells(t, length, payload, false, copy.mode, bank);
+                // Cells a drag carries out of this level may have moved down.
+                if (copy.mode != 2)
+                    DD_DraggedCells::NoteInserted(state.scene->GetSceneId(), level.GetLevelId(), t, length);
             }
         }
         DD_ExtendCellBox(state.boxStart, state.boxEnd, state.order->FindPosition(level.GetLevelId()), t, length);
@@ -488,7 +498,8 @@ void DD_CellItrDragAdapter::Record(DropState& state) const
         cells.SetCell(state.boxStart.frame, state.boxStart.level);
         if (const DD_RemoveCellsCommandMaker& maker = CellItrDragAdapterCellsMaker()) {
             if (std::unique_ptr<UT_Command> undo = maker(set, 1, cells, copy, state.scenePlanning ? 1 : 0, sceneId))
-                history->AddUndo(std::move(undo), "Drop Elements");
+                history->AddUndo(DC_DrawingLevelsUndo::Around(std::move(state.drawingsBefore), std::move(undo)),
+                                 "Drop Elements");
         }
     }
     if (AS_DopeSheetNotifProxy* proxy = set->GetDopeSheetNotifProxy())

@@ -205,7 +205,8 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
     }
 }
 
-void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out) const
+template <typename Add>
+void GR_GeometricHashTable::VisitBox(const GR_Box2d& requested, Add&& add) const
 {
     if (requested.empty)
         return;
@@ -215,7 +216,7 @@ void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out
         for (int64_t r = r0; r <= r1; ++r) {
             for (int64_t c = c0; c <= c1; ++c) {
                 if (const StrokeSet* cell = m_cells[size_t(r * m_columns + c)].get())
-                    out.insert(cell->begin(), cell->end());
+                    add(*cell);
             }
         }
     }
@@ -231,7 +232,7 @@ void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out
                 const int64_t c = int32_t(uint32_t(key >> 32));
                 const int64_t r = int32_t(uint32_t(key));
                 if (c >= c0 && c <= c1 && r >= r0 && r <= r1)
-                    out.insert(strokes.begin(), strokes.end());
+                    add(strokes);
             }
             continue;
         }
@@ -239,10 +240,15 @@ void GR_GeometricHashTable::CollectBox(const GR_Box2d& requested, StrokeSet& out
             for (int64_t c = c0; c <= c1; ++c) {
                 const auto it = cells.find(CoarseKey(c, r));
                 if (it != cells.end())
-                    out.insert(it->second.begin(), it->second.end());
+                    add(it->second);
             }
         }
     }
+}
+
+void GR_GeometricHashTable::CollectBox(const GR_Box2d& box, StrokeSet& out) const
+{
+    VisitBox(box, [&](const StrokeSet& cell) { out.insert(cell.begin(), cell.end()); });
 }
 
 void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
@@ -320,3 +326,11 @@ void GR_GeometricHashTable::CollectNearPath(const GR_BezierPath2d& path, StrokeS
 }
 
 void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) const { CollectBox(box, out); }
+
+void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const
+{
+    const size_t first = out.size();
+    VisitBox(box, [&](const StrokeSet& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
+    std::sort(out.begin() + long(first), out.end());
+    out.erase(std::unique(out.begin() + long(first), out.end()), out.end());
+}

@@ -51,6 +51,9 @@ public:
     void Remove(GR_VectorStroke* stroke);
     void CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const;
     void CollectInBox(const GR_Box2d& box, StrokeSet& out) const;
+    // The same strokes into a vector, each once, in address order: cheaper
+    // than a set for a query that is asked on every pointer move.
+    void CollectInBox(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const;
     void GetCellsOfPath(const GR_BezierPath2d& path, CellSet& out) const;
     void GetCellsInBox(const GR_Box2d& box, CellSet& out) const;
     void Grow(const GR_Box2d& box);
@@ -84,6 +87,10 @@ private:
     // Enters (or with erase, removes) the stroke at every cell of one box.
     void EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase);
     void CollectBox(const GR_Box2d& box, StrokeSet& out) const;
+    // Calls add(cell) for every cell set the box reaches; a stroke may come
+    // from several.
+    template <typename Add>
+    void VisitBox(const GR_Box2d& box, Add&& add) const;
 
     std::vector<std::unique_ptr<StrokeSet>> m_cells;
     GR_Box2d m_grid;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -194,6 +195,16 @@ TEST(GeometricHashTable, EveryStrokeIsFoundUntilItIsRemoved)
             GR_GeometricHashTable::StrokeSet out;
             table.CollectInBox(Box(point.x, point.y, point.x, point.y), out);
             ASSERT_EQ(out.count(strokes[i].get()), 1u) << i << " at point " << p;
+            // The list form gives the same strokes, each once, after what
+            // the list already held.
+            std::vector<GR_VectorStroke*> listed{nullptr};
+            table.CollectInBox(Box(point.x - 40, point.y - 40, point.x + 40, point.y + 40), listed);
+            GR_GeometricHashTable::StrokeSet wider;
+            table.CollectInBox(Box(point.x - 40, point.y - 40, point.x + 40, point.y + 40), wider);
+            ASSERT_EQ(listed.front(), nullptr);
+            ASSERT_EQ(std::vector<GR_VectorStroke*>(listed.begin() + 1, listed.end()),
+                      std::vector<GR_VectorStroke*>(wider.begin(), wider.end()))
+                << i << " at point " << p;
         }
         GR_GeometricHashTable::StrokeSet out;
         table.CollectNearPath(path, out);

@@ -45,6 +45,12 @@ public:
     virtual int32_t GetExposedSpan() const = 0;
     virtual bool IsFreeAt(int32_t, int32_t) const { return true; }
     virtual bool IsRangeEmpty(int32_t, int32_t) const { return false; }
+    // Whether the cells of frames first..last may be taken out of the level
+    // (a drag out, a deletion): 1 when they may.
+    virtual int32_t CanRemoveCells(int32_t /*first*/, int32_t /*last*/) const { return 1; }
+    // Whether emptying frames first..last would change anything: 1 when some
+    // of them show something. Levels without cells of their own answer 0.
+    virtual int32_t CanEmptyCells(int32_t /*first*/, int32_t /*last*/) const { return 0; }
     virtual int32_t GetFirstExposedFrame() const = 0;
     virtual int32_t GetLastExposedFrame() const = 0;
     virtual int32_t GetLength() const { return 0; }

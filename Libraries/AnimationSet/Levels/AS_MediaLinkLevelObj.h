@@ -31,6 +31,7 @@ public:
 
     int32_t GetExposedSpan() const override;
     bool IsRangeEmpty(int32_t first, int32_t last) const override;
+    int32_t CanEmptyCells(int32_t first, int32_t last) const override { return IsRangeEmpty(first, last) ? 0 : 1; }
     int32_t GetFirstExposedFrame() const override;
     int32_t GetLastExposedFrame() const override;
     int32_t GetLength() const override { return GetLastExposedFrame(); }

@@ -29,6 +29,7 @@ public:
     int32_t GetExposedSpan() const override { return GetLastExposedFrame() - GetFirstExposedFrame() + 1; }
     bool IsFreeAt(int32_t a, int32_t b) const override;
     bool IsRangeEmpty(int32_t first, int32_t last) const override;
+    int32_t CanEmptyCells(int32_t first, int32_t last) const override { return IsRangeEmpty(first, last) ? 0 : 1; }
     int32_t GetFirstExposedFrame() const override;
     int32_t GetLastExposedFrame() const override;
     UT_String GetFileExtension() const override { return UT_String(); }

@@ -20,6 +20,8 @@ int CPelmoTableRef_numberOfRows(CPelmoTableRef table) { return table->numberOfRo
 
 DD_DropReceiver* CPelmoTableRef_dropReceiver(CPelmoTableRef table) { return table->dropReceiver(); }
 
+DD_ZarvonixDDSource* CPelmoTableRef_dragSource(CPelmoTableRef table) { return table->dragSource(); }
+
 void DopeSheetViewControllerRef_setNumberOfRows(DopeSheetViewControllerRef ctrl, int rows)
 {
     ctrl->setNumberOfRows(rows);

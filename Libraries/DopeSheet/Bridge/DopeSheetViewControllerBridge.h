@@ -16,6 +16,7 @@ bool CPelmoTableRef_getCellAtPoint(CPelmoTableRef table, int x, int y, int* colu
 void CPelmoTableRef_frameOfCell(CPelmoTableRef table, int column, int row, RECT* frame);
 int CPelmoTableRef_numberOfRows(CPelmoTableRef table);
 DD_DropReceiver* CPelmoTableRef_dropReceiver(CPelmoTableRef table);
+DD_ZarvonixDDSource* CPelmoTableRef_dragSource(CPelmoTableRef table);
 
 void DopeSheetViewControllerRef_setNumberOfRows(DopeSheetViewControllerRef ctrl, int rows);
 int DopeSheetViewControllerRef_numberOfRows(DopeSheetViewControllerRef ctrl);

@@ -665,6 +665,9 @@ void DS_DopeSheetViewImpl::OnGridUpdate(const DS_PelmoGridUpdateData& data)
     case DS_PelmoGridUpdateData::kCellToolTip:
         DopeSheetViewControllerRef_setCellToolTip(m_window, GetCellToolTip(data.second, data.first));
         break;
+    case DS_PelmoGridUpdateData::kDragStarted: StartCellDrag(data.view); break;
+    case DS_PelmoGridUpdateData::kCellsDropped: DropOnSheet(data); break;
+    case DS_PelmoGridUpdateData::kDragFinished: EndCellDrag(); break;
     default: break;
     }
 }

@@ -257,4 +257,44 @@ private:
     DS_ThumbnailCache m_thumbnailCache{&DS_ThumbnailCache::DrawInstalled};
     DS_CellQueue m_renderQueue;
     DS_ThumbnailWalk m_thumbnailWalk;
+
+    // Cell drags (the grid's reports 11, 13 and 12) and the queries of the
+    // window's menu validation.
+public:
+    // Every element of the selection lets its selected cells be taken out.
+    bool CanDragSelection() const;
+    // From the table that reports; opens the drag's undo group.
+    void StartCellDrag(void* table);
+    void DropOnSheet(const DS_PelmoGridUpdateData& data);
+    // Closes the group under "Copy", "Move" or "Link", or cancels it when
+    // nothing was dropped anywhere.
+    void EndCellDrag();
+    bool CanRemoveSelectedCells() const;
+    bool CanEmptySelectedCells() const;
+    int32_t GetCurrentElementKind() const;
+    bool HasDrawing() const;
+    bool HasNoRange() const;
+    bool CanCloneElement() const;
+    bool CanRenameDrawing() const;
+    // Display positions of the exposure-sheet order, and all its nodes.
+    int32_t GetColumnCount() const;
+    int32_t GetElementCount() const;
+    bool IsFirstColumn() const;
+    bool IsLastColumn() const;
+    // The columns of a selection (the one cell without a range): element
+    // (null past the last), display position and frames.
+    struct SelectedColumn {
+        AS_DopeSheetLevelObj* element;
+        int32_t position;
+        int32_t first;
+        int32_t last;
+    };
+    static std::vector<SelectedColumn> GetSelectedColumns(const AS_CellIterator& cells);
+
+private:
+    bool DropOnCells(const DS_PelmoGridUpdateData& data);
+    void RemoveMovedSource();
+    void SelectDroppedBlock();
+
+    AS_CellPos m_dropCell{0, 0};
 };

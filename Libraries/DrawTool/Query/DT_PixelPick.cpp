@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -108,25 +107,25 @@ GR_Point2d DT_PixelPick::SnappedDevice(const GR_Point2d& world) const
 void DT_PixelPick::Collect(GR_VectorDrawingObj& drawing, const GR_GeometricHashTable* index)
 {
     m_layers.clear();
-    std::map<GR_Layer*, std::vector<GR_VectorStroke*>> near;
-    if (index) {
-        GR_GeometricHashTable::StrokeSet found;
+    std::vector<GR_VectorStroke*> found;
+    if (index)
         index->CollectInBox(m_worldReach, found);
-        for (GR_VectorStroke* s : found)
-            if (s->layer)
-                near[s->layer].push_back(s);
-    }
-    const std::vector<GR_VectorStroke*> none;
+    // A drawing has a handful of layers: each takes its own strokes from
+    // the one list.
+    std::vector<GR_VectorStroke*> near;
     for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
         GR_Layer* layer = drawing.GetLayer(uint32_t(i));
         if (!layer)
             continue;
-        if (index) {
-            auto it = near.find(layer);
-            CollectLayer(*layer, it == near.end() ? &none : &it->second);
-        } else {
+        if (!index) {
             CollectLayer(*layer, nullptr);
+            continue;
         }
+        near.clear();
+        for (GR_VectorStroke* s : found)
+            if (s->layer == layer)
+                near.push_back(s);
+        CollectLayer(*layer, &near);
     }
 }
 
@@ -242,25 +241,6 @@ DT_PixelPick::Hit DT_PixelPick::ObjectAt(int32_t x, int32_t y) const
             return Hit{part->layer, nullptr, region};
     }
     return Hit{};
-}
-
-bool DT_PixelPick::Search(const std::function<bool(int32_t x, int32_t y)>& visit) const
-{
-    // The picture of a pass ends at the view's edge; the search looks on
-    // beyond it, so that what lies half outside can be picked by its part
-    // outside as well.
-    const int32_t x = m_pointer.x, y = m_pointer.y;
-    if (visit(x, y))
-        return true;
-    for (int32_t d = 1; d <= m_radius; ++d) {
-        for (int32_t c = x - d; c <= x + d; ++c)
-            if (visit(c, y - d) || visit(c, y + d))
-                return true;
-        for (int32_t r = y - d + 1; r <= y + d - 1; ++r)
-            if (visit(x - d, r) || visit(x + d, r))
-                return true;
-    }
-    return false;
 }
 
 DT_PixelPick::Hit DT_PixelPick::Pick() const

@@ -6,7 +6,6 @@
 #include "Types/WinRect.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class CGraphicOps;
@@ -50,7 +49,8 @@ public:
     // Visits the pixels of the search in the picking canvas's order (the
     // pointer's, then each ring's top and bottom rows column by column, then
     // its side columns) until `visit` answers true. True when it did.
-    bool Search(const std::function<bool(int32_t x, int32_t y)>& visit) const;
+    template <typename Visit>
+    bool Search(Visit&& visit) const;
 
     // The first object the search meets.
     Hit Pick() const;
@@ -98,3 +98,23 @@ private:
     // Bottom layer first.
     std::vector<LayerPart> m_layers;
 };
+
+template <typename Visit>
+bool DT_PixelPick::Search(Visit&& visit) const
+{
+    // The picture of a pass ends at the view's edge; the search looks on
+    // beyond it, so that what lies half outside can be picked by its part
+    // outside as well.
+    const int32_t x = m_pointer.x, y = m_pointer.y;
+    if (visit(x, y))
+        return true;
+    for (int32_t d = 1; d <= m_radius; ++d) {
+        for (int32_t c = x - d; c <= x + d; ++c)
+            if (visit(c, y - d) || visit(c, y + d))
+                return true;
+        for (int32_t r = y - d + 1; r <= y + d - 1; ++r)
+            if (visit(x - d, r) || visit(x + d, r))
+                return true;
+    }
+    return false;
+}

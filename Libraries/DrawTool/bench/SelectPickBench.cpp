@@ -188,7 +188,7 @@ void SelectPickBenchCairo(benchmark::State& state)
         return UT_Point2f(float(d.x), float(d.y));
     };
     GR_BezierPath2d path;
-    GR_GeometricHashTable::StrokeSet strokes;
+    std::vector<GR_VectorStroke*> strokes;
     std::vector<GR_Contour*> regions;
     // Whether any pixel centre of the window inside the box is in the
     // current path's stroke (or fill).

@@ -169,6 +169,7 @@ public:
     }
     int numberOfRows() override { return rows; }
     DD_DropReceiver* dropReceiver() override { return receiver; }
+    DD_ZarvonixDDSource* dragSource() override { return source; }
 
     int columns = 3;
     int rows = 20;
@@ -176,4 +177,5 @@ public:
     float height = 18.0f;
     const NSRect* frameOverride = nullptr;
     DD_DropReceiver* receiver = nullptr;
+    DD_ZarvonixDDSource* source = nullptr;
 };
