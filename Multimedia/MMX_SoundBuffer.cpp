@@ -210,6 +210,13 @@ void MMX_SoundBuffer::ReleaseData()
         m_data->Reset();
 }
 
+const std::vector<int8_t>& MMX_SoundBuffer::GetWaveformSamples(int32_t& channels)
+{
+    const std::vector<int8_t>& overview = Data().GetOverview();
+    channels = Data().GetOverviewChannels();
+    return overview;
+}
+
 void MMX_SoundBuffer::GetWavePeaks(double from, double to, int32_t columns, uint8_t* out)
 {
     if (columns <= 0 || !out || !(m_fileSeconds > 0))

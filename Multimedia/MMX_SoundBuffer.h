@@ -108,6 +108,11 @@ public:
     // file again (after it changed on disk), for every sound of the file.
     void ReleaseData();
 
+    // The file's wave overview (MMX_SoundData::GetOverview): signed bytes,
+    // interleaved by `channels`, evenly over GetFileSeconds; empty when the
+    // file cannot be decoded. Decoded on first use and kept.
+    const std::vector<int8_t>& GetWaveformSamples(int32_t& channels);
+
     // Raises each of `columns` bytes of `out` to the largest absolute level
     // of the wave overview in its share of the time span [from, to) seconds
     // of the file (-1 for the file's start or end). The caller clears `out`.

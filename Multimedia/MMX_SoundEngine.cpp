@@ -155,7 +155,22 @@ int32_t MMX_SoundEngine::GetSoundFilePaths(std::vector<UT_String>& paths) const
     return static_cast<int32_t>(paths.size());
 }
 
-void MMX_SoundEngine::ChooseSoundFile(UT_String& path) const { path = m_chooser ? m_chooser() : UT_String(); }
+void MMX_SoundEngine::ChooseSoundFile(UT_String& path)
+{
+    path = m_chooser ? m_chooser() : UT_String();
+    if (!path.IsEmpty())
+        AddRecentFile(path);
+}
+
+void MMX_SoundEngine::AddRecentFile(const UT_String& path)
+{
+    if (path.IsEmpty())
+        return;
+    std::erase_if(m_recentFiles, [&path](const UT_String& other) { return other.str() == path.str(); });
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > kMaxRecentFiles)
+        m_recentFiles.resize(kMaxRecentFiles);
+}
 
 int32_t MMX_SoundEngine::DuplicateSound(int32_t id)
 {

@@ -58,10 +58,15 @@ public:
 
     // Asks the user for a sound file through the installed chooser (the
     // window side's open-wave panel); `path` is "" when none was chosen or
-    // no chooser is installed.
+    // no chooser is installed. A chosen file becomes the first recent one.
     using Chooser = std::function<UT_String()>;
     void SetChooser(Chooser chooser) { m_chooser = std::move(chooser); }
-    void ChooseSoundFile(UT_String& path) const;
+    void ChooseSoundFile(UT_String& path);
+
+    // The sound files chosen lately, the latest first, each once.
+    const std::vector<UT_String>& GetRecentFiles() const { return m_recentFiles; }
+    void AddRecentFile(const UT_String& path);
+    static constexpr std::size_t kMaxRecentFiles = 20;
 
     // Installs the probe that measures files (not owned; null: FFmpeg) and
     // returns the previous one.
@@ -77,6 +82,7 @@ private:
     MMX_SoundProbe* m_probe = nullptr;
     bool m_preloaded = false;
     Chooser m_chooser;
+    std::vector<UT_String> m_recentFiles;
 };
 
 // Stops every sound when the engine exists; nothing otherwise (during the

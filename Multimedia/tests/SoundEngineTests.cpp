@@ -224,4 +224,27 @@ TEST(SoundEngineTests, ChoosingASoundFileAsksTheInstalledChooser)
     engine.SetChooser(nullptr);
 }
 
+TEST(SoundEngineTests, ChosenSoundFilesAreRecentLatestFirstEachOnce)
+{
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    std::vector<std::string> order = {"/s/a.wav", "/s/b.wav", "/s/a.wav"};
+    for (int i = 0; i < 30; ++i)
+        order.push_back("/s/n" + std::to_string(i) + ".wav");
+    order.push_back("/s/b.wav");
+    for (const std::string& chosen : order) {
+        engine.SetChooser([&chosen] { return UT_String(chosen.c_str()); });
+        UT_String path;
+        engine.ChooseSoundFile(path);
+    }
+    engine.SetChooser([] { return UT_String(); });
+    UT_String none;
+    engine.ChooseSoundFile(none);
+    engine.SetChooser(nullptr);
+    const std::vector<UT_String>& recent = engine.GetRecentFiles();
+    ASSERT_EQ(recent.size(), MMX_SoundEngine::kMaxRecentFiles);
+    EXPECT_EQ(recent[0], UT_String("/s/b.wav"));
+    EXPECT_EQ(recent[1], UT_String("/s/n29.wav"));
+    EXPECT_EQ(recent.back(), UT_String("/s/n11.wav"));
+}
+
 } // namespace

@@ -163,6 +163,12 @@ QtDragSession::~QtDragSession()
     delete m_drag.data();
 }
 
+void QtDragSession::SetPixmap(const QPixmap& pixmap, QPoint hotSpot)
+{
+    m_drag->setPixmap(pixmap);
+    m_drag->setHotSpot(hotSpot);
+}
+
 Qt::DropAction QtDragSession::Exec(uint32_t allowedOperations)
 {
     CurrentDrag() = RunningDrag{m_widget.data(), &m_source};

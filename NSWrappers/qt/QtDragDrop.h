@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <Qt>
 
@@ -61,6 +63,9 @@ public:
     QtDragSession& operator=(const QtDragSession&) = delete;
 
     QtDragMimeData& GetMimeData() { return *m_mimeData; }
+    // The picture that follows the pointer, `hotSpot` being the point of it
+    // under the pointer.
+    void SetPixmap(const QPixmap& pixmap, QPoint hotSpot);
     // Runs the toolkit's drag with the operations the source allows.
     Qt::DropAction Exec(uint32_t allowedOperations);
 

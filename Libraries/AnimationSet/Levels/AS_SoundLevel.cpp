@@ -259,6 +259,24 @@ UT_String AS_SoundLevel::GetCellLabel(int32_t frame)
     return element ? element->GetCellLabel(frame, static_cast<int32_t>(Fps())) : UT_String();
 }
 
+bool AS_SoundLevel::SetFadePoints(int32_t frame, MMX_SoundDescription& description, int32_t fadeInFrame,
+                                  int32_t fadeOutFrame)
+{
+    AS_SoundElement* element = FindElementAt(frame);
+    MMX_SoundBuffer* sound = element ? element->GetSound() : nullptr;
+    if (!sound || !(m_frameRate > 0))
+        return false;
+    double fadeIn = -1, fadeOut = -1;
+    sound->GetFades(fadeIn, fadeOut);
+    const int32_t first = element->GetFirstFrame();
+    auto timeOf = [&](int32_t at) { return description.startTime + (int64_t(at) - first) / m_frameRate; };
+    if (fadeInFrame >= 0)
+        fadeIn = timeOf(fadeInFrame);
+    if (fadeOutFrame >= 0)
+        fadeOut = timeOf(fadeOutFrame);
+    return sound->SetFades(fadeIn, fadeOut, &description) == 0;
+}
+
 AS_SoundElement* AS_SoundLevel::Insert(AS_SoundElement element)
 {
     auto at = std::find_if(m_elements.begin(), m_elements.end(), [&element](const AS_SoundElement& other) {

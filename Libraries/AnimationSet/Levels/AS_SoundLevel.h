@@ -32,6 +32,8 @@ public:
     int32_t CanEmptyCells(int32_t first, int32_t last) const override { return IsRangeEmpty(first, last) ? 0 : 1; }
     int32_t GetFirstExposedFrame() const override;
     int32_t GetLastExposedFrame() const override;
+    // The last frame a sound plays on, 0 without sounds.
+    int32_t GetLength() const override { return GetLastExposedFrame(); }
     UT_String GetFileExtension() const override { return UT_String(); }
     UT_String GetSubfolderName() const override { return UT_String("Sound"); }
     void SaveDragData(DD_DragDataStore& store) const override;
@@ -66,6 +68,12 @@ public:
     bool GetSoundDescriptionAt(int32_t frame, MMX_SoundDescription& description);
     bool SetSoundDescriptionAt(int32_t frame, const MMX_SoundDescription& description);
     UT_String GetCellLabel(int32_t frame);
+    // Puts the fades of the element at `frame` into `description` (read from
+    // that element), the fade-in ending at the start of `fadeInFrame`, the
+    // fade-out starting at `fadeOutFrame`; a frame below 0 keeps that fade
+    // as the element has it. False where no element is, or while it plays.
+    bool SetFadePoints(int32_t frame, MMX_SoundDescription& description, int32_t fadeInFrame,
+                       int32_t fadeOutFrame);
     // True when elements were dropped by the last Load because their sound
     // could not be opened: the project then counts as modified.
     bool LostSoundsOnLoad() const { return m_lostSoundsOnLoad; }

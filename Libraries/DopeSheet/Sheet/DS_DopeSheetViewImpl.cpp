@@ -182,6 +182,8 @@ void DS_DopeSheetViewImpl::RefreshCell(const AS_CellIterator& cell, bool redraw)
     const int32_t frame = cell.GetFrame();
     if (element && IsDrawingKind(element->GetKind()) && dynamic_cast<AS_DrawingLevelObj*>(element))
         RefreshDrawingCell(cell, element, redraw);
+    else if (element && element->GetKind() == kAS_SoundKind)
+        RefreshSoundCell(element, column, frame);
     else if (auto* media = element && element->GetKind() == kAS_MediaLinkKind
                                ? dynamic_cast<AS_MediaLinkLevelObj*>(element)
                                : nullptr)

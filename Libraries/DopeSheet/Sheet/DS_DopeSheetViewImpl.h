@@ -17,6 +17,8 @@
 #include <vector>
 
 class AS_DopeSheetDrawingObj;
+struct _SoundCellData;
+typedef struct _cairo cairo_t;
 class AS_DopeSheetLevelObj;
 class AS_DrawingLevelObj;
 class AS_DopeSheetNotifProxy;
@@ -149,6 +151,39 @@ public:
     // Whether a drawing takes this name: its file is the element's name, "-"
     // and the drawing's, which must stay one component of a path.
     static bool IsValidDrawingName(const UT_String& elementName, const UT_String& drawingName);
+
+    // The sound column: a sound element's frames show its wave form or,
+    // with lip-sync on, its mouth shapes; the edits act on the sound element
+    // at the current cell.
+    void RefreshSoundColumn(int32_t column);
+    void RefreshSoundCell(AS_DopeSheetLevelObj* element, int32_t column, int32_t frame);
+    // False, filling nothing, where the frame has no sound element.
+    bool BuildSoundCellData(AS_DopeSheetLevelObj* element, int32_t frame, _SoundCellData& data,
+                            UT_String& text) const;
+    // The cell's stretch of the sound's wave overview in black on the
+    // context, y down from `top`; times of -1 stand for the sound's start
+    // and end. Reads nothing outside the overview, whatever the data says.
+    static void DrawSoundWave(cairo_t* context, const _SoundCellData* data, double width, double height,
+                              double left, double top);
+    // A negative index chooses the file in the open-wave panel.
+    void ImportSound(int32_t recentIndex);
+    void RemoveSound();
+    void EditSoundLevels();
+    void SetFadePoint(bool fadeIn);
+    void SelectSoundElement(bool fromStart, bool toEnd);
+    void PlaySound();
+    void StopSound(bool all);
+    void ToggleLipSync();
+    void RecomputeLipSync();
+    void SetMouthShape(int32_t shape);
+    bool IsSoundElement() const;
+    bool IsSoundCell() const;
+    UT_String GetSoundName() const;
+    bool IsLipSyncActive() const;
+    bool HasLipSyncResult() const;
+    bool IsSoundPlaying() const;
+    // The recent sound file's path; only the first ten are offered.
+    static bool GetRecentSound(int32_t index, UT_String& path);
 
     // The notifications, each reached through its own base.
     void OnDopeSheetChange(const AS_DopeSheetUpdateData& data);

@@ -78,7 +78,7 @@ void DS_DopeSheetViewImpl::ToggleThumbnails()
     for (int32_t column = 0; column < columns; ++column) {
         AS_DopeSheetLevelObj* element = order->GetLevelAt(column);
         if (element && element->GetKind() == kAS_SoundKind)
-            RefreshColumn(element);
+            RefreshSoundColumn(column);
         else
             ResetColumnImages(column);
     }

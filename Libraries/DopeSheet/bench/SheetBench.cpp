@@ -2,6 +2,7 @@
 
 #include "support/RecordingDopeSheetWindow.h"
 
+#include "Bridge/DS_SoundCellData.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Color/CM_ColorEditorObservable.h"
 #include "Controls/DS_MakeDrawingThumbnail.h"
@@ -12,11 +13,17 @@
 #include "Levels/AS_SoundLevel.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
+#include "FileUtils/UT_FileUtils.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_VectorDrawingObj.h"
 #include "Vector/GR_VectorStroke.h"
 
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -271,11 +278,78 @@ void ArrowKeyWithThumbnails(benchmark::State& state, bool waiting)
 void ArrowKeyThumbnailsQuiet(benchmark::State& state) { ArrowKeyWithThumbnails(state, false); }
 void ArrowKeyThumbnailsWaiting(benchmark::State& state) { ArrowKeyWithThumbnails(state, true); }
 
+// Ten seconds of a stereo 1 kHz tone at 44.1 kHz, as a WAV file.
+UT_String WriteToneFile()
+{
+    constexpr uint32_t rate = 44100, frames = rate * 10, bytes = frames * 4;
+    const UT_String path = UT_AddTrailingSlash(UT_MakeTempFolder()) + "tone.wav";
+    std::ofstream out(path.str(), std::ios::binary);
+    auto put32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(rate);
+    put32(rate * 4);
+    put16(4);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto v = static_cast<int16_t>(20000 * std::sin(2 * M_PI * 1000 * i / rate));
+        put16(uint16_t(v));
+        put16(uint16_t(v / 2));
+    }
+    return path;
+}
+
+// Sound cells of 100 x 22 points drawn on Cairo, as the window's sound cell
+// draws them: per second, and a 1920 x 1080 screen of them (19 x 49 cells)
+// as a share of a display frame.
+void DrawSoundCells(benchmark::State& state)
+{
+    constexpr int width = 100, height = 22, screenCells = (1920 / width) * (1080 / height);
+    Sheet& s = Shared();
+    auto* level = AS_CreateSoundLevel("Tone", s.first->NewLevelId(), 24);
+    s.first->AddLevel(level);
+    const UT_String path = WriteToneFile();
+    level->ImportSound(path, 0);
+    std::vector<_SoundCellData> cells;
+    for (int32_t frame = 0; frame < 240; ++frame) {
+        _SoundCellData data;
+        UT_String text;
+        if (s.sheet->BuildSoundCellData(level, frame, data, text))
+            cells.push_back(data);
+    }
+    if (cells.empty()) {
+        state.SkipWithError("the tone could not be imported");
+        return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* context = cairo_create(surface);
+    size_t next = 0;
+    for (auto _ : state) {
+        DS_DopeSheetViewImpl::DrawSoundWave(context, &cells[next], width, height, 0, 0);
+        next = (next + 1) % cells.size();
+    }
+    cairo_destroy(context);
+    cairo_surface_destroy(surface);
+    state.counters["cells_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["screen_of_frame"] = benchmark::Counter(
+        double(state.iterations()) * kDisplayFrame / screenCells,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    UT_DeleteFile(path);
+}
+
 BENCHMARK(Attach)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SwitchScene)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(RenameCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArrowKeySelection)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawSoundCells)->Unit(benchmark::kMicrosecond);
 // Last: thumbnails stay on from here.
 BENCHMARK(ArrowKeyThumbnailsQuiet)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArrowKeyThumbnailsWaiting)->Unit(benchmark::kMillisecond);
