@@ -114,6 +114,7 @@ public:
     }
     int numberOfRows() override { return m_table.numberOfRows(); }
     DD_DropReceiver* dropReceiver() override { return m_table.m_dropReceiver; }
+    DD_ZarvonixDDSource* dragSource() override { return &m_table.m_dragSource; }
 
 private:
     static QPoint Point(NSPoint point) { return QPoint(int(std::floor(point.x)), int(std::floor(point.y))); }
