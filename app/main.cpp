@@ -6,6 +6,7 @@
 #include "Shell/SplashScreen.h"
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
+#include "SequenceUI/SceneListWindowController.h"
 #include "Startup/WindowSideInstalls.h"
 
 #include "QtCommandRouting.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     // The classes that the window list and the menus name.
     ShellClasses_register();
     CanvasViewClasses_register();
+    SceneListWindowController_register();
     // The drawing and scene tools, their managers' responders and the
     // playback responder.
     WindowSideInstalls_install();

@@ -11,6 +11,11 @@ DC_DeleteScene::DC_DeleteScene(CAnimationSetObj* animationSet, int32_t sceneId, 
 {
 }
 
+bool DC_DeleteScene::CanExecute()
+{
+    return m_animationSet && m_animationSet->GetSceneById(m_sceneId) && m_animationSet->GetSceneCount() >= 2;
+}
+
 std::unique_ptr<UT_Command> DC_DeleteScene::Execute()
 {
     CDopeSheetObj* scene = m_animationSet ? m_animationSet->GetSceneById(m_sceneId) : nullptr;

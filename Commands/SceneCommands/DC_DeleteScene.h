@@ -14,6 +14,9 @@ public:
     DC_DeleteScene(CAnimationSetObj* animationSet, int32_t sceneId, int32_t removal,
                    const AS_DopeSheetObserverInterface* skip);
 
+    // Declines an unknown scene and the only scene of the project, so that
+    // the history keeps its steps.
+    bool CanExecute() override;
     // Null for an unknown scene, or the only scene of the project.
     std::unique_ptr<UT_Command> Execute() override;
 

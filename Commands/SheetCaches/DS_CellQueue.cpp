@@ -19,7 +19,7 @@ void DS_CellQueue::Queue(int32_t levelId, int32_t frame, int32_t onlyIfClear, in
         m_queue.push_front(cell);
     else
         m_queue.push_back(cell);
-    known->second = 1;
+    Mark(known->second, 1);
 }
 
 void DS_CellQueue::QueueUnflagged()
@@ -28,26 +28,26 @@ void DS_CellQueue::QueueUnflagged()
         if (flag != 0)
             continue;
         m_queue.push_back(cell);
-        flag = 1;
+        Mark(flag, 1);
     }
 }
 
 void DS_CellQueue::Done(int32_t levelId, int32_t frame)
 {
     const DS_QueuedCell cell{frame, levelId};
-    m_flags[cell] = 1;
+    Mark(cell, 1);
     m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), cell), m_queue.end());
 }
 
 void DS_CellQueue::SetFlag(int32_t levelId, int32_t frame, int32_t value)
 {
-    m_flags[DS_QueuedCell{frame, levelId}] = value;
+    Mark(DS_QueuedCell{frame, levelId}, value);
 }
 
 void DS_CellQueue::ClearQueue()
 {
     for (const DS_QueuedCell& cell : m_queue)
-        m_flags[cell] = 0;
+        Mark(cell, 0);
     m_queue.clear();
 }
 
@@ -56,7 +56,7 @@ void DS_CellQueue::Unqueue(const DS_QueuedCell& cell)
     const auto at = std::find(m_queue.begin(), m_queue.end(), cell);
     if (at == m_queue.end())
         return;
-    m_flags[cell] = 0;
+    Mark(cell, 0);
     m_queue.erase(at);
 }
 
@@ -64,7 +64,7 @@ void DS_CellQueue::UnqueueLevel(int32_t levelId)
 {
     for (const DS_QueuedCell& cell : m_queue)
         if (cell.levelId == levelId)
-            m_flags[cell] = 1;
+            Mark(cell, 1);
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
                                  [levelId](const DS_QueuedCell& c) { return c.levelId == levelId; }),
                   m_queue.end());
@@ -87,6 +87,20 @@ void DS_CellQueue::Clear()
 {
     m_flags.clear();
     m_queue.clear();
+    m_unflagged = 0;
+}
+
+void DS_CellQueue::Mark(int32_t& flag, int32_t value)
+{
+    m_unflagged -= flag == 0 ? 1 : 0;
+    flag = value;
+    m_unflagged += value == 0 ? 1 : 0;
+}
+
+void DS_CellQueue::Mark(const DS_QueuedCell& cell, int32_t value)
+{
+    // A cell that becomes known starts from no flag at all.
+    Mark(m_flags.emplace(cell, -1).first->second, value);
 }
 
 int32_t DS_CellQueue::GetFlag(int32_t levelId, int32_t frame) const

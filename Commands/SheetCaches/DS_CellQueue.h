@@ -50,9 +50,17 @@ public:
 
     // -1 for a cell that is not known.
     int32_t GetFlag(int32_t levelId, int32_t frame) const;
+    // How many known cells have flag 0: while none has, no walk over the
+    // sheet's cells can find one to queue.
+    size_t GetUnflaggedCount() const { return m_unflagged; }
     const std::deque<DS_QueuedCell>& GetQueue() const { return m_queue; }
 
 private:
+    // Every flag is written here, so that the count of flags 0 stays true.
+    void Mark(int32_t& flag, int32_t value);
+    void Mark(const DS_QueuedCell& cell, int32_t value);
+
     std::map<DS_QueuedCell, int32_t> m_flags;
     std::deque<DS_QueuedCell> m_queue;
+    size_t m_unflagged = 0;
 };

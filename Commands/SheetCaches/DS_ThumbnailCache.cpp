@@ -9,6 +9,25 @@
 
 DS_ThumbnailCache::DS_ThumbnailCache(Drawer drawer) : m_drawer(std::move(drawer)) {}
 
+namespace {
+
+DS_ThumbnailCache::Drawer& DS_ThumbnailCacheInstalledDrawer()
+{
+    static DS_ThumbnailCache::Drawer drawer;
+    return drawer;
+}
+
+} // namespace
+
+void DS_ThumbnailCache::InstallDrawer(Drawer drawer) { DS_ThumbnailCacheInstalledDrawer() = std::move(drawer); }
+
+void DS_ThumbnailCache::DrawInstalled(NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing, int32_t color,
+                                      int32_t width, int32_t height, CM_PaletteList* palettes)
+{
+    if (const Drawer& drawer = DS_ThumbnailCacheInstalledDrawer())
+        drawer(holder, drawing, color, width, height, palettes);
+}
+
 DS_ThumbnailCache::~DS_ThumbnailCache() = default;
 
 int32_t DS_ThumbnailCache::ContentStamp(AS_DopeSheetDrawingObj* drawing, bool* hasContent)
@@ -50,8 +69,10 @@ NSObjectHolder* DS_ThumbnailCache::GetThumbnail(int32_t sceneId, int32_t levelId
     if (created || !hasContent || stamp != entry.stamp) {
         if (m_drawer)
             m_drawer(*entry.image, drawing, -1, 50, 50, palettes);
-        if (hasContent)
-            entry.stamp = stamp;
+        // A drawing without content is drawn on every request, but the
+        // picture just drawn is current: a forced drawing must not leave it
+        // stale for ever.
+        entry.stamp = stamp;
     }
     return entry.image.get();
 }

@@ -42,6 +42,13 @@ public:
     };
 
     explicit DS_ThumbnailCache(Drawer drawer);
+
+    // How the program draws its drawings' pictures, installed at start-up
+    // from the canvas views (which this library cannot link); until then it
+    // draws nothing. The exposure sheet's cache draws through it.
+    static void InstallDrawer(Drawer drawer);
+    static void DrawInstalled(NSObjectHolder& holder, AS_DopeSheetDrawingObj* drawing, int32_t color, int32_t width,
+                              int32_t height, CM_PaletteList* palettes);
     ~DS_ThumbnailCache();
 
     // The picture of the drawing, drawn again when the entry is new, when

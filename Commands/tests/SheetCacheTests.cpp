@@ -145,6 +145,30 @@ TEST(ThumbnailCache, ADrawingThatCannotBeReadShowsEmpty)
     }
 }
 
+TEST(CellQueue, CountsTheCellsItKnowsAsNotQueued)
+{
+    DS_CellQueue q;
+    q.SetFlag(1, 1, 0);
+    q.SetFlag(1, 2, 0);
+    q.SetFlag(1, 2, 0);
+    q.SetFlag(1, 3, 1);
+    EXPECT_EQ(q.GetUnflaggedCount(), 2u);
+    q.Queue(1, 1, 1, 0);
+    EXPECT_EQ(q.GetUnflaggedCount(), 1u);
+    q.ClearQueue();
+    EXPECT_EQ(q.GetUnflaggedCount(), 2u);
+    q.QueueUnflagged();
+    EXPECT_EQ(q.GetUnflaggedCount(), 0u);
+    q.Unqueue(DS_QueuedCell{2, 1});
+    EXPECT_EQ(q.GetUnflaggedCount(), 1u);
+    q.Done(1, 2);
+    q.UnqueueLevel(1);
+    EXPECT_EQ(q.GetUnflaggedCount(), 0u);
+    q.SetFlag(4, 4, 0);
+    q.Clear();
+    EXPECT_EQ(q.GetUnflaggedCount(), 0u);
+}
+
 TEST(ThumbnailCache, DrawsAgainOnlyAfterAnEdit)
 {
     SheetCacheTests_Drawer log;
@@ -184,6 +208,11 @@ TEST(ThumbnailCache, DrawsAgainOnlyAfterAnEdit)
     cache.GetThumbnail(1, 2, &empty, nullptr);
     EXPECT_EQ(log.calls, 5);
     EXPECT_EQ(cache.IsUpToDate(1, 2, &empty), 1);
+    cache.Invalidate(1, 2, &empty);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &empty), 0);
+    cache.GetThumbnail(1, 2, &empty, nullptr);
+    EXPECT_EQ(cache.IsUpToDate(1, 2, &empty), 1) << "drawn again, the picture is current";
+    EXPECT_EQ(log.calls, 6);
     EXPECT_EQ(cache.GetThumbnail(1, 2, nullptr, nullptr), nullptr);
     EXPECT_EQ(cache.IsUpToDate(1, 2, nullptr), 1);
     EXPECT_EQ(cache.IsUpToDate(9, 9, &drawing), 1);

@@ -111,6 +111,20 @@ bool GR_VectorDrawingObj::UsesFillColor(uint64_t colorId)
     return false;
 }
 
+bool GR_VectorDrawingObj::UsesColor(uint64_t colorId) const
+{
+    const auto paints = [colorId](const GR_ColorRef& side) { return side && side->GetColorId() == colorId; };
+    for (const GR_Layer* layer : m_layers)
+        for (const GR_VectorStroke* stroke : layer->Strokes()) {
+            const GR_StrokeData& data = stroke->data;
+            if (GR_DrawsLine(data.lineStyle) && data.lineStyle.GetColorId() == colorId)
+                return true;
+            if (paints(data.leftColor) || paints(data.rightColor))
+                return true;
+        }
+    return false;
+}
+
 void GR_VectorDrawingObj::GetStrokeDataList(std::vector<GR_StrokeData*>& out) const
 {
     out.clear();

@@ -42,6 +42,11 @@ public:
 
     GR_Box2d GetBoundsBox();
     bool UsesFillColor(uint64_t colorId);
+    // Whether some layer draws a line in the colour or paints a side of a
+    // stroke with it (the regions take their fills from those sides), so
+    // that the drawing looks different once the colour is edited. Reads the
+    // strokes only: no region is traced again.
+    bool UsesColor(uint64_t colorId) const;
     // Replaces the list's contents (without deleting them) by new copies
     // that the caller owns.
     void GetStrokeDataList(std::vector<GR_StrokeData*>& out) const;

@@ -208,3 +208,44 @@ TEST_F(VectorColorArchive, Version25NumbersSharedColoursPerLayer)
     }
 }
 
+
+// Which strokes make a drawing depend on a colour: a drawn line, or a side
+// painted with it, on any layer; a line that draws nothing does not.
+TEST(VectorDrawingColorUse, AnyLayerLineOrSideUsesTheColour)
+{
+    constexpr uint64_t kEdited = 77;
+    constexpr uint64_t kOther = 78;
+    const struct {
+        const char* what;
+        GR_LineStyle line;
+        uint64_t left;
+        uint64_t right;
+        bool uses;
+    } cases[] = {
+        {"line drawn in it", GR_LineStyle(GR_LineStyle::kColorOnly, kEdited, 1.0), 0, 0, true},
+        {"line with width drawn in it", GR_LineStyle(GR_LineStyle::kColorAndWidth, kEdited, 2.0), 0, 0, true},
+        {"boundary that draws no line", GR_LineStyle(GR_LineStyle::kBoundary, kEdited, 1.0), 0, 0, false},
+        {"no line", GR_LineStyle(GR_LineStyle::kNoLine, kEdited, 1.0), 0, 0, false},
+        {"left side painted", GR_LineStyle(GR_LineStyle::kNoLine, kOther, 1.0), kEdited, 0, true},
+        {"right side painted", GR_LineStyle(GR_LineStyle::kColorOnly, kOther, 1.0), 0, kEdited, true},
+        {"other colours only", GR_LineStyle(GR_LineStyle::kColorOnly, kOther, 1.0), kOther, kOther, false},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t layerIndex : {0u, 1u}) {
+            GR_VectorDrawingObj drawing;
+            auto* bottom = new GR_Layer;
+            drawing.InsertLayer(bottom, 0);
+            AddClosedSquare(*bottom, 0, 0, 10, 10)->data.lineStyle = GR_LineStyle(GR_LineStyle::kColorOnly, kOther, 1);
+            auto* top = new GR_Layer;
+            drawing.InsertLayer(top, 1);
+            GR_VectorStroke* stroke = AddClosedSquare(layerIndex == 0 ? *bottom : *top, 20, 20, 30, 30);
+            stroke->data.lineStyle = c.line;
+            if (c.left)
+                stroke->data.leftColor = GR_ColorRef(new GR_Color(c.left));
+            if (c.right)
+                stroke->data.rightColor = GR_ColorRef(new GR_Color(c.right));
+            EXPECT_EQ(drawing.UsesColor(kEdited), c.uses) << c.what << " on layer " << layerIndex;
+        }
+    }
+    EXPECT_FALSE(GR_VectorDrawingObj().UsesColor(kEdited));
+}

@@ -8,12 +8,14 @@
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
 
+#include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "MMX_SoundEngine.h"
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_StandardSceneToolFactory.h"
 #include "OpenWaveDialogController.h"
+#include "SheetCaches/DS_ThumbnailCache.h"
 #include "Tools/DT_StandardToolFactory.h"
 
 void WindowSideInstalls_install()
@@ -31,4 +33,7 @@ void WindowSideInstalls_install()
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });
     MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String(OpenWaveDialog_chooseFile().c_str()); });
+    // The exposure sheet's cells show the pictures the static light table
+    // makes.
+    DS_ThumbnailCache::InstallDrawer(DS_MakeDrawingThumbnail);
 }

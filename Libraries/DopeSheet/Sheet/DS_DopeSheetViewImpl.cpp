@@ -146,6 +146,7 @@ void DS_DopeSheetViewImpl::RebuildColumns(bool all, AS_DopeSheetLevelObj* elemen
     } else {
         RefreshColumn(element);
     }
+    QueueThumbnails(kQueueRebuilt);
 }
 
 void DS_DopeSheetViewImpl::RefreshColumn(AS_DopeSheetLevelObj* element)
@@ -212,9 +213,9 @@ void DS_DopeSheetViewImpl::RefreshDrawingCell(const AS_CellIterator& cell, AS_Do
     DopeSheetViewControllerRef_setTextAndImage(m_window, drawing->GetName().c_str(), nullptr, column, frame);
     DopeSheetViewControllerRef_setCellAnnotStatus(m_window, column, frame, hasNote);
     DopeSheetViewControllerRef_setLock(m_window, column, frame, drawing->IsLocked());
-    // Thumbnails are not drawn yet: the explicit request without image
-    // clears whatever image the cell held.
-    DopeSheetViewControllerRef_setTextAndImage(m_window, nullptr, nullptr, column, frame);
+    // Without thumbnails the explicit request without image clears whatever
+    // image the cell held.
+    SetCellImage(column, frame);
 }
 
 // A media cell's note is its run's information (the tool tip shows it), so
@@ -383,8 +384,6 @@ void DS_DopeSheetViewImpl::ResetElementColor()
     }
 }
 
-void DS_DopeSheetViewImpl::OnColorEditorUpdate(const OB_ObservableUpdateData&) {}
-
 // ---------------------------------------------------------------- scenes
 
 int32_t DS_DopeSheetViewImpl::GetSceneCount() const { return m_document ? m_document->GetSceneCount() : 0; }
@@ -465,13 +464,17 @@ void DS_DopeSheetViewImpl::OnDopeSheetChange(const AS_DopeSheetUpdateData& data)
 void DS_DopeSheetViewImpl::OnSceneRecord(const AS_DopeSheetUpdateData& data)
 {
     switch (data.reason) {
-    case AS_DopeSheetUpdateData::kSceneWillBeDeleted: DopeSheetViewControllerRef_listResetContent(m_window); break;
+    case AS_DopeSheetUpdateData::kSceneWillBeDeleted:
+        ClearRenderQueue();
+        DopeSheetViewControllerRef_listResetContent(m_window);
+        break;
     case AS_DopeSheetUpdateData::kSceneDeleted:
         RebuildColumns(true, nullptr);
         FillElementList();
         ShowCurrentSelection();
         break;
     case AS_DopeSheetUpdateData::kSceneSwitched:
+        ClearRenderQueue();
         DopeSheetViewControllerRef_listResetContent(m_window);
         RebuildColumns(true, nullptr);
         FillElementList();
@@ -642,6 +645,7 @@ void DS_DopeSheetViewImpl::OnGridUpdate(const DS_PelmoGridUpdateData& data)
         break;
     case DS_PelmoGridUpdateData::kSelectionChanged: OnGridSelection(data.flag); break;
     case DS_PelmoGridUpdateData::kCellTextEdited: RenameCell(UT_String(data.text.c_str())); break;
+    case kThumbnailsWanted: QueueThumbnails(kQueueAsked); break;
     case DS_PelmoGridUpdateData::kElementShown:
     case DS_PelmoGridUpdateData::kElementHidden: {
         AS_CompositionOrder* order = GetOrder();
@@ -670,7 +674,7 @@ void DS_DopeSheetViewImpl::OnGridUpdate(const DS_PelmoGridUpdateData& data)
     }
 }
 
-void DS_DopeSheetViewImpl::OnGridSelection(int32_t)
+void DS_DopeSheetViewImpl::OnGridSelection(int32_t flag)
 {
     int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
     DopeSheetViewControllerRef_getSelection(m_window, &firstColumn, &firstRow, &lastColumn, &lastRow);
@@ -703,5 +707,9 @@ void DS_DopeSheetViewImpl::OnGridSelection(int32_t)
         m_requestedSelection = shown;
         TellCurrentCellObservers();
     }
+    QueueThumbnails(kQueueMoved);
+    // The cell just left may have been drawn on: its picture comes first.
+    if (!flag)
+        QueueAtFrontIfStale(m_lastCurrentCell);
     m_lastCurrentCell = {row, column};
 }

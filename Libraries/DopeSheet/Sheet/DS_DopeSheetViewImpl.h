@@ -8,14 +8,19 @@
 #include "Drop/DS_CellRange.h"
 #include "Grid/DS_PelmoGridObservable.h"
 #include "Settings/TL_UISettings.h"
+#include "Sheet/DS_ThumbnailWalk.h"
+#include "SheetCaches/DS_CellQueue.h"
+#include "SheetCaches/DS_ThumbnailCache.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class AS_DopeSheetDrawingObj;
 struct _SoundCellData;
 typedef struct _cairo cairo_t;
 class AS_DopeSheetLevelObj;
+class AS_DrawingLevelObj;
 class AS_DopeSheetNotifProxy;
 class AS_MediaLinkLevelObj;
 class CAnimationSetObj;
@@ -235,6 +240,58 @@ private:
     // The last selection this sheet asked the window for, in the window's
     // form, so that its echo is known for what it is.
     RECT m_requestedSelection{-1, -1, -1, -1};
+
+    // ---------------------------------------------------------------- thumbnails
+public:
+    // Why the cells around the current one are walked again; a colour edit
+    // also carries the colour.
+    enum ThumbnailQueueMode : int32_t { kQueueShown = 0, kQueueRebuilt = 1, kQueueAsked = 2, kQueueMoved = 3,
+                                        kQueueColorEdited = 4 };
+    // The grid report that asks for a walk; no view sends it today.
+    static constexpr int32_t kThumbnailsWanted = 3;
+    // Cells looked at per idle step at most, so that a step stays short
+    // however few of the walked cells wait for a picture.
+    static constexpr int32_t kIdleCellBudget = 2048;
+
+    void ToggleThumbnails();
+    bool IsShowingThumbnails() const { return m_showThumbnails; }
+    // Starts a new walk from the current cell over its range (the whole
+    // sheet without one). The walk hands its cells over one at a time as the
+    // idle steps want them; only cells the queue knows as not queued go in.
+    void QueueThumbnails(int32_t mode, int64_t colorId = 0);
+    void QueueThumbnail(int32_t column, int32_t frame);
+    // The current cell when stale, then at most one queued cell.
+    void OnIdle();
+    // A picture is drawn only when the cell's entry is stale (force makes
+    // it so); it goes to the whole run of cells exposing the same drawing.
+    void RenderThumbnail(int32_t column, int32_t frame, bool force);
+    void SetCellImage(int32_t column, int32_t frame);
+    // Draws every cell the queue knows as not queued, then forgets them.
+    void UpdateAllThumbnails();
+    void ResetColumnImages(int32_t column);
+    DS_ThumbnailCache& GetThumbnailCache() { return m_thumbnailCache; }
+    const DS_CellQueue& GetRenderQueue() const { return m_renderQueue; }
+
+private:
+    AS_DrawingLevelObj* GetDrawingLevelAt(int32_t column) const;
+    NSImageRef GetThumbnailImage(AS_DrawingLevelObj* level, AS_DopeSheetDrawingObj* drawing);
+    // The head of the queue, taking cells from the walk while it is empty;
+    // false when there is none (or the budget is spent).
+    bool NextQueuedCell(DS_QueuedCell& cell, int32_t& budget);
+    // Renders a queued cell, or drops it when it can give no picture; the
+    // queue loses its head either way.
+    bool RenderQueuedCell(const DS_QueuedCell& cell);
+    void GiveRunImage(int32_t column, int32_t frame, int32_t levelId, NSImageRef image);
+    // Every cell of the window whose drawing uses the colour is known as
+    // not queued: the walk queues those it meets, later walks the others.
+    void EnterCellsUsingColor(int64_t colorId);
+    void QueueAtFrontIfStale(AS_CellPos cell);
+    void ClearRenderQueue();
+
+    // Pictures are drawn as the program installed at start-up.
+    DS_ThumbnailCache m_thumbnailCache{&DS_ThumbnailCache::DrawInstalled};
+    DS_CellQueue m_renderQueue;
+    DS_ThumbnailWalk m_thumbnailWalk;
 
     // Cell drags (the grid's reports 11, 13 and 12) and the queries of the
     // window's menu validation.

@@ -505,3 +505,26 @@ uint8_t DS_DopeSheetViewImpl_getRecentSound(int32_t index, UT_String* path)
 }
 
 // Thumbnails
+
+void DS_DopeSheetViewImpl_onIdle(DS_DopeSheetViewImpl* impl)
+{
+    if (impl)
+        impl->OnIdle();
+}
+
+void DS_DopeSheetViewImpl_toggleThumbnails(DS_DopeSheetViewImpl* impl)
+{
+    if (impl)
+        impl->ToggleThumbnails();
+}
+
+void DS_DopeSheetViewImpl_updateAllThumbnails(DS_DopeSheetViewImpl* impl)
+{
+    if (impl)
+        impl->UpdateAllThumbnails();
+}
+
+uint8_t DS_DopeSheetViewImpl_isShowingThumbnails(DS_DopeSheetViewImpl* impl)
+{
+    return Byte(impl && impl->IsShowingThumbnails());
+}

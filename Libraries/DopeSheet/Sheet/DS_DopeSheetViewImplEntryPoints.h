@@ -145,3 +145,8 @@ void DS_DopeSheetViewImpl_getSoundName(DS_DopeSheetViewImpl* impl, UT_String* na
 uint8_t DS_DopeSheetViewImpl_getRecentSound(int32_t index, UT_String* path);
 
 // Thumbnails
+// The window's idle handling: at most one picture besides the current cell's.
+void DS_DopeSheetViewImpl_onIdle(DS_DopeSheetViewImpl* impl);
+void DS_DopeSheetViewImpl_toggleThumbnails(DS_DopeSheetViewImpl* impl);
+void DS_DopeSheetViewImpl_updateAllThumbnails(DS_DopeSheetViewImpl* impl);
+uint8_t DS_DopeSheetViewImpl_isShowingThumbnails(DS_DopeSheetViewImpl* impl);

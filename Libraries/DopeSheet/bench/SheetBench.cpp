@@ -4,6 +4,8 @@
 
 #include "Bridge/DS_SoundCellData.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Color/CM_ColorEditorObservable.h"
+#include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
@@ -13,6 +15,9 @@
 #include "Scene/CDopeSheetObj.h"
 #include "FileUtils/UT_FileUtils.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "Vector/GR_VectorStroke.h"
 
 #include <cairo.h>
 
@@ -27,6 +32,8 @@
 // held 2 to 4 frames, one sound element. Every request goes to a window that
 // writes it down, as the tests' window does. The "of_frame" counter is the
 // share of a 16.7 ms display frame one operation takes.
+// With thumbnails on, an arrow key's report and the idle step after it cost
+// what is near the current cell, not the 400,000 cells of the scene.
 namespace {
 
 constexpr int kElements = 200;
@@ -199,6 +206,78 @@ void ArrowKeySelection(benchmark::State& state)
     Count(state, 0);
 }
 
+// Thumbnails on: the drawings of the columns around the selected one are
+// real vector drawings (a few lines in one colour), drawn into the cells'
+// pictures as the program draws them; the others have no content.
+constexpr int kArrowColumn = 50;
+constexpr int64_t kLineColor = 4242;
+
+GR_VectorDrawingObj* LinesDrawing(int seed)
+{
+    auto* drawing = new GR_VectorDrawingObj();
+    auto* layer = new GR_Layer;
+    drawing->InsertLayer(layer, 0);
+    for (int i = 0; i < 8; ++i) {
+        GR_BezierPath2d path;
+        path.AddLine(GR_Point2d(i * 10.0, (seed % 7) * 3.0), GR_Point2d(100.0 - i * 5.0, 80.0 + i * 2.0));
+        auto* stroke = new GR_VectorStroke(path);
+        stroke->data.lineStyle = GR_LineStyle(GR_LineStyle::kColorOnly, uint64_t(kLineColor), 2.0);
+        if (!layer->AddStroke(stroke))
+            delete stroke;
+    }
+    return drawing;
+}
+
+void ShowThumbnails(Sheet& s)
+{
+    Attached(s);
+    if (s.sheet->IsShowingThumbnails())
+        return;
+    DS_ThumbnailCache::InstallDrawer(DS_MakeDrawingThumbnail);
+    CDopeSheetObj* scene = s.set.GetCurrentScene();
+    AS_CompositionOrder* order = scene->GetDSCompositionOrder();
+    for (int column = kArrowColumn - 5; column <= kArrowColumn + 5; ++column) {
+        auto* level = static_cast<AS_VectorGraphicLevelObj*>(order->GetLevelAt(column));
+        for (int frame = 0; frame < kFrames; ++frame) {
+            AS_DopeSheetDrawingObj* drawing = level->GetDrawingAt(frame);
+            if (drawing && !drawing->GetDrawing())
+                drawing->SetDrawing(LinesDrawing(frame));
+        }
+    }
+    s.sheet->ToggleThumbnails();
+    s.window.journal.clear();
+}
+
+// One arrow key: the window's selection report (with the walk it starts)
+// and the idle step that follows it. `waiting`: a colour every drawing of
+// the columns around uses was just edited, so that each step draws a
+// picture besides checking the current cell.
+void ArrowKeyWithThumbnails(benchmark::State& state, bool waiting)
+{
+    Sheet& s = Shared();
+    ShowThumbnails(s);
+    if (waiting) {
+        OB_ObservableUpdateData edit;
+        edit.colorId = kLineColor;
+        CM_ColorEditorObservable::Instance().Notify(edit);
+    }
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % kFrames;
+        s.window.current = {kArrowColumn, row};
+        s.window.shownSelection = {kArrowColumn, row, kArrowColumn + 1, row + 1};
+        s.grid.NotifySelectionChanged(nullptr, false);
+        s.sheet->OnIdle();
+        state.PauseTiming();
+        s.window.journal.clear();
+        state.ResumeTiming();
+    }
+    Count(state, 0);
+}
+
+void ArrowKeyThumbnailsQuiet(benchmark::State& state) { ArrowKeyWithThumbnails(state, false); }
+void ArrowKeyThumbnailsWaiting(benchmark::State& state) { ArrowKeyWithThumbnails(state, true); }
+
 // Ten seconds of a stereo 1 kHz tone at 44.1 kHz, as a WAV file.
 UT_String WriteToneFile()
 {
@@ -271,5 +350,8 @@ BENCHMARK(RenameCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArrowKeySelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawSoundCells)->Unit(benchmark::kMicrosecond);
+// Last: thumbnails stay on from here.
+BENCHMARK(ArrowKeyThumbnailsQuiet)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArrowKeyThumbnailsWaiting)->Unit(benchmark::kMillisecond);
 
 } // namespace

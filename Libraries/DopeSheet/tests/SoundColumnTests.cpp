@@ -378,23 +378,23 @@ TEST_F(SoundColumnTest, OnlyTheFirstTenRecentSoundsAreOffered)
     for (int i = 11; i >= 0; --i)
         engine.AddRecentFile(UT_String((*folder + "missing" + std::to_string(i) + ".wav").c_str()));
     engine.AddRecentFile(UT_String(Path("tone.wav").c_str()));
-    std::string path = "kept";
+    UT_String path("kept");
     EXPECT_EQ(DS_DopeSheetViewImpl_getRecentSound(10, &path), 0);
-    EXPECT_EQ(path, "kept");
+    EXPECT_EQ(path.str(), "kept");
     EXPECT_EQ(DS_DopeSheetViewImpl_getRecentSound(-1, &path), 0);
     EXPECT_EQ(DS_DopeSheetViewImpl_getRecentSound(9, &path), 1);
-    EXPECT_EQ(path, *folder + "missing8.wav");
+    EXPECT_EQ(path.str(), *folder + "missing8.wav");
     EXPECT_EQ(DS_DopeSheetViewImpl_getRecentSound(0, &path), 1);
-    EXPECT_EQ(path, Path("tone.wav"));
+    EXPECT_EQ(path.str(), Path("tone.wav"));
     Select(kSoundTestFirst);
     DS_DopeSheetViewImpl_importSound(sheet.get(), 10);
     EXPECT_TRUE(voice->GetElements().empty());
     DS_DopeSheetViewImpl_importSound(sheet.get(), 0);
     EXPECT_EQ(voice->GetElements().size(), 1u);
     EXPECT_TRUE(DS_DopeSheetViewImpl_isSoundCell(sheet.get()));
-    std::string name;
+    UT_String name;
     DS_DopeSheetViewImpl_getSoundName(sheet.get(), &name);
-    EXPECT_EQ(name, "tone.wav");
+    EXPECT_EQ(name.str(), "tone.wav");
 }
 
 TEST_F(SoundColumnTest, PlayingARangeStartsAtItsFirstFrame)
@@ -448,9 +448,9 @@ TEST_F(SoundColumnTest, SelectingTheSoundElementSelectsItsFrames)
     EXPECT_FALSE(DS_DopeSheetViewImpl_isSoundCell(sheet.get()));
     AS_GetCurrentCell().SetCell(0, 0);
     EXPECT_FALSE(DS_DopeSheetViewImpl_isSoundElement(sheet.get()));
-    std::string name = "kept";
+    UT_String name("kept");
     DS_DopeSheetViewImpl_getSoundName(sheet.get(), &name);
-    EXPECT_EQ(name, "");
+    EXPECT_EQ(name.str(), "");
 }
 
 } // namespace

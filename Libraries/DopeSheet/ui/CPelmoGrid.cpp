@@ -305,14 +305,14 @@ void CPelmoGrid::startDrag(const NSNotification& notification)
 {
     PelmoDropReciever_dragStarted(pelmoTable().dropReceiver());
     CPelmoTable* source = CPelmoTable::fromSender(notification.sender);
-    DS_PelmoGridObservable_notifyDragStarted(m_observable, source ? &source->dragSource() : nullptr);
+    DS_PelmoGridObservable_notifyDragStarted(m_observable, source ? source->tableRef() : nullptr);
 }
 
 void CPelmoGrid::finishDrag(const NSNotification& notification)
 {
     PelmoDropReciever_dragFinished(pelmoTable().dropReceiver());
     CPelmoTable* source = CPelmoTable::fromSender(notification.sender);
-    DS_PelmoGridObservable_notifyDragFinished(m_observable, source ? &source->dragSource() : nullptr);
+    DS_PelmoGridObservable_notifyDragFinished(m_observable, source ? source->tableRef() : nullptr);
     if (const auto& hook = CPelmoGridInterfaceUpdateHook())
         hook();
 }

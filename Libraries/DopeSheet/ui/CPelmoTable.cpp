@@ -11,8 +11,11 @@
 #include "QtCommandRouting.h"
 #include "QtDragDrop.h"
 #include "QtDragMimeData.h"
+#include "Sheet/DS_DopeSheetViewImplEntryPoints.h"
+#include "String/UT_String.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,6 +31,17 @@ namespace {
 bool CPelmoTableSameBlock(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The menu shows the sound engine's recent files by their names; importing
+// one takes its path through the index.
+bool CPelmoTableEngineRecentSound(int index, QString& name)
+{
+    UT_String path;
+    if (!DS_DopeSheetViewImpl_getRecentSound(index, &path))
+        return false;
+    name = QFileInfo(QString::fromUtf8(path.c_str())).fileName();
+    return true;
 }
 
 CPelmoTable::RecentSoundName& CPelmoTableRecentSounds()
@@ -114,6 +128,7 @@ public:
     }
     int numberOfRows() override { return m_table.numberOfRows(); }
     DD_DropReceiver* dropReceiver() override { return m_table.m_dropReceiver; }
+    DD_ZarvonixDDSource* dragSource() override { return &m_table.m_dragSource; }
 
 private:
     static QPoint Point(NSPoint point) { return QPoint(int(std::floor(point.x)), int(std::floor(point.y))); }
@@ -207,7 +222,8 @@ void CPelmoTable::insertRecentSound(QMenu* menu)
         if (actions[i]->parent() == menu)
             delete actions[i];
     }
-    const RecentSoundName& names = CPelmoTableRecentSounds();
+    const RecentSoundName names =
+        CPelmoTableRecentSounds() ? CPelmoTableRecentSounds() : RecentSoundName(CPelmoTableEngineRecentSound);
     QString name;
     if (!names || !names(0, name))
         return;

@@ -74,6 +74,7 @@ public:
     QMenu* cellMenu(int column) const;
 
     // The names of the recently used sounds, from 0 on; false past the last.
+    // Without one the menu lists the sound engine's recent files by name.
     using RecentSoundName = std::function<bool(int index, QString& name)>;
     static void setRecentSoundNames(RecentSoundName names);
     // Keeps the menu's first item, then a separator and one item per recent

@@ -16,6 +16,11 @@
 
 #include "TestPaths.h"
 #include "support/DopeSheetUiTestApp.h"
+#include "support/SoundWaveTestSupport.h"
+
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_SoundLevel.h"
 
 #include <QFont>
 #include <QPainter>
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -329,3 +335,40 @@ TEST_F(ExposureCellTests, AHeaderShowsItsTypePictureNoteMarkAndTitle)
     EXPECT_FALSE(ExposureCellInkIn(none, 0, width - 1));
     EXPECT_EQ(none.pixel(6, 10), qRgb(255, 255, 255));
 }
+
+// A wave cell shows the sheet's own wave form of its stretch of the sound,
+// drawn with Cairo over the cell's inner area, under its text.
+TEST_F(ExposureCellTests, AWaveCellShowsTheSheetsWaveFormInItsInnerArea)
+{
+    AnimationSet_RegisterPersistentTypes();
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    ASSERT_TRUE(SoundTestMakeTone(folder + "tone.wav")) << "FFmpeg's program makes the tone";
+    std::unique_ptr<AS_SoundLevel> level(AS_CreateSoundLevel("Voice", 1, 24));
+    ASSERT_GT(level->ImportSound(UT_String((folder + "tone.wav").c_str()), 0), 0);
+    _SoundCellData sound;
+    sound.showWave = 1;
+    ASSERT_TRUE(level->GetFrameTimeRange(3, sound.wave.soundId, sound.wave.startTime, sound.wave.endTime,
+                                         sound.wave.clippedEndTime));
+    auto data = std::make_shared<PelmoCellData>();
+    data->setSoundData(&sound);
+    const TableData value = Value("", data);
+    DS_SoundCell cell;
+    const QImage image =
+        ExposureCellRender(QSize(104, 26), [&](QPainter& p) { Draw(p, cell, &value, QRect(0, 0, 104, 26)); });
+    SoundTestPicture wave(100, 22);
+    wave.Draw(sound, 100, 22, 0, 0);
+    int inked = 0, missing = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (wave.Dark(x, y)) {
+                ++inked;
+                // The cell smooths its lines: a pixel of the line is at
+                // least partly dark.
+                missing += qGray(image.pixel(x + 2, y + 2)) < 230 ? 0 : 1;
+            }
+    EXPECT_GT(inked, 60) << "a stereo tone draws two traces";
+    EXPECT_EQ(missing, 0) << "every pixel of the wave shows 2 pixels in from the cell's corner";
+    level.reset();
+    std::filesystem::remove_all(folder);
+}
+

@@ -40,6 +40,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "MMX_SoundEngine.h"
+#include "String/UT_String.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -473,9 +476,16 @@ TEST_F(PelmoGridTests, TheImportSoundMenuListsTenRecentSoundsAtMost)
         EXPECT_EQ(items[2 + i]->text(), QStringLiteral("sound%1.aiff").arg(i));
     }
 
-    CPelmoTable::setRecentSoundNames(nullptr);
+    CPelmoTable::setRecentSoundNames([](int, QString&) { return false; });
     CPelmoTable::insertRecentSound(&importSound);
     EXPECT_EQ(importSound.actions().size(), 1) << "no sounds: the first item alone";
+
+    // By default the sound engine's recent files, shown by their names.
+    CPelmoTable::setRecentSoundNames(nullptr);
+    MMX_SoundEngine::GetInstance().AddRecentFile(UT_String("/somewhere/voices/line.wav"));
+    CPelmoTable::insertRecentSound(&importSound);
+    ASSERT_GE(importSound.actions().size(), 3);
+    EXPECT_EQ(importSound.actions()[2]->text(), "line.wav");
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "SQ_SceneListWindow.h"
+
+void SQ_SceneListController_refresh(SQ_SceneListWindow* controller)
+{
+    if (controller)
+        controller->refreshContent();
+}
