@@ -301,6 +301,7 @@ void DS_DopeSheetViewImpl::ToggleLipSync()
         return;
     const int32_t frame = CurrentSoundFrame();
     level->SetLipSyncOn(frame, !level->IsLipSyncOnAt(frame));
+    ResetColumnImages(AS_GetCurrentCell().GetLevelPosition());
     RefreshColumn(level);
 }
 
@@ -310,6 +311,7 @@ void DS_DopeSheetViewImpl::RecomputeLipSync()
     if (!level)
         return;
     level->DetectLipSyncAt(CurrentSoundFrame());
+    ResetColumnImages(AS_GetCurrentCell().GetLevelPosition());
     RefreshColumn(level);
 }
 
@@ -323,6 +325,7 @@ void DS_DopeSheetViewImpl::SetMouthShape(int32_t shape)
     const int32_t rows = DopeSheetViewControllerRef_numberOfRows(m_window);
     for (int32_t row = 0; row < rows; ++row)
         DopeSheetViewControllerRef_setTextAndImage(m_window, nullptr, nullptr, column, row);
+    ResetColumnImages(column);
     RefreshColumn(level);
 }
 
