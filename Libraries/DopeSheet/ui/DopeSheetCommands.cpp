@@ -298,17 +298,8 @@ const std::map<std::string, DopeSheetCommands::Command, std::less<>>& DopeSheetC
                 &item, enabled && !CellNote(c).empty() ? "DS_UPDATE_CELL_ANNOT" : "DS_INSERT_CELL_ANNOT");
             return enabled;
         });
-        add("onColorUIChange:", [](Context& c) { c.host.openElementColorPanel(); });
-        add("onDefaultElementColor:", entry(DS_DopeSheetViewImpl_resetElementColor));
 
         // Display
-        add(
-            "onDopeSheetShowBmp:",
-            [](Context& c) {
-                DS_DopeSheetViewImpl_toggleThumbnails(c.impl);
-                c.host.thumbnailsDidToggle(DS_DopeSheetViewImpl_isShowingThumbnails(c.impl) != 0);
-            },
-            Checked([](Context& c) { return DS_DopeSheetViewImpl_isShowingThumbnails(c.impl) != 0; }));
         add("onUpdateAllunSynchronizedThumbnails:", entry(DS_DopeSheetViewImpl_updateAllThumbnails),
             Rule([](Context& c) { return DS_DopeSheetViewImpl_isShowingThumbnails(c.impl) != 0; }));
         add("onDopeSheetExposureWithText:", entry(DS_DopeSheetViewImpl_toggleTimingAsBar),

@@ -53,11 +53,8 @@ public:
     // Starts editing the text of the current cell, selecting it.
     virtual void editCurrentCell() = 0;
     virtual void setAllColumnWidths(double width) = 0;
-    // Thumbnails were switched on or off: the rows and the refresh timer follow.
-    virtual void thumbnailsDidToggle(bool shown) = 0;
 
     virtual void sendSelectionToLightTable(NSValidatedUserInterfaceItem* sender) = 0;
-    virtual void openElementColorPanel() = 0;
 
     virtual std::optional<DopeSheetAddElementsAnswer> runAddElementsDialog(const std::string& proposedName) = 0;
     virtual std::optional<std::string> runAnnotationDialog(const std::string& annotation) = 0;
@@ -75,7 +72,9 @@ protected:
 // The menu, contextual-menu and toolbar commands of the exposure-sheet
 // window: each action forwards to the sheet's engine (or to a dialog first),
 // and each item is enabled, checked and titled from the engine's answers.
-// Actions are selector strings ("onDopeSheetDeleteCell:").
+// Actions are selector strings ("onDopeSheetDeleteCell:"). The window's own
+// commands (drawers, scenes, element colour, thumbnails) stay with its
+// controller, which keeps the views and the timer they act on.
 class DopeSheetCommands {
 public:
     explicit DopeSheetCommands(DopeSheetCommandHost& host)

@@ -79,9 +79,7 @@ public:
     POINT currentCell() override { return window->currentCell(); }
     void editCurrentCell() override { calls.push_back("editCurrentCell"); }
     void setAllColumnWidths(double width) override { calls.push_back("setAllColumnWidths " + std::to_string(width)); }
-    void thumbnailsDidToggle(bool shown) override { calls.push_back("thumbnails " + std::to_string(shown)); }
     void sendSelectionToLightTable(NSValidatedUserInterfaceItem*) override { calls.push_back("lightTable"); }
-    void openElementColorPanel() override { calls.push_back("colorPanel"); }
     std::optional<DopeSheetAddElementsAnswer> runAddElementsDialog(const std::string& proposed) override
     {
         calls.push_back("addElementsDialog " + proposed);
@@ -244,8 +242,8 @@ const char* const kConditional[] = {
 // Enabled whatever the sheet shows.
 const char* const kAlways[] = {
     "onAddVectorElement:", "onAddImageElement:", "onAddSoundElement:", "onAddPegElement:", "onAddCameraElement:",
-    "onAddMediaElement:", "onDopeSheetAddElement:", "onInsertLevelAnnotation:", "onColorUIChange:",
-    "onDefaultElementColor:", "onDopeSheetShowBmp:", "onDopeSheetExposureWithText:", "onDopeSheetShowLevelName:",
+    "onAddMediaElement:", "onDopeSheetAddElement:", "onInsertLevelAnnotation:", "onDopeSheetExposureWithText:",
+    "onDopeSheetShowLevelName:",
     "onToggleAnnotation:", "onResetWidth:", "onImportIllustrator:", "onImportAndVectorize:", "onPlaySound:",
     "onStopAllSound:", "onMuteSound:", "onMoveSoundStartFrame:", "onDopeSheetAddUnNamedCell:",
     "onDopeSheetAddNamedCell:"};
@@ -413,8 +411,8 @@ TEST_F(DopeSheetCommandsTest, WhileAModalDialogRunsEveryCommandIsDisabled)
 
 TEST_F(DopeSheetCommandsTest, DisplayTogglesCheckTheirItems)
 {
-    const char* const toggles[] = {"onDopeSheetShowBmp:", "onDopeSheetExposureWithText:",
-                                   "onDopeSheetShowLevelName:", "onToggleAnnotation:", "onMuteSound:"};
+    const char* const toggles[] = {"onDopeSheetExposureWithText:", "onDopeSheetShowLevelName:",
+                                   "onToggleAnnotation:", "onMuteSound:"};
     auto states = [&] {
         std::string text;
         for (const char* action : toggles) {
@@ -424,18 +422,16 @@ TEST_F(DopeSheetCommandsTest, DisplayTogglesCheckTheirItems)
         }
         return text;
     };
-    EXPECT_EQ(states(), "01110") << "thumbnails hidden, exposures as text, names and notes shown, never muted";
+    EXPECT_EQ(states(), "1110") << "exposures as text, names and notes shown, never muted";
     for (const char* action : toggles)
         Run(action);
-    EXPECT_EQ(states(), "10000");
-    EXPECT_EQ(host.calls, std::vector<std::string>{"thumbnails 1"});
+    EXPECT_EQ(states(), "0000");
     TestItem refresh("onUpdateAllunSynchronizedThumbnails:");
-    EXPECT_TRUE(commands.validateUserInterfaceItem(&refresh)) << "thumbnails shown";
-    Run("onDopeSheetShowBmp:");
-    EXPECT_EQ(host.calls.back(), "thumbnails 0");
-    EXPECT_FALSE(commands.validateUserInterfaceItem(&refresh));
+    EXPECT_FALSE(commands.validateUserInterfaceItem(&refresh)) << "thumbnails hidden";
+    DS_DopeSheetViewImpl_toggleThumbnails(host.impl);
+    EXPECT_TRUE(commands.validateUserInterfaceItem(&refresh));
     Run("onResetWidth:");
-    EXPECT_EQ(host.calls.back(), "setAllColumnWidths 100.000000");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"setAllColumnWidths 100.000000"});
 }
 
 // Each command in turn on the sheet the one before left; the undo step it
