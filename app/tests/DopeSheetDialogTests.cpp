@@ -417,6 +417,8 @@ TEST_F(DopeSheetDialog, TypingReplacesTheWholeNoteAndTheNoteHasItsHelpPage)
     EXPECT_EQ(dialog->annotation(), "old note\nsecond line");
     EXPECT_EQ(KivoHelpManager::helpTagForObject(dialog->annotationView()), -27);
     const int code = run(*dialog, [&] {
+        // The note takes the keys from the start.
+        EXPECT_EQ(dialog->focusWidget(), dialog->annotationView());
         QTest::keyClicks(dialog->annotationView(), "new");
         clickOK(*dialog);
     });
