@@ -8,6 +8,9 @@
 #include "Document/CCorvaneDocImp.h"
 
 #include "CPelmoTable.h"
+#include "DopeSheet/Dialogs/ExposureController.h"
+#include "TableColumn.h"
+#include "ZVMatrix.h"
 #include "DopeSheetDrawer.h"
 #include "Notifications/NSNotificationCenterRef.h"
 #include "QtCommandRouting.h"
@@ -22,12 +25,15 @@
 #include "String/UT_String.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,6 +325,92 @@ TEST_F(DopeSheetWindowTest, EveryCommandIsRefusedWhileModal)
     ZVApplication::shared()->simulateExitingModalMode();
     MenuItem unknown("onNothingLikeThis:");
     EXPECT_FALSE(sheet->validateUserInterfaceItem(&unknown));
+}
+
+// Answers the next modal dialog: OK with `text` in its first field, or
+// Cancel when there is none.
+void AnswerNextDialog(std::optional<QString> text)
+{
+    QTimer::singleShot(50, [text] {
+        auto* dialog = qobject_cast<DialogController*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            AnswerNextDialog(text);
+            return;
+        }
+        if (!text) {
+            dialog->reject();
+            return;
+        }
+        if (auto* field = dialog->findChild<QLineEdit*>()) {
+            field->selectAll();
+            field->insert(*text);
+        }
+        dialog->onOK();
+    });
+}
+
+TEST_F(DopeSheetWindowTest, TheExposureQuestionLeavesZeroOnCancel)
+{
+    int exposure = 7;
+    AnswerNextDialog(std::nullopt);
+    EXPECT_FALSE(sheet->askForExposure(exposure, 2));
+    EXPECT_EQ(exposure, 0);
+    AnswerNextDialog(QStringLiteral("3"));
+    EXPECT_TRUE(sheet->askForExposure(exposure, 2));
+    EXPECT_EQ(exposure, 3);
+}
+
+TEST_F(DopeSheetWindowTest, TheRenameQuestionsLeaveTheTypedTextEvenOnCancel)
+{
+    UT_String answer("unchanged");
+    AnswerNextDialog(std::nullopt);
+    EXPECT_FALSE(sheet->askForNewLevelName(answer, UT_String("Rename"), UT_String("Old")));
+    EXPECT_EQ(answer.str(), "Old");
+    AnswerNextDialog(QStringLiteral("Walk"));
+    EXPECT_TRUE(sheet->askForNewLevelName(answer, UT_String("Rename"), UT_String("Old")));
+    EXPECT_EQ(answer.str(), "Walk");
+    AnswerNextDialog(QStringLiteral("b2"));
+    EXPECT_TRUE(sheet->askForNewCellName(answer, UT_String("b1")));
+    EXPECT_EQ(answer.str(), "b2");
+}
+
+TEST_F(DopeSheetWindowTest, ElementNamesAreCheckedWithoutRegardToCase)
+{
+    const std::string existing = sheet->pelmoGrid()->table().tableColumn(0).identifier().toStdString();
+    ASSERT_FALSE(existing.empty());
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing)));
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing).toUpper()));
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing).toLower()));
+    EXPECT_FALSE(sheet->checkLevelName(QStringLiteral("NoElementIsCalledThis")));
+}
+
+TEST_F(DopeSheetWindowTest, RequestsReachTheCellAndTheListItemTheyName)
+{
+    CPelmoGrid* grid = sheet->pelmoGrid();
+    sheet->setNumberOfColumns(8);
+    const UT_String text("x7");
+    sheet->setTextImageForCell(&text, nullptr, POINT{3, 7});
+    CPelmoTable& table = grid->pelmoTable();
+    const TableData* value = grid->objectValueForTableColumn(table, table.tableColumn(3), 7);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdString(), "x7");
+    const TableData* mirrored = grid->objectValueForTableColumn(table, table.tableColumn(7), 3);
+    EXPECT_TRUE(mirrored == nullptr || mirrored->text() != QStringLiteral("x7"));
+    // A null text leaves the cell's text.
+    sheet->setTextImageForCell(nullptr, nullptr, POINT{3, 7});
+    value = grid->objectValueForTableColumn(table, table.tableColumn(3), 7);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdString(), "x7");
+
+    sheet->listResetContent();
+    for (const char* name : {"A", "B", "C", "D"})
+        sheet->listAddLevelVisible(UT_String(name), true);
+    sheet->listResetLevelVisible(2, false);
+    ZVMatrix* list = sheet->elementList();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->cellOfIndex(1)->isChecked());
+    EXPECT_FALSE(list->cellOfIndex(2)->isChecked());
+    EXPECT_TRUE(list->cellOfIndex(3)->isChecked());
 }
 
 } // namespace
