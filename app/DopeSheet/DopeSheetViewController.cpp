@@ -181,9 +181,8 @@ void DopeSheetViewController::detachImpl()
         DS_DopeSheetViewImpl_detach(m_pImpl, m_pelmoGrid->observable(), m_ZVMatrix->observable());
 }
 
-void DopeSheetViewController::documentDidBorn(ShellDocument*)
+void DopeSheetViewController::documentDidBorn(ShellDocument* born)
 {
-    ShellDocument* current = document();
     window();
     if (!m_pelmoGrid)
         return;
@@ -193,7 +192,7 @@ void DopeSheetViewController::documentDidBorn(ShellDocument*)
         DS_DopeSheetViewImpl_delete(m_pImpl);
         m_pImpl = nullptr;
     }
-    CAnimationSetObj* set = AnimationSetOf(current);
+    CAnimationSetObj* set = AnimationSetOf(born);
     if (!set)
         return;
     m_pImpl = DS_DopeSheetViewImpl_create(this, set);
@@ -434,7 +433,7 @@ void DopeSheetViewController::changeColorUI(const QColor& color)
 {
     const QColor rgb = color.toRgb();
     // Truncated toward zero and kept to one byte each.
-    const auto byte = [](float channel) { return static_cast<uint8_t>(static_cast<int>(channel * 255.0f) & 0xff); };
+    const auto byte = [](double channel) { return static_cast<uint8_t>(static_cast<int>(channel * 255.0) & 0xff); };
     DS_DopeSheetViewImpl_setElementColor(m_pImpl, byte(rgb.redF()), byte(rgb.greenF()), byte(rgb.blueF()));
 }
 
