@@ -1,6 +1,10 @@
 #include "DopeSheet/DopeSheetViewController.h"
 
 #include "CanvasViews/CStaticLightMatrix.h"
+#include "DopeSheet/Dialogs/AddLevelController.h"
+#include "DopeSheet/Dialogs/AnnotationController.h"
+#include "DopeSheet/Dialogs/CreateCellController.h"
+#include "DopeSheet/Dialogs/ImportVectorizeController.h"
 #include "Shell/MenuFromDictionary.h"
 #include "Shell/ZVApplication.h"
 
@@ -23,14 +27,6 @@
 // below.
 
 namespace {
-
-// Answers a dialog that is not built yet as cancelled, so that its command
-// ends without touching the sheet.
-template <typename Answer>
-std::optional<Answer> DialogNotBuiltYet()
-{
-    return std::nullopt;
-}
 
 class ControllerCommandHost : public DopeSheetCommandHost {
 public:
@@ -71,21 +67,41 @@ public:
         if (CStaticLightMatrix* lightTable = m_controller.staticLightMatrix())
             lightTable->onAddDopeSheetSelection();
     }
-    std::optional<DopeSheetAddElementsAnswer> runAddElementsDialog(const std::string&) override
+    std::optional<DopeSheetAddElementsAnswer> runAddElementsDialog(const std::string& proposedName) override
     {
-        return DialogNotBuiltYet<DopeSheetAddElementsAnswer>();
+        DopeSheetViewController& controller = m_controller;
+        auto dialog = AddLevelController::newWithLevelName(
+            proposedName,
+            [&controller](const std::string& name) { return controller.checkLevelName(QString::fromStdString(name)); },
+            m_controller.window());
+        if (dialog->runModal() != DialogController::kOK)
+            return std::nullopt;
+        return DopeSheetAddElementsAnswer{dialog->numberToAdd(), dialog->prefix(), dialog->levelType(),
+                                          dialog->duration()};
     }
-    std::optional<std::string> runAnnotationDialog(const std::string&) override
+    std::optional<std::string> runAnnotationDialog(const std::string& annotation) override
     {
-        return DialogNotBuiltYet<std::string>();
+        auto dialog = AnnotationController::newWithAnnotation(annotation, m_controller.window());
+        if (dialog->runModal() != DialogController::kOK)
+            return std::nullopt;
+        return dialog->annotation();
     }
-    std::optional<DopeSheetCreateCellsAnswer> runCreateCellsDialog(int, int, int, bool) override
+    std::optional<DopeSheetCreateCellsAnswer> runCreateCellsDialog(int mode, int numberToCreate, int insertFrame,
+                                                                    bool forceUnNamed) override
     {
-        return DialogNotBuiltYet<DopeSheetCreateCellsAnswer>();
+        auto dialog = CreateCellController::newWithMode(mode, static_cast<unsigned>(numberToCreate), insertFrame != 0,
+                                                        forceUnNamed, m_controller.window());
+        if (dialog->runModal() != DialogController::kOK)
+            return std::nullopt;
+        return DopeSheetCreateCellsAnswer{dialog->numberToCreate(), static_cast<int>(dialog->mode()),
+                                          dialog->entireRow(), dialog->named()};
     }
     std::optional<DopeSheetVectorizeAnswer> runImportVectorizeDialog() override
     {
-        return DialogNotBuiltYet<DopeSheetVectorizeAnswer>();
+        auto dialog = ImportVectorizeController::create(m_controller.window());
+        if (dialog->runModal() != DialogController::kOK)
+            return std::nullopt;
+        return DopeSheetVectorizeAnswer{dialog->threshold(), static_cast<int>(dialog->options())};
     }
 
 private:
