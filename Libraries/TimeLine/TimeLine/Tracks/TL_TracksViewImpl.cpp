@@ -195,7 +195,9 @@ TL_TracksViewImpl::Edge TL_TracksViewImpl::EdgeAt(const TL_Layer& layer, const B
         return Edge::Start;
     if (layer.CanMoveEndEdge() && bar.left != bar.right && Near(x, bar.right))
         return Edge::End;
-    if (bar.loop != -1 && Near(x, bar.loop))
+    // An empty bar has no loop to drag either: its loop edge would sit on
+    // a bar that is not drawn.
+    if (bar.loop != -1 && bar.left != bar.right && Near(x, bar.loop))
         return Edge::Loop;
     return Edge::None;
 }

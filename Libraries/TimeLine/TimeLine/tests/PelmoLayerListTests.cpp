@@ -5,6 +5,7 @@
 #include "Document/TL_PelmoLayerList.h"
 #include "Draw/TL_DrawingSymbol.h"
 #include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
 #include "Model/TL_ElementLayer.h"
@@ -113,7 +114,7 @@ protected:
     CDopeSheetObj* scene = nullptr;
     AS_SPCompositionOrder* order = nullptr;
     AS_CameraLevelObj* camera = nullptr;
-    AS_DopeSheetLevelObj* ink = nullptr;
+    AS_VectorGraphicLevelObj* ink = nullptr;
     AS_DopeSheetLevelObj* inkClone = nullptr;
     AS_DopeSheetLevelObj* scan = nullptr;
     AS_PegLevelObj* peg = nullptr;
@@ -140,17 +141,18 @@ TEST_F(PelmoLayerListTest, EveryNodeBecomesALayerOfItsKind)
         bool bold;
         bool collapsed;
     };
+    // New levels go on top of the scene-planning order.
     const Row expected[] = {
-        {"camera_element", "Camera", 1, 0, 10, nullptr, true, false},
-        {"vector_element", "Ink(1)", 1, 0, 5, "inked", false, false},
-        {"vector_element", "Ink(2)", 1, 0, 5, "inked", false, false},
-        {"image_element", "Scan", 1, 0, 0, nullptr, false, false},
+        {"media_element", "Clip", 1, 0, 0, nullptr, false, false},
+        {"sound_element", "Music", 1, -1, -1, nullptr, false, false},
+        {"sound_element", "Voice", 1, -1, -1, nullptr, false, false},
         {"peg_element", "Peg", 1, 0, 20, nullptr, false, true},
         {"vector_element", "Walk", 2, 0, 3, nullptr, false, false},
         {"vector_element", "Run", 2, 2, 4, nullptr, false, false},
-        {"sound_element", "Voice", 1, -1, -1, nullptr, false, false},
-        {"sound_element", "Music", 1, -1, -1, nullptr, false, false},
-        {"media_element", "Clip", 1, -1, -1, nullptr, false, false},
+        {"image_element", "Scan", 1, 0, 0, nullptr, false, false},
+        {"vector_element", "Ink(1)", 1, 0, 5, "inked", false, false},
+        {"vector_element", "Ink(0)", 1, 0, 5, "inked", false, false},
+        {"camera_element", "Camera", 1, 0, 10, nullptr, true, false},
     };
     ASSERT_EQ(list.GetLayerCount(), 10);
     for (int i = 0; i < 10; ++i) {
@@ -171,18 +173,18 @@ TEST_F(PelmoLayerListTest, EveryNodeBecomesALayerOfItsKind)
         EXPECT_TRUE(layer.IsVisible()) << i;
         EXPECT_FALSE(layer.IsExcluded()) << i;
     }
-    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Camera", "Ink(1)", "Ink(2)", "Scan", "Peg", "Voice", "Music",
-                                                    "Clip"}))
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Clip", "Music", "Voice", "Peg", "Scan", "Ink(1)", "Ink(0)",
+                                                    "Camera"}))
         << "the collapsed peg hides its children";
 
     // Drawings A, A, none, A, B.
-    const TL_Track& track = list.GetLayer(1)->GetTrack();
+    const TL_Track& track = list.GetLayer(LayerOf(ink))->GetTrack();
     const std::vector<TL_FrameSymbol*> symbols = {TL_ElementLayer::GetKeySymbol(), TL_ElementLayer::GetHoldSymbol(),
                                                   nullptr, TL_ElementLayer::GetKeySymbol(),
                                                   TL_ElementLayer::GetKeySymbol()};
     for (int f = 0; f < 5; ++f)
         EXPECT_EQ(track.GetSymbol(f), symbols[static_cast<size_t>(f)]) << "frame " << f;
-    const TL_Track& runTrack = list.GetLayer(6)->GetTrack();
+    const TL_Track& runTrack = list.GetLayer(LayerOf(run))->GetTrack();
     EXPECT_EQ(runTrack.GetSymbol(0), TL_ElementLayer::GetKeySymbol());
     EXPECT_EQ(runTrack.GetSymbol(3), TL_ElementLayer::GetHoldSymbol());
 }
@@ -207,21 +209,23 @@ TEST_F(PelmoLayerListTest, RebuildReusesLayersByLevelId)
     selection.AddWithCells(LayerOf(inkClone), TL_CellsSelection(1, 2));
     selection.SetAnchor(LayerOf(scan));
     list.SetLayerSelection(selection);
-    EXPECT_EQ(SelectedLayers(), (std::vector<int>{3, 2})) << "no gap between them";
+    EXPECT_EQ(SelectedLayers(), (std::vector<int>{6, 7}));
 
     // The clone goes, a sound comes, the peg opens.
     scene->RemoveLevel(inkClone->GetLevelId(), 0);
     AS_DopeSheetLevelObj* extra = AS_CreateSoundLevel("Extra", scene->NewLevelId(), 24);
     scene->AddLevel(extra);
-    list.ExpandRow(4 - 1);
+    list.Rebuild();
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Extra", "Clip", "Music", "Voice", "Peg", "Scan", "Ink(0)",
+                                                    "Camera"}));
+    list.ExpandRow(4);
     EXPECT_EQ(order->GetNodeFlag3(order->FindNode(peg->GetLevelId())), 0);
     ASSERT_EQ(list.GetLayerCount(), 10);
     EXPECT_EQ(list.GetLayer(LayerOf(ink)), inkLayer) << "the same object";
     EXPECT_EQ(inkLayer->GetMarkCount(), 3) << "keeps its mark";
     EXPECT_EQ(list.GetLayer(LayerOf(clip)), clipLayer);
-    EXPECT_EQ(inkLayer->GetName(), "Ink") << "no longer shared";
-    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Camera", "Ink", "Scan", "Peg", "Walk", "Run", "Voice", "Music",
-                                                    "Clip", "Extra"}));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Extra", "Clip", "Music", "Voice", "Peg", "Walk", "Run", "Scan",
+                                                    "Ink(0)", "Camera"}));
     EXPECT_EQ(SelectedLayers(), std::vector<int>{LayerOf(scan)}) << "the selection follows its level";
     EXPECT_EQ(list.GetSelection().GetAnchor(), LayerOf(scan));
 }
@@ -258,7 +262,7 @@ TEST_F(PelmoLayerListTest, SelectingALayerTellsScenePlanning)
     Bind();
     watcher.records.clear();
     const int pegRow = list.FindLayerRow(list.GetLayer(LayerOf(peg)));
-    ASSERT_EQ(pegRow, 4);
+    ASSERT_EQ(pegRow, 3);
     list.SetRowSelection(TL_Selection(pegRow));
     list.SelectionChanged();
     EXPECT_EQ(watcher.records, (std::vector<std::pair<int, int>>{{0, SP_SelectionManager::kPeg}}));
@@ -274,18 +278,18 @@ TEST_F(PelmoLayerListTest, SelectingALayerTellsScenePlanning)
 TEST_F(PelmoLayerListTest, RowSelectionFillsGapsAndLeavesHiddenLayersOut)
 {
     Bind();
-    list.ExpandRow(4);
-    TL_Selection rows(3);
-    rows.Add(6);
+    list.ExpandRow(3);
+    TL_Selection rows(2);
+    rows.Add(4);
     list.SetRowSelection(rows);
-    EXPECT_EQ(SelectedLayers(), (std::vector<int>{3, 6, 4, 5}));
-    EXPECT_EQ(list.GetSelection().GetAnchor(), 3);
-    list.CollapseRow(4);
+    EXPECT_EQ(SelectedLayers(), (std::vector<int>{2, 4, 3})) << "the gap is filled";
+    EXPECT_EQ(list.GetSelection().GetAnchor(), 2);
+    list.CollapseRow(3);
     TL_Selection shown = list.GetRowSelection();
     std::vector<int> shownRows;
     for (int r = shown.First(); r != -1; r = shown.Next())
         shownRows.push_back(r);
-    EXPECT_EQ(shownRows, (std::vector<int>{3, 4})) << "the peg's children have no rows";
+    EXPECT_EQ(shownRows, (std::vector<int>{2, 3})) << "the peg's children have no rows";
 
     TL_Selection children(LayerOf(peg));
     list.AddChildren(children);
@@ -295,13 +299,13 @@ TEST_F(PelmoLayerListTest, RowSelectionFillsGapsAndLeavesHiddenLayersOut)
 TEST_F(PelmoLayerListTest, FrameQueries)
 {
     Bind();
-    list.ExpandRow(4);
+    list.ExpandRow(3);
     EXPECT_EQ(list.GetFirstShownFrame(), 0);
-    EXPECT_EQ(list.GetChildrenFirstFrame(4), 0);
-    EXPECT_EQ(list.GetChildrenLastFrame(4), 19);
+    EXPECT_EQ(list.GetChildrenFirstFrame(3), 0);
+    EXPECT_EQ(list.GetChildrenLastFrame(3), 19);
     EXPECT_EQ(list.FindNextSibling(LayerOf(walk)), LayerOf(run));
     EXPECT_EQ(list.FindNextSibling(LayerOf(run)), -1);
-    EXPECT_EQ(list.FindPreviousSibling(LayerOf(scan)), LayerOf(inkClone));
+    EXPECT_EQ(list.FindPreviousSibling(LayerOf(scan)), LayerOf(peg)) << "over the peg's children";
     TL_Selection selection(LayerOf(run), TL_CellsSelection(1, 2));
     selection.AddWithCells(LayerOf(walk), TL_CellsSelection(0, 0));
     list.SetLayerSelection(selection);

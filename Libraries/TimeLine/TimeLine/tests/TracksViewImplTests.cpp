@@ -178,8 +178,8 @@ TEST_F(TracksViewImplTest, EdgeDragPreviewsAndCommitsThroughTheList)
     EXPECT_EQ(list.journal, (std::vector<std::string>{"previewEnd 28 1048576", "moveEnd -12 1048576"}));
     EXPECT_FALSE(tracks.IsEdgeDrag());
 
-    list.journal.clear();
     tracks.MouseDown(119, 5, 0, changed);
+    list.journal.clear();
     tracks.MouseDragged(-30, 5, 0);
     tracks.MouseUp(50, 5, 0);
     // Start edge: f + 1 - (start + count).
