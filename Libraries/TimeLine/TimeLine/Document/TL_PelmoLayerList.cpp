@@ -20,6 +20,7 @@
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Settings/TL_UISettings.h"
+#include "Shared/AS_CommonDrawingLevel.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +61,13 @@ void TL_PelmoLayerList::DeleteAllLayers()
     for (TL_Layer* layer : m_layers)
         delete layer;
     m_layers.clear();
+    m_symbolSources.clear();
+}
+
+void TL_PelmoLayerList::ForgetLayer(TL_Layer* layer)
+{
+    m_symbolSources.erase(layer);
+    delete layer;
 }
 
 void TL_PelmoLayerList::SetDocument(CAnimationSetObj* document, SP_SelectionMgrObservable* manager,
@@ -150,7 +158,8 @@ TL_Layer* TL_PelmoLayerList::CreateLayer(AS_DopeSheetLevelObj* level, const Leve
                              v.excluded);
 }
 
-void TL_PelmoLayerList::UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& v) const
+void TL_PelmoLayerList::UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& v,
+                                    bool keepSymbols) const
 {
     layer.SetName(v.name);
     layer.SetDepth(v.depth);
@@ -160,7 +169,8 @@ void TL_PelmoLayerList::UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level
     layer.SetExcluded(v.excluded);
     TL_Track& track = layer.GetTrack();
     track.SetStart(v.start);
-    track.SetLength(v.length);
+    if (!keepSymbols)
+        track.SetLength(v.length);
     track.SetBarColor(v.barColor);
     track.SetRowColor(v.rowColor);
     if (auto* pegLayer = dynamic_cast<TL_PegLayer*>(&layer)) {
@@ -175,39 +185,59 @@ void TL_PelmoLayerList::UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level
     }
 }
 
-// Symbols follow the cells' drawings by name, without reading any drawing:
-// a cell showing another drawing than the frame before starts a key, the
-// same drawing holds, an empty cell breaks the run.
+// Symbols follow the cells' drawings without reading any drawing's
+// content: a cell showing another drawing than the frame before starts a
+// key, the same drawing holds, an empty cell breaks the run. A level's
+// drawings have one file name each, so the same drawing is the same file;
+// the drawing table is only asked where the key changes, since building file
+// names for every frame of a long scene would cost more than the rest of a
+// rebuild.
 void TL_PelmoLayerList::PlaceFrameSymbols(TL_ElementLayer& layer, AS_DopeSheetLevelObj* level)
 {
     auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
-    TL_Track& track = layer.GetTrack();
     if (!drawings)
         return;
+    TL_Track& track = layer.GetTrack();
     const int start = track.GetStart();
     const int length = track.GetLength();
     int previousKey = -1;
-    std::string previousName;
+    const AS_DopeSheetDrawingObj* previous = nullptr;
     for (int offset = 0; offset < length; ++offset) {
         const int key = drawings->GetCellKey(start + offset);
-        if (key == -1) {
-            previousKey = -1;
-            previousName.clear();
-            continue;
-        }
-        // One drawing has one file name: only a change of drawing needs the
-        // names compared.
-        bool same = key == previousKey;
-        if (!same && previousKey != -1) {
-            const std::string name = drawings->GetCellFileName(start + offset).str();
-            same = name == previousName;
-            previousName = name;
-        } else if (previousKey == -1) {
-            previousName = drawings->GetCellFileName(start + offset).str();
-        }
-        previousKey = key;
-        track.SetSymbol(offset, same ? TL_ElementLayer::GetHoldSymbol() : TL_ElementLayer::GetKeySymbol());
+        const AS_DopeSheetDrawingObj* drawing = nullptr;
+        if (key != -1)
+            drawing = key == previousKey ? previous : drawings->GetDrawingByKey(key);
+        if (drawing)
+            track.SetSymbol(offset, drawing == previous ? TL_ElementLayer::GetHoldSymbol() : TL_ElementLayer::GetKeySymbol());
+        previousKey = drawing ? key : -1;
+        previous = drawing;
     }
+}
+
+bool TL_PelmoLayerList::SymbolsStillHold(const TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values)
+{
+    auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
+    if (!drawings || !dynamic_cast<const TL_ElementLayer*>(&layer))
+        return false;
+    const TL_Track& track = layer.GetTrack();
+    const bool sameSpan = track.GetStart() == values.start && track.GetLength() == values.length;
+    const std::vector<AS_DrawingCell>& cells = drawings->GetCells();
+    const size_t drawingCount = drawings->GetSharedData() ? drawings->GetSharedData()->GetDrawings().size() : 0;
+    SymbolSource& source = m_symbolSources[&layer];
+    bool same = sameSpan && source.drawingCount == drawingCount && source.keys.size() == size_t(values.length);
+    for (int offset = 0; same && offset < values.length; ++offset) {
+        const size_t frame = size_t(values.start + offset);
+        same = source.keys[size_t(offset)] == (frame < cells.size() ? cells[frame].drawingKey : -1);
+    }
+    if (same)
+        return true;
+    source.drawingCount = drawingCount;
+    source.keys.resize(size_t(values.length));
+    for (int offset = 0; offset < values.length; ++offset) {
+        const size_t frame = size_t(values.start + offset);
+        source.keys[size_t(offset)] = frame < cells.size() ? cells[frame].drawingKey : -1;
+    }
+    return false;
 }
 
 int TL_PelmoLayerList::FindLayerOfLevelId(int levelId) const
@@ -235,7 +265,7 @@ void TL_PelmoLayerList::Rebuild()
 
     for (size_t i = 0; i < m_levelIds.size();) {
         if (order->FindNode(m_levelIds[i]) == -1) {
-            delete m_layers[i];
+            ForgetLayer(m_layers[i]);
             m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(i));
             m_levelIds.erase(m_levelIds.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -259,12 +289,17 @@ void TL_PelmoLayerList::Rebuild()
         TL_Layer* layer = nullptr;
         if (existing != -1) {
             layer = m_layers[static_cast<size_t>(existing)];
-            UpdateLayer(*layer, level, values);
+            const bool keepSymbols = SymbolsStillHold(*layer, level, values);
+            UpdateLayer(*layer, level, values, keepSymbols);
+            if (auto* element = dynamic_cast<TL_ElementLayer*>(layer); element && !keepSymbols)
+                PlaceFrameSymbols(*element, level);
         } else {
             layer = CreateLayer(level, values);
+            if (auto* element = dynamic_cast<TL_ElementLayer*>(layer)) {
+                SymbolsStillHold(*layer, level, values);
+                PlaceFrameSymbols(*element, level);
+            }
         }
-        if (auto* element = dynamic_cast<TL_ElementLayer*>(layer))
-            PlaceFrameSymbols(*element, level);
         ids.push_back(levelId);
         layers.push_back(layer);
         if (!shownCollapsed || values.depth <= shownDepth) {

@@ -6,6 +6,7 @@
 #include "Window/TimelineControllerRef.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class AS_CellIterator;
@@ -127,8 +128,12 @@ private:
     AS_CompositionOrder* GetOrder() const;
     LevelValues ReadLevel(const AS_CompositionOrder& order, int node) const;
     TL_Layer* CreateLayer(AS_DopeSheetLevelObj* level, const LevelValues& values);
-    void UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values) const;
+    void UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values, bool keepSymbols) const;
     static void PlaceFrameSymbols(TL_ElementLayer& layer, AS_DopeSheetLevelObj* level);
+    // Whether the element's cells under its track are those its symbols were
+    // placed from; remembers the cells when they are not.
+    bool SymbolsStillHold(const TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values);
+    void ForgetLayer(TL_Layer* layer);
     int SelectionKindOfAnchor() const;
     // Descendants of a layer: the layers after it while deeper.
     int SubtreeEnd(int layer) const;
@@ -143,6 +148,15 @@ private:
     int m_solo = 0;
     TimelineControllerRef m_controller;
     SPO_SettingsMgr* m_settings = nullptr;
+    // What each element layer's symbols were placed from: the drawing keys
+    // of the frames under its track and the size of the drawing table. A
+    // rebuild runs on every change record, and most leave most elements
+    // as they were.
+    struct SymbolSource {
+        std::vector<int32_t> keys;
+        size_t drawingCount = 0;
+    };
+    std::unordered_map<const TL_Layer*, SymbolSource> m_symbolSources;
     // Set while the list tells the selection's observers, so that it does
     // not take its own record for news from scene planning.
     bool m_notifying = false;

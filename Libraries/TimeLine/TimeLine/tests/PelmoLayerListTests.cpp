@@ -187,6 +187,18 @@ TEST_F(PelmoLayerListTest, EveryNodeBecomesALayerOfItsKind)
     const TL_Track& runTrack = list.GetLayer(LayerOf(run))->GetTrack();
     EXPECT_EQ(runTrack.GetSymbol(0), TL_ElementLayer::GetKeySymbol());
     EXPECT_EQ(runTrack.GetSymbol(3), TL_ElementLayer::GetHoldSymbol());
+
+    // One cell changes: A, A, A, A, B.
+    ink->SetCellDrawing("A", 2);
+    list.Rebuild();
+    const TL_Track& changed = list.GetLayer(LayerOf(ink))->GetTrack();
+    EXPECT_EQ(changed.GetSymbol(2), TL_ElementLayer::GetHoldSymbol());
+    EXPECT_EQ(changed.GetSymbol(3), TL_ElementLayer::GetHoldSymbol());
+    EXPECT_EQ(changed.GetSymbol(4), TL_ElementLayer::GetKeySymbol());
+    EXPECT_EQ(list.GetLayer(LayerOf(inkClone))->GetTrack().GetSymbol(2), nullptr) << "the clone has cells of its own";
+    list.Rebuild();
+    EXPECT_EQ(list.GetLayer(LayerOf(ink))->GetTrack().GetSymbol(0), TL_ElementLayer::GetKeySymbol())
+        << "an unchanged element keeps its symbols";
 }
 
 TEST_F(PelmoLayerListTest, ExcludedFlagAndHiddenLayers)
