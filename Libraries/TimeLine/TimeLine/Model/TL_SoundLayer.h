@@ -32,7 +32,8 @@ public:
 
     // One level byte per pixel column for the frames from `firstFrame` to
     // `lastFrame`; the buffer is cleared first.
-    void GetWaveform(int firstFrame, int lastFrame, int pixels, uint8_t* levels) const;
+    // Virtual so that a sound can be stood in for.
+    virtual void GetWaveform(int firstFrame, int lastFrame, int pixels, uint8_t* levels) const;
 
 private:
     void DrawWaveform(cairo_t* context, int x, int y, int columnWidth, bool selected, const TL_CellsSelection& cells,
