@@ -1,5 +1,6 @@
+#include "support/FakeLayerList.h"
+
 #include "Model/TL_ElementLayer.h"
-#include "Model/TL_LayerList.h"
 #include "Tracks/TL_TracksViewImpl.h"
 
 #include <cairo.h>
@@ -12,67 +13,15 @@
 namespace {
 
 // Two rows of empty tracks, so that only the tracks' own drawing shows.
-class TwoRowList : public TL_LayerList {
+class TwoRowList : public FakeLayerList {
 public:
     TwoRowList()
     {
-        layers.push_back(std::make_unique<TL_ElementLayer>("a", 1, true, false, 0, 0, TL_Color(),
-                                                           TL_Color(200, 0, 0, 255), nullptr, false, false));
-        layers.push_back(std::make_unique<TL_ElementLayer>("b", 1, true, false, 0, 0, TL_Color(),
-                                                           TL_Color(0, 0, 200, 255), nullptr, false, false));
+        AddLayer<TL_ElementLayer>("a", 1, true, false, 0, 0, TL_Color(), TL_Color(200, 0, 0, 255), nullptr, false,
+                                  false);
+        AddLayer<TL_ElementLayer>("b", 1, true, false, 0, 0, TL_Color(), TL_Color(0, 0, 200, 255), nullptr, false,
+                                  false);
     }
-    int GetRowCount() const override { return 2; }
-    TL_Layer* GetRowLayer(int row) const override { return layers[static_cast<size_t>(row)].get(); }
-    TL_Selection GetRowSelection() const override { return {}; }
-    void SetRowSelection(const TL_Selection&) override {}
-    void SetRowSelectionWithChildren(const TL_Selection&) override {}
-    void MoveLayers(int, bool, bool) override {}
-    bool CanMoveLayers(int, bool, bool) const override { return false; }
-    void PreviewMoveTracks(int, int, unsigned) override {}
-    void MoveTracks(int, int, unsigned) override {}
-    bool CanMoveTracks() const override { return false; }
-    void PreviewStartEdge(int, unsigned) override {}
-    void PreviewEndEdge(int, unsigned) override {}
-    void MoveStartEdge(int, unsigned) override {}
-    void MoveEndEdge(int, unsigned) override {}
-    void PreviewLoopEdge(int, unsigned) override {}
-    void MoveLoopEdge(int, unsigned) override {}
-    bool CanMoveEndEdges() const override { return false; }
-    bool CanMoveStartEdges() const override { return false; }
-    void DetachLayers() override {}
-    void DeleteLayers() override {}
-    bool CanDeleteLayers() const override { return false; }
-    void CollapseRow(int) override {}
-    void ExpandRow(int) override {}
-    void RenameLayer(TimelineControllerRef) override {}
-    void DeleteCells() override {}
-    void ShowAll(bool) override {}
-    bool HasHiddenLayer() const override { return false; }
-    int GetFirstShownFrame() const override { return 0; }
-    int GetLastShownFrame(bool) const override { return 0; }
-    int GetFrameCount(bool) const override { return 0; }
-    int GetSelectionStartFrame() const override { return 0; }
-    int GetSelectionFrameCount() const override { return 0; }
-    void ApplyVisibility(int) override {}
-    TL_DDDragObject* CreateDragObject(bool) override { return nullptr; }
-    int CanDropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override { return 0; }
-    int CanDropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override { return 0; }
-    void DropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override {}
-    void DropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override {}
-    void ClearFrameMarks() override {}
-    int GetMaxFrame() const override { return 16000; }
-    int GetMaxLayerCount() const override { return 10000; }
-    void SetSolo(bool) override {}
-    bool IsSolo() const override { return false; }
-    void AddPeg() override {}
-    int GetSceneCount() const override { return 0; }
-    std::string GetSceneName(int) const override { return {}; }
-    int GetCurrentSceneIndex() const override { return 0; }
-    void SetCurrentScene(int) override {}
-    void UpdateViews(bool) override {}
-    void UpdateTrackViews() override {}
-
-    std::vector<std::unique_ptr<TL_Layer>> layers;
 };
 
 uint32_t Rgb(const TL_Color& c) { return (uint32_t(c.GetRed()) << 16) | (uint32_t(c.GetGreen()) << 8) | c.GetBlue(); }
