@@ -604,6 +604,12 @@ void TL_PelmoLayerList::GetSubtreeFrames(const TL_Layer* layer, int* first, int*
     *count = last - from + 1;
 }
 
+std::string TL_PelmoLayerList::GetCurrentLevelName() const
+{
+    AS_DopeSheetLevelObj* level = m_manager ? m_manager->GetCellIterator().GetLevel() : nullptr;
+    return level ? level->GetNote().str() : std::string();
+}
+
 bool TL_PelmoLayerList::IsSelectionPartlyHidden() const
 {
     for (int i = 0; i < m_selection.GetCount(); ++i) {

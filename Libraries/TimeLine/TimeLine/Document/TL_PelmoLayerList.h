@@ -112,6 +112,8 @@ public:
     int GetChildrenFirstFrame(int row) const;
     int GetChildrenLastFrame(int row) const;
     int GetWaveformFlag() const { return m_waveform; }
+    // The note of the level under scene planning's current cell.
+    std::string GetCurrentLevelName() const;
     bool IsSelectionPartlyHidden() const;
     bool CanClone() const;
     bool IsPegOrCameraSelected() const;

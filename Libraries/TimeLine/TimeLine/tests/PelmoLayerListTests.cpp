@@ -332,4 +332,35 @@ TEST_F(PelmoLayerListTest, FrameQueries)
     EXPECT_TRUE(list.IsPegOrCameraSelected());
 }
 
+TEST_F(PelmoLayerListTest, ScenesAndWindowRequests)
+{
+    Bind();
+    RecordingObserver changes("changes", nullptr);
+    set.GetDopeSheetNotifProxy()->AddObserver(&changes);
+    list.SetCurrentScene(1);
+    set.GetDopeSheetNotifProxy()->RemoveObserver(&changes);
+    EXPECT_EQ(set.GetCurrentScene(), set.GetSceneAt(1));
+    ASSERT_EQ(changes.records.size(), 1u);
+    EXPECT_EQ(changes.records[0].reason, 5);
+    EXPECT_EQ(list.GetCurrentSceneIndex(), 1);
+
+    window.journal.clear();
+    list.UpdateViews(true);
+    list.UpdateTrackViews();
+    EXPECT_EQ(window.journal, (std::vector<std::string>{"update", "title 1", "updateTrackViews"}));
+}
+
+TEST_F(PelmoLayerListTest, ChangeReportsRebuild)
+{
+    Bind();
+    scene->AddLevel(AS_CreateSoundLevel("Late", scene->NewLevelId(), 24));
+    window.journal.clear();
+    manager().NotifyObservers(SP_SelectionMgrObserverData{3, 0});
+    EXPECT_EQ(list.GetLayerCount(), 11);
+    EXPECT_EQ(window.journal, (std::vector<std::string>{"range", "update"}));
+
+    manager().Select(ink);
+    EXPECT_EQ(list.GetCurrentLevelName(), "inked");
+}
+
 } // namespace
