@@ -87,6 +87,10 @@ void TL_DrawText(cairo_t* context, const TL_Point& point, const char* text)
     TL_PrimitiveState state(context);
     cairo_select_font_face(context, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context, 11.0);
-    cairo_move_to(context, point.x, point.y);
+    // The point is the text's top left, as in the window system's flipped
+    // views, not its baseline.
+    cairo_font_extents_t extents;
+    cairo_font_extents(context, &extents);
+    cairo_move_to(context, point.x, point.y + extents.ascent);
     cairo_show_text(context, text);
 }

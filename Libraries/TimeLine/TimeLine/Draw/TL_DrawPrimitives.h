@@ -28,6 +28,6 @@ void TL_DrawBevelBox(cairo_t* context, const TL_Rect& rect, const TL_Color& ligh
 void TL_DrawLine(cairo_t* context, const TL_Point& from, const TL_Point& to, const TL_Color& color);
 void TL_FillRect(cairo_t* context, const TL_Rect& rect, const TL_Color& color);
 void TL_FillPolygon(cairo_t* context, int count, const TL_Point* points, const TL_Color& color);
-// The text in the small system font, its baseline at the point, in the
+// The text in the small system font, its top left at the point, in the
 // context's current colour.
 void TL_DrawText(cairo_t* context, const TL_Point& point, const char* text);
