@@ -28,7 +28,7 @@
 
 namespace {
 
-TL_Color OpaqueColor(const TL_UISettings::Color& color) { return TL_Color(color.red, color.green, color.blue, 255); }
+TL_Color OpaqueSettingsColor(const TL_UISettings::Color& color) { return TL_Color(color.red, color.green, color.blue, 255); }
 
 } // namespace
 
@@ -124,9 +124,9 @@ TL_PelmoLayerList::LevelValues TL_PelmoLayerList::ReadLevel(const AS_Composition
     CDopeSheetObj* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     TL_UISettings* settings = m_document ? m_document->GetTimelineUISettings() : nullptr;
     const int sceneId = scene ? scene->GetSceneId() : -1;
-    values.barColor = OpaqueColor(settings ? settings->GetLevelColor(sceneId, level->GetLevelId(), level->GetKind())
+    values.barColor = OpaqueSettingsColor(settings ? settings->GetLevelColor(sceneId, level->GetLevelId(), level->GetKind())
                                            : TL_UISettings::DefaultLevelColor(level->GetKind()));
-    values.rowColor = OpaqueColor(settings ? settings->GetLevelBackgroundColor(sceneId, level->GetLevelId())
+    values.rowColor = OpaqueSettingsColor(settings ? settings->GetLevelBackgroundColor(sceneId, level->GetLevelId())
                                            : TL_UISettings::DefaultBackgroundColor());
     return values;
 }
@@ -455,7 +455,7 @@ namespace {
 
 // The kinds whose bars make the scene's length: pegs, sounds and the camera
 // follow the elements rather than lead them.
-bool CountsForShownFrames(const TL_Layer& layer)
+bool CountsForSceneLength(const TL_Layer& layer)
 {
     return layer.IsVisible() && !dynamic_cast<const TL_CameraLayer*>(&layer) &&
            !dynamic_cast<const TL_PegLayer*>(&layer) && !dynamic_cast<const TL_SoundLayer*>(&layer);
@@ -467,7 +467,7 @@ int TL_PelmoLayerList::GetFirstShownFrame() const
 {
     int first = INT_MAX;
     for (const TL_Layer* layer : m_layers) {
-        if (CountsForShownFrames(*layer) && layer->GetTrack().GetLength() != 0)
+        if (CountsForSceneLength(*layer) && layer->GetTrack().GetLength() != 0)
             first = std::min(first, layer->GetTrack().GetStart());
     }
     return first == INT_MAX ? 0 : first;
@@ -477,7 +477,7 @@ int TL_PelmoLayerList::GetLastShownFrame(bool includeMarks) const
 {
     int end = 0;
     for (const TL_Layer* layer : m_layers) {
-        if (CountsForShownFrames(*layer))
+        if (CountsForSceneLength(*layer))
             end = std::max(end, layer->GetLastFrame(includeMarks) + 1);
     }
     return end - GetFirstShownFrame();

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kRowHeight = 18;
-constexpr unsigned kResizeWestEastCursor = 32644;
+constexpr int kTracksRowHeight = TL_Layer::GetRowHeight();
+constexpr unsigned kTracksEdgeCursor = 32644;
 
-bool Near(int x, int edge) { return std::abs(x - edge) <= TL_TracksViewImpl::kEdgeSlop; }
+bool NearTracksEdge(int x, int edge) { return std::abs(x - edge) <= TL_TracksViewImpl::kEdgeSlop; }
 
 } // namespace
 
@@ -67,7 +67,7 @@ void TL_TracksViewImpl::SetRange(int start, int end)
 
 int TL_TracksViewImpl::RowCount() const { return m_layerList ? m_layerList->GetRowCount() : 0; }
 
-int TL_TracksViewImpl::GetContentHeight() const { return kRowHeight * RowCount(); }
+int TL_TracksViewImpl::GetContentHeight() const { return kTracksRowHeight * RowCount(); }
 
 int TL_TracksViewImpl::ContentColumns(bool withMarks, bool withRangeEnd, bool extraColumn) const
 {
@@ -111,7 +111,7 @@ RECT TL_TracksViewImpl::GetSelectionRect() const
         r0 = r0 == -1 ? row : std::min(r0, row);
         r1 = std::max(r1, row);
     }
-    return RECT{c0 * m_frameWidth, kRowHeight * r0, (c0 + width) * m_frameWidth, kRowHeight * (r1 + 1)};
+    return RECT{c0 * m_frameWidth, kTracksRowHeight * r0, (c0 + width) * m_frameWidth, kTracksRowHeight * (r1 + 1)};
 }
 
 bool TL_TracksViewImpl::TakeNeedsReload()
@@ -133,18 +133,18 @@ void TL_TracksViewImpl::Draw(cairo_t* context, NSRect bounds, NSRect dirty, bool
     int first = 0;
     int last = rowCount - 1;
     if (!barsOnly) {
-        first = std::max(0, std::min(static_cast<int>(std::trunc(dirty.y / kRowHeight)), rowCount - 1));
-        last = std::min(static_cast<int>(std::trunc((dirty.y + dirty.height) / kRowHeight)), rowCount - 1);
+        first = std::max(0, std::min(static_cast<int>(std::trunc(dirty.y / kTracksRowHeight)), rowCount - 1));
+        last = std::min(static_cast<int>(std::trunc((dirty.y + dirty.height) / kTracksRowHeight)), rowCount - 1);
     }
     const int firstColumn = static_cast<int>(std::trunc(dirty.x / m_frameWidth));
     const int lastColumn = std::max(0, static_cast<int>(std::trunc(dirty.x + dirty.width))) / m_frameWidth + 1;
     const TL_Color grid = TL_Color::LightGray();
     if (!barsOnly) {
         for (int row = first; row <= last; ++row) {
-            const float top = bounds.y + static_cast<float>(kRowHeight * row);
-            TL_FillRect(context, TL_Rect{bounds.x, top, bounds.width, kRowHeight},
+            const float top = bounds.y + static_cast<float>(kTracksRowHeight * row);
+            TL_FillRect(context, TL_Rect{bounds.x, top, bounds.width, kTracksRowHeight},
                         m_layerList->GetRowLayer(row)->GetTrack().GetRowColor());
-            const float line = top + kRowHeight - 1;
+            const float line = top + kTracksRowHeight - 1;
             TL_DrawLine(context, TL_Point{bounds.x, line}, TL_Point{bounds.x + bounds.width, line}, grid);
         }
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -166,7 +166,7 @@ void TL_TracksViewImpl::Draw(cairo_t* context, NSRect bounds, NSRect dirty, bool
         const bool selected = selection.Find(row);
         const TL_CellsSelection cells = selected ? selection.GetCurrentCells() : TL_CellsSelection();
         m_layerList->GetRowLayer(row)->Draw(context, static_cast<int>(bounds.x),
-                                            static_cast<int>(bounds.y) + kRowHeight * row, m_frameWidth, selected,
+                                            static_cast<int>(bounds.y) + kTracksRowHeight * row, m_frameWidth, selected,
                                             cells, ghost, fromColumn, visibleColumns, m_mapper);
     }
 }
@@ -191,13 +191,13 @@ TL_TracksViewImpl::BarGeometry TL_TracksViewImpl::BarOf(const TL_Layer& layer) c
 
 TL_TracksViewImpl::Edge TL_TracksViewImpl::EdgeAt(const TL_Layer& layer, const BarGeometry& bar, int x) const
 {
-    if (layer.CanMoveStartEdge() && bar.left != bar.right && Near(x, bar.left))
+    if (layer.CanMoveStartEdge() && bar.left != bar.right && NearTracksEdge(x, bar.left))
         return Edge::Start;
-    if (layer.CanMoveEndEdge() && bar.left != bar.right && Near(x, bar.right))
+    if (layer.CanMoveEndEdge() && bar.left != bar.right && NearTracksEdge(x, bar.right))
         return Edge::End;
     // An empty bar has no loop to drag either: its loop edge would sit on
     // a bar that is not drawn.
-    if (bar.loop != -1 && bar.left != bar.right && Near(x, bar.loop))
+    if (bar.loop != -1 && bar.left != bar.right && NearTracksEdge(x, bar.loop))
         return Edge::Loop;
     return Edge::None;
 }
@@ -226,7 +226,7 @@ void TL_TracksViewImpl::SelectOnly(int row) { ReplaceSelection(TL_Selection(row)
 bool TL_TracksViewImpl::MouseDown(int x, int y, unsigned modifiers, bool& selectionChanged)
 {
     selectionChanged = false;
-    const int row = y / kRowHeight;
+    const int row = y / kTracksRowHeight;
     if (y < 0 || row >= RowCount() || x < 0) {
         ReplaceSelection(TL_Selection());
         selectionChanged = true;
@@ -306,7 +306,7 @@ void TL_TracksViewImpl::MouseUp(int x, int y, unsigned modifiers)
             m_layerList->MoveStartEdge(offset, m_edgeModifiers);
         m_edgeDrag = false;
     } else {
-        const int row = y / kRowHeight;
+        const int row = y / kTracksRowHeight;
         if (y >= 0 && row < RowCount() && !m_shiftSelected && !(modifiers & kShiftKey))
             SelectOnly(row);
     }
@@ -315,7 +315,7 @@ void TL_TracksViewImpl::MouseUp(int x, int y, unsigned modifiers)
 
 bool TL_TracksViewImpl::SelectRowAt(int, int y)
 {
-    const int row = y / kRowHeight;
+    const int row = y / kTracksRowHeight;
     if (y >= 0 && row < RowCount()) {
         TL_Selection selection = m_layerList->GetRowSelection();
         if (selection.Find(row) && selection.GetCurrentCells().GetFirst() == -1)
@@ -329,16 +329,16 @@ bool TL_TracksViewImpl::SelectRowAt(int, int y)
 
 void TL_TracksViewImpl::AddCursorRects(NSViewRef view)
 {
-    NSCursorRef cursor = CursorRegistry_Find(kResizeWestEastCursor);
+    NSCursorRef cursor = CursorRegistry_Find(kTracksEdgeCursor);
     const int rowCount = RowCount();
     for (int row = 0; row < rowCount; ++row) {
         TL_Layer& layer = *m_layerList->GetRowLayer(row);
         const BarGeometry bar = BarOf(layer);
         if (bar.left == bar.right)
             continue;
-        const int top = kRowHeight * row;
+        const int top = kTracksRowHeight * row;
         auto add = [&](int edge) {
-            NSViewRef_addCursorRect(view, cursor, RECT{edge - kEdgeSlop, top, edge + kEdgeSlop, top + kRowHeight});
+            NSViewRef_addCursorRect(view, cursor, RECT{edge - kEdgeSlop, top, edge + kEdgeSlop, top + kTracksRowHeight});
         };
         if (layer.CanMoveStartEdge())
             add(bar.left);
