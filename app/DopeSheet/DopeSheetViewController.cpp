@@ -159,6 +159,10 @@ void DopeSheetViewController::windowDidLoad()
     m_toolButton1->setText(LocalizedText("DS_SceneButton"));
     m_toolButton2->setText(LocalizedText("DS_ThumbnailsButton"));
     QtButton_setSelector(m_toolButton2, "onDopeSheetShowBmp:", m_responder);
+    sheet->listDrawerButton()->setText(LocalizedText("DS_ListDrawerButton"));
+    sheet->lightTableDrawerButton()->setText(LocalizedText("DS_LightTableDrawerButton"));
+    QtButton_setSelector(sheet->listDrawerButton(), "onHideZVXListBox:", m_responder);
+    QtButton_setSelector(sheet->lightTableDrawerButton(), "onHideStaticLigthTable:", m_responder);
     m_pelmoGrid->awakeFromNib(makeGridMenus());
 }
 

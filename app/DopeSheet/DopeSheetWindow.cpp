@@ -27,6 +27,8 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     , m_lightTableDrawer(new DopeSheetDrawer)
     , m_sceneButton(new PopupButton)
     , m_toolButton(new QToolButton)
+    , m_listDrawerButton(new QToolButton)
+    , m_lightTableDrawerButton(new QToolButton)
 {
     setObjectName(QStringLiteral("DopeSheetWindow"));
     m_grid->setObjectName(QStringLiteral("DopeSheetGrid"));
@@ -36,6 +38,8 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     m_lightTableDrawer->setObjectName(QStringLiteral("DopeSheetLightTableDrawer"));
     m_sceneButton->setObjectName(QStringLiteral("DopeSheetSceneButton"));
     m_toolButton->setObjectName(QStringLiteral("DopeSheetToolButton"));
+    m_listDrawerButton->setObjectName(QStringLiteral("DopeSheetListDrawerButton"));
+    m_lightTableDrawerButton->setObjectName(QStringLiteral("DopeSheetLightTableDrawerButton"));
 
     m_listDrawer->setFixedWidth(kDrawerWidth);
     m_lightTableDrawer->setFixedWidth(kDrawerWidth);
@@ -49,6 +53,8 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     buttons->addWidget(m_sceneButton);
     buttons->addWidget(m_toolButton);
     buttons->addStretch(1);
+    buttons->addWidget(m_listDrawerButton);
+    buttons->addWidget(m_lightTableDrawerButton);
 
     auto* centre = new QVBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);

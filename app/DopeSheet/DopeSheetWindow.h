@@ -28,6 +28,9 @@ public:
     DopeSheetDrawer* lightTableDrawer() const { return m_lightTableDrawer; }
     PopupButton* sceneButton() const { return m_sceneButton; }
     QAbstractButton* toolButton() const { return m_toolButton; }
+    // The buttons that show and hide the two drawers.
+    QAbstractButton* listDrawerButton() const { return m_listDrawerButton; }
+    QAbstractButton* lightTableDrawerButton() const { return m_lightTableDrawerButton; }
 
     // Told when the window is resized or stops being the active window.
     std::function<void()> didResize;
@@ -45,4 +48,6 @@ private:
     DopeSheetDrawer* m_lightTableDrawer;
     PopupButton* m_sceneButton;
     QAbstractButton* m_toolButton;
+    QAbstractButton* m_listDrawerButton;
+    QAbstractButton* m_lightTableDrawerButton;
 };

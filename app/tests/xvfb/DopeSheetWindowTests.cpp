@@ -334,11 +334,16 @@ void AnswerNextDialog(std::optional<QString> text)
     QTimer::singleShot(50, [text] {
         auto* dialog = qobject_cast<DialogController*>(QApplication::activeModalWidget());
         if (!dialog) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<DialogController*>(w); d && d->isVisible())
+                    dialog = d;
+        }
+        if (!dialog) {
             AnswerNextDialog(text);
             return;
         }
         if (!text) {
-            dialog->reject();
+            dialog->onCancel();
             return;
         }
         if (auto* field = dialog->findChild<QLineEdit*>()) {
