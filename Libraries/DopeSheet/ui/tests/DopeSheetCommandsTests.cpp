@@ -151,8 +151,10 @@ public:
         MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String((*folder + "tone.wav").c_str()); });
         set = std::make_unique<CAnimationSetObj>();
         auto main = NewScene(set->NewSceneId(), "Main");
-        main->AddLevel(MakeLevel("1 1 2 . 3", "Ink", main->NewLevelId()).release());
-        main->AddLevel(MakeLevel("5 5", "Paint", main->NewLevelId()).release());
+        ink = MakeLevel("1 1 2 . 3", "Ink", main->NewLevelId()).release();
+        main->AddLevel(ink);
+        paint = MakeLevel("5 5", "Paint", main->NewLevelId()).release();
+        main->AddLevel(paint);
         main->AddLevel(AS_CreateBitmapLevel("Pics", main->NewLevelId()));
         main->AddLevel(AS_CreateSoundLevel("Voice", main->NewLevelId(), kFps));
         scene = main.get();
@@ -218,6 +220,8 @@ public:
     DS_PelmoGridObservable list;
     std::unique_ptr<CAnimationSetObj> set;
     CDopeSheetObj* scene = nullptr;
+    AS_VectorGraphicLevelObj* ink = nullptr;
+    AS_VectorGraphicLevelObj* paint = nullptr;
     FakeHost host;
     DopeSheetCommands commands{host};
 };
@@ -499,6 +503,60 @@ TEST_F(DopeSheetCommandsTest, ARunOfCommandsLeavesTheseUndoSteps)
         want.push_back(std::string(step.action) + " " + step.undo);
     }
     EXPECT_EQ(got, want);
+}
+
+// The insert commands: several rows selected need no dialog; otherwise the
+// dialog's entire-row choice, mode and count decide.
+TEST_F(DopeSheetCommandsTest, InsertCommandsFollowTheSelectedRowsAndTheDialog)
+{
+    const auto answer = [](int count, int mode, bool entireRow, bool named) {
+        return std::optional<DopeSheetCreateCellsAnswer>(DopeSheetCreateCellsAnswer{count, mode, entireRow, named});
+    };
+    const struct Row {
+        const char* what;
+        std::function<void(Fx)> select;
+        const char* action;
+        std::optional<DopeSheetCreateCellsAnswer> dialog;
+        std::string dialogCall; // "" none
+        std::string sheet;      // Ink | Paint, then the newest undo step
+    } rows[] = {
+        {"three rows of a drawing element, empty cells", [](Fx t) { t.Select(0, kInk, 2, kInk); },
+         "onDopeSheetAddUnNamedCell:", std::nullopt, "", "1 1 2 . 3 | 5 5 | -"},
+        {"three rows of an image element, empty cells", [](Fx t) { t.Select(0, kPics, 2, kPics); },
+         "onDopeSheetAddUnNamedCell:", std::nullopt, "", "1 1 2 . 3 | 5 5 | " + Localized("DS_ADD_EMPTY_CELL")},
+        {"two rows over two columns, named cells", [](Fx t) { t.Select(1, kInk, 2, kPaint); },
+         "onDopeSheetAddNamedCell:", std::nullopt, "",
+         "1 4 5 1 2 . 3 | 5 6 7 5 | " + Localized("DS_CREATE_NAMED_CELL")},
+        {"one cell, two empty cells at it", [](Fx t) { t.Select(1, kInk); }, "onDopeSheetAddUnNamedCell:",
+         answer(2, 0, false, false), "createCellsDialog 0 1 0 1",
+         "1 . . 1 2 . 3 | 5 5 | " + Localized("DS_ADD_EMPTY_CELL")},
+        {"one cell, two empty cells after it", [](Fx t) { t.Select(1, kInk); }, "onDopeSheetAddUnNamedCell:",
+         answer(2, 1, false, false), "createCellsDialog 0 1 0 1",
+         "1 1 . . 2 . 3 | 5 5 | " + Localized("DS_ADD_EMPTY_CELL")},
+        {"one cell, two named cells after it", [](Fx t) { t.Select(1, kInk); }, "onDopeSheetAddNamedCell:",
+         answer(2, 1, false, true), "createCellsDialog 0 1 0 0",
+         "1 1 4 5 2 . 3 | 5 5 | " + Localized("DS_CREATE_NAMED_CELL")},
+        {"one cell, two entire rows at it", [](Fx t) { t.Select(1, kInk); }, "onDopeSheetAddNamedCell:",
+         answer(2, 0, true, true), "createCellsDialog 0 1 0 0",
+         "1 . . 1 2 . 3 | 5 . . 5 | " + Localized("DS_ADD_EMPTY_CELL")},
+        {"one row over two columns, an entire row after it", [](Fx t) { t.Select(1, kInk, 1, kPaint); },
+         "onDopeSheetAddUnNamedCell:", answer(1, 1, true, false), "createCellsDialog 0 1 0 1",
+         "1 1 . 2 . 3 | 5 5 . | " + Localized("DS_ADD_EMPTY_CELL")},
+        {"a cancelled dialog", [](Fx t) { t.Select(1, kInk); }, "onDopeSheetAddNamedCell:", std::nullopt,
+         "createCellsDialog 0 1 0 0", "1 1 2 . 3 | 5 5 | -"},
+    };
+    for (const Row& row : rows) {
+        TearDown();
+        SetUp();
+        host.calls.clear();
+        host.createCells = row.dialog;
+        row.select(*this);
+        Run(row.action);
+        EXPECT_EQ(host.calls, row.dialogCall.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{row.dialogCall})
+            << row.what;
+        EXPECT_EQ(Picture(*ink) + " | " + Picture(*paint) + " | " + UndoTitle(), row.sheet) << row.what;
+    }
 }
 
 } // namespace
