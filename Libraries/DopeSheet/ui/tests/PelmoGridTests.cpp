@@ -434,14 +434,16 @@ TEST_F(PelmoGridTests, AnXTestDragCarriesTheBlockFromOneCellToAnother)
         nullptr, [&](const NSNotification& n) { posted.push_back(n.name); }, CPelmoTable::kFinishDragNotification);
     grid.setSelection(RECT{0, 0, 1, 1});
 
-    // The pointer is pressed in the block, pulled a little to start the
-    // drag, taken to the cell (1, 3) in steps and let go there; the
-    // toolkit's drag runs in this process meanwhile.
+    // The pointer is pressed in the block, taken to the cell (1, 3) in
+    // steps and let go there; the toolkit's drag runs in this process
+    // meanwhile.
     const QPoint from = table().mapToGlobal(Inside(0, 0));
     const QPoint to = table().mapToGlobal(Inside(1, 3));
     auto at = [](QPoint p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
     const QStringList pause{QStringLiteral("sleep"), QStringLiteral("0.2")};
-    QStringList script = at(from) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause;
+    // The drag starts on the first move, which must stay over a cell.
+    QStringList script = at(from) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause +
+                         at(from + QPoint(6, 4)) + pause;
     for (int step = 1; step <= 4; ++step)
         script += at(from + (to - from) * step / 4) + pause;
     script += at(to + QPoint(1, 0)) + pause + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
