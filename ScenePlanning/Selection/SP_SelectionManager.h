@@ -64,6 +64,9 @@ public:
     int32_t GetSelectedPathPointIndex() const { return m_kind == kPathPoint ? m_index : -1; }
     int32_t GetSelectedPegPartIndex() const { return m_kind == kPegPart ? m_index : -1; }
     const AS_SPCellIterator& GetCellIterator() const { return m_iterator; }
+    // The timeline writes its selection's rectangle and current cell here
+    // before it asks the selection to follow (Refresh, SetSelection).
+    AS_SPCellIterator& GetCellIterator() { return m_iterator; }
     AS_SPCompositionOrder* GetCompositionOrder() const;
 
     // The kind is the level's class (drawing, peg, camera, sound, media

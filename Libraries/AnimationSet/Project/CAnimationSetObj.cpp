@@ -73,6 +73,19 @@ CAnimationSetObj::CAnimationSetObj()
       m_notifier(std::make_unique<AS_DopeSheetNotifProxy>())
 {
     m_timelineSettings->SetOwner(this);
+    // Colours of deleted scenes and elements are not saved. A deleted scene
+    // or element stays known (for undo) but out of the order, and is not
+    // written either.
+    m_timelineSettings->SetLiveCheck([this](int32_t sceneId, int32_t levelId) {
+        if (GetSceneOrderIndex(sceneId) >= GetSceneCount())
+            return false;
+        const CDopeSheetObj* scene = GetSceneById(sceneId);
+        for (int32_t i = 0; scene && i < scene->GetLevelCount(); ++i) {
+            if (scene->GetLevelAtEntry(i)->GetLevelId() == levelId)
+                return scene->IsLevelRemoved(i) == 0;
+        }
+        return false;
+    });
 }
 
 CAnimationSetObj::~CAnimationSetObj()

@@ -2,14 +2,14 @@
 
 #include "ExtTableHeaderView.h"
 #include "ExtendedTableView.h"
-#include "FitTitle.h"
+#include "QtFitTitle.h"
 #include "TableCell.h"
 
 #include <QPainter>
 
 QString DS_HeaderCell::fitTitle(const QString& title, const QRectF& rect, const QFontMetricsF& metrics)
 {
-    return FitTitleToWidth(title, rect.width(), metrics);
+    return QtFitTitleToWidth(title, rect.width(), metrics);
 }
 
 void DS_HeaderCell::drawInteriorWithFrame(QPainter& painter, const QRect& frame, ExtTableHeaderView* header)

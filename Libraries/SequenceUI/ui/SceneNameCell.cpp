@@ -1,7 +1,7 @@
 #include "SceneNameCell.h"
 
 #include "FieldEditor.h"
-#include "SQ_StringFittableInWidth.h"
+#include "QtFitTitle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +21,7 @@ void SceneNameCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     const QFontMetrics metrics(opt.font);
-    const QString shown = SQ_StringFittableInWidth(
+    const QString shown = QtFitTitleToWidth(
         name, textRect.width(), [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     painter->save();
     painter->setFont(opt.font);

@@ -108,8 +108,20 @@ void TL_UISettings::Load(DB_Archive& archive)
     m_rowColors = std::move(rows);
 }
 
+TL_UISettings::ColorMap TL_UISettings::GetLiveEntries(const ColorMap& colors) const
+{
+    if (!m_isLive)
+        return colors;
+    ColorMap live;
+    for (const auto& [key, color] : colors) {
+        if (m_isLive(key.first, key.second))
+            live.emplace_hint(live.end(), key, color);
+    }
+    return live;
+}
+
 void TL_UISettings::Save(DB_Archive& archive) const
 {
-    SaveMap(archive, m_barColors);
-    SaveMap(archive, m_rowColors);
+    SaveMap(archive, GetLiveEntries(m_barColors));
+    SaveMap(archive, GetLiveEntries(m_rowColors));
 }

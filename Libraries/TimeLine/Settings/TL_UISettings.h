@@ -3,6 +3,7 @@
 #include "Archive/CPersistentObjBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -42,9 +43,20 @@ public:
     static Color DefaultBackgroundColor();
 
     // Bar colours, then row colours: a count and 11-byte entries (scene id,
-    // level id, red, green, blue) in ascending key order.
+    // level id, red, green, blue) in ascending key order. Entries whose scene
+    // or level is gone are left out of what is written, but the maps and the
+    // modified flag stay as they are: the project's save may still fail
+    // after this, and only a save that succeeded may forget anything
+    // (MarkSaved clears the flag).
     void Load(DB_Archive& archive) override;
     void Save(DB_Archive& archive) const override;
+
+    // Whether a scene of the project still holds a level; the owner installs
+    // it. Without one every entry is written.
+    using LiveCheck = std::function<bool(int32_t sceneId, int32_t levelId)>;
+    void SetLiveCheck(LiveCheck check) { m_isLive = std::move(check); }
+    // The entries a save writes.
+    ColorMap GetLiveEntries(const ColorMap& colors) const;
 
     void SetOwner(CAnimationSetObj* owner) { m_owner = owner; }
     CAnimationSetObj* GetOwner() const { return m_owner; }
@@ -64,4 +76,5 @@ private:
     ColorMap m_rowColors;
     int32_t m_modified = 0;
     CAnimationSetObj* m_owner = nullptr;
+    LiveCheck m_isLive;
 };

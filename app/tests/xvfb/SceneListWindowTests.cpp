@@ -13,7 +13,7 @@
 #include "Project/CAnimationSetObj.h"
 #include "SQ_SceneListController.h"
 #include "SQ_SceneListener.h"
-#include "SQ_StringFittableInWidth.h"
+#include "QtFitTitle.h"
 #include "SQ_TableView.h"
 #include "Scene/CDopeSheetObj.h"
 
@@ -371,7 +371,7 @@ TEST(SceneNameShortening, KeepsTheLongestFittingHeadAndEndsWhenNothingFits)
     } cases[] = {{"Opening", 7, "Opening"}, {"Opening", 6, "Ope..."}, {"Opening", 4, "O..."},
                  {"Opening", 3, "..."},     {"Opening", 0, "..."},    {"", 0, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(SQ_StringFittableInWidth(QString::fromLatin1(c.text), c.room, width).toStdString(), c.shown)
+        EXPECT_EQ(QtFitTitleToWidth(QString::fromLatin1(c.text), c.room, width).toStdString(), c.shown)
             << c.text << " in " << c.room;
 }
 

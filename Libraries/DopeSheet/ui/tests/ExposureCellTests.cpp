@@ -8,7 +8,7 @@
 #include "DS_VectorCell.h"
 #include "ExtTableHeaderView.h"
 #include "ExtendedTableView.h"
-#include "FitTitle.h"
+#include "QtFitTitle.h"
 #include "PelmoCellData.h"
 #include "TableColumn.h"
 #include "TableData.h"
@@ -204,13 +204,13 @@ TEST_F(ExposureCellTests, FittingATitleShortensItWithDotsAndAlwaysEnds)
         {-5, "..."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitTitleToWidth(ten, c.width, metrics).toStdString(), c.fitted) << c.width;
+        EXPECT_EQ(QtFitTitleToWidth(ten, c.width, metrics).toStdString(), c.fitted) << c.width;
     EXPECT_EQ(DS_HeaderCell::fitTitle(ten, QRectF(0, 0, four, 10), metrics).toStdString(), "ABCD...");
-    EXPECT_EQ(FitTitleToWidth(QString(), 0, metrics), QString());
+    EXPECT_EQ(QtFitTitleToWidth(QString(), 0, metrics), QString());
     // A start never ends between the halves of a surrogate pair.
     const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
     for (qreal width = 0; width < metrics.horizontalAdvance(faces); width += 1) {
-        const QString fitted = FitTitleToWidth(faces, width, metrics);
+        const QString fitted = QtFitTitleToWidth(faces, width, metrics);
         ASSERT_TRUE(fitted.endsWith("..."));
         EXPECT_FALSE(fitted.at(fitted.size() - 4).isHighSurrogate()) << width;
     }

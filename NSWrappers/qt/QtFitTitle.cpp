@@ -1,8 +1,8 @@
-#include "FitTitle.h"
+#include "QtFitTitle.h"
 
 namespace {
 
-QString FitTitleCandidate(const QString& title, qsizetype length)
+QString QtFitTitleCandidate(const QString& title, qsizetype length)
 {
     // Cutting between the halves of a surrogate pair would leave a broken
     // character before the dots.
@@ -13,29 +13,30 @@ QString FitTitleCandidate(const QString& title, qsizetype length)
 
 } // namespace
 
-QString FitTitleToWidth(const QString& title, qreal width, const QFontMetricsF& metrics)
+QString QtFitTitleToWidth(const QString& title, qreal width, const std::function<qreal(const QString&)>& widthOf)
 {
-    if (metrics.horizontalAdvance(title) <= width)
+    if (widthOf(title) <= width)
         return title;
     // Halving between a start that fits (lo) and one that does not (hi). The
     // search ends once they are neighbours, whether or not any start fitted:
     // when even "..." alone is too wide, lo never moves from 0.
     qsizetype lo = 0;
     qsizetype hi = title.size();
-    bool fitted = false;
-    QString best;
+    QString best = QtFitTitleCandidate(title, 0);
     while (hi - lo > 1) {
         const qsizetype mid = (lo + hi) / 2;
-        QString candidate = FitTitleCandidate(title, mid);
-        if (metrics.horizontalAdvance(candidate) <= width) {
+        QString candidate = QtFitTitleCandidate(title, mid);
+        if (widthOf(candidate) <= width) {
             lo = mid;
             best = std::move(candidate);
-            fitted = true;
         } else {
             hi = mid;
         }
     }
-    if (fitted)
-        return best;
-    return FitTitleCandidate(title, 0);
+    return best;
+}
+
+QString QtFitTitleToWidth(const QString& title, qreal width, const QFontMetricsF& metrics)
+{
+    return QtFitTitleToWidth(title, width, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
 }

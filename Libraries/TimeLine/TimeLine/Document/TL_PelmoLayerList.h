@@ -1,0 +1,165 @@
+#pragma once
+
+#include "Model/TL_LayerList.h"
+#include "Selection/SP_SelectionManager.h"
+#include "Selection/TL_Selection.h"
+#include "Window/TimelineControllerRef.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class AS_CellIterator;
+class AS_CompositionOrder;
+class AS_DopeSheetLevelObj;
+class CAnimationSetObj;
+class SPO_SettingsMgr;
+class TL_ElementLayer;
+
+// The timeline's layers of the open document's current scene: one layer per
+// node of the scene-planning order, kept in step with the document and with
+// the scene-planning selection in both directions. Layer indices are node
+// indices; rows are the nodes whose ancestors are all expanded.
+class TL_PelmoLayerList : public TL_LayerList, public SP_SelectionMgrObserverInterface {
+public:
+    explicit TL_PelmoLayerList(TimelineControllerRef controller);
+    ~TL_PelmoLayerList() override;
+
+    // Binds the list (a null manager unbinds it) and rebuilds.
+    void SetDocument(CAnimationSetObj* document, SP_SelectionMgrObservable* manager, SPO_SettingsMgr* settings);
+    void Clear();
+    // Brings the layers in step with the order: layers of vanished levels
+    // are deleted, the others are reused by level id and keep their marks,
+    // and the selection follows its levels.
+    void Rebuild();
+    void SelectionUpdate(const SP_SelectionMgrObserverData& data) override;
+
+    int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
+    TL_Layer* GetRowLayer(int row) const override { return m_layers[static_cast<size_t>(m_rows[static_cast<size_t>(row)])]; }
+    TL_Selection GetRowSelection() const override;
+    void SetRowSelection(const TL_Selection& selection) override;
+    void SetRowSelectionWithChildren(const TL_Selection& selection) override;
+    void SelectionChanged() override;
+    void CollapseRow(int row) override { SetRowCollapsed(row, true); }
+    void ExpandRow(int row) override { SetRowCollapsed(row, false); }
+    bool HasHiddenLayer() const override;
+    int GetFirstShownFrame() const override;
+    int GetLastShownFrame(bool includeMarks) const override;
+    int GetFrameCount(bool includeMarks) const override;
+    int GetSelectionStartFrame() const override;
+    int GetSelectionFrameCount() const override;
+    void ClearFrameMarks() override;
+    int GetMaxFrame() const override { return 16000; }
+    int GetMaxLayerCount() const override { return 10000; }
+    bool IsSolo() const override { return m_solo != 0; }
+    int GetSceneCount() const override;
+    std::string GetSceneName(int position) const override;
+    int GetCurrentSceneIndex() const override;
+    void SetCurrentScene(int position) override;
+    void UpdateViews(bool withTitle) override;
+    void UpdateTrackViews() override;
+    bool AreWaveformsShown() const override { return m_waveform != 0; }
+    void GetSubtreeFrames(const TL_Layer* layer, int* first, int* count) const override;
+
+    // The edits of the tracks, the layers and the elements, and the drops,
+    // come with the timeline's edits: until then they change nothing and
+    // every question about them answers no.
+    void MoveLayers(int, bool, bool) override {}
+    bool CanMoveLayers(int, bool, bool) const override { return false; }
+    void PreviewMoveTracks(int, int, unsigned) override {}
+    void MoveTracks(int, int, unsigned) override {}
+    bool CanMoveTracks() const override { return false; }
+    void PreviewStartEdge(int, unsigned) override {}
+    void PreviewEndEdge(int, unsigned) override {}
+    void MoveStartEdge(int, unsigned) override {}
+    void MoveEndEdge(int, unsigned) override {}
+    void PreviewLoopEdge(int, unsigned) override {}
+    void MoveLoopEdge(int, unsigned) override {}
+    bool CanMoveEndEdges() const override { return false; }
+    bool CanMoveStartEdges() const override { return false; }
+    void DetachLayers() override {}
+    void DeleteLayers() override {}
+    bool CanDeleteLayers() const override { return false; }
+    void RenameLayer(TimelineControllerRef) override {}
+    void DeleteCells() override {}
+    void ShowAll(bool) override {}
+    void ApplyVisibility(int) override {}
+    TL_DDDragObject* CreateDragObject(bool) override { return nullptr; }
+    int CanDropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override { return 0; }
+    int CanDropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override { return 0; }
+    void DropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override {}
+    void DropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override {}
+    void SetSolo(bool) override {}
+    void AddPeg() override {}
+
+    void SetLayerSelection(const TL_Selection& selection);
+    bool IsRowCollapsed(int row) const;
+    // Adds every descendant of the selected layers.
+    void AddChildren(TL_Selection& selection) const;
+    void SelectChildren();
+    void SelectAll();
+    void SelectNone();
+    // Extends the selection from its first row to the row.
+    void SelectRowRange(int row);
+
+    int GetLayerCount() const { return static_cast<int>(m_layers.size()); }
+    TL_Layer* GetLayer(int index) const { return m_layers[static_cast<size_t>(index)]; }
+    TL_Selection GetSelection() const { return m_selection; }
+    CAnimationSetObj* GetDocument() const { return m_document; }
+    int FindLayerOfLevelId(int levelId) const;
+    int FindNextSibling(int layer) const;
+    int FindPreviousSibling(int layer) const;
+    int GetChildrenFirstFrame(int row) const;
+    int GetChildrenLastFrame(int row) const;
+    int GetWaveformFlag() const { return m_waveform; }
+    // The note of the level under scene planning's current cell.
+    std::string GetCurrentLevelName() const;
+    bool IsSelectionPartlyHidden() const;
+    bool CanClone() const;
+    bool IsPegOrCameraSelected() const;
+    // Fills the cell iterator with the rectangle of the selection, its
+    // current cell on the anchor.
+    void SelectionToCellIterator(const TL_Selection& selection, AS_CellIterator& iterator) const;
+
+private:
+    struct LevelValues;
+
+    void DeleteAllLayers();
+    void FillSelectionGaps();
+    void SetRowCollapsed(int row, bool collapsed);
+    AS_CompositionOrder* GetOrder() const;
+    LevelValues ReadLevel(const AS_CompositionOrder& order, int node) const;
+    TL_Layer* CreateLayer(AS_DopeSheetLevelObj* level, const LevelValues& values);
+    void UpdateLayer(TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values, bool keepSymbols) const;
+    static void PlaceFrameSymbols(TL_ElementLayer& layer, AS_DopeSheetLevelObj* level);
+    // Whether the element's cells under its track are those its symbols were
+    // placed from; remembers the cells when they are not.
+    bool SymbolsStillHold(const TL_Layer& layer, AS_DopeSheetLevelObj* level, const LevelValues& values);
+    void ForgetLayer(TL_Layer* layer);
+    int SelectionKindOfAnchor() const;
+    // Descendants of a layer: the layers after it while deeper.
+    int SubtreeEnd(int layer) const;
+
+    SP_SelectionMgrObservable* m_manager = nullptr;
+    CAnimationSetObj* m_document = nullptr;
+    std::vector<int> m_levelIds;
+    std::vector<TL_Layer*> m_layers;
+    std::vector<int> m_rows;
+    TL_Selection m_selection;
+    int m_waveform = 0;
+    int m_solo = 0;
+    TimelineControllerRef m_controller;
+    SPO_SettingsMgr* m_settings = nullptr;
+    // What each element layer's symbols were placed from: the drawing keys
+    // of the frames under its track and the size of the drawing table. A
+    // rebuild runs on every change record, and most leave most elements
+    // as they were.
+    struct SymbolSource {
+        std::vector<int32_t> keys;
+        size_t drawingCount = 0;
+    };
+    std::unordered_map<const TL_Layer*, SymbolSource> m_symbolSources;
+    // Set while the list tells the selection's observers, so that it does
+    // not take its own record for news from scene planning.
+    bool m_notifying = false;
+};
