@@ -18,6 +18,8 @@
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_CompositionOrder.h"
 #include "Descriptors/DD_DragObject.h"
 #include "Drop/DD_DragSource.h"
 #include "Drop/DD_LastDropResult.h"
@@ -403,6 +405,24 @@ TEST_F(PelmoGridTests, ABlockFromOutsideAnyDragOfThisProcessIsAnOrdinaryDrag)
     Hover(data, Inside(1, 5), Qt::MoveAction);
     EXPECT_EQ(PelmoBlockText(table().dragOverSection()), "1 5 2 6");
     Leave();
+}
+
+// Vector content of a class the archive does not know: it cannot be written.
+class PelmoUnwritableDrawing : public GR_VectorDrawingObj {};
+
+TEST_F(PelmoGridTests, CellsThatCannotBeCopiedStartNoProgramDragAndLeaveTheHistoryAlone)
+{
+    auto* ink = dynamic_cast<AS_DrawingLevelObj*>(set->GetCurrentScene()->GetDSCompositionOrder()->GetLevelAt(0));
+    ASSERT_TRUE(ink);
+    ink->GetDrawingAt(0)->SetDrawing(new PelmoUnwritableDrawing());
+    grid.setSelection(RECT{0, 0, 1, 1});
+    NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
+    EXPECT_NO_THROW(center.postNotificationName(CPelmoTable::kStartDragNotification, &table()))
+        << "a failure inside the press's handler ends the program";
+    EXPECT_FALSE(table().dragSource().HoldsDragObject());
+    EXPECT_FALSE(set->GetCommandHistory()->IsGroupOpen()) << "an open group would swallow every later edit";
+    center.postNotificationName(CPelmoTable::kFinishDragNotification, &table());
+    EXPECT_FALSE(set->GetCommandHistory()->IsGroupOpen());
 }
 
 bool PelmoHasTool(const char* name)
