@@ -2,6 +2,7 @@
 // cut into runs of segments whose boxes are tested before any curve is.
 #include "Geometry/GR_BezierPath2d.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -31,9 +32,23 @@ bool Equal(const UT_Point2f& a, const UT_Point2f& b)
 
 GR_Box2d GR_BezierPath2d::GetBounds() const
 {
+    // Every point is included, so every side is closed: plain minima and
+    // maxima, as asked on every pointer move.
     GR_Box2d box;
-    for (const UT_Point2f& p : points)
-        box.AddPoint(GR_Point2d(p.x, p.y), 1);
+    if (points.empty())
+        return box;
+    float minX = points.front().x, minY = points.front().y, maxX = minX, maxY = minY;
+    for (const UT_Point2f& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    box.empty = 0;
+    box.minX = minX;
+    box.minY = minY;
+    box.maxX = maxX;
+    box.maxY = maxY;
     return box;
 }
 

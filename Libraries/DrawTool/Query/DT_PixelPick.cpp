@@ -74,6 +74,19 @@ bool DT_PixelPickPathCovers(const GR_BezierPath2d& path, const GR_Point2d& q, do
     return false;
 }
 
+// Every box of the pick is built from points, so all its sides are closed:
+// these are the box's own tests for that case, without a call per pixel.
+bool DT_PixelPickOverlaps(const GR_Box2d& a, const GR_Box2d& b, double grow)
+{
+    return !a.empty && !b.empty && a.minX <= b.maxX + grow && b.minX - grow <= a.maxX && a.minY <= b.maxY + grow &&
+           b.minY - grow <= a.maxY;
+}
+
+bool DT_PixelPickInside(const GR_Box2d& box, const GR_Point2d& p)
+{
+    return !box.empty && p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
+}
+
 } // namespace
 
 DT_PixelPick::DT_PixelPick(const CGraphicOps& ops, const POINT& pointer, int32_t radius)
@@ -131,15 +144,7 @@ void DT_PixelPick::Collect(GR_VectorDrawingObj& drawing, const GR_GeometricHashT
 
 bool DT_PixelPick::Reaches(const GR_VectorStroke& stroke, double worldWidth) const
 {
-    const GR_Box2d points = stroke.GetPointBounds();
-    if (points.empty)
-        return false;
-    if (worldWidth <= 0.0)
-        return points.Overlaps(m_worldNear);
-    GR_Box2d reach = m_worldNear;
-    reach.AddPoint(GR_Point2d(m_worldNear.minX - worldWidth, m_worldNear.minY - worldWidth), 1);
-    reach.AddPoint(GR_Point2d(m_worldNear.maxX + worldWidth, m_worldNear.maxY + worldWidth), 1);
-    return points.Overlaps(reach);
+    return DT_PixelPickOverlaps(stroke.GetPointBounds(), m_worldNear, std::max(worldWidth, 0.0));
 }
 
 void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>* candidates)
@@ -232,7 +237,7 @@ DT_PixelPick::Hit DT_PixelPick::ObjectAt(int32_t x, int32_t y) const
     const GR_Point2d centre(x + 0.5, y + 0.5);
     for (auto part = m_layers.rbegin(); part != m_layers.rend(); ++part) {
         for (const Line& line : part->lines) {
-            if (!line.box.Contains(centre))
+            if (!DT_PixelPickInside(line.box, centre))
                 continue;
             if (DT_PixelPickPathCovers(line.device, centre, line.halfWidth))
                 return Hit{part->layer, line.stroke, nullptr};
