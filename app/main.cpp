@@ -6,6 +6,7 @@
 #include "Shell/SplashScreen.h"
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
+#include "DopeSheet/DopeSheetViewController.h"
 #include "SequenceUI/SceneListWindowController.h"
 #include "Startup/WindowSideInstalls.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     ShellClasses_register();
     CanvasViewClasses_register();
     SceneListWindowController_register();
+    DopeSheetViewController_register();
     // The drawing and scene tools, their managers' responders and the
     // playback responder.
     WindowSideInstalls_install();

@@ -24,6 +24,10 @@ void DopeSheetDrawer::open()
     // state only lasts while it is shown.
     m_state = kOpening;
     show();
+    // Showing may have closed it again (the other drawer asked for while
+    // this one opened): it must not then count as open.
+    if (m_state != kOpening)
+        return;
     m_state = kOpen;
     if (didOpen)
         didOpen();
@@ -35,6 +39,8 @@ void DopeSheetDrawer::close()
         return;
     m_state = kClosing;
     hide();
+    if (m_state != kClosing)
+        return;
     m_state = kClosed;
     if (didClose)
         didClose();

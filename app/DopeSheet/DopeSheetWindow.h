@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class CPelmoGrid;
+class CStaticLightMatrix;
+class DopeSheetDrawer;
+class PopupButton;
+class QAbstractButton;
+class QScrollArea;
+class ZVMatrix;
+
+// The exposure-sheet window's views, laid out: the scene button and the
+// second tool button above the grid, the element list's drawer on the left
+// edge and the static light table's on the right.
+class DopeSheetWindow : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit DopeSheetWindow(QWidget* parent = nullptr);
+
+    CPelmoGrid* grid() const { return m_grid; }
+    ZVMatrix* elementList() const { return m_elementList; }
+    QScrollArea* listScrollView() const;
+    CStaticLightMatrix* lightTable() const { return m_lightTable; }
+    DopeSheetDrawer* listDrawer() const { return m_listDrawer; }
+    DopeSheetDrawer* lightTableDrawer() const { return m_lightTableDrawer; }
+    PopupButton* sceneButton() const { return m_sceneButton; }
+    QAbstractButton* toolButton() const { return m_toolButton; }
+    // The buttons that show and hide the two drawers.
+    QAbstractButton* listDrawerButton() const { return m_listDrawerButton; }
+    QAbstractButton* lightTableDrawerButton() const { return m_lightTableDrawerButton; }
+
+    // Told when the window is resized or stops being the active window.
+    std::function<void()> didResize;
+    std::function<void()> didResignKey;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CPelmoGrid* m_grid;
+    ZVMatrix* m_elementList;
+    CStaticLightMatrix* m_lightTable;
+    DopeSheetDrawer* m_listDrawer;
+    DopeSheetDrawer* m_lightTableDrawer;
+    PopupButton* m_sceneButton;
+    QAbstractButton* m_toolButton;
+    QAbstractButton* m_listDrawerButton;
+    QAbstractButton* m_lightTableDrawerButton;
+};

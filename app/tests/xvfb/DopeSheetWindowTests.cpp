@@ -1,0 +1,421 @@
+// The exposure-sheet window of the program on a new project: its life with
+// the document, its drawers, its refresh timer, its scene menu and title,
+// on a real X server.
+
+#include "support/NewProjectFixture.h"
+
+#include "DopeSheet/DopeSheetViewController.h"
+#include "Document/CCorvaneDocImp.h"
+
+#include "CPelmoTable.h"
+#include "DopeSheet/Dialogs/ExposureController.h"
+#include "TableColumn.h"
+#include "ZVMatrix.h"
+#include "DopeSheetDrawer.h"
+#include "Notifications/NSNotificationCenterRef.h"
+#include "QtCommandRouting.h"
+#include "QtMainLoop.h"
+#include "Shell/Controls/PopupButton.h"
+#include "Shell/Preferences/SharedColorPanel.h"
+#include "Shell/ZVApplication.h"
+#include "Project/CAnimationSetObj.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Sheet/DS_DopeSheetViewImplEntryPoints.h"
+#include "String/UT_String.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MenuItem : public NSValidatedUserInterfaceItem {
+public:
+    explicit MenuItem(std::string action, int tag = 0) : m_action(std::move(action)), m_tag(tag) {}
+    std::string action() const override { return m_action; }
+    int tag() const override { return m_tag; }
+    bool isMenuItem() const override { return true; }
+    std::optional<int> state() const override { return m_state; }
+    bool setState(int state) override
+    {
+        m_state = state;
+        return true;
+    }
+
+private:
+    std::string m_action;
+    int m_tag;
+    int m_state = NSOffState;
+};
+
+class DopeSheetWindowTest : public NewProjectFixture {
+protected:
+    void SetUp() override
+    {
+        DopeSheetViewController_register();
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        sheet = dynamic_cast<DopeSheetViewController*>(app->windowControllerWithInternalName("DopeSheetWindow"));
+        ASSERT_NE(sheet, nullptr);
+        if (!sheet->isWindowVisible())
+            sheet->toggleWindowState(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
+        ASSERT_NE(sheet->impl(), nullptr);
+        ASSERT_EQ(sheet->document(), doc);
+        set = doc->docImp()->GetAnimationSet();
+        ASSERT_NE(set, nullptr);
+    }
+
+    // The refresh timers the controller keeps running.
+    int RunningTimers() const
+    {
+        int running = 0;
+        for (QTimer* timer : sheet->findChildren<QTimer*>())
+            running += timer->isActive() ? 1 : 0;
+        return running;
+    }
+    bool ShowsThumbnails() const { return DS_DopeSheetViewImpl_isShowingThumbnails(sheet->impl()) != 0; }
+    int RowHeight() const { return sheet->pelmoGrid()->table().rowHeight(); }
+    void AddScene(const char* name, int position)
+    {
+        auto* scene = new CDopeSheetObj;
+        scene->Init(set->NewSceneId(), UT_String(name), set->GetPaletteList());
+        scene->CreateDefaultLevels(500, 375);
+        set->AddScene(scene, position);
+    }
+    void SwitchModeTwice()
+    {
+        for (const char* mode : {"ScenePlanningMode", "DrawingMode", "ScenePlanningMode", "DrawingMode"}) {
+            app->activateModeNamed(mode);
+            settle();
+        }
+    }
+
+    DopeSheetViewController* sheet = nullptr;
+    CAnimationSetObj* set = nullptr;
+};
+
+TEST_F(DopeSheetWindowTest, AfterTheProjectClosesTheGridIsEmptyAndNothingRuns)
+{
+    // Thumbnails on, both drawers used: all of it must go with the project.
+    sheet->onDopeSheetShowBmp();
+    sheet->onHideStaticLigthTable();
+    ASSERT_EQ(RunningTimers(), 1);
+    EXPECT_GT(sheet->pelmoGrid()->numberOfColumns(), 0);
+    app->documentController()->closeCurrentDocument();
+    settle();
+    EXPECT_EQ(sheet->impl(), nullptr);
+    EXPECT_EQ(sheet->pelmoGrid()->numberOfColumns(), 0);
+    EXPECT_EQ(sheet->pelmoGrid()->numberOfRows(), DopeSheetViewController::kEmptyGridRows);
+    EXPECT_EQ(RowHeight(), DopeSheetViewController::kPlainRowHeight);
+    EXPECT_EQ(sheet->listDrawer()->state(), DopeSheetDrawer::kClosed);
+    EXPECT_EQ(sheet->lightTableDrawer()->state(), DopeSheetDrawer::kClosed);
+    EXPECT_EQ(sheet->refreshTimer(), nullptr);
+    EXPECT_EQ(RunningTimers(), 0);
+}
+
+TEST_F(DopeSheetWindowTest, TheLightTableDrawerRunsTheTimerWhileThumbnailsAreHidden)
+{
+    ASSERT_FALSE(ShowsThumbnails());
+    EXPECT_EQ(RunningTimers(), 0);
+    sheet->onHideStaticLigthTable();
+    EXPECT_EQ(sheet->lightTableDrawer()->state(), DopeSheetDrawer::kOpen);
+    ASSERT_NE(sheet->refreshTimer(), nullptr);
+    EXPECT_EQ(sheet->refreshTimer()->interval(), 1000);
+    EXPECT_EQ(RunningTimers(), 1);
+    sheet->onHideStaticLigthTable();
+    EXPECT_EQ(sheet->refreshTimer(), nullptr);
+    // With thumbnails shown, closing the drawer leaves the timer running.
+    sheet->onDopeSheetShowBmp();
+    sheet->onHideStaticLigthTable();
+    sheet->onHideStaticLigthTable();
+    EXPECT_EQ(sheet->lightTableDrawer()->state(), DopeSheetDrawer::kClosed);
+    EXPECT_EQ(RunningTimers(), 1);
+}
+
+TEST_F(DopeSheetWindowTest, TenTicksWhileBusyGiveOneIdleRefresh)
+{
+    // The program's own loop carries the idle posts.
+    QtMainLoop loop;
+    MainLoop* previous = MainLoop_current();
+    MainLoop_install(&loop);
+    int refreshes = 0;
+    NSNotificationCenterRef::defaultCenter().addObserver(
+        this, [&refreshes](const NSNotification&) { ++refreshes; }, DopeSheetViewController::kIdleNotification);
+    for (int tick = 0; tick < 10; ++tick)
+        sheet->onTimeOut();
+    EXPECT_EQ(refreshes, 0);
+    settle();
+    EXPECT_EQ(refreshes, 1);
+    // While a modal dialog runs the ticks wait.
+    ZVApplication::shared()->simulateEnteringModalMode();
+    sheet->onTimeOut();
+    settle();
+    ZVApplication::shared()->simulateExitingModalMode();
+    EXPECT_EQ(refreshes, 1);
+    NSNotificationCenterRef::defaultCenter().removeObserver(this);
+    MainLoop_install(previous);
+}
+
+TEST_F(DopeSheetWindowTest, ThumbnailsGiveTallRowsAndTheTimer)
+{
+    sheet->onDopeSheetShowBmp();
+    EXPECT_TRUE(ShowsThumbnails());
+    EXPECT_EQ(RowHeight(), DopeSheetViewController::kThumbnailRowHeight);
+    EXPECT_EQ(RunningTimers(), 1);
+    sheet->onDopeSheetShowBmp();
+    EXPECT_FALSE(ShowsThumbnails());
+    EXPECT_EQ(RowHeight(), DopeSheetViewController::kPlainRowHeight);
+    EXPECT_EQ(RunningTimers(), 0);
+}
+
+TEST_F(DopeSheetWindowTest, TheDrawersAreNeverBothOpen)
+{
+    DopeSheetDrawer* list = sheet->listDrawer();
+    DopeSheetDrawer* light = sheet->lightTableDrawer();
+    struct Step {
+        bool listCommand;
+        DopeSheetDrawer::State list;
+        DopeSheetDrawer::State light;
+    };
+    const Step steps[] = {
+        {true, DopeSheetDrawer::kOpen, DopeSheetDrawer::kClosed},
+        {false, DopeSheetDrawer::kClosed, DopeSheetDrawer::kOpen},
+        {false, DopeSheetDrawer::kClosed, DopeSheetDrawer::kClosed},
+        {false, DopeSheetDrawer::kClosed, DopeSheetDrawer::kOpen},
+        {true, DopeSheetDrawer::kOpen, DopeSheetDrawer::kClosed},
+        {true, DopeSheetDrawer::kClosed, DopeSheetDrawer::kClosed},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        if (step.listCommand)
+            sheet->onHideZVXListBox();
+        else
+            sheet->onHideStaticLigthTable();
+        EXPECT_EQ(list->state(), step.list) << "step " << index;
+        EXPECT_EQ(light->state(), step.light) << "step " << index;
+        EXPECT_EQ(list->isVisible(), step.list == DopeSheetDrawer::kOpen) << "step " << index;
+        EXPECT_EQ(light->isVisible(), step.light == DopeSheetDrawer::kOpen) << "step " << index;
+        ++index;
+    }
+}
+
+// The light table asked for while the list drawer is still opening.
+class OpeningInterrupter : public QObject {
+public:
+    explicit OpeningInterrupter(DopeSheetViewController* sheet) : m_sheet(sheet) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_done) {
+            m_done = true;
+            m_stateSeen = m_sheet->listDrawer()->state();
+            m_sheet->onHideStaticLigthTable();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    DopeSheetDrawer::State stateSeen() const { return m_stateSeen; }
+
+private:
+    DopeSheetViewController* m_sheet;
+    bool m_done = false;
+    DopeSheetDrawer::State m_stateSeen = DopeSheetDrawer::kClosed;
+};
+
+TEST_F(DopeSheetWindowTest, TheDrawersAreNeverBothOpenWhileOneIsOpening)
+{
+    OpeningInterrupter interrupter(sheet);
+    sheet->listDrawer()->installEventFilter(&interrupter);
+    sheet->onHideZVXListBox();
+    sheet->listDrawer()->removeEventFilter(&interrupter);
+    EXPECT_EQ(interrupter.stateSeen(), DopeSheetDrawer::kOpening);
+    EXPECT_EQ(sheet->lightTableDrawer()->state(), DopeSheetDrawer::kOpen);
+    EXPECT_EQ(sheet->listDrawer()->state(), DopeSheetDrawer::kClosed);
+    EXPECT_FALSE(sheet->listDrawer()->isVisible());
+}
+
+TEST_F(DopeSheetWindowTest, TheSceneMenuListsEverySceneOnceAndTheTitleFollowsIt)
+{
+    set->GetSceneAt(0)->SetName(UT_String("Opening"));
+    AddScene("Chase", 1);
+    AddScene("Ending", 2);
+    sheet->windowDidUpdateNotification();
+    const QList<QAction*> items = sheet->sceneButton()->popupMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    const char* names[] = {"Opening", "Chase", "Ending"};
+    int checked = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i]->text().toStdString(), names[i]);
+        EXPECT_EQ(QtAction_tag(items[i]), i);
+        EXPECT_EQ(QtAction_selector(items[i]), "onSelectScene:");
+        checked += items[i]->isChecked() ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(items[set->GetSceneIndex()]->isChecked());
+
+    // Chosen from the menu: current at once, the title with it, and the
+    // menu rebuilt once more lists each scene once.
+    MenuItem chase("onSelectScene:", 2);
+    ASSERT_TRUE(sheet->performAction("onSelectScene:", &chase));
+    EXPECT_EQ(set->GetSceneIndex(), 2);
+    EXPECT_EQ(sheet->window()->windowTitle().toStdString(), "Exposure Sheet - Ending");
+    sheet->windowDidUpdateNotification();
+    const QList<QAction*> again = sheet->sceneButton()->popupMenu()->actions();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[2]->isChecked());
+    EXPECT_FALSE(again[0]->isChecked());
+    // A change made elsewhere reaches the title when the sheet is told.
+    sheet->updateWindowTitle(1);
+    EXPECT_EQ(sheet->window()->windowTitle().toStdString(), "Exposure Sheet - Chase");
+}
+
+TEST_F(DopeSheetWindowTest, TwoModeSwitchesWithThumbnailsShownLeaveOneTimer)
+{
+    sheet->onDopeSheetShowBmp();
+    ASSERT_EQ(RunningTimers(), 1);
+    SwitchModeTwice();
+    EXPECT_EQ(RunningTimers(), 1);
+    // The document given again without being taken away first.
+    sheet->setDocument(doc);
+    sheet->setDocument(doc);
+    EXPECT_EQ(RunningTimers(), 1);
+}
+
+TEST_F(DopeSheetWindowTest, APickedColourReachesTheElementAsTruncatedBytes)
+{
+    struct Case {
+        float red, green, blue;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {1.0f, 0.5f, 0.0f, 255, 127, 0},
+        {0.2f, 0.999f, 0.004f, 51, 254, 1},
+    };
+    sheet->onColorUIChange();
+    for (const Case& c : cases) {
+        sheet->changeColorUI(QColor::fromRgbF(c.red, c.green, c.blue));
+        uint8_t r = 0, g = 0, b = 0;
+        DS_DopeSheetViewImpl_getElementColor(sheet->impl(), &r, &g, &b);
+        EXPECT_EQ(int(r), int(c.r));
+        EXPECT_EQ(int(g), int(c.g));
+        EXPECT_EQ(int(b), int(c.b));
+    }
+    // Taking the document away puts the panel away.
+    sheet->setDocument(nullptr);
+    EXPECT_FALSE(SharedColorPanel_dialog()->isVisible());
+    sheet->setDocument(doc);
+}
+
+TEST_F(DopeSheetWindowTest, EveryCommandIsRefusedWhileModal)
+{
+    MenuItem list("onHideZVXListBox:");
+    EXPECT_TRUE(sheet->validateUserInterfaceItem(&list));
+    ZVApplication::shared()->simulateEnteringModalMode();
+    EXPECT_FALSE(sheet->validateUserInterfaceItem(&list));
+    ZVApplication::shared()->simulateExitingModalMode();
+    MenuItem unknown("onNothingLikeThis:");
+    EXPECT_FALSE(sheet->validateUserInterfaceItem(&unknown));
+}
+
+// Answers the next modal dialog: OK with `text` in its first field, or
+// Cancel when there is none.
+void AnswerNextDialog(std::optional<QString> text)
+{
+    QTimer::singleShot(50, [text] {
+        auto* dialog = qobject_cast<DialogController*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<DialogController*>(w); d && d->isVisible())
+                    dialog = d;
+        }
+        if (!dialog) {
+            AnswerNextDialog(text);
+            return;
+        }
+        if (!text) {
+            dialog->onCancel();
+            return;
+        }
+        if (auto* field = dialog->findChild<QLineEdit*>()) {
+            field->selectAll();
+            field->insert(*text);
+        }
+        dialog->onOK();
+    });
+}
+
+TEST_F(DopeSheetWindowTest, TheExposureQuestionLeavesZeroOnCancel)
+{
+    int exposure = 7;
+    AnswerNextDialog(std::nullopt);
+    EXPECT_FALSE(sheet->askForExposure(exposure, 2));
+    EXPECT_EQ(exposure, 0);
+    AnswerNextDialog(QStringLiteral("3"));
+    EXPECT_TRUE(sheet->askForExposure(exposure, 2));
+    EXPECT_EQ(exposure, 3);
+}
+
+TEST_F(DopeSheetWindowTest, TheRenameQuestionsLeaveTheTypedTextEvenOnCancel)
+{
+    UT_String answer("unchanged");
+    AnswerNextDialog(std::nullopt);
+    EXPECT_FALSE(sheet->askForNewLevelName(answer, UT_String("Rename"), UT_String("Old")));
+    EXPECT_EQ(answer.str(), "Old");
+    AnswerNextDialog(QStringLiteral("Walk"));
+    EXPECT_TRUE(sheet->askForNewLevelName(answer, UT_String("Rename"), UT_String("Old")));
+    EXPECT_EQ(answer.str(), "Walk");
+    AnswerNextDialog(QStringLiteral("b2"));
+    EXPECT_TRUE(sheet->askForNewCellName(answer, UT_String("b1")));
+    EXPECT_EQ(answer.str(), "b2");
+}
+
+TEST_F(DopeSheetWindowTest, ElementNamesAreCheckedWithoutRegardToCase)
+{
+    const std::string existing = sheet->pelmoGrid()->table().tableColumn(0).identifier().toStdString();
+    ASSERT_FALSE(existing.empty());
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing)));
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing).toUpper()));
+    EXPECT_TRUE(sheet->checkLevelName(QString::fromStdString(existing).toLower()));
+    EXPECT_FALSE(sheet->checkLevelName(QStringLiteral("NoElementIsCalledThis")));
+}
+
+TEST_F(DopeSheetWindowTest, RequestsReachTheCellAndTheListItemTheyName)
+{
+    CPelmoGrid* grid = sheet->pelmoGrid();
+    sheet->setNumberOfColumns(8);
+    const UT_String text("x7");
+    sheet->setTextImageForCell(&text, nullptr, POINT{3, 7});
+    CPelmoTable& table = grid->pelmoTable();
+    const TableData* value = grid->objectValueForTableColumn(table, table.tableColumn(3), 7);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdString(), "x7");
+    const TableData* mirrored = grid->objectValueForTableColumn(table, table.tableColumn(7), 3);
+    EXPECT_TRUE(mirrored == nullptr || mirrored->text() != QStringLiteral("x7"));
+    // A null text leaves the cell's text.
+    sheet->setTextImageForCell(nullptr, nullptr, POINT{3, 7});
+    value = grid->objectValueForTableColumn(table, table.tableColumn(3), 7);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdString(), "x7");
+
+    sheet->listResetContent();
+    for (const char* name : {"A", "B", "C", "D"})
+        sheet->listAddLevelVisible(UT_String(name), true);
+    sheet->listResetLevelVisible(2, false);
+    ZVMatrix* list = sheet->elementList();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->cellOfIndex(1)->isChecked());
+    EXPECT_FALSE(list->cellOfIndex(2)->isChecked());
+    EXPECT_TRUE(list->cellOfIndex(3)->isChecked());
+}
+
+} // namespace
