@@ -1,6 +1,7 @@
 // Blocks of cells dragged out of the sheet, and what is dropped onto it.
 #include "Sheet/DS_DopeSheetViewImpl.h"
 
+#include "Archive/DB_Exception.h"
 #include "Bridge/DopeSheetViewControllerBridge.h"
 #include "CellCommands/DC_RemoveCellsCommand.h"
 #include "Cells/AS_DopeSheetCellIterator.h"
@@ -20,6 +21,8 @@
 #include "Project/AS_Settings.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
+
+#include <memory>
 
 namespace {
 
@@ -136,13 +139,24 @@ void DS_DopeSheetViewImpl::StartCellDrag(void* table)
     UT_UndoRedoManager* history = m_document ? m_document->GetCommandHistory() : nullptr;
     if (!history || !GetScene() || !CanDragSelection())
         return;
+    const AS_CellIterator cells = static_cast<const AS_CellIterator&>(AS_GetCurrentCell());
+    // The cells are copied before anything is begun: a drawing whose content
+    // cannot be written fails the copy, and the failure must not leave the
+    // press's event handler (nor a group open that would swallow every
+    // later edit). Such cells carry only the table's block.
+    std::unique_ptr<DD_CellItrDragAdapter> copied;
+    try {
+        copied = std::make_unique<DD_CellItrDragAdapter>(cells);
+    } catch (const DB_Exception&) {
+        return;
+    }
     m_lastDrop.copy = m_lastDrop.move = m_lastDrop.link = 0;
     m_sourceCleared = 0;
     m_dragStarting = 1;
-    m_dragSource = static_cast<const AS_CellIterator&>(AS_GetCurrentCell());
+    m_dragSource = cells;
     DD_DraggedCells::Begin(GetScene()->GetSceneId(), SpansOf(GetSelectedColumns(m_dragSource)));
     history->BeginGroup();
-    auto* drag = new DD_CellItrDragAdapter(m_dragSource);
+    DD_CellItrDragAdapter* drag = copied.release();
     m_dragFromSheet = true;
     m_droppedHere = 0;
     // The table owns the drag object from here on; without a table to carry

@@ -5,6 +5,7 @@
 #include "support/DrawingLevelTestSupport.h"
 #include "support/GridWindow.h"
 #include "support/SceneTestSupport.h"
+#include "support/SoundWaveTestSupport.h"
 
 #include "CPelmoGrid.h"
 #include "CPelmoTable.h"
@@ -15,11 +16,18 @@
 #include "RowNumberMatrix.h"
 #include "TableColumn.h"
 
+#include "AnimationSet_RegisterPersistentTypes.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_CompositionOrder.h"
 #include "Descriptors/DD_DragObject.h"
 #include "Drop/DD_DragSource.h"
 #include "Drop/DD_LastDropResult.h"
+#include "FileUtils/UT_FileUtils.h"
 #include "Grid/DS_PelmoGridObservable.h"
+#include "Images/BM_NSImage.h"
+#include "Images/NSObjectHolder.h"
+#include "Levels/AS_SoundLevel.h"
 #include "Levels/DD_DragLevelDescriptorKinds.h"
 #include "Levels/DD_DragLevelDescriptorList.h"
 #include "Objects/NSObjectRef.h"
@@ -28,14 +36,17 @@
 #include "QtDragDrop.h"
 #include "QtDragMimeData.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
+#include "SheetCaches/DS_ThumbnailCache.h"
 #include "Store/DD_DragDataStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +57,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +83,8 @@ public:
             severalCells.push_back(data.flag);
         if (data.kind == DS_PelmoGridUpdateData::kColumnMoved)
             moves.emplace_back(data.first, data.second);
+        if (data.kind == DS_PelmoGridUpdateData::kCellsDropped)
+            drops.emplace_back(data.dropColumn, data.dropRow);
         if (data.kind == DS_PelmoGridUpdateData::kCellToolTip || data.kind == DS_PelmoGridUpdateData::kHeaderToolTip)
             m_grid.setCellToolTip(note);
     }
@@ -77,6 +92,7 @@ public:
     std::vector<int> kinds;
     std::vector<int> severalCells;
     std::vector<std::pair<int, int>> moves;
+    std::vector<std::pair<int, int>> drops; // column, row
     QString note;
 
 private:
@@ -389,6 +405,180 @@ TEST_F(PelmoGridTests, ABlockFromOutsideAnyDragOfThisProcessIsAnOrdinaryDrag)
     Hover(data, Inside(1, 5), Qt::MoveAction);
     EXPECT_EQ(PelmoBlockText(table().dragOverSection()), "1 5 2 6");
     Leave();
+}
+
+// Vector content of a class the archive does not know: it cannot be written.
+class PelmoUnwritableDrawing : public GR_VectorDrawingObj {};
+
+TEST_F(PelmoGridTests, CellsThatCannotBeCopiedStartNoProgramDragAndLeaveTheHistoryAlone)
+{
+    auto* ink = dynamic_cast<AS_DrawingLevelObj*>(set->GetCurrentScene()->GetDSCompositionOrder()->GetLevelAt(0));
+    ASSERT_TRUE(ink);
+    ink->GetDrawingAt(0)->SetDrawing(new PelmoUnwritableDrawing());
+    grid.setSelection(RECT{0, 0, 1, 1});
+    NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
+    EXPECT_NO_THROW(center.postNotificationName(CPelmoTable::kStartDragNotification, &table()))
+        << "a failure inside the press's handler ends the program";
+    EXPECT_FALSE(table().dragSource().HoldsDragObject());
+    EXPECT_FALSE(set->GetCommandHistory()->IsGroupOpen()) << "an open group would swallow every later edit";
+    center.postNotificationName(CPelmoTable::kFinishDragNotification, &table());
+    EXPECT_FALSE(set->GetCommandHistory()->IsGroupOpen());
+}
+
+bool PelmoHasTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(PelmoGridTests, AnXTestDragCarriesTheBlockFromOneCellToAnother)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the pointer is moved on a real X server: the program's run under Xvfb covers this";
+    if (!PelmoHasTool("xdotool"))
+        GTEST_SKIP() << "xdotool comes with scripts/setup";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.window()));
+    std::vector<std::string> posted;
+    QByteArray payload;
+    NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
+    const auto start = center.addObserver(
+        nullptr,
+        [&](const NSNotification& n) {
+            posted.push_back(n.name);
+            if (auto bytes = table().dragSource().GetDragPasteboard()->DataForType(CellBlockDrag::PasteboardType()))
+                payload = QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+            // The drag protocol's part, which the sheet adds when a drag starts.
+            DD_DragSource().StartDrag(&table().dragSource(), DS_CellRange(1, 1, 0), PelmoVectorDrag(), false);
+        },
+        CPelmoTable::kStartDragNotification);
+    const auto finish = center.addObserver(
+        nullptr, [&](const NSNotification& n) { posted.push_back(n.name); }, CPelmoTable::kFinishDragNotification);
+    grid.setSelection(RECT{0, 0, 1, 1});
+
+    // The pointer is pressed in the block, taken to the cell (1, 3) in
+    // steps and let go there; the toolkit's drag runs in this process
+    // meanwhile.
+    const QPoint from = table().mapToGlobal(Inside(0, 0));
+    const QPoint to = table().mapToGlobal(Inside(1, 3));
+    auto at = [](QPoint p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
+    const QStringList pause{QStringLiteral("sleep"), QStringLiteral("0.2")};
+    // The drag starts on the first move, which must stay over a cell.
+    QStringList script = at(from) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause +
+                         at(from + QPoint(6, 4)) + pause;
+    for (int step = 1; step <= 4; ++step)
+        script += at(from + (to - from) * step / 4) + pause;
+    script += at(to + QPoint(1, 0)) + pause + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), script);
+    ASSERT_TRUE(xdotool.waitForStarted());
+    const bool ended = QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning && posted.size() >= 2; }, 15000);
+    if (!ended) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+    }
+    center.removeObserver(start);
+    center.removeObserver(finish);
+
+    ASSERT_TRUE(ended) << "the drag ended with the release";
+    EXPECT_EQ(xdotool.exitCode(), 0);
+    EXPECT_EQ(posted, std::vector<std::string>({"ExtendedTableViewStartDrag", "ExtendedTableViewFinishDrag"}));
+    EXPECT_EQ(payload, CellBlockDrag::Payload(RECT{0, 0, 1, 1}));
+    const std::vector<std::pair<int, int>> droppedOn{{1, 3}};
+    EXPECT_EQ(reports.drops, droppedOn) << "dropped once, on the cell let go over";
+    EXPECT_EQ(reports.Count(DS_PelmoGridUpdateData::kDragFinished), 1);
+    EXPECT_TRUE(CPelmoTable::blockIsEmpty(table().dragOverSection()));
+}
+
+// Every drawing's picture: a thick band in a colour nothing else in the
+// sheet uses, over white.
+constexpr QRgb kPelmoThumbnailInk = qRgb(12, 200, 190);
+
+void PelmoDrawThumbnail(NSObjectHolder& holder, AS_DopeSheetDrawingObj*, int32_t, int32_t width, int32_t height,
+                        CM_PaletteList*)
+{
+    width = std::max(width, 8);
+    height = std::max(height, 8);
+    QImage picture(width, height, QImage::Format_RGBA8888);
+    picture.fill(Qt::white);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 4; x < width * 3 / 4; ++x)
+            picture.setPixel(x, y, kPelmoThumbnailInk);
+    if (!holder.GetImage())
+        holder.SetImage(BM_NSImageWithSize(float(width), float(height)));
+    Thumbnail_ImageFromRgba32(holder.GetImage(), picture.constBits(), size_t(picture.sizeInBytes()), uint32_t(width),
+                              uint32_t(height), size_t(picture.bytesPerLine()));
+}
+
+int PelmoPixelsIn(const QImage& image, const QRect& area, const std::function<bool(QColor)>& wanted)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.rect().contains(x, y) && wanted(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The sheet as the animator sees it while dragging: thumbnails on, a voice
+// with its wave and a block of cells hovering over another column. The
+// picture is kept under the temporary folder to be looked at.
+TEST_F(PelmoGridTests, ASeededSheetShowsThumbnailsAWaveAndTheDraggedBlocksLanding)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "the offscreen platform runs no drags: the program's run under Xvfb covers this";
+    AnimationSet_RegisterPersistentTypes();
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    ASSERT_TRUE(SoundTestMakeTone(folder + "tone.wav")) << "FFmpeg's program makes the tone";
+    CDopeSheetObj* scene = set->GetCurrentScene();
+    AS_SoundLevel* voice = AS_CreateSoundLevel("Voice", scene->NewLevelId(), 24);
+    scene->AddLevel(voice);
+    ASSERT_GT(voice->ImportSound(UT_String((folder + "tone.wav").c_str()), 0), 0);
+    struct Drawer {
+        Drawer() { DS_ThumbnailCache::InstallDrawer(PelmoDrawThumbnail); }
+        ~Drawer() { DS_ThumbnailCache::InstallDrawer(nullptr); }
+    } drawer;
+    sheet->ToggleThumbnails();
+    for (int i = 0; i < 50; ++i)
+        sheet->OnIdle();
+    ASSERT_EQ(grid.numberOfColumns(), 4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.window()));
+
+    NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
+    const auto start = center.addObserver(
+        nullptr,
+        [&](const NSNotification&) {
+            DD_DragSource().StartDrag(&table().dragSource(), DS_CellRange(1, 1, 0), PelmoVectorDrag(), false);
+        },
+        CPelmoTable::kStartDragNotification);
+    grid.setSelection(RECT{0, 2, 1, 4});
+    QImage window, cells;
+    DragSelection(Inside(0, 2), [&] {
+        QDrag* drag = table().findChild<QDrag*>();
+        ASSERT_TRUE(drag);
+        Hover(*drag->mimeData(), Inside(1, 5), Qt::MoveAction);
+        window = grid.window()->grab().toImage();
+        cells = table().grab().toImage();
+        Leave();
+    });
+    center.removeObserver(start);
+    const QString path = QDir::temp().filePath(QStringLiteral("DopeSheetUi_SeededSheet.png"));
+    ASSERT_TRUE(window.save(path)) << path.toStdString();
+    std::filesystem::remove_all(folder);
+
+    auto frame = [&](int column, int row) {
+        const QRect f = table().frameOfCellAtColumnRow(column, row);
+        return QRect(table().widgetFromTable(f.topLeft()), f.size()).adjusted(1, 1, -1, -1);
+    };
+    auto thumbnailInk = [](QColor c) {
+        return std::abs(c.red() - qRed(kPelmoThumbnailInk)) < 30 && std::abs(c.green() - qGreen(kPelmoThumbnailInk)) < 30 &&
+               std::abs(c.blue() - qBlue(kPelmoThumbnailInk)) < 30;
+    };
+    auto dark = [](QColor c) { return qGray(c.rgb()) < 128; };
+    EXPECT_GT(PelmoPixelsIn(cells, frame(0, 0), thumbnailInk), 20) << "the first drawing's picture";
+    EXPECT_GT(PelmoPixelsIn(cells, frame(1, 0), thumbnailInk), 20) << "the second column's first drawing";
+    EXPECT_EQ(PelmoPixelsIn(cells, frame(2, 0), thumbnailInk), 0) << "an image column without images";
+    EXPECT_GT(PelmoPixelsIn(cells, frame(3, 10), dark), 30) << "the tone's wave in the voice's column";
+    EXPECT_LT(PelmoPixelsIn(cells, frame(3, 40), dark), 5) << "past the sound's end";
+    for (int row : {5, 6})
+        EXPECT_EQ(cells.pixelColor(Inside(1, row)), QColor(170, 170, 170)) << "the landing place is grey";
 }
 
 TEST_F(PelmoGridTests, NotesOutOfSightWaitForAScrollAndLongNotesAreCut)

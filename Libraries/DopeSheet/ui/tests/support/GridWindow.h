@@ -10,6 +10,7 @@
 #include "Bridge/DS_SoundCellData.h"
 #include "Bridge/DopeSheetViewControllerInterface.h"
 #include "QtImage.h"
+#include "TestThumbnailImages.h"
 #include "String/UT_String.h"
 
 #include <memory>
@@ -43,8 +44,7 @@ public:
     {
         if (text)
             m_grid.setTextForRowColumn(Q(*text), cell.y, cell.x);
-        const QtImage* picture = QtImage_from(image);
-        m_grid.setImageForRowColumn(picture ? picture->PreferredBitmap() : QImage(), cell.y, cell.x);
+        m_grid.setImageForRowColumn(Picture(image), cell.y, cell.x);
     }
     void setSoundDataForColumnRow(const _SoundCellData& data, int column, int row) override
     {
@@ -79,6 +79,19 @@ public:
 
 private:
     static QString Q(const UT_String& text) { return QString::fromUtf8(text.c_str()); }
+    // The test program's thumbnails are the stand-ins' images (their RGBA
+    // bytes), not the toolkit's: the picture is taken from whichever it is.
+    static QImage Picture(NSImageRef image)
+    {
+        if (const auto* qt = dynamic_cast<const QtImage*>(image))
+            return qt->PreferredBitmap();
+        const auto* bytes = dynamic_cast<const TestThumbnailImage*>(image);
+        if (!bytes || bytes->rgba.size() != size_t(bytes->width) * bytes->height * 4)
+            return QImage();
+        return QImage(bytes->rgba.data(), int(bytes->width), int(bytes->height), int(bytes->width) * 4,
+                      QImage::Format_RGBA8888)
+            .copy();
+    }
 
     CPelmoGrid& m_grid;
 };
