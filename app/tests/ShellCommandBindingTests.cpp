@@ -9,6 +9,7 @@
 
 #include "MainLoop/MainLoop.h"
 #include "Notifications/NSNotificationCenterRef.h"
+#include "QtCommandRouting.h"
 #include "QtMainLoop.h"
 #include "QtResponderChain.h"
 #include "Responder/NSResponder.h"
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -113,6 +115,35 @@ TEST_F(CommandBinding, TheDefaultBindingsReachTheMenusAndOneKeyPressPerformsOnce
     QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(counter->undos, 1);
     delete field;
+}
+
+// The exposure sheet's bindable commands sit in the Element menu of both
+// modes, each with its default shortcut.
+TEST_F(CommandBinding, TheSheetsShortcutsReachTheElementMenuOfBothModes)
+{
+    launch();
+    ASSERT_NE(app->binder(), nullptr);
+    const struct {
+        const char* action;
+        const char* keys;
+    } bound[] = {
+        {"onDopeSheetSetExposure1:", "Alt+1"}, {"onDopeSheetSetExposure2:", "Alt+2"},
+        {"onDopeSheetSetExposure3:", "Alt+3"}, {"onDopeSheetAddNamedCell:", "Alt+I"},
+        {"onDopeSheetDeleteCell:", "Alt+D"},   {"onLockDrawing:", "Alt+L"},
+        {"onInsertCellAnnotation:", "Alt+N"},
+    };
+    for (const char* outlet : {"canvasElementMenu", "sceneElementMenu"}) {
+        QMenu* menu = app->menuForOutlet(outlet);
+        ASSERT_NE(menu, nullptr) << outlet;
+        for (const auto& b : bound) {
+            QAction* found = nullptr;
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator() && !item->menu() && QtAction_selector(item) == b.action)
+                    found = item;
+            ASSERT_NE(found, nullptr) << outlet << " " << b.action;
+            EXPECT_EQ(found->shortcut(), QKeySequence(b.keys)) << outlet << " " << b.action;
+        }
+    }
 }
 
 TEST_F(CommandBinding, AnAppliedShortcutShowsOnTheMenuBarAndSurvivesARestart)
