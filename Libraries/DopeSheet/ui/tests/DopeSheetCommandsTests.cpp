@@ -21,6 +21,7 @@
 #include "Levels/AS_SoundLevel.h"
 #include "MMX_SoundEngine.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
+#include "ScriptedPanels.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 #include "Sheet/DS_DopeSheetViewImplEntryPoints.h"
 #include "Text/LocalizedText.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,8 +99,11 @@ public:
                         std::to_string(frame) + " " + std::to_string(forceUnNamed));
         return createCells;
     }
-    std::optional<DopeSheetVectorizeAnswer> runImportVectorizeDialog() override { return std::nullopt; }
-    std::optional<std::vector<std::string>> chooseImagesToVectorize() override { return std::nullopt; }
+    std::optional<DopeSheetVectorizeAnswer> runImportVectorizeDialog() override
+    {
+        calls.push_back("vectorizeDialog");
+        return vectorize;
+    }
 
     DS_DopeSheetViewImpl* impl = nullptr;
     RecordingDopeSheetWindow* window = nullptr;
@@ -107,6 +112,7 @@ public:
     std::optional<DopeSheetAddElementsAnswer> addElements;
     std::optional<std::string> annotationAnswer;
     std::optional<DopeSheetCreateCellsAnswer> createCells;
+    std::optional<DopeSheetVectorizeAnswer> vectorize;
 };
 
 constexpr double kFps = 24.0;
@@ -557,6 +563,42 @@ TEST_F(DopeSheetCommandsTest, InsertCommandsFollowTheSelectedRowsAndTheDialog)
             << row.what;
         EXPECT_EQ(Picture(*ink) + " | " + Picture(*paint) + " | " + UndoTitle(), row.sheet) << row.what;
     }
+}
+
+// The vectorize panel offers every image type the image import reads, and
+// the chosen files reach the sheet only after the dialog's OK.
+TEST_F(DopeSheetCommandsTest, ImportAndVectorizeOffersTheImageTypesThenAsks)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"a.png", "b.bmp", "c.pict", "d.ai", "e.jpg"}) {
+        files.push_back(*folder + name);
+        std::ofstream(files.back()) << "not a picture";
+    }
+    ScriptedPanelScript& script = ScriptedPanels_script();
+    script = ScriptedPanelScript();
+    script.candidates = files;
+    script.chosen = {files[0], files[2]};
+    script.directory = *folder;
+
+    script.confirm = false;
+    Run("onImportAndVectorize:");
+    EXPECT_TRUE(host.calls.empty()) << "no file chosen: no dialog";
+
+    script.confirm = true;
+    Run("onImportAndVectorize:");
+    EXPECT_EQ(ScriptedPanels_lastRun().shown,
+              (std::vector<std::string>{files[0], files[1], files[2], files[4]}));
+    EXPECT_TRUE(ScriptedPanels_lastRun().allowsMultipleSelection);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"vectorizeDialog"}) << "cancelled";
+    EXPECT_TRUE(alerts.empty());
+
+    host.vectorize = DopeSheetVectorizeAnswer{127, 2};
+    Run("onImportAndVectorize:");
+    // Neither file holds a picture: the PNG cannot be read and the PICT is
+    // skipped, so the sheet was given both.
+    ASSERT_EQ(alerts.size(), 2u) << ::testing::PrintToString(alerts);
+    EXPECT_NE((alerts[0] + alerts[1]).find("c.pict"), std::string::npos) << ::testing::PrintToString(alerts);
+    script = ScriptedPanelScript();
 }
 
 } // namespace
