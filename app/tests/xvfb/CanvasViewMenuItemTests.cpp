@@ -6,6 +6,7 @@
 // brings its windows along, the key window on top.
 #include "support/NewProjectFixture.h"
 
+#include "DopeSheetCommands.h"
 #include "CanvasViews/BaseCanvasView.h"
 #include "CanvasViews/DrawingViewController.h"
 #include "Shell/CCorvaneDoc.h"
@@ -272,7 +273,10 @@ TEST_F(MenuItemTest, EveryItemOfBothModesHasAResponderInTheCanvasWindowsChain)
         for (const auto& [path, action] : barItems(m.window)) {
             const std::string selector = QtAction_selector(action);
             ++count;
-            if (m.notHere.contains(path)) {
+            // The exposure sheet's commands in the Element menu are answered
+            // by the sheet's window when it is key; from a canvas window they
+            // stay disabled.
+            if (m.notHere.contains(path) || DopeSheetCommands::respondsToAction(selector)) {
                 EXPECT_FALSE(QtAction_validate(action)) << path;
                 continue;
             }
@@ -388,7 +392,8 @@ TEST_F(MenuItemTest, EveryItemIsEnabledWhereItApplies)
     };
     std::vector<std::string> off;
     for (const auto& [path, action] : barItems("DrawingWindow")) {
-        if (!exempt(drawingOff, path) && !QtAction_validate(action))
+        if (!exempt(drawingOff, path) && !DopeSheetCommands::respondsToAction(QtAction_selector(action)) &&
+            !QtAction_validate(action))
             off.push_back(path);
     }
     EXPECT_EQ(off, std::vector<std::string>{}) << "drawing mode";
@@ -409,7 +414,8 @@ TEST_F(MenuItemTest, EveryItemIsEnabledWhereItApplies)
     };
     off.clear();
     for (const auto& [path, action] : barItems("CameraWindow")) {
-        if (!exempt(sceneOff, path) && !QtAction_validate(action))
+        if (!exempt(sceneOff, path) && !DopeSheetCommands::respondsToAction(QtAction_selector(action)) &&
+            !QtAction_validate(action))
             off.push_back(path);
     }
     EXPECT_EQ(off, std::vector<std::string>{}) << "scene planning";
