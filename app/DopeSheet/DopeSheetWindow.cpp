@@ -8,10 +8,14 @@
 #include "ZVMatrix.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // The drawers' width: the element names and the light table's thumbnails.
@@ -69,7 +73,15 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     row->addLayout(centre, 1);
     row->addWidget(m_lightTableDrawer);
 
+    // Until the user places it (the shell keeps where it was), the sheet
+    // stands tall at the right of the screen, clear of the tool palette and
+    // of the drawing's middle.
     resize(640, 480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::min(640, area.width() / 2), std::max(480, area.height() * 3 / 4));
+        move(area.right() - frameGeometry().width() - 8, area.top() + area.height() / 8);
+    }
 }
 
 QScrollArea* DopeSheetWindow::listScrollView() const
