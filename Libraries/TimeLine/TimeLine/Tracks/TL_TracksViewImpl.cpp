@@ -41,17 +41,8 @@ void TL_TracksViewImpl::DragExited() {}
 
 bool TL_TracksViewImpl::PerformDrop(const DD_DragMessage&, const DS_CellRange&, DD_DragObject*) { return false; }
 
-void TL_TracksViewImpl::DrawRulerTicks(cairo_t*, NSRect, NSRect, int) {}
-void TL_TracksViewImpl::DrawRulerBackground(cairo_t*, NSRect, NSRect, int) {}
-void TL_TracksViewImpl::DrawRulerCurrentFrame(cairo_t*, NSRect, NSRect, int) {}
 void TL_TracksViewImpl::StartDrag(NSViewRef) {}
 void TL_TracksViewImpl::EndDrag(NSViewRef) {}
-void TL_TracksViewImpl::RulerMouseDown(int, int, unsigned, int, int) {}
-bool TL_TracksViewImpl::RulerMouseDragged(int, int, unsigned, int, int) { return false; }
-bool TL_TracksViewImpl::RulerMouseUp(int, int, unsigned, int, int) { return false; }
-bool TL_TracksViewImpl::SetCurrentFrameAt(int, int) { return false; }
-bool TL_TracksViewImpl::SetRangeStartAt(int) { return false; }
-bool TL_TracksViewImpl::SetRangeEndAt(int) { return false; }
 
 void TL_TracksViewImpl::SetCurrentFrame(int frame, int)
 {

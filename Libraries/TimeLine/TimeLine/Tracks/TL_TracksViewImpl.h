@@ -43,7 +43,6 @@ public:
 
     virtual void Draw(cairo_t* context, NSRect bounds, NSRect dirty, bool ghost, bool barsOnly);
     virtual void DrawCurrentFrame(cairo_t* context, NSRect bounds);
-    // The ruler's drawing comes with the ruler.
     virtual void DrawRulerTicks(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
     virtual void DrawRulerBackground(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
     virtual void DrawRulerCurrentFrame(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
@@ -55,7 +54,8 @@ public:
     // The drag of the selected cells comes with the drops.
     virtual void StartDrag(NSViewRef view);
     virtual void EndDrag(NSViewRef view);
-    // The ruler's presses come with the ruler.
+    // A ruler x less the offset is a tracks x. The playback handles are only
+    // there while the range is the user's.
     virtual void RulerMouseDown(int x, int y, unsigned modifiers, int offset, int originX);
     virtual bool RulerMouseDragged(int x, int y, unsigned modifiers, int offset, int originX);
     virtual bool RulerMouseUp(int x, int y, unsigned modifiers, int offset, int originX);
@@ -112,6 +112,10 @@ private:
     void SelectOnly(int row);
     int ContentColumns(bool withMarks, bool withRangeEnd, bool extraColumn) const;
     int EdgeDragOffset(int frame) const;
+    // The last frame a ruler press may reach.
+    int LastReachableFrame() const;
+    void GetRulerRange(int* first, int* last) const;
+    bool RulerFollow(int tracksX);
 
     int m_currentFrame = 0;
     int m_previousCurrentFrame = 0;
