@@ -27,22 +27,6 @@ TL_TracksViewImpl::TL_TracksViewImpl(int frameWidth) : m_frameWidth(frameWidth) 
 
 TL_TracksViewImpl::~TL_TracksViewImpl() { delete m_dragObject; }
 
-DS_CellRange TL_TracksViewImpl::DragEntered(const DD_DragMessage&, DD_DragObjectDescriptor*)
-{
-    return DS_CellRange();
-}
-
-DS_CellRange TL_TracksViewImpl::DragUpdated(const DD_DragMessage&, DD_DragObjectDescriptor*)
-{
-    return DS_CellRange();
-}
-
-void TL_TracksViewImpl::DragExited() {}
-
-bool TL_TracksViewImpl::PerformDrop(const DD_DragMessage&, const DS_CellRange&, DD_DragObject*) { return false; }
-
-void TL_TracksViewImpl::StartDrag(NSViewRef) {}
-void TL_TracksViewImpl::EndDrag(NSViewRef) {}
 
 void TL_TracksViewImpl::SetCurrentFrame(int frame, int)
 {
