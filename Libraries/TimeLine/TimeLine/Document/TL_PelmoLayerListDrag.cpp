@@ -264,6 +264,7 @@ int TL_PelmoLayerList::CanDropOnCells(TL_DDDragObject* drag, int row, unsigned m
         GetRowLayer(row)->SetRangeMark(frame, 1);
         return 1;
     }
+    ClearFrameMarks();
     return 0;
 }
 
@@ -271,6 +272,8 @@ void TL_PelmoLayerList::DropOnCells(TL_DDDragObject* drag, int row, unsigned mod
                                     DS_CellRange* result)
 {
     DS_CellRange mode = TL_DropMode(modifiers, DropPlace::Cells);
+    if (result)
+        *result = mode;
     CDopeSheetObj* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     DD_DragObject* object = drag ? drag->GetDDObject() : nullptr;
     if (object && scene && m_manager && row >= 0 && row < GetRowCount()) {
@@ -289,8 +292,6 @@ void TL_PelmoLayerList::DropOnCells(TL_DDDragObject* drag, int row, unsigned mod
             TL_GiveCamerasProjectSize(m_document, scene);
         }
     }
-    if (result)
-        *result = mode;
     Rebuild();
 }
 
@@ -298,6 +299,8 @@ void TL_PelmoLayerList::DropOnLayers(TL_DDDragObject* drag, int row, unsigned mo
                                      DS_CellRange* result)
 {
     DS_CellRange mode = TL_DropMode(modifiers, DropPlace::Layers);
+    if (result)
+        *result = mode;
     CDopeSheetObj* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     DD_DragObject* object = drag ? drag->GetDDObject() : nullptr;
     if (object && scene && m_manager) {
@@ -319,8 +322,6 @@ void TL_PelmoLayerList::DropOnLayers(TL_DDDragObject* drag, int row, unsigned mo
             TL_GiveCamerasProjectSize(m_document, scene);
         }
     }
-    if (result)
-        *result = mode;
     FillSelectionGaps();
     SelectionChanged();
     Rebuild();
