@@ -564,6 +564,17 @@ void TL_PelmoLayerList::DeleteCell()
 
 namespace {
 
+// The timing commands read their cells in the exposure sheet's order,
+// whatever mode they run in.
+AS_DopeSheetCellIterator SheetCell(CDopeSheetObj* scene, const AS_DopeSheetLevelObj* level, int rangeFrame, int frame)
+{
+    AS_CompositionOrder* sheet = scene && level ? scene->GetDSCompositionOrder() : nullptr;
+    if (!sheet)
+        return AS_DopeSheetCellIterator();
+    return AtCell(AS_DopeSheetCellIterator(scene, sheet), rangeFrame, frame,
+                  sheet->GetDisplayPosition(sheet->FindNode(level->GetLevelId())));
+}
+
 int RunAt(AS_CompositionOrder* order, int node, int frame)
 {
     auto* drawing = order ? dynamic_cast<AS_DrawingLevelObj*>(order->GetNodeLevel(node)) : nullptr;
@@ -583,7 +594,7 @@ void TL_PelmoLayerList::IncreaseExposure()
     if (run < 1)
         return;
     DC_ChangeTimingCommand command(m_document, 1, run + 1, 1,
-                                   AtCell(CellIteratorCopy(), 0, frame, order->GetDisplayPosition(index)), 1,
+                                   SheetCell(m_document->GetCurrentScene(), order->GetNodeLevel(index), 0, frame), 1,
                                    CurrentSceneId());
     Execute(command, "DS_CHANGE_EXPOSURE");
 }
@@ -597,7 +608,7 @@ void TL_PelmoLayerList::DecreaseExposure()
     const int frame = GetCurrentFrame();
     const int run = RunAt(order, index, frame);
     DC_ChangeTimingCommand command(m_document, 1, run - 1, 1,
-                                   AtCell(CellIteratorCopy(), frame, frame, order->GetDisplayPosition(index)), 1,
+                                   SheetCell(m_document->GetCurrentScene(), order->GetNodeLevel(index), frame, frame), 1,
                                    CurrentSceneId());
     Execute(command, "DS_CHANGE_EXPOSURE");
 }
@@ -614,7 +625,7 @@ void TL_PelmoLayerList::SetExposure()
     if (!TimelineControllerRef_askForExposure(m_controller, &value, run) || value < 1)
         return;
     DC_ChangeTimingCommand command(m_document, 1, value, 1,
-                                   AtCell(CellIteratorCopy(), 0, frame, order->GetDisplayPosition(index)), 1,
+                                   SheetCell(m_document->GetCurrentScene(), order->GetNodeLevel(index), 0, frame), 1,
                                    CurrentSceneId());
     Execute(command, "DS_CHANGE_EXPOSURE");
 }

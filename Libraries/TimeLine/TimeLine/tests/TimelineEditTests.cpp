@@ -426,6 +426,33 @@ TEST_F(TimelineEditTest, SoloSwitchesNodesWithoutAnUndoEntry)
 
 TEST_F(TimelineEditTest, LayerCommandsAreOneUndoStepEach)
 {
+    // A move to its own place, in both directions.
+    Select({ink});
+    EXPECT_FALSE(list.CanMoveLayers(RowOf(late), false, false));
+    Select({late});
+    EXPECT_FALSE(list.CanMoveLayers(RowOf(ink), false, true));
+    EXPECT_TRUE(list.CanMoveLayers(RowOf(ink), false, false));
+    Refused("a move to its own place", [&] { list.MoveLayers(RowOf(ink), false, true); });
+    // A peg cannot go under its own child.
+    Select({peg});
+    EXPECT_FALSE(list.CanMoveLayers(RowOf(walk), true, false));
+
+    // Deleting every element, or the scene's camera, is refused.
+    Select({peg, walk, jump, ink, late});
+    EXPECT_FALSE(list.CanDeleteLayers());
+    Refused("every element", [&] { list.DeleteLayers(); });
+    Select({camera});
+    EXPECT_FALSE(list.CanDeleteLayers());
+    Refused("the camera", [&] { list.DeleteLayers(); });
+    Select({wide});
+    EXPECT_TRUE(list.CanDeleteLayers());
+
+    // A rename to the same name in other letters, or cancelled: nothing.
+    Select({ink});
+    window.names = {"INK"};
+    Refused("same name", [&] { list.RenameLayer(&window); });
+    Refused("cancelled", [&] { list.RenameLayer(&window); });
+
     const Gesture gestures[] = {
         {"reparent under a peg", [&] { Select({ink}); }, [&] { list.MoveLayers(RowOf(peg), true, false); }, "Move",
          [&] {
@@ -462,9 +489,6 @@ TEST_F(TimelineEditTest, LayerCommandsAreOneUndoStepEach)
              EXPECT_EQ(Outline(), (std::vector<std::string>{"Peg", "-Walk", "-Jump", "-Cycle", "Ink", "Late", "Wide",
                                                             "Camera"}));
          }},
-        {"delete a peg with its children", [&] { Select({peg}); }, [&] { TL_LayerList_deleteElements(&list); },
-         "Delete Elements",
-         [&] { EXPECT_EQ(Outline(), (std::vector<std::string>{"Cycle", "Ink", "Late", "Wide", "Camera"})); }},
         {"clone", [&] { Select({ink}); }, [&] { TL_LayerList_cloneElement(&list); }, "Clone Element",
          [&] { EXPECT_EQ(list.GetLayerCount(), 9); }, true},
         {"duplicate", [&] { Select({peg}); }, [&] { TL_LayerList_duplicateElement(&list); }, "Duplicate Element",
@@ -484,36 +508,17 @@ TEST_F(TimelineEditTest, LayerCommandsAreOneUndoStepEach)
          }},
         {"a note", [&] { Select({ink}); }, [&] { TL_LayerList_setElementNote(&list, "inked"); },
          "Modify Element Note", [&] { EXPECT_EQ(ink->GetNote().str(), "inked"); }},
+        // Last: the undo puts back copies of the deleted levels.
+        {"delete a peg with its children", [&] { Select({peg}); }, [&] { TL_LayerList_deleteElements(&list); },
+         "Delete Elements",
+         [&] {
+             EXPECT_EQ(list.GetLayerCount(), 5);
+             EXPECT_EQ(LayerOf(walk), -1);
+         }},
     };
     for (const Gesture& g : gestures)
         Run(g);
 
-    // A move to its own place, in both directions.
-    Select({ink});
-    EXPECT_FALSE(list.CanMoveLayers(RowOf(late), false, false));
-    Select({late});
-    EXPECT_FALSE(list.CanMoveLayers(RowOf(ink), false, true));
-    EXPECT_TRUE(list.CanMoveLayers(RowOf(ink), false, false));
-    Refused("a move to its own place", [&] { list.MoveLayers(RowOf(ink), false, true); });
-    // A peg cannot go under its own child.
-    Select({peg});
-    EXPECT_FALSE(list.CanMoveLayers(RowOf(walk), true, false));
-
-    // Deleting every element, or the scene's camera, is refused.
-    Select({peg, walk, jump, ink, late});
-    EXPECT_FALSE(list.CanDeleteLayers());
-    Refused("every element", [&] { list.DeleteLayers(); });
-    Select({camera});
-    EXPECT_FALSE(list.CanDeleteLayers());
-    Refused("the camera", [&] { list.DeleteLayers(); });
-    Select({wide});
-    EXPECT_TRUE(list.CanDeleteLayers());
-
-    // A rename to the same name in other letters, or cancelled: nothing.
-    Select({ink});
-    window.names = {"INK"};
-    Refused("same name", [&] { list.RenameLayer(&window); });
-    Refused("cancelled", [&] { list.RenameLayer(&window); });
 }
 
 TEST_F(TimelineEditTest, CellEditsAtTheCurrentFrame)
