@@ -15,6 +15,7 @@
 #include "Pegs/AS_PegLevelObj.h"
 #include "Selection/SP_SelectionManager.h"
 #include "Settings/SPO_SettingsMgr.h"
+#include "Settings/TL_UISettings.h"
 #include "Text/LocalizedText.h"
 
 #include <gtest/gtest.h>
@@ -604,6 +605,82 @@ TEST(TimelineAddElementTest, AddingStopsAtTheLevelCap)
         list.SetDocument(nullptr, nullptr, nullptr);
         SP_SelectionMgrObservable::Instance().ClearSelection();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimelineEditTest, WindowValidationAnswers)
+{
+    struct Case {
+        const char* what;
+        std::vector<const AS_DopeSheetLevelObj*> selected;
+        uint8_t (*query)(TL_PelmoLayerList*);
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {"the first child moves up", {walk}, TL_LayerList_canMoveUp, 0},
+        {"a root after a peg with children moves up", {ink}, TL_LayerList_canMoveUp, 1},
+        {"the first root to the front", {cycle}, TL_LayerList_canBringToFront, 0},
+        {"the last child down", {jump}, TL_LayerList_canMoveDown, 0},
+        {"the last root to the back", {camera}, TL_LayerList_canSendToBack, 0},
+        {"a peg under the next object", {cycle}, TL_LayerList_canMoveUnderNextObject, 1},
+        {"a drawing under a camera", {late}, TL_LayerList_canMoveUnderNextObject, 0},
+        {"a child detached", {walk}, TL_LayerList_canDetach, 1},
+        {"a root detached", {ink}, TL_LayerList_canDetach, 0},
+        {"children of a peg", {peg}, TL_LayerList_canSelectChildren, 1},
+        {"children of a drawing", {ink}, TL_LayerList_canSelectChildren, 0},
+        {"a drawing's start", {ink}, TL_LayerList_canChangeBarStartFrame, 1},
+        {"a drawing's duration", {ink}, TL_LayerList_canChangeBarDuration, 0},
+        {"a camera's duration", {camera}, TL_LayerList_canChangeBarDuration, 1},
+        {"a camera's loops", {camera}, TL_LayerList_canChangeNumberOfLoops, 0},
+        {"a peg's loops", {peg}, TL_LayerList_canChangeNumberOfLoops, 1},
+        {"two pegs' loops", {cycle, peg}, TL_LayerList_canChangeNumberOfLoops, 0},
+        {"a camera cloned", {camera}, TL_LayerList_canClone, 0},
+        {"a camera duplicated", {camera}, TL_LayerList_canDuplicate, 1},
+        {"a drawing's sound edited", {ink}, TL_LayerList_canEditSound, 0},
+        {"the scene's camera deleted", {camera}, TL_LayerList_canDelete, 0},
+        {"another camera deleted", {wide}, TL_LayerList_canDelete, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TL_Selection selection;
+        for (const AS_DopeSheetLevelObj* level : c.selected)
+            selection.Add(LayerOf(level));
+        selection.SetAnchor(selection.GetAt(0));
+        list.SetLayerSelection(selection);
+        EXPECT_EQ(c.query(&list), c.expected);
+    }
+    list.SetLayerSelection(TL_Selection());
+    EXPECT_EQ(TL_LayerList_canDetach(&list), 0);
+    EXPECT_EQ(TL_LayerList_canDelete(&list), 0);
+    EXPECT_EQ(TL_LayerList_canMoveUp(nullptr), 0) << "no list";
+}
+
+TEST_F(TimelineEditTest, ColoursAreStoredWithoutAnUndoEntry)
+{
+    Select({ink});
+    TL_LayerList_setBarColor(&list, 10, 20, 30, 255);
+    TL_LayerList_setBackgroundColor(&list, 40, 50, 60, 255);
+    uint8_t r = 0, g = 0, b = 0;
+    TL_LayerList_getBarColor(&list, &r, &g, &b);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{10, 20, 30}));
+    TL_LayerList_getBackgroundColor(&list, &r, &g, &b);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{40, 50, 60}));
+    TL_UISettings* stored = set.GetTimelineUISettings();
+    EXPECT_EQ(stored->GetLevelColor(scene->GetSceneId(), ink->GetLevelId(), ink->GetKind()),
+              (TL_UISettings::Color{10, 20, 30}));
+    list.Rebuild();
+    EXPECT_EQ(list.GetLayer(LayerOf(ink))->GetTrack().GetBarColor().GetGreen(), 20) << "kept by a rebuild";
+    EXPECT_TRUE(History().IsUndoEmpty());
+
+    TL_LayerList_defaultColors(&list);
+    EXPECT_EQ(stored->GetLevelColor(scene->GetSceneId(), ink->GetLevelId(), ink->GetKind()),
+              TL_UISettings::DefaultLevelColor(ink->GetKind()));
+    EXPECT_EQ(list.GetLayer(LayerOf(ink))->GetTrack().GetRowColor().GetRed(),
+              TL_UISettings::DefaultBackgroundColor().red);
+    EXPECT_TRUE(History().IsUndoEmpty());
 }
 
 } // namespace
