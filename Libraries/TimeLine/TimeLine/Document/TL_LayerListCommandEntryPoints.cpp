@@ -106,7 +106,7 @@ void TL_LayerList_addElements(TL_PelmoLayerList* list, int32_t count, const char
 void TL_LayerList_getNewElementName(TL_PelmoLayerList* list, UT_String* name)
 {
     if (list && name)
-        *name = UT_String(std::string_view(list->MakeUniqueName(name->str())));
+        *name = UT_String(std::string_view(list->MakeUniqueName()));
 }
 
 void TL_LayerList_renameElement(TL_PelmoLayerList* list, TimelineControllerRef controller)

@@ -125,8 +125,8 @@ public:
     void AddSoundElement();
     void AddCameraElement();
     void AddMediaElement();
-    // A name not yet used in the current scene.
-    std::string MakeUniqueName(const std::string& base) const;
+    // The project's name made unique in the current scene.
+    std::string MakeUniqueName() const;
     void CloneElement();
     void DuplicateElement();
     void SetElementNote(const std::string& note);
@@ -211,6 +211,7 @@ private:
     void RecordOrderSnapshot(const char* title);
     void MoveSelectedAfterReparent(std::vector<int> levelIds);
     int FirstSelectedLayer() const;
+    std::string UniqueLevelName(const std::string& base) const;
     int SingleSelectedLayer() const;
     // Broadcasts a record to every observer of scene planning but this list.
     void NotifyOthers(int code);

@@ -357,7 +357,12 @@ void TL_PelmoLayerList::AddElements(int count, const std::string& baseName, int 
     Execute(command, "DS_ADD_ELEMENT");
 }
 
-std::string TL_PelmoLayerList::MakeUniqueName(const std::string& base) const
+std::string TL_PelmoLayerList::MakeUniqueName() const
+{
+    return m_document ? UniqueLevelName(m_document->GetName().str()) : std::string();
+}
+
+std::string TL_PelmoLayerList::UniqueLevelName(const std::string& base) const
 {
     CDopeSheetObj* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     if (!scene)
@@ -373,32 +378,32 @@ constexpr int kSingleAddFrames = 10;
 
 void TL_PelmoLayerList::AddVectorElement()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_VECTOR").str()), 0, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_VECTOR").str()), 0, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::AddImageElement()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_BITMAP_BMP").str()), 1, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_BITMAP_BMP").str()), 1, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::AddSoundElement()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_SOUND").str()), 2, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_SOUND").str()), 2, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::AddPeg()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_PEG").str()), 3, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_PEG").str()), 3, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::AddCameraElement()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_CAMERA").str()), 4, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_CAMERA").str()), 4, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::AddMediaElement()
 {
-    AddElements(1, MakeUniqueName(CString_localizedString("IDS_MEDIA").str()), 5, kSingleAddFrames);
+    AddElements(1, UniqueLevelName(CString_localizedString("IDS_MEDIA").str()), 5, kSingleAddFrames);
 }
 
 void TL_PelmoLayerList::CloneElement()

@@ -494,6 +494,14 @@ TEST_F(TimelineEditTest, LayerCommandsAreOneUndoStepEach)
          [&] { EXPECT_EQ(list.GetLayerCount(), 9); }, true},
         {"duplicate", [&] { Select({peg}); }, [&] { TL_LayerList_duplicateElement(&list); }, "Duplicate Element",
          [&] { EXPECT_EQ(list.GetLayerCount(), 9); }, true},
+        {"a single peg under a name of its own", nullptr, [&] { TL_LayerList_addPegElement(&list); },
+         CString_localizedString("DS_ADD_ELEMENT").str(),
+         [&] {
+             ASSERT_EQ(list.GetLayerCount(), 9);
+             const std::string name = CString_localizedString("IDS_PEG").str();
+             EXPECT_EQ(scene->HasLevelNamed(UT_String(std::string_view(name))), 1);
+         },
+         true},
         {"rename to a taken name, then to a free one", [&] {
              Select({ink});
              window.names = {"Late", "Brush"};
