@@ -16,7 +16,7 @@ namespace {
 std::string TextOf(const char* text) { return text ? std::string(text) : std::string(); }
 
 // The only selected layer, or null unless exactly one layer is selected.
-TL_Layer* SingleSelectedLayer(const TL_PelmoLayerList* list)
+TL_Layer* SoleSelected(const TL_PelmoLayerList* list)
 {
     TL_Selection selection = list->GetSelection();
     if (selection.GetCount() != 1)
@@ -24,13 +24,13 @@ TL_Layer* SingleSelectedLayer(const TL_PelmoLayerList* list)
     return list->GetLayer(selection.First());
 }
 
-int SingleSelectedIndex(const TL_PelmoLayerList* list)
+int SoleSelectedIndex(const TL_PelmoLayerList* list)
 {
     TL_Selection selection = list->GetSelection();
     return selection.GetCount() == 1 ? selection.First() : -1;
 }
 
-TL_Layer* FirstSelectedLayer(const TL_PelmoLayerList* list)
+TL_Layer* FirstSelected(const TL_PelmoLayerList* list)
 {
     TL_Selection selection = list->GetSelection();
     const int first = selection.First();
@@ -48,7 +48,7 @@ bool Is(const TL_Layer* layer)
 template <class... Kinds>
 uint8_t CanChangeBar(const TL_PelmoLayerList* list)
 {
-    const TL_Layer* layer = SingleSelectedLayer(list);
+    const TL_Layer* layer = SoleSelected(list);
     if (!layer || layer->GetTrack().IsEmpty())
         return 0;
     return (Is<Kinds>(layer) || ...) ? 1 : 0;
@@ -106,7 +106,7 @@ void TL_LayerList_addElements(TL_PelmoLayerList* list, int32_t count, const char
 void TL_LayerList_getNewElementName(TL_PelmoLayerList* list, UT_String* name)
 {
     if (list && name)
-        *name = UT_String(std::string_view(list->MakeUniqueName(name->str())));
+        *name = UT_String(std::string_view(list->MakeUniqueName()));
 }
 
 void TL_LayerList_renameElement(TL_PelmoLayerList* list, TimelineControllerRef controller)
@@ -149,7 +149,7 @@ void TL_LayerList_getSelectedNote(TL_PelmoLayerList* list, UT_String* note)
 {
     if (!list || !note)
         return;
-    const TL_Layer* layer = FirstSelectedLayer(list);
+    const TL_Layer* layer = FirstSelected(list);
     if (layer && layer->GetNote())
         *note = UT_String(std::string_view(*layer->GetNote()));
 }
@@ -195,14 +195,14 @@ uint8_t TL_LayerList_canDuplicate(TL_PelmoLayerList* list) { return list && list
 
 uint8_t TL_LayerList_canEditSound(TL_PelmoLayerList* list)
 {
-    return list && Is<TL_SoundLayer>(SingleSelectedLayer(list)) ? 1 : 0;
+    return list && Is<TL_SoundLayer>(SoleSelected(list)) ? 1 : 0;
 }
 
 uint8_t TL_LayerList_canSelectChildren(TL_PelmoLayerList* list)
 {
     if (!list)
         return 0;
-    const int index = SingleSelectedIndex(list);
+    const int index = SoleSelectedIndex(list);
     if (index == -1 || index + 1 >= list->GetLayerCount())
         return 0;
     return list->GetLayer(index + 1)->GetDepth() > list->GetLayer(index)->GetDepth() ? 1 : 0;
@@ -212,7 +212,7 @@ uint8_t TL_LayerList_canBringToFront(TL_PelmoLayerList* list)
 {
     if (!list)
         return 0;
-    const int index = SingleSelectedIndex(list);
+    const int index = SoleSelectedIndex(list);
     return index != -1 && list->FindPreviousSibling(index) != -1 ? 1 : 0;
 }
 
@@ -222,7 +222,7 @@ uint8_t TL_LayerList_canSendToBack(TL_PelmoLayerList* list)
 {
     if (!list)
         return 0;
-    const int index = SingleSelectedIndex(list);
+    const int index = SoleSelectedIndex(list);
     return index != -1 && list->FindNextSibling(index) != -1 ? 1 : 0;
 }
 
@@ -232,7 +232,7 @@ uint8_t TL_LayerList_canMoveUnderNextObject(TL_PelmoLayerList* list)
 {
     if (!list)
         return 0;
-    const int index = SingleSelectedIndex(list);
+    const int index = SoleSelectedIndex(list);
     if (index == -1)
         return 0;
     const int next = list->FindNextSibling(index);

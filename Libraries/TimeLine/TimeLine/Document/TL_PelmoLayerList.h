@@ -6,7 +6,10 @@
 #include "Selection/TL_Selection.h"
 #include "Window/TimelineControllerRef.h"
 
+#include "Cells/AS_DopeSheetCellIterator.h"
+
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +19,7 @@ class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
 class SPO_SettingsMgr;
 class TL_ElementLayer;
+class UT_Command;
 class UT_ComplexCommand;
 
 // The timeline's layers of the open document's current scene: one layer per
@@ -82,8 +86,8 @@ public:
     void SetSolo(bool solo) override;
     // Into the complex command when one is given, else executed at once.
     void ApplyStartFrameOfLayer(int layer, UT_ComplexCommand* group);
-    void ApplyDurationOfLayer(int layer);
-    void ApplyStartAndDurationOfLayer(int layer);
+    void ApplyDurationOfLayer(int layer, UT_ComplexCommand* group = nullptr);
+    void ApplyStartAndDurationOfLayer(int layer, UT_ComplexCommand* group = nullptr);
     void ApplyVisibilityOfLayer(int layer, UT_ComplexCommand* group);
     void AskStartFrame(TimelineControllerRef controller);
     void AskDuration(TimelineControllerRef controller);
@@ -121,8 +125,8 @@ public:
     void AddSoundElement();
     void AddCameraElement();
     void AddMediaElement();
-    // A name not yet used in the current scene.
-    std::string MakeUniqueName(const std::string& base) const;
+    // The project's name made unique in the current scene.
+    std::string MakeUniqueName() const;
     void CloneElement();
     void DuplicateElement();
     void SetElementNote(const std::string& note);
@@ -194,6 +198,28 @@ public:
 
 private:
     struct LevelValues;
+
+    // What the edits share: the current scene's id (-1 without one), a
+    // copy of scene planning's iterator, and the history.
+    int CurrentSceneId() const;
+    AS_DopeSheetCellIterator CellIteratorCopy() const;
+    // Executes under the title (a "DS_" key is localized first) and brings
+    // the layers in step with the document.
+    void Execute(UT_Command& command, const char* title);
+    void ExecuteOrAdd(std::unique_ptr<UT_Command> command, UT_ComplexCommand* group, const char* title);
+    // The bounded frame of a track move and the bounded offsets of the
+    // edge drags.
+    int BoundMoveFrame(int grab, int frame) const;
+    int BoundStartEdgeOffset(int offset) const;
+    int BoundEndEdgeOffset(int offset) const;
+    std::unique_ptr<UT_Command> MakeDurationCommand(int layer, bool withStart) const;
+    void RecordOrderSnapshot(const char* title);
+    void MoveSelectedAfterReparent(std::vector<int> levelIds);
+    int FirstSelectedLayer() const;
+    std::string UniqueLevelName(const std::string& base) const;
+    int SingleSelectedLayer() const;
+    // Broadcasts a record to every observer of scene planning but this list.
+    void NotifyOthers(int code);
 
     void DeleteAllLayers();
     void FillSelectionGaps();
