@@ -221,15 +221,17 @@ TEST_F(TimelineDragDropTest, EachDragOutOfTheTracksIsOneStep)
         {"copied to another view", [](TimelineDragDropTest& t) { t.DropElsewhereInFront(DS_CellRange(1, 0, 0)); },
          "A A . A B | 1 1 2", "A A . A B | 1 1 2 . .", "Copy"},
         {"dropped nowhere", [](TimelineDragDropTest&) {}, "A A . A B | 1 1 2", "", nullptr},
+        // Pressed in column 1 of bars starting at 0, dropped in column 5.
         {"dropped back on its own tracks",
          [](TimelineDragDropTest& t) {
-             DD_DragMessage at(0, 0, 0, 0, 5, 5);
-             t.tracks.DragEntered(at, nullptr);
+             DD_DragMessage at(0, 0, 0, 0, 55, 3 * 18 + 5);
+             EXPECT_EQ(t.tracks.DragEntered(at, nullptr), DS_CellRange());
              const DS_CellRange answer = t.tracks.DragUpdated(at, nullptr);
+             EXPECT_EQ(answer, DS_CellRange(0, 1, 0));
              DD_DragObject carried(static_cast<CPersistentObjBase*>(nullptr), nullptr, DD_OperationAll);
-             t.tracks.PerformDrop(at, answer.move || answer.copy ? answer : DS_CellRange(0, 1, 0), &carried);
+             t.tracks.PerformDrop(at, answer, &carried);
          },
-         "A A . A B | 1 1 2", "", nullptr},
+         ". . . . A A . A B | . . . . 1 1 2", "", "Move"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +240,8 @@ TEST_F(TimelineDragDropTest, EachDragOutOfTheTracksIsOneStep)
         SelectRows(*list, {3, 4});
         const Bytes before = SavedBytes(*set);
         const size_t steps = History().GetUndoCount();
+        bool selectionChanged = false;
+        tracks.MouseDown(15, 3 * 18 + 5, 0, selectionChanged);
         tracks.StartDrag(nullptr);
         ASSERT_TRUE(History().IsGroupOpen());
         EXPECT_EQ(tracks.GetDropState(), -1);

@@ -98,21 +98,22 @@ TEST_F(TimelineObjectTest, FramesGoToTheOtherObserversOnceAndNeverComeBack)
 TEST_F(TimelineObjectTest, ChangeRecordsActByMaskAndKind)
 {
     Bind();
-    timeline->GetPelmoLayerList().SetRowSelection(TL_Selection(3));
+    TL_PelmoLayerList& list = timeline->GetPelmoLayerList();
+    list.SetRowSelection(TL_Selection(3));
+    list.SetSolo(true);
+    ASSERT_TRUE(list.IsSolo());
     const struct Case {
         const char* name;
         int32_t reason;
         int32_t kind;
-        bool selectionKept;
-        std::vector<std::string> journal;
+        bool updated, titled, kept;
     } cases[] = {
-        {"an element about to go", AS_DopeSheetUpdateData::kLevelWillBeRemoved, AS_DopeSheetUpdateData::kLevels, true,
-         {}},
-        {"content", AS_DopeSheetUpdateData::kLevelContentChanged, AS_DopeSheetUpdateData::kLevelContent, true,
-         {"update"}},
-        {"a path point", 29, AS_DopeSheetUpdateData::kSceneElements, true, {}},
-        {"another scene", AS_DopeSheetUpdateData::kSceneSwitched, AS_DopeSheetUpdateData::kScene, false,
-         {"update", "title 0"}},
+        {"an element about to go", AS_DopeSheetUpdateData::kLevelWillBeRemoved, AS_DopeSheetUpdateData::kLevels, false,
+         false, true},
+        {"content", AS_DopeSheetUpdateData::kLevelContentChanged, AS_DopeSheetUpdateData::kLevelContent, true, false,
+         true},
+        {"a path point", 29, AS_DopeSheetUpdateData::kSceneElements, false, false, true},
+        {"another scene", AS_DopeSheetUpdateData::kSceneSwitched, AS_DopeSheetUpdateData::kScene, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,14 +122,12 @@ TEST_F(TimelineObjectTest, ChangeRecordsActByMaskAndKind)
         record.reason = c.reason;
         record.kind = c.kind;
         timeline->OnDopeSheetUpdate(record);
-        std::vector<std::string> asked;
-        for (const std::string& line : window.journal)
-            if (line != "updateTrackViews")
-                asked.push_back(line);
-        EXPECT_EQ(asked, c.journal);
-        EXPECT_EQ(timeline->GetPelmoLayerList().GetSelection().GetCount() != 0, c.selectionKept);
-        EXPECT_EQ(timeline->GetPelmoLayerList().GetRowCount(), 5);
-        EXPECT_FALSE(timeline->GetPelmoLayerList().IsSolo());
+        EXPECT_EQ(Journaled("update"), c.updated);
+        EXPECT_EQ(Journaled("title 0"), c.titled);
+        // Selection and solo go together with the scene.
+        EXPECT_EQ(list.GetSelection().GetCount() != 0, c.kept);
+        EXPECT_EQ(list.IsSolo(), c.kept);
+        EXPECT_EQ(list.GetRowCount(), 5);
     }
 }
 
