@@ -98,7 +98,8 @@ public:
     void ToggleSelectedVisibility();
     void ToggleSolo();
 
-    // Layer and element commands (TL_PelmoLayerListCommands.cpp).
+    // Layer and element commands (TL_PelmoLayerListCommands.cpp, the cell
+    // edits in TL_PelmoLayerListCells.cpp).
     void MoveLayers(int row, bool reparent, bool after) override;
     bool CanMoveLayers(int row, bool reparent, bool after) const override;
     void DetachLayers() override;
