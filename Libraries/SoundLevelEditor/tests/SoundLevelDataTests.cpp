@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,54 @@ TEST_F(SoundLevelDataTest, EraseAndImportKeepTheSelectionOnItsElement)
     data->importSoundFile(60, File(100 / 12.0));
     EXPECT_EQ(Frames(2), (std::pair<int32_t, int32_t>{60, 160}));
     EXPECT_EQ(data->getNbOfFrames(), 161);
+}
+
+TEST_F(SoundLevelDataTest, ErasingDropsTheOverviewsWhoseIndicesMoved)
+{
+    Make({});
+    // Two real sounds, one loud above the centre line and one below it,
+    // decoded by FFmpeg for their overviews.
+    MMX_SoundProbe* probe = MMX_SoundEngine::GetInstance().SetProbe(nullptr);
+    std::vector<std::string> folders;
+    for (int16_t level : {int16_t(0x4000), int16_t(-0x4000)}) {
+        const UT_String path = FxWriteWave(std::vector<int16_t>(8000, level), 8000, 1);
+        folders.push_back(std::filesystem::path(path.str()).parent_path().string());
+        const int32_t id = MMX_SoundEngine::GetInstance().AddSound(
+            UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 12, nullptr, 0);
+        MMX_SoundBuffer* sound = MMX_SoundEngine::GetInstance().FindSound(id);
+        ASSERT_NE(sound, nullptr);
+        MMX_SoundDescription d;
+        sound->GetFormat(d);
+        d.firstFrame = uint32_t(20 * list.size());
+        d.endFrame = d.firstFrame + 12;
+        ASSERT_EQ(sound->SetFormat(d), 0);
+        list.emplace_back(id, 12);
+    }
+    MMX_SoundEngine::GetInstance().SetProbe(probe);
+    auto rowsAt = [this](uint32_t index) {
+        std::vector<uint8_t> rgba;
+        std::set<int32_t> rows;
+        if (!data->drawWave(index, 50.0f, 50, 100, -1.0f, -1.0f, 0xFF000000u, rgba))
+            return rows;
+        for (int32_t row = 0; row < 100; ++row)
+            if (rgba[(std::size_t(row) * 50 + 20) * 4 + 3])
+                rows.insert(row);
+        return rows;
+    };
+    // The side of the centre line (row 50) the wave is drawn on.
+    auto side = [&rowsAt](uint32_t index) {
+        const std::set<int32_t> rows = rowsAt(index);
+        if (rows.empty())
+            return 0;
+        return *rows.begin() > 50 ? 1 : *rows.rbegin() < 50 ? -1 : 2;
+    };
+    EXPECT_EQ(side(0), 1);
+    EXPECT_EQ(side(1), -1);
+    data->eraseSoundBuffer(0);
+    EXPECT_EQ(side(0), -1) << "the overview of the element now at index 0";
+    EXPECT_EQ(side(1), 0);
+    for (const std::string& folder : folders)
+        std::filesystem::remove_all(folder);
 }
 
 TEST_F(SoundLevelDataTest, QueriesAndEditsOutsideTheListDoNothing)
