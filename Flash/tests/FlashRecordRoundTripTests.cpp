@@ -275,6 +275,53 @@ TEST(FlashRecordRoundTrip, SplitEdgesEndWhereTheyWereGoing)
     EXPECT_FLOAT_EQ(back[1].y, 50 * px);
 }
 
+struct RoundTripReports : flaDump::SizeCallback {
+    std::vector<int> ids;
+    long bits = 0;
+    void Report(int reportId, int bitCount) override
+    {
+        ids.push_back(reportId);
+        bits += bitCount;
+    }
+};
+
+// Written once, every bit counted to the shape's report entry, the bounds
+// widened by half the widest line.
+TEST(FlashRecordRoundTrip, AShapeIsWrittenOnceAndCountedToItsEntry)
+{
+    auto shapes = MakeFlashTestShapes(kRoundTripWidth);
+    flaShape& shape = *shapes[0];
+    shape.SetId(3);
+    shape.SetReportEntry(12);
+    RoundTripReports reports;
+    std::vector<uint8_t> bytes;
+    flaDump dump(&reports);
+    dump.Attach(OpenTestStream(&bytes));
+    dump.SetWidth(kRoundTripWidth);
+    shape.Write(dump);
+    const uint32_t size = dump.GetPosition();
+    shape.Write(dump);
+    EXPECT_EQ(dump.GetPosition(), size);
+    EXPECT_EQ(dump.GetReportId(), 0);
+    ASSERT_TRUE(dump.Close());
+    EXPECT_TRUE(shape.IsWritten());
+    EXPECT_EQ(reports.bits, long(size) * 8);
+    for (int id : reports.ids)
+        EXPECT_EQ(id, 12);
+
+    flaReader reader;
+    RoundTripReader(reader, bytes);
+    reader.ReadTagHeader();
+    reader.ReadU16();
+    int32_t rect[4];
+    reader.ReadRect(rect);
+    // Points from (20, 20) to (150, 180) pixels; the 8-pixel line adds 4.
+    EXPECT_EQ(rect[0], 16 * 20);
+    EXPECT_EQ(rect[1], 154 * 20);
+    EXPECT_EQ(rect[2], 16 * 20);
+    EXPECT_EQ(rect[3], 184 * 20);
+}
+
 TEST(FlashShapeGroup, EqualStylesAreSharedAndTheDuplicateStaysTheCallers)
 {
     flaShape shape;
