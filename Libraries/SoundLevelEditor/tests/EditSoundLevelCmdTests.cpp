@@ -197,6 +197,9 @@ TEST_F(EditSoundLevelCmdTest, UndoAndRedoSwapTheSoundsTheyHold)
         ASSERT_TRUE(history.Redo());
         EXPECT_EQ(Elements(), after);
         EXPECT_EQ(LevelSounds(), edited);
+        // Each sound file is used once, by the level's element on it.
+        for (const AS_SoundElement& element : voice->GetElements())
+            EXPECT_EQ(element.GetSoundShared()->GetUseCount(), 1);
         // Exactly the level's sounds and those the history keeps.
         std::set<int32_t> expected = liveBefore;
         expected.insert(edited.begin(), edited.end());
