@@ -67,7 +67,9 @@ public:
     bool AreWaveformsShown() const override { return m_waveform != 0; }
     void GetSubtreeFrames(const TL_Layer* layer, int* first, int* count) const override;
 
-    // Track edits (TL_PelmoLayerListTrackEdits.cpp).
+    // Track edits (TL_PelmoLayerListTrackEdits.cpp). Each gesture is one undo
+    // step, however many layers it changes; with nothing selected it does
+    // nothing.
     void PreviewMoveTracks(int grab, int frame, unsigned modifiers) override;
     void MoveTracks(int grab, int frame, unsigned modifiers) override;
     bool CanMoveTracks() const override;
@@ -98,7 +100,8 @@ public:
     void ToggleSelectedVisibility();
     void ToggleSolo();
 
-    // Layer and element commands (TL_PelmoLayerListCommands.cpp).
+    // Layer and element commands (TL_PelmoLayerListCommands.cpp, the cell
+    // edits in TL_PelmoLayerListCells.cpp).
     void MoveLayers(int row, bool reparent, bool after) override;
     bool CanMoveLayers(int row, bool reparent, bool after) const override;
     void DetachLayers() override;

@@ -273,6 +273,20 @@ TEST_F(TimelineEditTest, TrackGesturesAreOneUndoStepEach)
              EXPECT_EQ(wide->GetStartFrame(), 0);
              EXPECT_EQ(wide->GetCameraLength(), 26);
          }},
+        {"a looping peg moved keeps its loop", [&] { Select({cycle}); }, [&] { list.MoveTracks(0, 5, 0); },
+         "Change Start Frame",
+         [&] {
+             EXPECT_EQ(cycle->GetStartFrame(), 5);
+             EXPECT_EQ(cycle->GetExposedSpan(), 25);
+             EXPECT_EQ(cycle->GetPegLength(), 9);
+         }},
+        {"a peg's start edge to frame 14", [&] { Select({peg}); }, [&] { list.MoveStartEdge(-10, 0); },
+         "Change Duration",
+         [&] {
+             EXPECT_EQ(peg->GetStartFrame(), 14);
+             EXPECT_EQ(peg->GetExposedSpan(), 11);
+             EXPECT_EQ(peg->GetPegLength(), 11) << "the loop that was the whole bar stays the whole bar";
+         }},
         {"a peg's end edge down to frame 0", [&] { Select({peg}); }, [&] { list.MoveEndEdge(0, 0); },
          "Change Duration",
          [&] {
