@@ -67,6 +67,16 @@ public:
             marks.emplace_back(list->GetRowLayer(row)->GetMarkStart(), list->GetRowLayer(row)->GetMarkCount());
         return marks;
     }
+    // The same into the existing columns from the first on, inserting.
+    void DropElsewhereInto(int column, const DS_CellRange& outcome)
+    {
+        DS_CellRange result = outcome;
+        DD_CellItrDragAdapter drop(ReadPayload(*source.DirectDragData()),
+                                   DD_DragObjectDescriptor_fromData(DescriptorBytes()), DD_OperationAll);
+        ASSERT_TRUE(
+            drop.Drop(set.get(), scene, scene->GetDSCompositionOrder(), nullptr, &result, false, column, 0, false));
+        DD_SetLastDropResult(outcome);
+    }
     // The two exposure-sheet columns in front (pegs and cameras have none),
     // when a drop made them.
     std::string NewColumnPictures() const
@@ -218,6 +228,11 @@ TEST_F(TimelineDragDropTest, EachDragOutOfTheTracksIsOneStep)
         {"moved to another view that adds columns in front",
          [](TimelineDragDropTest& t) { t.DropElsewhereInFront(DS_CellRange(0, 1, 0)); }, ". . . . . | . . .",
          "A A . A B | 1 1 2 . .", "Move"},
+        // Inserted above the dragged cells in their own elements: they moved
+        // down, and those are emptied, not what now stands where they stood.
+        {"moved into its own elements above it",
+         [](TimelineDragDropTest& t) { t.DropElsewhereInto(0, DS_CellRange(0, 1, 0)); },
+         "1 1 . 1 2 . . . . . | 3 3 4 . . . . .", "", "Move"},
         {"copied to another view", [](TimelineDragDropTest& t) { t.DropElsewhereInFront(DS_CellRange(1, 0, 0)); },
          "A A . A B | 1 1 2", "A A . A B | 1 1 2 . .", "Copy"},
         {"dropped nowhere", [](TimelineDragDropTest&) {}, "A A . A B | 1 1 2", "", nullptr},
