@@ -21,6 +21,7 @@
 #include "Levels/AS_DopeSheetLevelObj.h"
 #include "Levels/DD_DragLevelDescriptorKinds.h"
 #include "Levels/DD_DragLevelDescriptorList.h"
+#include "Model/TL_ElementLayer.h"
 #include "Model/TL_Layer.h"
 #include "Payload/DD_DragLevelList.h"
 #include "Payload/DD_DragObjectDataList.h"
@@ -29,6 +30,7 @@
 #include "Scene/CDopeSheetObj.h"
 #include "Tags/DD_LevelTagMatching.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -356,12 +358,26 @@ void TL_PelmoLayerList::DeleteDraggedLayers(const TL_DDDragObject& drag)
     AS_CompositionOrder* order = GetOrder();
     if (!scene || !history || !order || scene->GetSceneId() != drag.GetSceneId())
         return;
+    // The guards of a delete, over what was dragged rather than over the
+    // selection, which the drop may have emptied: never the scene's camera,
+    // never every drawing element.
+    Rebuild();
+    const AS_DopeSheetLevelObj* camera = scene->GetCameraLevel();
     std::vector<int32_t> ids;
+    int doomedElements = 0;
     for (int id : drag.GetDraggedLevels()) {
-        if (order->FindNode(id) != -1)
-            ids.push_back(id);
+        const int layer = FindLayerOfLevelId(id);
+        if (layer == -1)
+            continue;
+        if (camera && camera->GetLevelId() == id)
+            return;
+        if (dynamic_cast<const TL_ElementLayer*>(m_layers[static_cast<size_t>(layer)]))
+            ++doomedElements;
+        ids.push_back(id);
     }
-    if (ids.empty())
+    const auto elements = std::count_if(m_layers.begin(), m_layers.end(),
+                                        [](const TL_Layer* layer) { return dynamic_cast<const TL_ElementLayer*>(layer); });
+    if (ids.empty() || (doomedElements > 0 && (doomedElements == elements || elements < 2)))
         return;
     DC_RemoveLevelCommand command(m_document, 1, scene->GetSceneId(), ids, 1);
     history->Execute(command, "Delete Elements");

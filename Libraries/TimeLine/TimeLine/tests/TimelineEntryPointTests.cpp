@@ -242,6 +242,8 @@ TEST_F(TimelineEntryPointTest, OutlineDragsAreOneStepAndAMoveRemovesWhatWasDragg
                                DD_OperationAll);
     ASSERT_TRUE(drop.Drop(set.get(), scene, scene->GetDSCompositionOrder(), nullptr, &move, true, 0, 0, false));
     DD_SetLastDropResult(DS_CellRange(0, 1, 0));
+    // What a record of another scene does meanwhile.
+    L->SetRowSelection(TL_Selection());
     TL_OutlineViewImpl_endDrag(&outline);
     EXPECT_FALSE(History().IsGroupOpen());
     EXPECT_EQ(order->FindNode(inkId), -1);
@@ -254,6 +256,15 @@ TEST_F(TimelineEntryPointTest, OutlineDragsAreOneStepAndAMoveRemovesWhatWasDragg
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(order->FindNode(inkId), 4);
     EXPECT_EQ(SavedBytes(*set), WithLevelIdCountersOf(*set, before));
+
+    // The scene's camera dragged away as a move stays.
+    L->Rebuild();
+    SelectRows(*L, {0});
+    TL_OutlineViewImpl_startDrag(&outline, nullptr);
+    DD_SetLastDropResult(DS_CellRange(0, 1, 0));
+    TL_OutlineViewImpl_endDrag(&outline);
+    EXPECT_NE(order->FindNode(camera->GetLevelId()), -1);
+    EXPECT_EQ(History().GetUndoCount(), 0u) << "an empty group is not recorded";
 
     // Dropped nowhere: nothing recorded.
     TL_OutlineViewImpl_startDrag(&outline, nullptr);
