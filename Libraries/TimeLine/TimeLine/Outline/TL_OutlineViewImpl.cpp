@@ -88,9 +88,10 @@ void TL_OutlineViewImpl::StartDrag(NSViewRef)
 void TL_OutlineViewImpl::EndDrag()
 {
     const DS_CellRange result = DD_GetLastDropResult();
-    // The drop may have changed the scene since: what goes is what the drag
-    // took, by level id.
-    if (m_dragObject && m_dragging && result.move && m_layerList && m_layerList->CanDeleteLayers())
+    // The drop may have changed the scene since, and emptied the selection:
+    // what goes is what the drag took, by level id, under the delete's
+    // guards.
+    if (m_dragObject && m_dragging && result.move && m_layerList)
         m_layerList->DeleteDraggedLayers(*m_dragObject);
     m_dragging = 0;
     if (UT_UndoRedoManager* history = TL_OutlineHistory(m_dragObject)) {
