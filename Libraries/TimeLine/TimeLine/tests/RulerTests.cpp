@@ -226,8 +226,9 @@ TEST_P(RulerPictureTest, MatchesItsReferenceImage)
     ruler.list.frameCount = p.frameCount;
     SurfacePtr drawn = DrawRuler(ruler, p.width, p.offset, true, true, true);
     const std::string path = TestDataDir() + "/TL_ruler_" + p.name + ".png";
-    if (std::getenv("QUENLO_WRITE_REFERENCES"))
+    if (std::getenv("QUENLO_WRITE_REFERENCES")) {
         ASSERT_EQ(cairo_surface_write_to_png(drawn.get(), path.c_str()), CAIRO_STATUS_SUCCESS);
+    }
     SurfacePtr reference(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy);
     ASSERT_EQ(cairo_surface_status(reference.get()), CAIRO_STATUS_SUCCESS) << path;
     ASSERT_EQ(cairo_image_surface_get_width(reference.get()), p.width);
