@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 
@@ -24,7 +25,6 @@ class TL_TracksViewImpl;
 // size, the drag loop with autoscroll, the drag image and the platform drag,
 // and the refusal of drags that must not land here.
 class TL_TracksView : public QWidget {
-    Q_OBJECT
 public:
     explicit TL_TracksView(QWidget* parent = nullptr);
     ~TL_TracksView() override;
@@ -68,10 +68,10 @@ public:
     // another tracks view's drag.
     bool AcceptsDragData(const class QMimeData* data) const;
     DD_ZarvonixDDSource& DragSource() { return m_dragSource; }
-
-signals:
-    // After the drag loop's tick: the scroll area scrolls the pointer in.
-    void autoscrollRequested(QPoint viewPoint);
+    // Runs the views' platform drags instead of the toolkit (tests: the
+    // toolkit's drag needs a real pointer); null restores the toolkit's.
+    using DragRunner = std::function<void(TL_TracksView& source, QMimeData& data, const QPixmap& image)>;
+    static void SetDragRunner(DragRunner runner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
