@@ -6,6 +6,7 @@
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "QtDragMimeData.h"
+#include "Tracks/TL_TracksViewImpl.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -174,4 +175,89 @@ TEST(TracksViewResizeTest, GrowsAtOnceAndShrinksSlowlyWhileDragging)
     for (const Case& c : cases)
         EXPECT_EQ(TL_TracksView::ResizedWidth(c.frame, c.content, c.visible, c.column, c.dragging), c.expected)
             << c.frame << " " << c.content << " " << c.visible;
+}
+
+namespace {
+
+// Paint events a widget receives, by rectangle.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(TracksViewTest, ACurrentFrameStepRepaintsOnlyItsStrip)
+{
+    TL_TracksView& view = *pane->view;
+    const int w = FrameWidth();
+    impl->SetCurrentFrame(3, 0);
+    view.UpdateCurrentFrame();
+    pane->ruler->UpdateCurrentFrame();
+    QApplication::processEvents();
+    PaintLog tracks(view);
+    PaintLog ruler(*pane->ruler);
+    impl->SetCurrentFrame(4, 0);
+    view.UpdateCurrentFrame();
+    pane->ruler->UpdateCurrentFrame();
+    QApplication::processEvents();
+    const QRect visible = view.VisibleRect();
+    ASSERT_EQ(tracks.rects.size(), 1u);
+    EXPECT_EQ(tracks.rects[0], QRect(3 * w, visible.y(), 2 * w, visible.height()));
+    ASSERT_EQ(ruler.rects.size(), 1u);
+    EXPECT_EQ(ruler.rects[0], QRect(3 * w, 0, 2 * w, pane->ruler->height()));
+}
+
+TEST_F(TracksViewTest, AContextClickSelectsTheRowOnce)
+{
+    TL_TracksView& view = *pane->view;
+    NotificationLog selections(kTL_TrackSelectionDidChanged);
+    const QPoint at(5, 2 * kRow + 5);
+    QContextMenuEvent first(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &first);
+    EXPECT_EQ(selections.CountFrom(&view), 1);
+    EXPECT_EQ(TL_Timeline_layerList(timeline)->GetRowSelection().GetCount(), 1);
+    EXPECT_TRUE(TL_Timeline_layerList(timeline)->GetRowSelection().Find(2));
+    QContextMenuEvent again(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &again);
+    EXPECT_EQ(selections.CountFrom(&view), 1) << "the row was already the selection";
+}
+
+// Pictures of the pane to look at: QUENLO_SCREENSHOTS names a folder.
+TEST_F(TracksViewTest, Screenshots)
+{
+    const QByteArray folder = qgetenv("QUENLO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUENLO_SCREENSHOTS to a folder";
+    pane->window.resize(600, 160);
+    QApplication::processEvents();
+    TL_TracksView& view = *pane->view;
+    const int w = FrameWidth();
+    impl->SetCurrentFrame(7, 0);
+    SendMouse(view, QEvent::MouseButtonPress, QPoint(5 * w + 3, 2 * kRow + 9), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(5 * w + 3, 2 * kRow + 9), Qt::NoButton);
+    QApplication::processEvents();
+    pane->window.grab().save(QString(folder) + "/timeline_selected_peg.png");
+    TL_TracksView::SetDragRunner([&](TL_TracksView&, QMimeData& data, const QPixmap& image) {
+        image.save(QString(folder) + "/timeline_drag_image.png");
+        DragEnter(view, &data, QPoint(5 * w + 3, 2 * kRow + 9));
+        DragMove(view, &data, QPoint(12 * w + 3, 2 * kRow + 9));
+        QApplication::processEvents();
+        pane->window.grab().save(QString(folder) + "/timeline_drag_preview.png");
+        DragDrop(view, &data, QPoint(12 * w + 3, 2 * kRow + 9));
+    });
+    SendMouse(view, QEvent::MouseButtonPress, QPoint(5 * w + 3, 2 * kRow + 9), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, QPoint(5 * w + 8, 2 * kRow + 9), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(12 * w + 3, 2 * kRow + 9), Qt::NoButton);
+    QApplication::processEvents();
+    pane->window.grab().save(QString(folder) + "/timeline_after_move.png");
 }
