@@ -324,6 +324,8 @@ void TL_TracksView::StartDrag(QPoint)
         if (m_impl)
             TL_TracksViewImpl_endDrag(m_impl, QtViewRef(this));
     }
+    if (m_dragEnded)
+        m_dragEnded();
 }
 
 bool TL_TracksView::AcceptsDragData(const QMimeData* data) const

@@ -40,6 +40,8 @@ public:
     // Only the sign that a document is attached; not owned. Reloads when set.
     void SetDataSource(TL_DataSource* dataSource);
     TL_DataSource* DataSource() const { return m_dataSource; }
+    // The engine object also learns the view as its drag source; clear it
+    // (null) before the engine object goes.
     void SetImplementation(TL_TracksViewImpl* impl);
     TL_TracksViewImpl* Implementation() const { return m_impl; }
     void SetTrackRuler(bool tracking) { m_trackRuler = tracking; }
@@ -47,6 +49,9 @@ public:
     // The context menu (the controller's); not owned.
     void SetContextMenu(QMenu* menu) { m_menu = menu; }
     QMenu* ContextMenu() const { return m_menu; }
+    // Called once a drag of the view's bars is over, wherever it landed (the
+    // program then brings its menus and buttons up to date).
+    void SetDragEndedAction(std::function<void()> action) { m_dragEnded = std::move(action); }
 
     // Resizes to the content (growing at once, shrinking slowly while a drag
     // or a ruler drag runs) and repaints.
@@ -105,6 +110,7 @@ private:
     QPoint m_mouseDownPoint;
     Qt::KeyboardModifiers m_loopModifiers;
     QPointer<QMenu> m_menu;
+    std::function<void()> m_dragEnded;
     QTimer* m_autoscrollTimer = nullptr;
     DD_ZarvonixDDSource m_dragSource;
     std::unique_ptr<DD_ZarvonixDDReceiver> m_dropSide;

@@ -58,6 +58,8 @@ TEST_F(TracksViewTest, ABarDraggedFiveColumnsIsOneUndoStep)
         EXPECT_TRUE(DragMove(view, &data, target));
         EXPECT_TRUE(DragDrop(view, &data, target));
     });
+    int dragsEnded = 0;
+    view.SetDragEndedAction([&] { ++dragsEnded; });
     NotificationLog selections(kTL_TrackSelectionDidChanged);
     NotificationLog scrolls(kTL_TracksDidScrolled);
     const size_t entries = History().GetUndoCount();
@@ -67,6 +69,7 @@ TEST_F(TracksViewTest, ABarDraggedFiveColumnsIsOneUndoStep)
     SendMouse(view, QEvent::MouseButtonRelease, target, Qt::NoButton);
 
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(dragsEnded, 1);
     ASSERT_EQ(History().GetUndoCount(), entries + 1);
     // The start-frame change inside the drag's group, closed as a move.
     EXPECT_EQ(History().GetUndoTitle().str(), "Move");
@@ -260,4 +263,29 @@ TEST_F(TracksViewTest, Screenshots)
     SendMouse(view, QEvent::MouseButtonRelease, QPoint(12 * w + 3, 2 * kRow + 9), Qt::NoButton);
     QApplication::processEvents();
     pane->window.grab().save(QString(folder) + "/timeline_after_move.png");
+}
+
+TEST_F(TracksViewTest, AnEdgeDraggedInTheLoopIsOneEditOnRelease)
+{
+    TL_TracksView& view = *pane->view;
+    TL_TracksView::SetDragRunner([](TL_TracksView&, QMimeData&, const QPixmap&) { ADD_FAILURE() << "a drag ran"; });
+    const int w = FrameWidth();
+    const QPoint edge(20 * w - 1, 2 * kRow + 9); // on the end of the peg's 20 frames
+    // Edges are grabbed on selected rows.
+    SendMouse(view, QEvent::MouseButtonPress, QPoint(w + w / 2, edge.y()), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(w + w / 2, edge.y()), Qt::NoButton);
+    NotificationLog selections(kTL_TrackSelectionDidChanged);
+    const size_t entries = History().GetUndoCount();
+    SendMouse(view, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step) {
+        SendMouse(view, QEvent::MouseMove, edge + QPoint(step * w, 0), Qt::LeftButton);
+        EXPECT_TRUE(view.DrawsGhost());
+    }
+    EXPECT_EQ(History().GetUndoCount(), entries) << "previews only while the button is down";
+    SendMouse(view, QEvent::MouseButtonRelease, edge + QPoint(5 * w, 0), Qt::NoButton);
+    EXPECT_FALSE(view.DrawsGhost());
+    ASSERT_EQ(History().GetUndoCount(), entries + 1);
+    EXPECT_EQ(History().GetUndoTitle().str(), "Change Duration");
+    EXPECT_EQ(peg->GetExposedSpan(), 25);
+    EXPECT_EQ(selections.CountFrom(&view), 2) << "an edge press selects the row alone; the end of the loop";
 }
