@@ -8,7 +8,37 @@ points) in twips, so that a split edge reads as its pieces.
 """
 import sys
 
-from yaswfp import swfparser
+try:
+    from yaswfp import swfparser
+except ImportError:
+    print("python3-yaswfp is not installed")
+    sys.exit(77)
+
+
+
+class FreshBitConsumer(swfparser.BitConsumer):
+    """yaswfp's bit reader, dropping its half-read byte once others read on.
+
+    After the style arrays of a StyleChangeRecord with StateNewStyles (read
+    byte-wise from the file), yaswfp reads NumFillBits and NumLineBits with
+    the bit reader it used before the arrays, which still holds the rest of
+    the byte the record's flags ended in; SWF aligns the arrays, so those
+    bits are padding. Dropping them is what the format says.
+    """
+
+    def __init__(self, src):
+        super().__init__(src)
+        self._after = src.tell()
+
+    def u_get(self, quant):
+        if self._count and self.src.tell() != self._after:
+            self._count = 0
+        value = super().u_get(quant)
+        self._after = self.src.tell()
+        return value
+
+
+swfparser.BitConsumer = FreshBitConsumer
 
 PARSED = {"DefineShape", "DefineShape2", "DefineShape3", "PlaceObject2", "RemoveObject2",
           "SetBackgroundColor", "ShowFrame", "DoAction", "DefineBitsJPEG2", "DefineSprite"}
