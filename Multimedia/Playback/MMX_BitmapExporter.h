@@ -86,6 +86,8 @@ protected:
     bool MakeIterators(CAnimationSetObj* set);
     void ReleaseIterators();
 
+    // The scenes' iterators that BeginIncremental made, in movie order.
+    const std::vector<std::unique_ptr<AS_CellIterator>>& GetIterators() const { return m_iterators; }
     CGraphicOps* GetGraphicOps() const { return m_ops.get(); }
     VS_Canvas* GetCanvas() const { return m_canvas.get(); }
 
