@@ -7,6 +7,7 @@
 #include "MovieExport/MMX_SoundExportComponent.h"
 #include "MovieExport/QT_Exception.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -71,9 +72,9 @@ int32_t MMX_ExportComponent::Pull()
     const int32_t soundScale = sound ? sound->GetTimeScale() : 44100;
     int64_t soundTime = 0;
     bool soundAtEnd = !sound;
-    // Sound up to `until` (in its own time scale), block by block; the
-    // video's end, once known, cuts the last block.
-    const auto pullSound = [&](int64_t until) -> int32_t {
+    // Sound up to `until` (in its own time scale), block by block; with
+    // `cut`, the last block ends there (the video's end).
+    const auto pullSound = [&](int64_t until, bool cut) -> int32_t {
         while (!soundAtEnd && soundTime < until) {
             MMX_ExportGetDataParams block;
             block.requestedTime = int32_t(soundTime);
@@ -82,7 +83,8 @@ int32_t MMX_ExportComponent::Pull()
                 soundAtEnd = true;
                 break;
             }
-            const int64_t frames = std::min<int64_t>(block.actualSampleCount, until - soundTime);
+            const int64_t frames = cut ? std::min<int64_t>(block.actualSampleCount, until - soundTime)
+                                       : int64_t(block.actualSampleCount);
             if (const int32_t error =
                     WriteSound(static_cast<const int16_t*>(block.dataPtr), int32_t(frames)))
                 return error;
@@ -92,7 +94,7 @@ int32_t MMX_ExportComponent::Pull()
     };
 
     if (!video)
-        return pullSound(INT64_MAX);
+        return pullSound(INT64_MAX, false);
     const int32_t scale = video->GetTimeScale();
     int64_t time = 0;
     for (;;) {
@@ -105,10 +107,10 @@ int32_t MMX_ExportComponent::Pull()
             return error;
         time = int64_t(frame.actualTime) + frame.durationPerSample;
         // The sound of this frame's time goes with it.
-        if (const int32_t error = pullSound(time * soundScale / scale))
+        if (const int32_t error = pullSound(time * soundScale / scale, false))
             return error;
     }
-    return pullSound(time * soundScale / scale);
+    return pullSound(time * soundScale / scale, true);
 }
 
 std::unique_ptr<MMX_ExportComponent> MMX_OpenExportComponent(uint32_t subtype)

@@ -56,6 +56,8 @@ void MMX_FFmpegWriter::Close()
 int MMX_FFmpegWriter::Open(const std::string& path, const char* format, const Video* video, const Sound* sound)
 {
     Close();
+    // The encoders' reports of every export would flood the output.
+    av_log_set_level(AV_LOG_ERROR);
     int error = avformat_alloc_output_context2(&m_format, nullptr, format, path.c_str());
     if (error < 0 || !m_format)
         return error < 0 ? error : AVERROR_MUXER_NOT_FOUND;

@@ -421,6 +421,21 @@ void MMX_MovieBuilder::CopyFrameToWorld()
         BM_CopyRect(view, 0, 0, width, height, *bitmap, 0, 0);
     else
         BM_Convert(view, *bitmap);
+    // A movie frame has no transparency: what the drawings leave open shows
+    // the frame's background.
+    const auto packed = uint32_t(GetFrameBackground());
+    const uint8_t background[3] = {uint8_t(packed), uint8_t(packed >> 8), uint8_t(packed >> 16)};
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* pixel = pixels.baseAddr + size_t(y) * size_t(pixels.rowBytes);
+        for (uint32_t x = 0; x < width; ++x, pixel += 4) {
+            const uint32_t open = 255u - pixel[0];
+            if (open == 0)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                pixel[1 + c] = uint8_t(std::min<uint32_t>(255u, pixel[1 + c] + (background[c] * open + 127) / 255));
+            pixel[0] = 255;
+        }
+    }
 }
 
 // ---- the export ----

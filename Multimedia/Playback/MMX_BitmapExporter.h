@@ -43,6 +43,7 @@ public:
     int32_t GetFrameHeight() const { return m_height; }
     // Red in the low byte, then green and blue; -1 is white.
     void SetFrameBackground(int32_t packed) { m_background = packed; }
+    int32_t GetFrameBackground() const { return m_background; }
     void SetTransparency(bool on) { m_transparency = on; }
     // Off: the current scene is exported whole, not within the scene-planning
     // range.
