@@ -4,6 +4,8 @@
 
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Camera/AS_CameraLevelObj.h"
+#include "Cells/AS_CellIterator.h"
+#include "Composition/AS_SPCompositionOrder.h"
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
@@ -164,4 +166,37 @@ CDopeSheetObj* MovieExportProject::AddScene(int32_t frames, const std::vector<in
         level->GetDrawingAt(frame)->SetDrawing(drawing);
     }
     return scene;
+}
+
+void MovieExportProject::AddBands(int32_t levels, int32_t strokes)
+{
+    for (CDopeSheetObj* scene : scenes) {
+        AS_CellIterator cells(scene, scene->GetSPCompositionOrder());
+        const int32_t length = cells.GetSceneLength();
+        for (int32_t l = 0; l < levels; ++l) {
+            auto* color = new CM_Color("band", CM_Color::kSolid, -1, 0);
+            color->AddMarker(CM_GradientData(0.0, CM_RGBA(uint8_t(30 * l), uint8_t(200 - 20 * l), 90, 255)));
+            m_palette->AddColor(color);
+            AS_VectorGraphicLevelObj* level = AS_CreateVectorLevel("Band", scene->NewLevelId());
+            scene->AddLevel(level);
+            for (int32_t frame = 0; frame <= length; ++frame) {
+                const std::string name = "b" + std::to_string(frame);
+                level->SetCellDrawing(name.c_str(), frame);
+                auto* drawing = new GR_VectorDrawingObj();
+                drawing->InsertLayer(new GR_Layer, 0);
+                for (int32_t s = 0; s < strokes; ++s) {
+                    const double y = -180.0 + 2.0 * frame + 40.0 * l + 0.7 * s;
+                    const double x0 = -280.0 + 3.0 * frame + 13.0 * ((s * 7919) % 37);
+                    GR_BezierPath2d path;
+                    path.AddLine(GR_Point2d(x0, y), GR_Point2d(x0 + 200.0 + 3.0 * (s % 7), y + 0.5 * (s % 5)));
+                    auto* stroke = new GR_VectorStroke(path);
+                    stroke->data.lineStyle =
+                        GR_LineStyle(GR_LineStyle::kColorAndWidth, uint64_t(color->GetId()), 2.0 + (s % 5));
+                    drawing->GetLayer(0)->AddStroke(stroke);
+                }
+                drawing->SetModified();
+                level->GetDrawingAt(frame)->SetDrawing(drawing);
+            }
+        }
+    }
 }

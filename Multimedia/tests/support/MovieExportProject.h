@@ -39,6 +39,9 @@ public:
     void SetMode(int mode) { m_mode = mode; }
     void SetDocumentOpen(bool open) { m_documentOpen = open; }
     bool HasMp3() const { return !m_mp3.IsEmpty(); }
+    // Adds to every scene `levels` vector levels whose drawings, one a
+    // frame, hold `strokes` coloured strokes that move from frame to frame.
+    void AddBands(int32_t levels, int32_t strokes);
 
     CAnimationSetObj set;
     std::vector<CDopeSheetObj*> scenes;
