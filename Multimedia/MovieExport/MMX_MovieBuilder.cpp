@@ -405,15 +405,19 @@ void MMX_MovieBuilder::RenderVideoFrame(int32_t, AS_CellIterator* iterator, int3
 
 void MMX_MovieBuilder::CopyFrameToWorld()
 {
-    if (!m_frameWorld)
-        return;
-    auto* canvas = dynamic_cast<VS_BitmapCanvas*>(GetCanvas());
+    if (m_frameWorld)
+        CopyCanvasInto(GetCanvas(), *m_frameWorld);
+}
+
+void MMX_MovieBuilder::CopyCanvasInto(VS_Canvas* rendered, QT_GWorld& world) const
+{
+    auto* canvas = dynamic_cast<VS_BitmapCanvas*>(rendered);
     BM_Bitmap* bitmap = canvas ? canvas->GetBitmap() : nullptr;
-    if (!bitmap || m_frameWorld->GetPixDepth() != kQT_DepthArgb) {
-        m_frameWorld->Erase();
+    if (!bitmap || world.GetPixDepth() != kQT_DepthArgb) {
+        world.Erase();
         return;
     }
-    const QT_PixMap pixels = m_frameWorld->GetPixMap();
+    const QT_PixMap pixels = world.GetPixMap();
     const uint32_t width = std::min<uint32_t>(bitmap->GetWidth(), uint32_t(pixels.bounds.Width()));
     const uint32_t height = std::min<uint32_t>(bitmap->GetHeight(), uint32_t(pixels.bounds.Height()));
     BM_PixelMap<BM_PixelArgb32> view(pixels.baseAddr, width, height, size_t(pixels.rowBytes), false);

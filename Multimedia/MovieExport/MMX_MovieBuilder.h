@@ -19,6 +19,20 @@ class MMX_MovieTrackSource;
 class MMX_SoundTrackSource;
 class MMX_VideoTrackSource;
 class QT_GWorld;
+class VS_Canvas;
+
+// What the export component's settings dialog shows of the movie: its
+// current frame and whether it has sound.
+struct MMX_DialogMovie {
+    std::unique_ptr<QT_GWorld> frame;
+    bool hasSound = false;
+};
+
+// Runs the component's own settings dialog modally over its settings,
+// changing them when the user confirms; answers true when cancelled. The
+// program installs it, with the application's modal handling stopped around
+// the dialog.
+using MMX_SettingsDialogRunner = std::function<bool(MMX_ExportComponent& component, const MMX_DialogMovie& movie)>;
 
 // Writes the animation as a movie through an export component picked by its
 // subtype: renders the frames one by one as the component asks for them,
@@ -69,6 +83,17 @@ public:
     bool AddSoundTracks(CAnimationSetObj* set);
     void DeleteTrackSources();
 
+    // The component's settings dialog over a preview of the document: 1
+    // when confirmed (the settings stored unless useDefaults), 0 when
+    // cancelled (nothing stored) or on failure.
+    int32_t DoSettingsDialog(CAnimationSetObj* set);
+    // The preview: the first frame of the range (a fan of lines in its top
+    // left 200 x 200 when nothing can be rendered), and whether the export
+    // would have sound. Leaves no track source behind.
+    MMX_DialogMovie BuildDialogMovie(CAnimationSetObj* set);
+    std::unique_ptr<QT_GWorld> RenderDialogFrame(CAnimationSetObj* set);
+    static MMX_SettingsDialogRunner SetSettingsDialogRunner(MMX_SettingsDialogRunner runner);
+
     // The view transform of the open document, for new builders; the
     // program installs it.
     static void SetDocumentViewTransform(std::function<UT_Matrix4()> source);
@@ -92,6 +117,8 @@ protected:
 private:
     int32_t ExportProper(CAnimationSetObj* set);
     void CopyFrameToWorld();
+    // The rendered frame laid on the background, into the 32-bit world.
+    void CopyCanvasInto(VS_Canvas* canvas, QT_GWorld& world) const;
     // Movie frames a second and the time scale their duration divides.
     int32_t VideoTimeScale(int32_t frameRate) const;
 

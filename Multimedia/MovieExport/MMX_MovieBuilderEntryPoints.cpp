@@ -42,6 +42,12 @@ MMX_MovieBuilderRef MMX_MovieBuilder_newForSubtype(uint32_t subtype, int32_t use
 
 void MMX_MovieBuilder_delete(MMX_MovieBuilderRef builder) { delete builder; }
 
+int32_t MMX_MovieBuilder_runSettingsDialog(MMX_MovieBuilderRef builder)
+{
+    CAnimationSetObj* set = MMX_DocumentSet();
+    return builder && set ? builder->DoSettingsDialog(set) : 0;
+}
+
 int32_t MMX_MovieBuilder_exportToFile(MMX_MovieBuilderRef builder, const char* path, int32_t fullMovie)
 {
     CAnimationSetObj* set = MMX_DocumentSet();

@@ -20,6 +20,9 @@ MMX_MovieBuilderRef MMX_MovieBuilder_newWithSettingsKey(uint32_t subtype, int32_
 MMX_MovieBuilderRef MMX_MovieBuilder_newForSubtype(uint32_t subtype, int32_t useDefaults);
 void MMX_MovieBuilder_delete(MMX_MovieBuilderRef builder);
 
+// The component's settings dialog: 1 confirmed, 0 cancelled, failed, or
+// without a builder or document.
+int32_t MMX_MovieBuilder_runSettingsDialog(MMX_MovieBuilderRef builder);
 // 1 written, -1 cancelled by the user, 0 refused or failed; the file that
 // was at `path` is replaced only for 1.
 int32_t MMX_MovieBuilder_exportToFile(MMX_MovieBuilderRef builder, const char* path, int32_t fullMovie);

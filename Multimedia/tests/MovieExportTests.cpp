@@ -660,10 +660,85 @@ TEST_F(MovieExportTests, StoredQualityShowsInTheNextExport)
     }
 }
 
+// The settings dialog: a cancel stores nothing, a confirmation stores under
+// the key given and the next export takes it; the preview's sound sources
+// do not stay for the export.
+TEST_F(MovieExportTests, SettingsDialogStoresOnlyWhatIsConfirmed)
+{
+    MovieExportProject project({12}, {{0, 3}}, 12, 32, 24);
+    const char* key = "Component Settings iMovie";
+    bool cancel = true;
+    int shown = 0;
+    MMX_DialogMovie seen;
+    const MMX_SettingsDialogRunner previous = MMX_MovieBuilder::SetSettingsDialogRunner(
+        [&](MMX_ExportComponent& component, const MMX_DialogMovie& movie) {
+            ++shown;
+            seen.hasSound = movie.hasSound;
+            QT_AtomContainer settings = component.GetSettings();
+            const uint8_t ntsc = 1;
+            QT_SetVideoAtomData(settings, QT_FourCC("dvcv"), 1, &ntsc);
+            component.SetSettings(settings);
+            return cancel;
+        });
+    MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kDV, 0, key, nullptr, 1);
+    EXPECT_EQ(MMX_MovieBuilder_runSettingsDialog(builder), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(seen.hasSound);
+    EXPECT_FALSE(NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("QTExportSettings").has_value());
+    cancel = false;
+    EXPECT_EQ(MMX_MovieBuilder_runSettingsDialog(builder), 1);
+    EXPECT_TRUE(builder->GetTrackSources().empty());
+    MMX_MovieBuilder_delete(builder);
+    EXPECT_FALSE(MMX_MovieBuilderPref_hasSettings(kDV));
+    MMX_MovieBuilder::SetSettingsDialogRunner(previous);
+
+    builder = MMX_MovieBuilder_new(kDV, 0, key, nullptr, 1);
+    const std::string file = PathOf("ntsc.dv");
+    ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, file.c_str()), 1);
+    MMX_MovieBuilder_delete(builder);
+    EXPECT_EQ(Probe(file, "v:0")["height"], "480");
+
+    // A dialog, then an export on the same builder: one sound track.
+    MMX_MovieBuilder::SetSettingsDialogRunner([](MMX_ExportComponent&, const MMX_DialogMovie&) { return false; });
+    builder = MMX_MovieBuilder_new(kMooV, 1, nullptr, nullptr, 1);
+    EXPECT_EQ(MMX_MovieBuilder_runSettingsDialog(builder), 1);
+    const std::string movie = PathOf("after.mov");
+    ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, movie.c_str()), 1);
+    MMX_MovieBuilder_delete(builder);
+    MMX_MovieBuilder::SetSettingsDialogRunner(previous);
+    const std::string streams =
+        MovieExportRun("ffprobe -v error -select_streams a -show_entries stream=index -of csv=p=0 '" + movie + "'");
+    EXPECT_EQ(streams, "1\n");
+}
+
+// With nothing to render the preview is a fan of 40 lines from the left edge
+// to the bottom of a 200 x 200 square.
+TEST_F(MovieExportTests, PreviewOfNothingIsAFanOfLines)
+{
+    MovieExportProject project({4}, {}, 12, 320, 240);
+    project.scenes[0]->SetVisible(0);
+    MMX_MovieBuilder builder(kMooV, 1, nullptr, nullptr);
+    builder.SetUpForDocument(&project.set, UT_Matrix4::Identity(), true);
+    const std::unique_ptr<QT_GWorld> frame = builder.RenderDialogFrame(&project.set);
+    QT_PixMap pixels = frame->GetPixMap();
+    const auto at = [&](int h, int v) {
+        return pixels.baseAddr[size_t(v) * size_t(pixels.rowBytes) + size_t(h) * 4 + 1];
+    };
+    for (int i = 0; i < 200; i += 5) {
+        EXPECT_EQ(at(0, i), 0) << i;
+        EXPECT_EQ(at(i, 199), 0) << i;
+    }
+    EXPECT_EQ(at(150, 10), 255);
+    EXPECT_EQ(at(250, 100), 255);
+    EXPECT_EQ(at(0, 201), 255);
+    project.scenes[0]->SetVisible(1);
+}
+
 TEST_F(MovieExportTests, NullBuildersAndNoDocumentAnswerNothing)
 {
     EXPECT_EQ(MMX_MovieBuilder_new(kMooV, 1, nullptr, nullptr, 1), nullptr);
     EXPECT_EQ(MMX_MovieBuilder_writeMovie(nullptr, "x.mov"), 0);
+    EXPECT_EQ(MMX_MovieBuilder_runSettingsDialog(nullptr), 0);
     EXPECT_EQ(MMX_MovieBuilder_movieFrameCount(nullptr), 0);
     EXPECT_EQ(MMX_MovieBuilder_getSettings(nullptr), nullptr);
     MMX_MovieBuilder_setSettings(nullptr, nullptr);
