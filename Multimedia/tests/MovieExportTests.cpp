@@ -18,6 +18,8 @@
 #include "MovieExport/MMX_MovieBuilderPref.h"
 #include "MovieExport/MMX_MovieTrackSource.h"
 #include "MovieExport/MMX_QuickTimeExportComponent.h"
+#include "MovieExport/MMX_TrackSourceManager.h"
+#include "MovieExport/MMX_VideoTrackSourceConfigurable.h"
 #include "MovieExport/QT_Atoms.h"
 #include "MovieExport/QT_Exception.h"
 #include "MovieExport/QT_GWorld.h"
@@ -751,6 +753,85 @@ TEST_F(MovieExportTests, NullBuildersAndNoDocumentAnswerNothing)
     MMX_MovieBuilder_delete(builder);
     project.SetDocumentOpen(false);
     EXPECT_EQ(MMX_MovieBuilder_new(kMooV, 1, nullptr, nullptr, 1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The builder's side as the track sources see it, counting what they ask.
+class FakeTrackManager : public MMX_TrackSourceManager {
+public:
+    explicit FakeTrackManager(QT_GWorld& world) : m_world(world) {}
+    void RewindFrames(int32_t count) override { rewound += count; }
+    void RenderVideoFrame(int32_t, AS_CellIterator*, int32_t frame) override { rendered.push_back(frame); }
+    QT_PixMap GetFramePixMap() override { return m_world.GetPixMap(); }
+    bool IsCancelled() override { return false; }
+    MMX_ExportComponent* GetExporter() override { return &component; }
+    int32_t NextFrame() override { return ++progress < stopAt ? 1 : 0; }
+
+    MMX_QuickTimeExportComponent component;
+    std::vector<int32_t> rendered;
+    int32_t rewound = 0;
+    int32_t progress = 0;
+    int32_t stopAt = 1 << 30;
+
+private:
+    QT_GWorld& m_world;
+};
+
+// At 12 fps in a time scale of 600 each request of the next 50 units gets
+// the next frame, stamped with its time; after the last, end of data. A
+// request two frames back steps back two frames. The configurable source
+// gives the duration of the frame count.
+TEST(TrackSourceTests, VideoRequestsWalkTheFramesAndEndAfterTheLast)
+{
+    MovieExportProject project({24}, {}, 12, 32, 24);
+    QT_GWorld world(QT_Rect{0, 0, 24, 32}, 32);
+    FakeTrackManager manager(world);
+    MMX_VideoTrackSourceConfigurable source(&manager, 12, 23, 600, world.GetPixMap());
+    AS_CellIterator cells(project.scenes[0], project.scenes[0]->GetSPCompositionOrder());
+    cells.SetWholeScene(1);
+    source.GetFrameCursor().Append(&cells);
+    MMX_MovieTrackSource::videoAtEnd = false;
+    MMX_MovieTrackSource::progressOwner = nullptr;
+    for (int32_t n = 0; n < 24; ++n) {
+        MMX_ExportGetDataParams params;
+        params.requestedTime = 50 * n;
+        params.sourceTimeScale = 600;
+        ASSERT_EQ(source.GetData(params), 0) << n;
+        EXPECT_EQ(params.actualTime, 50 * n);
+        EXPECT_EQ(params.durationPerSample, 50);
+        if (n == 5) {
+            params.requestedTime = 150;
+            ASSERT_EQ(source.GetData(params), 0);
+            EXPECT_EQ(params.actualTime, 150);
+            EXPECT_EQ(manager.rewound, 3);
+            params.requestedTime = 250;
+            ASSERT_EQ(source.GetData(params), 0);
+        }
+    }
+    MMX_ExportGetDataParams after;
+    after.requestedTime = 1200;
+    after.sourceTimeScale = 600;
+    EXPECT_EQ(source.GetData(after), kMMX_EndOfData);
+    EXPECT_EQ(manager.rendered.size(), 26u);
+    EXPECT_EQ(manager.rendered[6], 3);
+    EXPECT_EQ(manager.rendered.back(), 23);
+
+    int32_t scale = 0;
+    EXPECT_EQ(source.GetProperty(0, QT_FourCC("tmsc"), &scale), 0);
+    EXPECT_EQ(scale, 600);
+    uint8_t configured = 0;
+    EXPECT_EQ(source.GetProperty(0, QT_FourCC("ucfg"), &configured), 0);
+    EXPECT_EQ(configured, 1);
+    int32_t duration[3] = {};
+    EXPECT_EQ(source.GetProperty(0, QT_FourCC("dura"), duration), 0);
+    EXPECT_EQ(duration[1], 1200);
+    uint8_t temporal[12] = {};
+    EXPECT_EQ(source.GetProperty(0, QT_FourCC("tprl"), temporal), 0);
+    EXPECT_EQ(source.GetProperty(0, QT_FourCC("prog"), temporal), kMMX_ParamErr);
+    EXPECT_THROW(source.GetProperty(0, QT_FourCC("drat"), temporal), QT_Exception);
 }
 
 } // namespace
