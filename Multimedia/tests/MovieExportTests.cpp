@@ -458,6 +458,7 @@ TEST_F(MovieExportTests, WholeMovieAndRangeFromFrameTenAreExact)
         EXPECT_NEAR(std::stod(sound["duration_ts"]), c.frames * 44100.0 / 24, 1024);
         ExpectClicksOnWhiteFrames(file, 24.0, 0.005);
         EXPECT_EQ(Others({"whole.mov", "range.mov"}), std::vector<std::string>{});
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
@@ -734,6 +735,21 @@ TEST_F(MovieExportTests, PreviewOfNothingIsAFanOfLines)
     EXPECT_EQ(at(250, 100), 255);
     EXPECT_EQ(at(0, 201), 255);
     project.scenes[0]->SetVisible(1);
+}
+
+// Another scene than the current one is written whole; the current scene
+// and its range are as they were afterwards.
+TEST_F(MovieExportTests, SceneMovieTakesTheWholeSceneAndPutsTheCurrentOneBack)
+{
+    MovieExportProject project({6, 9}, {}, 12, 32, 24);
+    project.SetRange(2, 4);
+    MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kMooV, 1, nullptr, nullptr, 0);
+    ASSERT_EQ(MMX_MovieBuilder_writeSceneMovie(builder, PathOf("second.mov").c_str(), 2), 1);
+    EXPECT_EQ(MMX_MovieBuilder_getFrameCount(builder), 9);
+    EXPECT_EQ(project.set.GetCurrentScene(), project.scenes[0]);
+    ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, PathOf("range.mov").c_str()), 1);
+    EXPECT_EQ(MMX_MovieBuilder_getFrameCount(builder), 3);
+    MMX_MovieBuilder_delete(builder);
 }
 
 TEST_F(MovieExportTests, NullBuildersAndNoDocumentAnswerNothing)
