@@ -123,7 +123,7 @@ void SE_PlaybackPointerDisplay::mousePressEvent(QMouseEvent* event)
         // A press beside the handle belongs to the view underneath.
         if (!target)
             return;
-        const QPointF local = target->mapFrom(this, event->position());
+        const QPointF local = target->mapFromGlobal(mapToGlobal(event->position()));
         QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(),
                               event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
         QApplication::sendEvent(target, &forwarded);

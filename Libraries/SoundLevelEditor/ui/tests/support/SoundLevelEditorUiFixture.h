@@ -14,6 +14,8 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -117,38 +119,31 @@ public:
         QApplication::processEvents();
     }
 
-    // Posts the mouse event where the window system would deliver it: to
-    // the widget on top at that point of the window.
-    void Post(QEvent::Type type, QPoint windowPoint, Qt::MouseButtons buttons)
-    {
-        QWidget* target = editor->childAt(windowPoint);
-        ASSERT_NE(target, nullptr);
-        const QPointF local = target->mapFrom(editor.get(), QPointF(windowPoint));
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QCoreApplication::postEvent(target, new QMouseEvent(type, local, QPointF(windowPoint),
-                                                            target->mapToGlobal(local), button, buttons, {}));
-    }
     // A press at `from` (in `view`'s widget coordinates), drags through
-    // `path` and the release at its last point, all handled.
+    // `path` and the release at its last point, through the window system:
+    // the press goes to the widget on top there, whose tracking loop takes
+    // the rest. The mouse is held `holdMilliseconds` at the last point
+    // before the release.
     void Drag(QWidget* view, QPoint from, const std::vector<QPoint>& path, int holdMilliseconds = 0)
     {
+        QWindow* window = editor->windowHandle();
+        ASSERT_TRUE(window);
         const QPoint origin = view->mapTo(editor.get(), QPoint(0, 0));
-        Post(QEvent::MouseButtonPress, origin + from, Qt::LeftButton);
+        const QPoint last = origin + (path.empty() ? from : path.back());
+        std::vector<QPoint> moves;
         for (const QPoint& p : path)
-            Post(QEvent::MouseMove, origin + p, Qt::LeftButton);
-        const QPoint last = path.empty() ? from : path.back();
-        if (holdMilliseconds > 0) {
-            // The release comes later: the loop gets periodic events meanwhile.
-            QTimer::singleShot(holdMilliseconds, [this, origin, last, view] {
-                const QPoint at = view->mapTo(editor.get(), QPoint(0, 0));
-                (void)at;
-                Post(QEvent::MouseButtonRelease, origin + last, Qt::NoButton);
+            moves.push_back(origin + p);
+        bool released = false;
+        QTimer::singleShot(0, editor.get(), [window, moves, last, holdMilliseconds, &released] {
+            for (const QPoint& p : moves)
+                QTest::mouseMove(window, p);
+            QTimer::singleShot(holdMilliseconds, [window, last, &released] {
+                QTest::mouseRelease(window, Qt::LeftButton, {}, last);
+                released = true;
             });
-            SoundLevelEditorUiWait(holdMilliseconds + 200);
-        } else {
-            Post(QEvent::MouseButtonRelease, origin + last, Qt::NoButton);
-        }
-        QApplication::processEvents();
+        });
+        QTest::mousePress(window, Qt::LeftButton, {}, origin + from);
+        SoundLevelEditorUiWaitFor([&released] { return released; }, holdMilliseconds + 3000);
         QApplication::processEvents();
     }
 
