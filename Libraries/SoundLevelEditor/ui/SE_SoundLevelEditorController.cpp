@@ -78,6 +78,7 @@ QSlider* SE_Slider(QWidget* parent)
 {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(0, 100);
+    slider->setMinimumWidth(140);
     return slider;
 }
 
@@ -113,6 +114,11 @@ SE_SoundLevelEditorController::SE_SoundLevelEditorController(std::vector<AS_Soun
 
 SE_SoundLevelEditorController::~SE_SoundLevelEditorController()
 {
+    // Hiding ends the editing of a field: its action must not reach the
+    // model on the way out.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->blockSignals(true);
+    hide();
     stopTimer();
     if (MMX_SynchEngine_IsRunning(m_synchEng))
         MMX_SynchEngine_Stop(m_synchEng, true);
@@ -509,6 +515,7 @@ void SE_SoundLevelEditorController::onPlayLevel()
     m_synchInfo.m_FrameCount = static_cast<uint32_t>(r2 - 1) - start;
     m_synchInfo.m_pNotification = m_notification;
     m_stopLevelPressed = false;
+    m_lastHandledFrame = 0;
     MMX_SynchEngine_Run(m_synchEng, &m_synchInfo);
     for (QPushButton* cell : m_playWaveMatrix)
         cell->setEnabled(false);
@@ -527,10 +534,12 @@ void SE_SoundLevelEditorController::onSynchFrame()
     MMX_SynchStatus status;
     if (!MMX_SynchEngine_GetStatus(m_synchEng, &status))
         return;
-    // Frame notifications coalesce: the sounds start by the last frame this
-    // window handled, never by a frame the clock merely shows.
-    MMX_SoundEngine::GetInstance().PlayAllAtFrame(static_cast<int32_t>(status.currentFrame), status.fps,
-                                                  static_cast<int32_t>(status.currentFrame));
+    // Frame notifications coalesce: a sound whose first frame was skipped
+    // starts inside its frames unless this window already handled a frame
+    // at or past it (the clock's shown frame may run ahead of both).
+    const auto frame = static_cast<int32_t>(status.currentFrame);
+    MMX_SoundEngine::GetInstance().PlayAllAtFrame(frame, status.fps, m_lastHandledFrame);
+    m_lastHandledFrame = frame;
     m_soundLevelView->setPlaybackPointer(static_cast<int32_t>(status.currentFrame) + 1, true);
 }
 

@@ -161,6 +161,8 @@ private:
     int32_t m_WindowWidth = 0;
     bool m_nTimer = false;
     bool m_stopLevelPressed = false;
+    // The frame of the last clock notification handled, 0 before the first.
+    int32_t m_lastHandledFrame = 0;
     bool m_closing = false;
     MMX_Synch* m_notification = nullptr;
 };
