@@ -288,6 +288,10 @@ bool SE_SetLooping(SE_SoundElementList& list, std::size_t index, int32_t loop, i
         timing.description.endFrame = static_cast<uint32_t>(stop);
         timing.element->SetDescription(timing.description);
     }
+    // The fade-out ends with the last pass: its end moves with the count.
+    double in = -1, out = -1;
+    timing.sound->GetFades(in, out);
+    timing.sound->SetFades(in, out);
     SE_SetFadeInTime(list, index, fadeIn);
     SE_SetFadeOutTime(list, index, fadeOut == -1.0 ? double(std::numeric_limits<float>::max()) : fadeOut);
     return true;

@@ -26,11 +26,12 @@ void DrawWaveChannel(uint32_t* pixels, int32_t width, int32_t height, const int8
     for (int64_t j = 0; j < n; j += 2) {
         const float value = float(cursor[j * stride]);
         const int32_t row = static_cast<int32_t>(value * scale + float(centre));
-        // A vertex past the last column would put the vertical run between
-        // vertices on the next row's first pixels: the last column takes it.
-        const int32_t column = static_cast<int32_t>(std::min<int64_t>(WaveIndexWithin(pxPerPoint * float(j), width),
-                                                                      width - 1));
-        SE_BmLineToPoint(pixels, width, height, column, row, word, pen);
+        const int64_t column = WaveIndexWithin(pxPerPoint * float(j), width);
+        SE_BmLineToPoint(pixels, width, height, static_cast<int32_t>(column), row, word, pen);
+        // The line reaching column w ends the pass: further vertices there
+        // would only draw vertical runs outside the bitmap's columns.
+        if (column >= width)
+            break;
     }
 }
 
