@@ -140,6 +140,26 @@ void CurrentFrameStep(benchmark::State& state)
     Count(state);
 }
 
+// One column of a drag of every track: the marks move and the area is
+// drawn again.
+void MovePreviewStep(benchmark::State& state)
+{
+    Timeline& t = Shared();
+    t.list.SelectAll();
+    const NSRect bounds{0, 0, 1920, float(18 * t.list.GetRowCount())};
+    const NSRect visible{0, 0, 1920, 1080};
+    int frame = 0;
+    for (auto _ : state) {
+        frame = (frame + 1) % 140;
+        t.list.PreviewMoveTracks(0, frame, 0);
+        t.tracks.Draw(t.context, bounds, visible, false, false);
+        cairo_surface_flush(t.surface);
+    }
+    t.list.ClearMovePreviews();
+    t.list.SelectNone();
+    Count(state);
+}
+
 } // namespace
 
 // The bench has no views to give cursor rectangles to.
@@ -148,3 +168,4 @@ void NSViewRef_addCursorRect(NSViewRef, NSCursorRef, RECT) {}
 BENCHMARK(RebuildAfterOneCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawFullArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurrentFrameStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(MovePreviewStep)->Unit(benchmark::kMillisecond);
