@@ -83,36 +83,31 @@ QRectF SE_VisibleRect(const QWidget* view)
 
 void SE_TrackMouse(QWidget* view, QPoint pressWindowPoint, const std::function<bool(const SE_TrackStep&)>& step)
 {
-    constexpr std::uint32_t kMask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | NSPeriodicMask;
-    constexpr double kPeriod = 0.1;
+    constexpr std::uint32_t kMask = NSLeftMouseUpMask | NSLeftMouseDraggedMask;
+    // While the mouse stands outside, a wait that times out after 0.1 s
+    // stands in for the periodic events that keep the view scrolling.
+    constexpr float kPeriod = 0.1f;
     NSAutoreleasePoolRef pool = NSAutoreleasePoolRef_create();
-    bool periodicRunning = false;
+    bool periodic = false;
     QPoint held = pressWindowPoint;
-    const auto toStep = [view](QPoint windowPoint, bool periodic) {
+    const auto toStep = [view](QPoint windowPoint, bool fromPeriod) {
         const QPointF local = view->mapFrom(view->window(), QPointF(windowPoint));
-        return SE_TrackStep{SE_Flip::FromWidget(view, local), windowPoint, periodic};
+        return SE_TrackStep{SE_Flip::FromWidget(view, local), windowPoint, fromPeriod};
     };
     for (;;) {
-        NSEventRef event = NSViewRef_nextEventMatchingMask(QtViewRef(view), kMask, kNSWaitUntilAnEventComes, 1);
-        if (!event || NSEventRef_type(event) == NSLeftMouseUp)
-            break;
-        if (NSEventRef_type(event) == NSPeriodic) {
-            if (periodicRunning)
-                step(toStep(held, true));
+        const float timeout = periodic ? kPeriod : kNSWaitUntilAnEventComes;
+        NSEventRef event = NSViewRef_nextEventMatchingMask(QtViewRef(view), kMask, timeout, 1);
+        if (!event) {
+            if (!periodic)
+                break;
+            step(toStep(held, true));
             continue;
         }
+        if (NSEventRef_type(event) == NSLeftMouseUp)
+            break;
         const POINT at = NSEventRef_locationInWindow(event);
         held = QPoint(at.x, at.y);
-        const bool wantsPeriodic = step(toStep(held, false));
-        if (wantsPeriodic && !periodicRunning) {
-            NSEventRef_startPeriodicEventsAfterDelay(kPeriod, kPeriod);
-            periodicRunning = true;
-        } else if (!wantsPeriodic && periodicRunning) {
-            NSEventRef_stopPeriodicEvents();
-            periodicRunning = false;
-        }
+        periodic = step(toStep(held, false));
     }
-    if (periodicRunning)
-        NSEventRef_stopPeriodicEvents();
     NSObjectRef_release(pool);
 }

@@ -42,8 +42,8 @@ struct SE_TrackStep {
     bool periodic = false;
 };
 
-// Takes the window's events (left-button drags and up, periodic events)
-// until the button goes up, handing each drag and periodic event to `step`.
-// Periodic events run while `step` answers true (the view scrolled or the
-// mouse stands outside it): first after 0.1 s, then every 0.1 s.
+// Takes the window's events (left-button drags and up) until the button goes
+// up, handing each drag to `step`. While `step` answers true for the last
+// drag (the view scrolled, or the mouse stands outside it), every 0.1 s
+// without an event is a periodic step at the last drag's place.
 void SE_TrackMouse(QWidget* view, QPoint pressWindowPoint, const std::function<bool(const SE_TrackStep&)>& step);

@@ -269,7 +269,21 @@ void SE_SoundLevelEditorController::buildWindow()
         const auto value = static_cast<int32_t>(i + 1);
         connect(m_lipSyncButtons[i], &QPushButton::clicked, this, [this, value] { onLipsyncMouth(value); });
     }
+    for (QScrollArea* area : {m_soundLevelScroll, m_singleWaveScroll})
+        area->viewport()->installEventFilter(this);
     resize(860, sizeHint().height());
+}
+
+bool SE_SoundLevelEditorController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A wider window: the panes are at least as wide as what shows them.
+    if (event->type() == QEvent::Resize && m_dlgData) {
+        if (watched == m_soundLevelScroll->viewport())
+            m_soundLevelView->updateDisplay();
+        else if (watched == m_singleWaveScroll->viewport())
+            m_singleWaveView->updateDisplay();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SE_SoundLevelEditorController::windowDidLoad()

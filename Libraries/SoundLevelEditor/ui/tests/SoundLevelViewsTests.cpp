@@ -106,38 +106,33 @@ TEST_F(SoundLevelViewsTest, AClickOnEmptySpaceStretchesTheRangeAndMovesThePointe
 TEST_F(SoundLevelViewsTest, TheRangeHandlesStopShortOfEachOtherAndOfTheEnds)
 {
     Open(20);
-    const double ppf = Level()->getPixelPerFrame();
     SE_Ruler* ruler = Level()->ruler();
-    const auto handle = [&](float value) {
-        return QPoint(ruler->getValuePosition(value), SE_RulerHeight - 12);
-    };
     struct Case {
         const char* what;
-        int handleIndex;
+        bool endHandle;
         int dx;
         float start;
         float end;
     };
-    // The level shows 22 frames: the range ends at most at 22 + 10 - 1.
+    // From the range 5 .. 10 of a level that shows 22 frames: the end stays
+    // below 22 + 10.
     const Case cases[] = {
-        {"start past the end", 0, 400, 9, 10},
-        {"start left of the first cell", 0, -400, 1, 10},
-        {"end before the start", 1, -400, 5, 6},
-        {"end past the last cell", 1, 700, 5, 31},
+        {"start past the end", false, 400, 9, 10},
+        {"start left of the first cell", false, -400, 1, 10},
+        {"end before the start", true, -400, 5, 6},
+        {"end past the last cell", true, 700, 5, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ruler->setRange(c.handleIndex == 0 && c.start == 9 ? 3 : 5, 10);
+        ruler->setRange(5, 10);
+        const QPoint from(ruler->getValuePosition(c.endHandle ? 10.0f : 5.0f), SE_RulerHeight - 12);
+        Drag(ruler, from, {from + QPoint(c.dx / 2, 0), from + QPoint(c.dx, 0)});
         float s = 0;
         float e = 0;
-        ruler->getRange(&s, &e);
-        const QPoint from = handle(c.handleIndex == 0 ? s : e);
-        Drag(ruler, from, {from + QPoint(c.dx / 2, 0), from + QPoint(c.dx, 0)});
         ruler->getRange(&s, &e);
         EXPECT_EQ(s, c.start);
         EXPECT_EQ(e, c.end);
     }
-    (void)ppf;
 }
 
 TEST_F(SoundLevelViewsTest, ThePointerHandleIsTakenThreePixelsOffItsLineInTheRulerBandOnly)
@@ -195,6 +190,29 @@ TEST_F(SoundLevelViewsTest, TheWaveViewResolvesBothFadeHandlesByTheDirectionOfTh
         editor->data().getFadeInFadeOutTime(0, &fadeIn, &fadeOut);
         EXPECT_EQ(fadeIn != fadeInBefore, c.fadeInMoves);
         EXPECT_EQ(fadeOut != fadeOutBefore, !c.fadeInMoves);
+    }
+}
+
+TEST_F(SoundLevelViewsTest, ARegionNarrowerThanBothEdgeZonesTakesTheEdgeTheDragMovesToward)
+{
+    Open();
+    Import(0, "two.wav");
+    editor->data().setSelection(0);
+    editor->waveZoomSlider()->setValue(20);
+    QApplication::processEvents();
+    SE_WaveViewWithSel* wave = editor->waveView()->wave();
+    const float pps = wave->getPixelPerSecond();
+    const int y = wave->height() / 2;
+    for (const int dx : {-30, 30}) {
+        SCOPED_TRACE(dx);
+        editor->data().setStartTimeStopTime(0, 0.5f, 0.5f + 10.0f / pps);
+        QApplication::processEvents();
+        const float start = editor->data().getStartTime(0);
+        const float stop = editor->data().getStopTime(0);
+        const QPoint press(static_cast<int>(0.5f * pps) + 5, y);
+        Drag(wave, press, {press + QPoint(dx, 0)});
+        EXPECT_EQ(editor->data().getStartTime(0) != start, dx < 0) << "to the left the start moves";
+        EXPECT_EQ(editor->data().getStopTime(0) != stop, dx > 0) << "to the right the stop moves";
     }
 }
 
