@@ -74,10 +74,13 @@ void SE_SoundLevelView::createInit()
 
 void SE_SoundLevelView::reInitDisplay()
 {
-    for (QObject* child : children()) {
+    // A copy: each deletion takes the child out of the list.
+    const QObjectList previous = children();
+    for (QObject* child : previous) {
         if (child != m_ruler && child->isWidgetType())
             delete child;
     }
+    m_playbackPointerDisplay = nullptr;
     const int32_t count = m_dlgData ? m_dlgData->getNbOfBuffer() : 0;
     for (int32_t i = 0; i < count; ++i) {
         auto* strip = new SE_WaveViewForSoundLevel(m_waveHeight, this);

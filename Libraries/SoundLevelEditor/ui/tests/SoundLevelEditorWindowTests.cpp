@@ -8,6 +8,7 @@
 #include "SE_Ruler.h"
 #include "SE_SingleWaveView.h"
 #include "SE_SoundLevelView.h"
+#include "SE_WaveViewForSoundLevel.h"
 #include "SE_WaveViewWithSel.h"
 #include "Media/MMX_SoundFileSpec.h"
 
@@ -304,6 +305,39 @@ TEST_F(SoundLevelEditorWindowTest, TheStartFrameFieldTakesFramesFromOneAndLimits
     Type("looping", "3");
     EXPECT_EQ(editor->data().getLooping(0), 3);
     EXPECT_EQ(editor->loopingStepper()->value(), 3);
+}
+
+TEST_F(SoundLevelEditorWindowTest, InsertPlacesTheChosenSoundAtThePointerAndDeleteTakesTheSelectedOne)
+{
+    const std::string path = *folder + "one.wav";
+    MMX_SoundEngine::GetInstance().SetChooser([path] { return UT_String(path.c_str()); });
+    Open();
+    for (const int32_t frame : {5, 40}) {
+        editor->levelView()->setPlaybackPointer(frame + 1, false);
+        QApplication::processEvents();
+        Click(editor->insertButton());
+    }
+    MMX_SoundEngine::GetInstance().SetChooser(nullptr);
+    ASSERT_EQ(editor->data().getNbOfBuffer(), 2);
+    EXPECT_EQ(editor->data().getStartFrame(1), 40);
+    EXPECT_FALSE(editor->insertButton()->isEnabled()) << "the pointer stands on a sound";
+    const auto strips = [this] {
+        std::size_t count = 0;
+        for (QObject* child : editor->levelView()->children())
+            count += dynamic_cast<SE_WaveViewForSoundLevel*>(child) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(strips(), 2u);
+    editor->data().setSelection(0);
+    QApplication::processEvents();
+    Click(editor->deleteButton());
+    ASSERT_EQ(editor->data().getNbOfBuffer(), 1);
+    EXPECT_EQ(editor->data().getStartFrame(0), 40);
+    EXPECT_EQ(strips(), 1u);
+    EXPECT_EQ(editor->data().getSelection(), -1);
+    EXPECT_FALSE(editor->deleteButton()->isEnabled());
+    EXPECT_FALSE(editor->lipSyncButton()->isEnabled());
+    EXPECT_TRUE(editor->field("startFrame")->text().isEmpty());
 }
 
 TEST_F(SoundLevelEditorWindowTest, AVolumeSetInOneWindowStartsTheNext)
