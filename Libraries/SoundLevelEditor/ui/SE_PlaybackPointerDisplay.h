@@ -33,6 +33,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Only single clicks press: the second click of a double click does nothing.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
     QRect strip(int32_t pixelPos) const;

@@ -39,6 +39,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Only single clicks press: the second click of a double click does nothing.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
 
 private:
     void drawBackground(QPainter& painter, const QRectF& area);
