@@ -10,6 +10,7 @@
 #include "SE_WaveViewForSoundLevel.h"
 #include "SE_WaveViewWithSel.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -159,6 +160,29 @@ TEST_F(SoundLevelViewsTest, ThePointerHandleIsTakenThreePixelsOffItsLineInTheRul
     const double ppf = Level()->getPixelPerFrame();
     Drag(pointer, QPoint(px + 3, 5), {QPoint(px + 3 + static_cast<int>(5 * ppf), 5)});
     EXPECT_EQ(Level()->getPlaybackPointer(), 15) << "the handle drags the pointer five frames";
+}
+
+TEST_F(SoundLevelViewsTest, AMovedPointerLeavesNothingBehindAtItsOldPlace)
+{
+    Open();
+    Import(2, "one.wav");
+    FullZoom();
+    SE_PlaybackPointerDisplay* pointer = Level()->getPointerDisplay();
+    // What the window shows, not a fresh rendering of the views.
+    const auto redAt = [this](int x) {
+        SoundLevelEditorUiWait(50);
+        const QImage shown = editor->screen()->grabWindow(editor->winId()).toImage();
+        const QPoint at = Level()->mapTo(editor.get(), QPoint(x, Level()->height() / 2));
+        return shown.pixel(at * shown.devicePixelRatio()) == qRgb(255, 0, 0);
+    };
+    Level()->setPlaybackPointer(5, false);
+    QApplication::processEvents();
+    const int before = pointer->pixelPos();
+    EXPECT_TRUE(redAt(before)) << "the pointer line over a strip";
+    Level()->setPlaybackPointer(12, false);
+    QApplication::processEvents();
+    EXPECT_FALSE(redAt(before)) << "the strip under the old place drew itself again";
+    EXPECT_TRUE(redAt(pointer->pixelPos()));
 }
 
 TEST_F(SoundLevelViewsTest, TheWaveViewResolvesBothFadeHandlesByTheDirectionOfTheDrag)
