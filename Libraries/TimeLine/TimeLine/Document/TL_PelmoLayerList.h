@@ -158,12 +158,17 @@ public:
     // The scene-planning settings' current frame, 0 without settings.
     int GetCurrentFrame() const;
 
-    // The drops come with the timeline's drag and drop.
-    TL_DDDragObject* CreateDragObject(bool) override { return nullptr; }
-    int CanDropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override { return 0; }
-    int CanDropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override { return 0; }
-    void DropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override {}
-    void DropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override {}
+    // Drags and drops (TL_PelmoLayerListDrag.cpp). The modifier word's
+    // bits: 20 Option, 19 Control, 17 Shift.
+    TL_DDDragObject* CreateDragObject(bool withChildren) override;
+    int CanDropOnLayers(TL_DDDragObject* drag, int row, unsigned modifiers, bool reparent, bool after,
+                        DS_CellRange* result) override;
+    int CanDropOnCells(TL_DDDragObject* drag, int row, unsigned modifiers, int frame, DS_CellRange* result) override;
+    void DropOnLayers(TL_DDDragObject* drag, int row, unsigned modifiers, bool reparent, bool after,
+                      DS_CellRange* result) override;
+    void DropOnCells(TL_DDDragObject* drag, int row, unsigned modifiers, int frame, DS_CellRange* result) override;
+    void DeleteDraggedCells(const TL_DDDragObject& drag) override;
+    void DeleteDraggedLayers(const TL_DDDragObject& drag) override;
 
     void SetLayerSelection(const TL_Selection& selection);
     bool IsRowCollapsed(int row) const;
