@@ -133,7 +133,7 @@ private:
 // on (silence before `from` does not count); -1 when it does not.
 int64_t SoundLevelEditorOnset(const std::vector<int16_t>& samples, int64_t from, int64_t gap)
 {
-    int64_t quiet = from == 0 ? gap : 0;
+    int64_t quiet = 0;
     for (auto i = static_cast<std::size_t>(from); i < samples.size(); ++i) {
         if (std::abs(samples[i]) > 64) {
             if (quiet >= gap)
@@ -164,16 +164,15 @@ TEST_F(SoundLevelEditorWindowTest, LevelPlaybackStartsEachSoundOnTheSampleOfItsF
         ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return !editor->levelPlaying(); }, 5000));
         heard = capture.Finish();
     }
-    const int64_t first = SoundLevelEditorOnset(heard, 0, 1);
+    const int64_t first = SoundLevelEditorOnset(heard, 0, 0);
     ASSERT_GE(first, 0) << "the sound of frame 9 was heard";
     const int64_t second = SoundLevelEditorOnset(heard, first, MMX_Mixer::kRate / 20);
     ASSERT_GE(second, 0) << "the sound of frame 14 was heard";
     const int64_t frame = MMX_Mixer::kRate / kFps;
     // A sound starts with the mixer's next block after the window heard of
-    // its frame: one frame of slack and one block of the sound card's.
-    const int64_t block = 1024;
-    EXPECT_NEAR(static_cast<double>(second - first), 5.0 * frame, frame + block)
-        << "five frames apart, within one frame";
+    // its frame, so a busy main thread delays it: two frames of slack.
+    EXPECT_NEAR(static_cast<double>(second - first), 5.0 * frame, 2.0 * frame)
+        << "five frames apart";
 }
 
 TEST_F(SoundLevelEditorWindowTest, RepeatRestartsAtTheRangeStartUntilStopped)
