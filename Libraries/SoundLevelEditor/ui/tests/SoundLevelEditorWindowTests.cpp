@@ -42,6 +42,8 @@ public:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // The clock has ended and the window heard of it: Play is back.
+    bool LevelPlaybackEnded() const { return !editor->levelPlaying() && editor->levelCell(3)->isEnabled(); }
     void SetRange(int32_t r1, int32_t r2, int32_t pointer)
     {
         editor->levelView()->ruler()->setRange(static_cast<float>(r1), static_cast<float>(r2));
@@ -77,7 +79,7 @@ TEST_F(SoundLevelEditorWindowTest, ARangeFromFiveToTwentyWithThePointerAtEightPl
     EXPECT_FALSE(editor->levelCell(3)->isEnabled());
     EXPECT_TRUE(editor->levelCell(2)->isEnabled());
     EXPECT_FALSE(editor->waveCell(0)->isEnabled());
-    ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return !editor->levelPlaying(); }));
+    ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return LevelPlaybackEnded(); }));
     EXPECT_EQ(editor->levelView()->getPlaybackPointer(), 20) << "the pass ends on the range's end";
     EXPECT_TRUE(editor->levelCell(3)->isEnabled());
     EXPECT_FALSE(editor->levelCell(2)->isEnabled());
@@ -161,7 +163,7 @@ TEST_F(SoundLevelEditorWindowTest, LevelPlaybackStartsEachSoundOnTheSampleOfItsF
     {
         SoundLevelEditorCapture capture(*folder + "output.raw");
         Click(editor->levelCell(3));
-        ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return !editor->levelPlaying(); }, 5000));
+        ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return LevelPlaybackEnded(); }, 5000));
         heard = capture.Finish();
     }
     const int64_t first = SoundLevelEditorOnset(heard, 0, 0);
@@ -232,7 +234,7 @@ TEST_F(SoundLevelEditorWindowTest, EverySoundIsEnabledAgainWhenLevelPlaybackEnds
     SetRange(1, 4, 1);
     Click(editor->levelCell(3));
     EXPECT_FALSE(MMX_SoundEngine::GetInstance().FindSound(other)->IsEnabled());
-    ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return !editor->levelPlaying(); }));
+    ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return LevelPlaybackEnded(); }));
     EXPECT_TRUE(MMX_SoundEngine::GetInstance().FindSound(other)->IsEnabled());
 }
 
