@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-FL_SizeReporter::FL_SizeReporter() { m_items.emplace_back(UT_String::Localized("FL_ItemOther"), FL_SizeReportItem::kNoParent); }
+FL_SizeReporter::FL_SizeReporter()
+{
+    m_items.emplace_back(UT_String::Localized("FL_ItemOther"), FL_SizeReportItem::kNoParent);
+}
 
 int FL_SizeReporter::AddItem(const UT_String& name, int parent)
 {

@@ -370,8 +370,9 @@ TEST(DrawingExportPicture, SeededDrawingsLookTheSameAfterTheRoundTrip)
         EXPECT_GT(painted, kSide * kSide / 10) << "the drawing covers a good part of the picture";
         EXPECT_LT(differing, painted / 50) << differing << " of " << painted << " pixels differ";
         if (::testing::Test::HasFailure()) {
-            cairo_surface_write_to_png(expected.get(), ("/tmp/flash_export_expected_" + std::to_string(seed) + ".png").c_str());
-            cairo_surface_write_to_png(actual.get(), ("/tmp/flash_export_actual_" + std::to_string(seed) + ".png").c_str());
+            const std::string stem = ::testing::TempDir() + "flash_export_" + std::to_string(seed);
+            cairo_surface_write_to_png(expected.get(), (stem + "_expected.png").c_str());
+            cairo_surface_write_to_png(actual.get(), (stem + "_actual.png").c_str());
         }
     }
 }
