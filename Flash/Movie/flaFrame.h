@@ -24,6 +24,10 @@ public:
     flaFrame(const flaFrame&) = delete;
     flaFrame& operator=(const flaFrame&) = delete;
 
+    // The movie's width in pixels and aspect when the frame was made.
+    int GetWidth() const { return m_width; }
+    double GetAspect() const { return m_aspect; }
+
     int GetReportId() const { return m_reportId; }
     void SetReportId(int reportId) { m_reportId = reportId; }
 

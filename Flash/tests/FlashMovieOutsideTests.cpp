@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -437,12 +438,16 @@ TEST_F(FlashMovieOutside, YaswfpReadsTheTagsPlacementsStylesAndEdges)
     std::vector<std::string> names;
     std::vector<std::string> placementLines;
     std::vector<std::string> fills;
+    std::vector<std::string> otherStyles;
     std::vector<std::string> edges;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.rfind("  ", 0) == 0) {
             if (line.rfind("  fill solid", 0) == 0)
                 fills.push_back(line.substr(13));
+            else if (line.rfind("  line ", 0) == 0 || line.rfind("  fill gradient", 0) == 0 ||
+                     line.rfind("  fill bitmap", 0) == 0)
+                otherStyles.push_back(line.substr(2));
             else if (line.rfind("  straight", 0) == 0 || line.rfind("  curve", 0) == 0)
                 edges.push_back(line.substr(2));
             continue;
@@ -473,6 +478,15 @@ TEST_F(FlashMovieOutside, YaswfpReadsTheTagsPlacementsStylesAndEdges)
     for (int i = 0; i < 255; ++i)
         EXPECT_EQ(fills[size_t(i)], std::to_string(i) + "," + std::to_string(255 - i) + "," +
                                         std::to_string(uint8_t(i * 3)) + ",255");
+    // Hairlines are one twip wide, the wide lines 10 pixels; the gradients and
+    // the bitmap fill keep their matrices (a 16th, moved a quarter of the
+    // width; 20 times, for a bitmap of pixels in twips).
+    for (const char* style : {"line 1 0,0,0,255", "line 200 20,40,60,255", "line 40 90,0,0,255",
+                              "fill gradient 16 4096,0,0,4096,3200,3200 0:255,0,0,255 255:0,0,255,128",
+                              "fill gradient 18 4096,0,0,4096,3200,3200 0:255,0,0,255 255:0,0,255,128",
+                              "fill bitmap 64 1 1310720,0,0,1310720,0,0", "line 200 1,2,3,255",
+                              "line 1 0,0,255,255"})
+        EXPECT_NE(std::find(otherStyles.begin(), otherStyles.end(), style), otherStyles.end()) << style;
     // Every corner of the long-edged path is reached, however the edges were split.
     for (const char* corner : {"straight 65535,0", "straight 65535,65535", "straight -134465,65535",
                                "straight -134465,-134465", "straight 0,0", "curve 101000,1000 201000,1000",

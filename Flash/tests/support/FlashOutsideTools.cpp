@@ -26,10 +26,11 @@ FlashToolRun FlashRunTool(const std::string& command)
 
 std::string FlashToolPath(const std::string& name) { return TestSourceDir() + "/Flash/tests/tools/" + name; }
 
-std::string FlashTestFolder(const std::string& name)
+std::string FlashTestFolder(const std::string& name, bool perProcess)
 {
-    const std::string folder =
-        ::testing::TempDir() + "quenlo-flash-" + name + "-" + std::to_string(getpid());
+    std::string folder = ::testing::TempDir() + "quenlo-flash-" + name;
+    if (perProcess)
+        folder += "-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

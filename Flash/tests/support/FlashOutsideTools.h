@@ -13,5 +13,7 @@ struct FlashToolRun {
 FlashToolRun FlashRunTool(const std::string& command);
 // A script of Flash/tests/tools.
 std::string FlashToolPath(const std::string& name);
-// A fresh folder for one test's files, under the test temporary folder.
-std::string FlashTestFolder(const std::string& name);
+// A fresh folder for one test's files, under the test temporary folder;
+// named after the process unless shared (the pictures of the player test
+// are kept there for a look after the run).
+std::string FlashTestFolder(const std::string& name, bool perProcess = true);

@@ -6,13 +6,15 @@ usage: ruffle_screenshot.py movie.swf out.png width height
 Ruffle is the npm package pinned below, fetched once by scripts/setup into
 ~/.cache/quenlo; its checksum is checked here before every use. The page is
 served from a temporary folder on 127.0.0.1; the movie is shown at its own
-size, quality "low", without the splash screen. Exit status 77 means that
+size, quality "low" (no multisampling in the WebGL renderer, which chromium
+runs in software), without the splash screen. Exit status 77 means that
 chromium or the package is missing (the tests skip then).
 """
 import hashlib
 import http.server
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tarfile
@@ -75,6 +77,20 @@ def unpack_ruffle(folder):
                 out.write(data)
 
 
+def run_chromium(command, seconds):
+    """The output of a finished run, None when it had to be stopped."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
+    try:
+        output, _ = process.communicate(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        return None
+    if process.returncode != 0:
+        raise SystemExit("chromium failed: " + output.decode(errors="replace")[-2000:])
+    return output.decode(errors="replace")
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -82,7 +98,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 def main():
     swf, png, width, height = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-    renderer = os.environ.get("QUENLO_RUFFLE_RENDERER", "canvas")
+    renderer = os.environ.get("QUENLO_RUFFLE_RENDERER", "webgl")
     browser = chromium()
     if not browser:
         print("chromium is not installed")
@@ -109,11 +125,16 @@ def main():
             command = [browser, "--headless", "--no-sandbox", "--disable-gpu-sandbox", "--hide-scrollbars",
                        "--mute-audio", "--no-first-run", "--disable-extensions", "--user-data-dir=" + profile,
                        "--force-device-scale-factor=1", "--window-size=%d,%d" % (width, height),
-                       "--virtual-time-budget=%s" % os.environ.get("QUENLO_RUFFLE_WAIT_MS", "8000"),
+                       "--virtual-time-budget=%s" % os.environ.get("QUENLO_RUFFLE_WAIT_MS", "10000"),
                        "--screenshot=" + os.path.abspath(png), url]
-            result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
-            if result.returncode != 0 or not os.path.exists(png):
-                sys.stdout.write(result.stdout.decode(errors="replace")[-2000:])
+            # Now and then headless chromium never ends a page whose virtual
+            # time ran out before the player had loaded: start it again.
+            for attempt in range(3):
+                output = run_chromium(command, 45)
+                if output is not None:
+                    break
+            if output is None or not os.path.exists(png):
+                sys.stdout.write((output or "")[-2000:])
                 raise SystemExit("chromium failed")
         finally:
             server.shutdown()
