@@ -92,3 +92,24 @@ TEST_F(EyesViewTest, TheEyeChangesWithTheIdleStateAndSitsInTheMiddle)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(eyes.ImageOrigin(), QPoint((40 - image.width()) / 2, (20 - image.height()) / 2));
 }
+
+TEST_F(RulerTest, TheRulerDrawsTheFramesOfTheScrolledTracks)
+{
+    TL_TracksViewImpl_setFrameWidth(impl, 30);
+    pane->window.resize(700, 200);
+    QApplication::processEvents();
+    pane->view->ReloadData();
+    const QImage whole = pane->ruler->grab().toImage();
+    pane->window.resize(200, 200);
+    QApplication::processEvents();
+    pane->view->ReloadData();
+    pane->scroller->ScrollToOffset(QPoint(350, 0));
+    QApplication::processEvents();
+    const QImage scrolled = pane->ruler->grab().toImage();
+    int differing = 0;
+    for (int x = 0; x < 150; ++x)
+        for (int y = 0; y < scrolled.height(); ++y)
+            differing += scrolled.pixel(x, y) != whole.pixel(x + 350, y);
+    EXPECT_EQ(differing, 0) << "ruler x 0 to 149 show tracks x 350 to 499";
+    EXPECT_NE(scrolled.copy(0, 0, 150, scrolled.height()), whole.copy(0, 0, 150, whole.height()));
+}
