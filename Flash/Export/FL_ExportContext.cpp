@@ -66,6 +66,11 @@ UT_String LocalizedFormat(const char* key, const std::vector<FormatArgument>& ar
     return UT_String(CheckedFormat(UT_String::Localized(key).str(), arguments).c_str());
 }
 
+// The scene's length counts up to its last exposed row: exporting one row
+// more gave every scene an empty frame at its end, a white flash between the
+// scenes of a movie and at every loop.
+int LastFrameOf(const AS_CellIterator& cells) { return cells.GetSceneLength(); }
+
 std::string Reason(int error) { return error ? std::strerror(error) : std::string("write error"); }
 
 } // namespace
@@ -103,7 +108,7 @@ void FL_ExportContext::ExportScene(CDopeSheetObj* scene, SPO_SettingsMgr* settin
         AS_SPCellIterator cells;
         cells.Reset(scene, order.get());
         const int first = settings ? settings->GetStartFrame() : 0;
-        const int last = settings ? settings->GetEndFrame() : cells.GetSceneLength() - 1;
+        const int last = settings ? settings->GetEndFrame() : LastFrameOf(cells);
         m_placements = std::make_unique<flaPlacementMaker>(
             dynamic_cast<AS_CameraLevelObj*>(scene->GetCameraLevel()), order.get(), m_aspect);
         ExportRange(cells, first, last, viewMatrix);
@@ -114,7 +119,7 @@ void FL_ExportContext::ExportScene(CDopeSheetObj* scene, SPO_SettingsMgr* settin
     AS_CellIterator cells(scene, scene->GetCompositionOrder());
     cells.SetWholeScene(1);
     m_placements = std::make_unique<flaPlacementMaker>(nullptr, nullptr, m_aspect);
-    ExportRange(cells, 0, cells.GetSceneLength() - 1, viewMatrix);
+    ExportRange(cells, 0, LastFrameOf(cells), viewMatrix);
     m_placements.reset();
 }
 
