@@ -152,7 +152,8 @@ CDopeSheetObj* FlashExportTestProject::AddScene(const char* name, int frames)
     set.AddScene(owned.release(), -1);
     AS_CameraLevelObj* camera =
         AS_CameraLevelObj::Create("Camera", scene->NewLevelId(), frames - 1, m_width, m_height);
-    camera->positionFB = 1500.0;
+    // Far enough back for the 30 degree view to take in the whole field.
+    camera->positionFB = 9330.0;
     scene->AddLevel(camera);
     scene->SetCameraLevel(camera);
     scenes.push_back(scene);
