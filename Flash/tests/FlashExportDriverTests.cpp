@@ -172,6 +172,7 @@ protected:
         FL_ExportContext::SetStreamOpenerForTesting(nullptr);
         TestProgressPanel_reset();
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
     }
 
     int Export(bool scenePlanning, bool wholeMovie, UT_String* report = nullptr)
@@ -231,8 +232,6 @@ TEST_F(FlashExportDriverTests, WholeMovieInScenePlanningHoldsEachVisibleFrameOnc
     EXPECT_EQ(frames.displayLists[47].size(), 3u);
     EXPECT_EQ(frames.displayLists[48].size(), 1u);
 
-    const FL_SizeReportItem* none = nullptr;
-    (void)none;
     const std::string text = report.str();
     EXPECT_NE(text.find("Street"), std::string::npos);
     EXPECT_NE(text.find("Park"), std::string::npos);

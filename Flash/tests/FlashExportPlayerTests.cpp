@@ -128,8 +128,12 @@ std::vector<uint8_t> CollapseToFrame(const std::vector<uint8_t>& file, int k)
 }
 
 // Pixels whose worst channel differs by more than 32 levels; the
-// difference picture is saved beside.
-int CountDiffering(cairo_surface_t* expected, cairo_surface_t* shown, const std::string& differencePng)
+// difference picture is saved beside. With oneLineOff a pixel also passes
+// when the one above or below it in the other picture matches: a hairline
+// outline that a moving, zooming camera puts on the border between two
+// pixel rows may be rounded to either.
+int CountDiffering(cairo_surface_t* expected, cairo_surface_t* shown, const std::string& differencePng,
+                   bool oneLineOff)
 {
     cairo_surface_t* difference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPlayerWidth, kPlayerHeight);
     cairo_surface_flush(shown);
@@ -138,14 +142,19 @@ int CountDiffering(cairo_surface_t* expected, cairo_surface_t* shown, const std:
     for (int y = 0; y < kPlayerHeight; ++y) {
         const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected) +
                                                           y * cairo_image_surface_get_stride(expected));
-        const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shown) +
-                                                          y * cairo_image_surface_get_stride(shown));
         auto* d = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(difference) +
                                               y * cairo_image_surface_get_stride(difference));
         for (int x = 0; x < kPlayerWidth; ++x) {
-            int worst = 0;
-            for (int shift = 0; shift < 24; shift += 8)
-                worst = std::max(worst, std::abs(int((a[x] >> shift) & 255) - int((b[x] >> shift) & 255)));
+            int worst = 256;
+            for (int dy = oneLineOff ? -1 : 0; dy <= (oneLineOff ? 1 : 0); ++dy) {
+                const int row = std::clamp(y + dy, 0, kPlayerHeight - 1);
+                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shown) +
+                                                                  row * cairo_image_surface_get_stride(shown));
+                int here = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    here = std::max(here, std::abs(int((a[x] >> shift) & 255) - int((b[x] >> shift) & 255)));
+                worst = std::min(worst, here);
+            }
             differing += worst > 32;
             d[x] = worst > 32 ? 0xFFFFFF : uint32_t(worst * 4) * 0x010101;
         }
@@ -158,10 +167,15 @@ int CountDiffering(cairo_surface_t* expected, cairo_surface_t* shown, const std:
 
 } // namespace
 
-TEST(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
+class FlashExportPlayer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
 {
+    const bool cameraMove = GetParam();
     FlashExportTestProject project(kPlayerWidth, kPlayerHeight);
-    const std::string folder = FlashTestFolder("export-player", false);
+    if (cameraMove)
+        project.AddCameraMove();
+    const std::string folder = FlashTestFolder(cameraMove ? "export-player-camera-move" : "export-player", false);
     const std::string path = folder + "/movie.swf";
     FL_ExportSource source;
     source.animationSet = &project.set;
@@ -192,7 +206,7 @@ TEST(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
         ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);
         ASSERT_EQ(cairo_image_surface_get_width(shown), kPlayerWidth);
         ASSERT_EQ(cairo_image_surface_get_height(shown), kPlayerHeight);
-        const int differing = CountDiffering(expected, shown, stem + "-difference.png");
+        const int differing = CountDiffering(expected, shown, stem + "-difference.png", cameraMove);
         cairo_surface_destroy(shown);
         cairo_surface_destroy(expected);
         std::printf("frame %d: %d of %d pixels differ by more than 32 levels\n", k, differing,
@@ -201,3 +215,5 @@ TEST(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
             << "pictures in " << folder << ": " << differing << " pixels differ";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StillAndMovingCamera, FlashExportPlayer, ::testing::Values(false, true));

@@ -5,6 +5,10 @@
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Camera/AS_CameraLevelObj.h"
 #include "Composition/AS_CompositionOrder.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Curves/CCatmullCurve.h"
+#include "Pegs/AS_CommonPegLevel.h"
+#include "Pegs/AS_PegLevelObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Project/AS_Settings.h"
@@ -113,6 +117,34 @@ FlashExportTestProject::FlashExportTestProject(int width, int height) : m_width(
 }
 
 FlashExportTestProject::~FlashExportTestProject() { CAnimationSetObj::SetCurrent(nullptr); }
+
+void FlashExportTestProject::AddCameraMove()
+{
+    CDopeSheetObj* scene = scenes[0];
+    AS_SPCompositionOrder* order = scene->GetSPCompositionOrder();
+    auto hang = [&](AS_DopeSheetLevelObj* child, AS_PegLevelObj* peg) {
+        order->ReparentNode(order->FindNode(child->GetLevelId()), order->FindNode(peg->GetLevelId()));
+    };
+    AS_PegLevelObj* dolly = AS_PegLevelObj::Create("Dolly", scene->NewLevelId(), 48);
+    scene->AddLevel(dolly);
+    CCatmullCurve* path = dolly->GetSharedData()->GetPath();
+    double time = 0;
+    path->MovePoint(0, C3DPoint(-300, -150, 0), time);
+    path->MovePoint(1, C3DPoint(350, 200, -900), time);
+    path->RenumberPoints();
+    hang(scene->GetCameraLevel(), dolly);
+
+    AS_PegLevelObj* turn = AS_PegLevelObj::Create("Turn", scene->NewLevelId(), 48);
+    scene->AddLevel(turn);
+    turn->GetSharedData()->SetBaseAngle(25.0);
+    turn->GetSharedData()->SetBaseScaleX(1.3);
+    turn->GetSharedData()->SetBaseScaleY(0.8);
+    for (int p = 0; p < order->GetCount(); ++p)
+        if (AS_DopeSheetLevelObj* level = order->GetLevelAt(p); level && level->GetName().str() == "Walk") {
+            hang(level, turn);
+            break;
+        }
+}
 
 CDopeSheetObj* FlashExportTestProject::AddBenchScene(int frames, int levels, int drawings, int strokes)
 {

@@ -32,6 +32,10 @@ public:
     // Distinct non-empty cells a whole-movie export defines.
     static constexpr int kDistinctCells = 1 + 12 + 4 + 5;
 
+    // Scene 1 seen by a camera that moves on a peg, its walk hung on a
+    // rotated and scaled peg.
+    void AddCameraMove();
+
     // A scene of `levels` vector levels over `frames` frames, each level's
     // cells cycling over `drawings` drawings of `strokes` lines.
     CDopeSheetObj* AddBenchScene(int frames, int levels, int drawings, int strokes);
