@@ -4,13 +4,20 @@
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/MMX_PlaybackCtrlDocument.h"
+#include "Multimedia/MovieExportSettingsDialog.h"
+#include "Multimedia/QTExportController.h"
 #include "Multimedia/PlaybackDrawTrace.h"
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
+#include "Shell/CCorvaneDoc.h"
+#include "Shell/ProjectDocumentController.h"
+
+#include "Document/CCorvaneDocImp.h"
 
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "MMX_SoundEngine.h"
+#include "MovieExport/MMX_MovieBuilder.h"
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_StandardSceneToolFactory.h"
@@ -32,6 +39,14 @@ void WindowSideInstalls_install()
     CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });
+    // Movies are written as the open document's drawing view frames them.
+    MMX_MovieBuilder::SetDocumentViewTransform([] {
+        CCorvaneDoc* document = CCorvaneApp_currentDocument();
+        CCorvaneDocImp* imp = document ? document->docImp() : nullptr;
+        return imp ? imp->GetDrawingViewTransform() : UT_Matrix4::Identity();
+    });
+    MMX_MovieBuilder::SetSettingsDialogRunner(MovieExportSettingsDialog_run);
+    CCorvaneApp_setMovieExporter(QTExportController_exportMovie);
     MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String(OpenWaveDialog_chooseFile().c_str()); });
     // The exposure sheet's cells show the pictures the static light table
     // makes.

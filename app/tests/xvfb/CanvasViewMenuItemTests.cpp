@@ -11,6 +11,8 @@
 #include "CanvasViews/DrawingViewController.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Multimedia/BitmapRenderer.h"
+#include "Multimedia/MovieExportSettingsDialog.h"
+#include "Multimedia/QTPlaybackController.h"
 #include "Multimedia/PlaybackController.h"
 #include "Multimedia/PlaybackWindow.h"
 
@@ -20,6 +22,7 @@
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Composition/AS_SPCompositionOrder.h"
+#include "Defaults/NSUserDefaultsRef.h"
 #include "Controls/CGridControl.h"
 #include "Controls/COnionSkinControl.h"
 #include "Document/CCorvaneDocImp.h"
@@ -45,6 +48,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
@@ -603,6 +611,181 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
         << MenuItemStackPlace(MenuItemStacking(), siblingId) << ", other " << otherPlace();
     other.kill();
     other.waitForFinished(kMenuItemWaitMs);
+}
+
+} // namespace
+
+namespace {
+
+// The File menu's QuickTime export, driven through its real panel and
+// dialogs: each step waits for the modal window it expects and acts on it.
+class QuickTimeExportTest : public MenuItemTest {
+protected:
+    using Step = std::function<void(QWidget*)>;
+
+    // Chooses the menu item and runs the steps, one per modal window that
+    // comes up; answers how many ran.
+    size_t exportWith(std::vector<std::pair<const char*, Step>> steps)
+    {
+        size_t done = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (done >= steps.size() || !modal || !modal->isVisible() || !modal->inherits(steps[done].first))
+                return;
+            poll.stop();
+            QTest::qWaitForWindowExposed(modal);
+            QTest::qWait(100);
+            const Step step = steps[done++].second;
+            step(modal);
+            poll.start();
+        });
+        poll.start();
+        choose("DrawingWindow", "File/Export QuickTime Movie…");
+        QTest::qWaitFor([&] { return done == steps.size(); }, 2000);
+        poll.stop();
+        return done;
+    }
+
+    static void storeOptions(PlistValue::Dictionary options)
+    {
+        NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(std::move(options)), "QTExportSettings");
+    }
+
+    static PlistValue::Dictionary storedOptions()
+    {
+        return NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("QTExportSettings").value_or(
+            PlistValue::Dictionary{});
+    }
+
+    static std::optional<int64_t> storedNumber(const char* key)
+    {
+        const PlistValue::Dictionary options = storedOptions();
+        const auto it = options.find(key);
+        if (it == options.end())
+            return std::nullopt;
+        if (const bool* flag = it->second.AsBoolean())
+            return *flag ? 1 : 0;
+        if (const int64_t* number = it->second.AsInteger())
+            return *number;
+        return std::nullopt;
+    }
+
+    // Types the name into the panel and confirms it with Return.
+    static void confirmPanel(QWidget* panel, const std::string& path)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(panel);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QString::fromStdString(std::filesystem::path(path).parent_path().string()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromStdString(std::filesystem::path(path).stem().string()));
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    static void click(QWidget* dialog, const char* button)
+    {
+        auto* target = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(target, nullptr) << button;
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
+    static void shoot(QWidget* window, const char* name)
+    {
+        window->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
+    }
+
+    std::string moviePath() const { return (m_scratch / "Export.mov").string(); }
+};
+
+// The launch-player option as stored shows in the panel's options (any
+// number other than 0 is on), the range is the current scene and fixed in
+// drawing mode, and cancelling the panel stores nothing.
+TEST_F(QuickTimeExportTest, ThePanelShowsTheStoredOptionsAndCancellingItKeepsThem)
+{
+    const struct {
+        int64_t stored;
+        bool shown;
+    } cases[] = {{5, true}, {-3, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(c.stored)}, {"QTExportFullMovie", PlistValue(true)}});
+        ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+        bool launch = !c.shown, sceneRow = false, rangeFixed = false;
+        const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) {
+                                            auto* button = panel->findChild<QCheckBox*>("launchPlayerButton");
+                                            auto* full = panel->findChild<QRadioButton*>("fullMovieRow");
+                                            auto* scene = panel->findChild<QRadioButton*>("currentSceneRow");
+                                            ASSERT_TRUE(button && full && scene);
+                                            launch = button->isChecked();
+                                            sceneRow = scene->isChecked() && !full->isChecked();
+                                            rangeFixed = !scene->isEnabled() && !full->isEnabled();
+                                            shoot(panel, "QuickTimeExportPanel.png");
+                                            QTest::keyClick(panel, Qt::Key_Escape);
+                                        }}});
+        ASSERT_EQ(ran, 1u);
+        EXPECT_EQ(launch, c.shown);
+        EXPECT_TRUE(sceneRow);
+        EXPECT_TRUE(rangeFixed);
+        EXPECT_EQ(storedNumber("LaunchPlayerAfterQTExport"), c.stored);
+        EXPECT_EQ(storedNumber("QTExportFullMovie"), 1);
+        EXPECT_FALSE(std::filesystem::exists(moviePath()));
+    }
+}
+
+// Confirming the panel stores the two options at once; cancelling the
+// settings then writes nothing and stores no movie settings.
+TEST_F(QuickTimeExportTest, CancellingTheSettingsStoresTheOptionsAndWritesNothing)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(-3))}, {"Other", PlistValue("kept")}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    bool preview = false;
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) {
+                                        auto* picture = dialog->findChild<QLabel*>("preview");
+                                        preview = picture && !picture->pixmap().isNull();
+                                        shoot(dialog, "QuickTimeExportSettings.png");
+                                        click(dialog, "cancelButton");
+                                    }}});
+    ASSERT_EQ(ran, 2u);
+    EXPECT_TRUE(preview);
+    EXPECT_EQ(storedNumber("LaunchPlayerAfterQTExport"), 0);
+    EXPECT_EQ(storedNumber("QTExportFullMovie"), 0);
+    const PlistValue::Dictionary stored = storedOptions();
+    EXPECT_FALSE(stored.contains("Component Settings MooV"));
+    EXPECT_TRUE(stored.contains("Other"));
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+}
+
+// A confirmed export with the option on writes the movie with the quality
+// chosen in the settings (stored for the next export) and opens it in the
+// movie player.
+TEST_F(QuickTimeExportTest, AConfirmedExportWritesTheMovieAndOpensItInThePlayer)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(1))}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) {
+                                        auto* quality = dialog->findChild<QComboBox*>("qualityPopUp");
+                                        ASSERT_NE(quality, nullptr);
+                                        quality->setCurrentIndex(quality->count() - 1);
+                                        click(dialog, "okButton");
+                                    }}});
+    ASSERT_EQ(ran, 2u);
+    ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackController::currentPlaybackController() != nullptr; }, 10000))
+        << "the player never opened";
+    auto* player = dynamic_cast<QTPlaybackController*>(PlaybackController::currentPlaybackController());
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->hasVideo());
+    EXPECT_GT(std::filesystem::file_size(moviePath()), 0u);
+    EXPECT_TRUE(storedOptions().contains("Component Settings MooV"));
+    player->window()->closeWindow();
+    settle();
 }
 
 } // namespace
