@@ -11,6 +11,7 @@
 #include "CanvasViews/DrawingViewController.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Multimedia/BitmapRenderer.h"
+#include "Multimedia/CustomMovieView.h"
 #include "Multimedia/MovieExportSettingsDialog.h"
 #include "Multimedia/QTPlaybackController.h"
 #include "Multimedia/PlaybackController.h"
@@ -34,6 +35,7 @@
 #include "Manager/DT_ToolIds.h"
 #include "Project/CAnimationSetObj.h"
 #include "QtCommandRouting.h"
+#include "QtFilePanels.h"
 #include "QtMainLoop.h"
 #include "QtResponderChain.h"
 #include "Responder/NSResponder.h"
@@ -51,6 +53,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QEventLoop>
@@ -675,8 +678,10 @@ protected:
     // Types the name into the panel and confirms it with Return.
     static void confirmPanel(QWidget* panel, const std::string& path)
     {
-        auto* dialog = qobject_cast<QFileDialog*>(panel);
-        ASSERT_NE(dialog, nullptr);
+        // The platform's own panel, not a stand-in.
+        QFileDialog* dialog = QtFilePanels_dialog(NSSavePanel_sharedSavePanel());
+        NSSavePanel_release(NSSavePanel_sharedSavePanel());
+        ASSERT_EQ(dialog, panel);
         dialog->setDirectory(QString::fromStdString(std::filesystem::path(path).parent_path().string()));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
@@ -698,7 +703,7 @@ protected:
         window->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
     }
 
-    std::string moviePath() const { return (m_scratch / "Export.mov").string(); }
+    std::string moviePath() const { return m_scratch / "Export.mov"; }
 };
 
 // The launch-player option as stored shows in the panel's options (any
