@@ -11,23 +11,13 @@
 # showed the written movie, and copies of the user defaults after each
 # export as $OUT/<step>.plist.
 # Exit codes: 90 no start window, 91 the program did not quit, 92 a window
-# never came, 93 no window manager, 94 a menu never opened.
+# never came, 93 no window manager, 94 a menu never opened, 95 the save never
+# showed in the title.
 
 . "$DRIVER"
 windowmanager
 
 DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
-
-# front <not id>: the active window once it is another than <not id>.
-front() {
-  for _f in $(seq 300); do
-    _a=$(xdotool getactivewindow 2>/dev/null)
-    [ -n "$_a" ] && [ "$_a" != "$1" ] && { echo "$_a"; return 0; }
-    sleep 0.1
-  done
-  trace "no other window came to the front"
-  return 1
-}
 
 # export: File > Export QuickTime Movie… with the keys of an open menu: the
 # item is third from the bottom (above Preferences… and Quit), and Up from
@@ -59,42 +49,44 @@ sleep 0.5
 
 # The panel confirmed with a typed name, the settings cancelled by Escape.
 export_movie
-PANEL=$(front "$D") || fail 92
+PANEL=$(window "Save As") || fail 92
 settle "$PANEL"
+focus "$PANEL"
 record panel "$(xdotool getwindowname "$PANEL")"
 shot "$PANEL" panel
 xdotool key ctrl+a; xdotool type Cancelled; xdotool key Return
-S=$(front "$PANEL") || fail 92
+S=$(window "QuickTime Movie Settings") || fail 92
 settle "$S"
+focus "$S"
 record settings "$(xdotool getwindowname "$S")"
 shot "$S" settings
 xdotool key Escape
-gone "$(xdotool getwindowname "$S")" || fail 92
+gone "QuickTime Movie Settings" || fail 92
 sleep 0.5
 [ -e "$HOME/Cancelled.mov" ] && record cancelled yes || record cancelled no
 cp "$DEFAULTS" "$OUT/cancelled.plist" 2>/dev/null
 
 if [ "$EXPORT" = yes ]; then
   export_movie
-  PANEL=$(front "$D") || fail 92
+  PANEL=$(window "Save As") || fail 92
   settle "$PANEL"
+  focus "$PANEL"
   xdotool key ctrl+a; xdotool type Written; xdotool key Return
-  S=$(front "$PANEL") || fail 92
+  S=$(window "QuickTime Movie Settings") || fail 92
   settle "$S"
+  focus "$S"
   xdotool key Return
   # The export's progress window comes and goes; the player stays.
-  for _p in $(seq 600); do
-    PW=$(xdotool search --onlyvisible --name "Written" 2>/dev/null | head -1)
-    [ -n "$PW" ] && break
-    sleep 0.1
-  done
-  [ -n "$PW" ] || fail 92
+  PW=$(window "Playback") || fail 92
   settle "$PW"
   record player "$(xdotool getwindowname "$PW")"
   shot "$PW" player
   cp "$DEFAULTS" "$OUT/written.plist" 2>/dev/null
   focus "$PW"
   xdotool key alt+F4
-  sleep 0.5
+  gone "Playback" || fail 92
 fi
+# Saved, so that quitting asks nothing.
+focus "$D"
+saved "Drawing - Export.zvpd"
 quit
