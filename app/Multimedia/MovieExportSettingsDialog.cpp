@@ -198,14 +198,14 @@ void MovieExportSettingsDialog::onStandard(int index)
 
 void MovieExportSettingsDialog::onSound(bool on)
 {
-    // Video alone is 'envi' without 'enso' or 'enso' of 0 alone; both
-    // media on is neither.
+    // Both media on is neither 'envi' nor 'enso'; video alone is 'envi'
+    // of 1 alone (a medium alone on the top level turns the other off).
     PlistValue::Dictionary* root = m_settings.AsDictionary();
     root->erase(QT_AtomKey(QT_FourCC("envi")));
     root->erase(QT_AtomKey(QT_FourCC("enso")));
     if (!on) {
-        const uint8_t off = 0;
-        QT_InsertAtomData(m_settings, 0, QT_FourCC("enso"), 1, &off);
+        const uint8_t video = 1;
+        QT_InsertAtomData(m_settings, 0, QT_FourCC("envi"), 1, &video);
     }
 }
 

@@ -24,6 +24,11 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Defaults/NSUserDefaultsRef.h"
+#include "MovieExport/MMX_ExportComponent.h"
+#include "MovieExport/MMX_MovieBuilder.h"
+#include "MovieExport/MMX_MovieBuilderPref.h"
+#include "MovieExport/QT_Exception.h"
+#include "MovieExport/QT_GWorld.h"
 #include "Controls/CGridControl.h"
 #include "Controls/COnionSkinControl.h"
 #include "Document/CCorvaneDocImp.h"
@@ -788,9 +793,124 @@ TEST_F(QuickTimeExportTest, AConfirmedExportWritesTheMovieAndOpensItInThePlayer)
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->hasVideo());
     EXPECT_GT(std::filesystem::file_size(moviePath()), 0u);
-    EXPECT_TRUE(storedOptions().contains("Component Settings MooV"));
+    // The best quality chosen in the dialog is what the next export loads.
+    QT_BlockRef stored = MMX_MovieBuilderPref_loadSettings(QT_FourCC("MooV"), nullptr);
+    ASSERT_NE(stored, nullptr);
+    const std::optional<QT_AtomContainer> settings = QT_ContainerFromBlock(stored);
+    QT_DisposeBlock(stored);
+    ASSERT_TRUE(settings.has_value());
+    uint8_t spatial[14] = {};
+    QT_GetVideoAtomData(*settings, QT_FourCC("sptl"), sizeof spatial, spatial);
+    EXPECT_EQ(QT_GetBE32(spatial + 10), 0x400u);
     player->window()->closeWindow();
     settle();
+}
+
+} // namespace
+
+namespace {
+
+// A 32-bit world of the size, erased, with one pixel set (alpha first).
+std::unique_ptr<QT_GWorld> SettingsDialogWorld(int16_t width, int16_t height, int x, int y, QRgb colour)
+{
+    auto world = std::make_unique<QT_GWorld>(QT_Rect{0, 0, height, width}, 32);
+    world->Erase();
+    QT_PixMap pixels = world->GetPixMap();
+    uint8_t* pixel = pixels.baseAddr + size_t(y) * size_t(pixels.rowBytes) + size_t(x) * 4;
+    pixel[0] = 255;
+    pixel[1] = uint8_t(qRed(colour));
+    pixel[2] = uint8_t(qGreen(colour));
+    pixel[3] = uint8_t(qBlue(colour));
+    return world;
+}
+
+// The settings dialog over the real components: each shows the choices its
+// settings hold, the controls change exactly those atoms, and the component
+// itself changes only when the user confirms.
+TEST(MovieExportSettingsDialogTest, TheControlsChangeTheComponentsSettingsOnlyWhenConfirmed)
+{
+    const struct {
+        uint32_t subtype;
+        bool quality, standard, sound;
+    } cases[] = {{QT_FourCC("MooV"), true, false, true},
+                 {QT_FourCC("dvc!"), false, true, true},
+                 {QT_FourCC("grex"), false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QT_AtomKey(c.subtype));
+        std::unique_ptr<MMX_ExportComponent> component = MMX_OpenExportComponent(c.subtype);
+        ASSERT_NE(component, nullptr);
+        const QT_AtomContainer before = component->GetSettings();
+        MMX_DialogMovie movie;
+        movie.frame = SettingsDialogWorld(64, 48, 5, 7, qRgb(10, 20, 30));
+        movie.hasSound = true;
+        MovieExportSettingsDialog dialog(*component, movie);
+        EXPECT_EQ(dialog.qualityPopUp() != nullptr, c.quality);
+        EXPECT_EQ(dialog.standardPopUp() != nullptr, c.standard);
+        EXPECT_EQ(dialog.soundCheckBox() != nullptr, c.sound);
+        const QImage preview = dialog.preview()->pixmap().toImage();
+        ASSERT_EQ(preview.size(), QSize(64, 48));
+        EXPECT_EQ(preview.pixel(5, 7) & 0xffffff, qRgb(10, 20, 30) & 0xffffff);
+        EXPECT_EQ(preview.pixel(6, 7) & 0xffffff, 0xffffffu);
+
+        if (dialog.qualityPopUp())
+            dialog.qualityPopUp()->setCurrentIndex(0);
+        if (dialog.standardPopUp())
+            dialog.standardPopUp()->setCurrentIndex(1);
+        if (dialog.soundCheckBox())
+            dialog.soundCheckBox()->setChecked(false);
+        EXPECT_EQ(component->GetSettings(), before) << "nothing changes before the user confirms";
+
+        const QT_AtomContainer& chosen = dialog.settings();
+        EXPECT_TRUE(QT_IsVideoEnabled(chosen));
+        EXPECT_EQ(QT_IsSoundEnabled(chosen), !c.sound);
+        if (c.quality) {
+            uint8_t spatial[14] = {};
+            QT_GetVideoAtomData(chosen, QT_FourCC("sptl"), sizeof spatial, spatial);
+            EXPECT_EQ(QT_GetBE32(spatial + 10), 0u);
+        }
+        if (c.standard) {
+            uint8_t standard = 0;
+            QT_GetVideoAtomData(chosen, QT_FourCC("dvcv"), 1, &standard);
+            EXPECT_EQ(standard, 1) << "NTSC";
+        }
+        if (dialog.soundCheckBox()) {
+            dialog.soundCheckBox()->setChecked(true);
+            EXPECT_TRUE(QT_IsSoundEnabled(dialog.settings()));
+            EXPECT_TRUE(QT_IsVideoEnabled(dialog.settings()));
+        }
+    }
+}
+
+// Run as the movie builder runs it: cancelled, the component keeps its
+// settings and the run answers true; confirmed, it takes the dialog's.
+TEST(MovieExportSettingsDialogTest, ARunGivesTheComponentTheSettingsOnlyWhenConfirmed)
+{
+    for (const char* button : {"cancelButton", "okButton"}) {
+        SCOPED_TRACE(button);
+        std::unique_ptr<MMX_ExportComponent> component = MMX_OpenExportComponent(QT_FourCC("dvc!"));
+        ASSERT_NE(component, nullptr);
+        const QT_AtomContainer before = component->GetSettings();
+        MMX_DialogMovie movie;
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            auto* dialog = qobject_cast<MovieExportSettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->standardPopUp()->setCurrentIndex(1);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(button), Qt::LeftButton);
+            driven = true;
+        });
+        const bool cancelled = MovieExportSettingsDialog_run(*component, movie);
+        ASSERT_TRUE(driven);
+        const bool confirmed = std::string(button) == "okButton";
+        EXPECT_EQ(cancelled, !confirmed);
+        uint8_t standard = 0;
+        QT_GetVideoAtomData(component->GetSettings(), QT_FourCC("dvcv"), 1, &standard);
+        EXPECT_EQ(standard, confirmed ? 1 : 0);
+        if (!confirmed)
+            EXPECT_EQ(component->GetSettings(), before);
+    }
 }
 
 } // namespace
