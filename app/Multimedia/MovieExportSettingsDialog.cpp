@@ -48,7 +48,8 @@ const PlistValue* SettingsDialogVideoAtom(const QT_AtomContainer& settings, uint
 bool SettingsDialogTakes(const MMX_ExportComponent& component, uint32_t media)
 {
     const std::vector<MMX_ExportMediaEntry> list = component.GetMediaList();
-    return std::any_of(list.begin(), list.end(), [media](const MMX_ExportMediaEntry& e) { return e.mediaType == media; });
+    return std::any_of(list.begin(), list.end(),
+                       [media](const MMX_ExportMediaEntry& entry) { return entry.mediaType == media; });
 }
 
 QString SettingsDialogTitle(uint32_t subtype)

@@ -132,7 +132,8 @@ bool QTExportController::runModal()
 void QTExportController::storeUserDefaults()
 {
     NSUserDefaultsRef& defaults = NSUserDefaultsRef::standardUserDefaults();
-    PlistValue::Dictionary settings = defaults.dictionaryForKey(kQTExportSettingsKey).value_or(PlistValue::Dictionary{});
+    PlistValue::Dictionary settings =
+        defaults.dictionaryForKey(kQTExportSettingsKey).value_or(PlistValue::Dictionary{});
     settings[kQTExportLaunchPlayerKey] = PlistValue(isLaunchPlayer());
     settings[kQTExportFullMovieKey] = PlistValue(isFullMovie());
     defaults.setObject(PlistValue(std::move(settings)), kQTExportSettingsKey);

@@ -149,9 +149,9 @@ TEST(EndToEndUndoAndMenus, QuickTimeExportKeepsItsOptionsAndOpensTheWrittenMovie
         {
             std::filesystem::create_directories(std::filesystem::path(defaultsFile).parent_path());
             NSUserDefaultsRef defaults(defaultsFile);
-            defaults.setObject(PlistValue(PlistValue::Dictionary{{"LaunchPlayerAfterQTExport", PlistValue(session.stored)},
-                                                                 {"QTExportFullMovie", PlistValue(true)}}),
-                               "QTExportSettings");
+            const PlistValue::Dictionary options = {{"LaunchPlayerAfterQTExport", PlistValue(session.stored)},
+                                                    {"QTExportFullMovie", PlistValue(true)}};
+            defaults.setObject(PlistValue(options), "QTExportSettings");
             ASSERT_TRUE(defaults.synchronize());
         }
 
