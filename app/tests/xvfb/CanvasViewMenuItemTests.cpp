@@ -74,6 +74,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -804,6 +805,66 @@ TEST_F(QuickTimeExportTest, AConfirmedExportWritesTheMovieAndOpensItInThePlayer)
     EXPECT_EQ(QT_GetBE32(spatial + 10), 0x400u);
     player->window()->closeWindow();
     settle();
+}
+
+} // namespace
+
+namespace {
+
+// A movie component whose export the user stops in the progress window as
+// soon as it begins (Escape there is the Cancel button).
+class StoppedMovieComponent final : public MMX_ExportComponent {
+public:
+    explicit StoppedMovieComponent(bool& stopped) : MMX_ExportComponent(QT_FourCC("MooV")), m_stopped(stopped) {}
+    std::vector<MMX_ExportMediaEntry> GetMediaList() const override { return {{QT_FourCC("vide"), 1}}; }
+    std::string GetFileExtension() const override { return "mov"; }
+
+protected:
+    int32_t Begin(const std::string& path, bool, bool) override
+    {
+        std::ofstream(path) << "partial";
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("ProgressPanel") && window->isVisible()) {
+                QTest::keyClick(window, Qt::Key_Escape);
+                m_stopped = true;
+            }
+        }
+        return 0;
+    }
+    int32_t WriteFrame(const MMX_ExportGetDataParams&, int32_t) override { return 0; }
+    int32_t WriteSound(const int16_t*, int32_t) override { return 0; }
+    int32_t End() override { return 0; }
+
+private:
+    bool& m_stopped;
+};
+
+// A movie the user stopped is no movie to play: the export answers no and
+// the player stays closed, whatever the option says.
+TEST_F(QuickTimeExportTest, AnExportStoppedInTheProgressWindowOpensNoPlayer)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(1))}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    bool stopped = false;
+    // A player over a file that is not there would say so in an alert.
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter presenter = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.title);
+        return 1;
+    });
+    const MMX_ExportComponentMaker previous = MMX_RegisterExportComponent(
+        QT_FourCC("MooV"), [&stopped] { return std::make_unique<StoppedMovieComponent>(stopped); });
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) { click(dialog, "okButton"); }}});
+    MMX_RegisterExportComponent(QT_FourCC("MooV"), previous);
+    QTest::qWait(300);
+    MessagePanel_SetPresenter(presenter);
+    ASSERT_EQ(ran, 2u);
+    ASSERT_TRUE(stopped) << "the progress window was there to stop";
+    EXPECT_EQ(PlaybackController::currentPlaybackController(), nullptr);
+    EXPECT_EQ(alerts, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
 }
 
 } // namespace
