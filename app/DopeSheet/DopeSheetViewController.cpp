@@ -1,5 +1,6 @@
 #include "DopeSheet/DopeSheetViewController.h"
 
+#include "DopeSheet/DopeSheetPaintTrace.h"
 #include "DopeSheet/DopeSheetWindow.h"
 
 #include "CanvasViews/CStaticLightMatrix.h"
@@ -176,6 +177,7 @@ void DopeSheetViewController::windowDidLoad()
     QtButton_setSelector(sheet->listDrawerButton(), "onHideZVXListBox:", m_responder);
     QtButton_setSelector(sheet->lightTableDrawerButton(), "onHideStaticLigthTable:", m_responder);
     m_pelmoGrid->awakeFromNib(makeGridMenus());
+    DopeSheetPaintTrace_install(&m_pelmoGrid->table(), [grid = m_pelmoGrid] { return grid->numberOfColumns(); });
 }
 
 bool DopeSheetViewController::eventFilter(QObject* watched, QEvent* event)
