@@ -4,6 +4,9 @@
 #include "Archive/DB_Exception.h"
 #include "Vector/GR_ColorArchiving.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -130,21 +133,29 @@ void GR_StrokeData::Save(DB_Archive& archive) const
     GR_WriteColorRef(archive, rightColor);
     archive << bool(startBreak != 0) << bool(endBreak != 0);
     archive << uint16_t(n);
-    // Anchors are ascending, so one pass over them marks the bitmap.
+    // Anchors are ascending, so one pass over them marks the bitmap. The
+    // bitmap and the points each go out in one write: undo takes a copy of
+    // a whole layer on every edit, and a write per byte or float was most
+    // of its cost.
+    std::array<uint8_t, (kMaxStoredPoints + 7) / 8> bitmap;
+    const uint32_t bitmapBytes = uint32_t((n + 7) / 8);
+    std::fill_n(bitmap.begin(), bitmapBytes, uint8_t(0));
     size_t nextAnchor = 0;
-    uint8_t byte = 0;
     for (size_t i = 0; i < n; ++i) {
         while (nextAnchor < path.anchors.size() && path.anchors[nextAnchor] < i)
             ++nextAnchor;
         if (nextAnchor < path.anchors.size() && path.anchors[nextAnchor] == i)
-            byte |= uint8_t(1u << (i % 8));
-        if (i % 8 == 7 || i + 1 == n) {
-            archive << byte;
-            byte = 0;
-        }
+            bitmap[i / 8] |= uint8_t(1u << (i % 8));
     }
-    for (size_t i = 0; i < n; ++i)
-        archive << path.points[i].x << path.points[i].y;
+    if (bitmapBytes)
+        archive.WriteBytes(bitmap.data(), bitmapBytes);
+    if constexpr (std::endian::native == std::endian::little && sizeof(UT_Point2f) == 2 * sizeof(float)) {
+        if (n)
+            archive.WriteBytes(path.points.data(), uint32_t(n * sizeof(UT_Point2f)));
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            archive << path.points[i].x << path.points[i].y;
+    }
 }
 
 void GR_StrokeData::Load(DB_Archive& archive)
@@ -171,13 +182,20 @@ void GR_StrokeData::Load(DB_Archive& archive)
     if (bitmapBytes)
         archive.ReadBytes(bitmap.data(), bitmapBytes);
     path.Clear();
-    path.points.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        float x = 0.0f;
-        float y = 0.0f;
-        archive >> x >> y;
-        path.points.push_back(UT_Point2f{x, y});
+    if constexpr (std::endian::native == std::endian::little && sizeof(UT_Point2f) == 2 * sizeof(float)) {
+        path.points.resize(n);
+        if (n)
+            archive.ReadBytes(path.points.data(), uint32_t(n) * uint32_t(sizeof(UT_Point2f)));
+    } else {
+        path.points.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            float x = 0.0f;
+            float y = 0.0f;
+            archive >> x >> y;
+            path.points.push_back(UT_Point2f{x, y});
+        }
+    }
+    for (uint32_t i = 0; i < n; ++i)
         if (bitmap[i / 8] & (1u << (i % 8)))
             path.anchors.push_back(uint16_t(i));
-    }
 }

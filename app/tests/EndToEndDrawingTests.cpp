@@ -1,10 +1,14 @@
+#include "EndToEndImage.h"
 #include "EndToEndSession.h"
 #include "SavedProjectStrokes.h"
+#include "TranslucentInkProject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 // The drawing window of the built program under a virtual X display: a new
@@ -50,6 +54,71 @@ TEST(EndToEndDrawing, NewProjectPencilStrokeSurvivesSaveAndReopen)
                   "saved \"Drawing - Sketch.zvpd\"\n"),
         0);
     EXPECT_EQ(SavedProjectStrokes(project), 1);
+}
+
+// Pixels of the half-transparent red ink over white paper within the box
+// (paper: white in `paper`, or anywhere without one): red full, green and
+// blue alike and below the paper's. `darker` counts those whose green lies
+// nearer the ink blended twice than once.
+struct InkPixels {
+    int once = 0;
+    int darker = 0;
+};
+
+InkPixels EndToEndDrawing_inkPixels(const EndToEndImage& image, const EndToEndImage* paper, int x0, int y0, int x1,
+                                    int y1)
+{
+    InkPixels pixels;
+    const int middle = (TranslucentInk::kOnceGreen + TranslucentInk::kTwiceGreen) / 2;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[0] < 200 || std::abs(int(p[1]) - int(p[2])) > 12 || p[1] > 200)
+                continue;
+            if (paper && x < paper->width && y < paper->height &&
+                std::min({paper->At(x, y)[0], paper->At(x, y)[1], paper->At(x, y)[2]}) < 250)
+                continue;
+            if (std::abs(int(p[1]) - TranslucentInk::kOnceGreen) <= 12)
+                ++pixels.once;
+            if (p[1] < middle)
+                ++pixels.darker;
+        }
+    return pixels;
+}
+
+// A wide stroke of half-transparent ink with sharp turns, drawn with the
+// pencil in the real window, is blended once everywhere: its joints are no
+// darker than its runs.
+TEST(EndToEndDrawing, TranslucentPencilStrokeHasNoDarkerJoints)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    std::string why;
+    ASSERT_TRUE(TranslucentInk::WriteProject(home / "Ink.zvpd", why)) << why;
+
+    // The dropper's click: on the band, 30 pixels above the drawing's centre,
+    // which lies 8 pixels above the canvas's.
+    ASSERT_EQ(home.RunTestScript("EndToEndTranslucentInk.sh", "BAND_X=0 BAND_Y=-38"), 0);
+    int canvasWidth = 0, canvasTop = 0, canvasHeight = 0;
+    std::istringstream(home.Records()["canvas"]) >> canvasWidth >> canvasTop >> canvasHeight;
+    ASSERT_GT(canvasWidth, 0);
+    const EndToEndImage band = EndToEndImage::Read(home / "band.ppm");
+    const EndToEndImage zoomed = EndToEndImage::Read(home / "zoomed.ppm");
+    const EndToEndImage zigzag = EndToEndImage::Read(home / "zigzag.ppm");
+    ASSERT_GT(band.width, 0);
+    ASSERT_GT(zoomed.width, 0);
+    ASSERT_GT(zigzag.width, 0);
+    const int cx = canvasWidth / 2, cy = canvasTop + canvasHeight / 2;
+
+    // The seeded band shows the ink blended once.
+    const InkPixels seeded = EndToEndDrawing_inkPixels(band, nullptr, 0, canvasTop, band.width, cy);
+    EXPECT_GT(seeded.once, 1000) << "the band of half-transparent ink";
+    // The zigzag (from x - 200 to + 200, y + 20 to + 100, and its width)
+    // where the paper was white before.
+    const InkPixels drawn = EndToEndDrawing_inkPixels(zigzag, &zoomed, cx - 240, cy + 5, cx + 240, cy + 130);
+    EXPECT_GT(drawn.once, 300) << "the zigzag in the picked-up ink";
+    EXPECT_EQ(drawn.darker, 0) << "joints blended more than once";
 }
 
 } // namespace

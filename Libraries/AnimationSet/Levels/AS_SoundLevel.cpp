@@ -549,6 +549,18 @@ void AS_SoundLevel::SetElements(std::vector<AS_SoundElement> elements)
             spec->AddUse();
 }
 
+std::vector<AS_SoundElement> AS_SoundLevel::ExchangeElements(std::vector<AS_SoundElement> elements)
+{
+    for (AS_SoundElement& element : m_elements)
+        if (UT_CountedPtr<MMX_SoundFileSpec> spec = element.GetSoundShared(); spec.Get())
+            spec->RemoveUse();
+    std::swap(m_elements, elements);
+    for (AS_SoundElement& element : m_elements)
+        if (UT_CountedPtr<MMX_SoundFileSpec> spec = element.GetSoundShared(); spec.Get())
+            spec->AddUse();
+    return elements;
+}
+
 void AS_SoundLevel::GetSoundIds(std::vector<int32_t>& ids) const
 {
     ids.clear();
@@ -771,6 +783,8 @@ AS_SoundLevel::LipSyncDetector AS_SoundLevel::SetLipSyncDetector(LipSyncDetector
     gSoundLevelLipSyncDetector = detector;
     return previous;
 }
+
+AS_SoundLevel::LipSyncDetector AS_SoundLevel::GetLipSyncDetector() { return gSoundLevelLipSyncDetector; }
 
 int32_t AS_SoundLevel::GetLipSyncState(int32_t frame)
 {

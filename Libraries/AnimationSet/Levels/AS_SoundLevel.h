@@ -56,6 +56,10 @@ public:
     // Replaces the elements (the sound-level editor's undo): the current
     // sounds lose their use and leave the engine, the new ones gain a use.
     void SetElements(std::vector<AS_SoundElement> elements);
+    // Puts the elements in and hands back the ones they replace, with their
+    // sounds still in the engine: an undo step keeps those instead of
+    // copying them.
+    std::vector<AS_SoundElement> ExchangeElements(std::vector<AS_SoundElement> elements);
     AS_SoundElement* FindElementAt(int32_t frame);
     bool IsFrameFree(int32_t frame) { return !FindElementAt(frame); }
     bool GetElementFrames(int32_t frame, int32_t& first, int32_t& last);
@@ -107,6 +111,7 @@ public:
     // lip-sync library installs it, and without one nothing is detected.
     using LipSyncDetector = void (*)(AS_SoundElement& element, int32_t, int32_t, double frameRate);
     static LipSyncDetector SetLipSyncDetector(LipSyncDetector detector);
+    static LipSyncDetector GetLipSyncDetector();
     // 2 no element, 1 lip-sync off, 0 on.
     int32_t GetLipSyncState(int32_t frame);
     bool IsLipSyncOnAt(int32_t frame);

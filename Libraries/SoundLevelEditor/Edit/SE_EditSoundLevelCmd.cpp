@@ -3,11 +3,14 @@
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
 #include "Edit/SE_SoundLevelEditorDialog.h"
+#include "Interface/MessagePanel.h"
 #include "Levels/AS_SoundLevel.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "Project/CAnimationSetObj.h"
 #include "Settings/TL_UISettings.h"
+
+#include <string>
 
 namespace {
 
@@ -17,13 +20,32 @@ AS_SoundLevel* EditedSoundLevel(const AS_CellIterator& cells)
     return level && level->GetKind() == kAS_SoundKind ? dynamic_cast<AS_SoundLevel*>(level) : nullptr;
 }
 
-std::vector<AS_SoundElement> CopiesOnNewSounds(const AS_SoundLevel& level)
+void RemoveSounds(std::vector<AS_SoundElement>& elements)
 {
-    std::vector<AS_SoundElement> copies;
+    for (const AS_SoundElement& element : elements)
+        MMX_SoundEngine::GetInstance().RemoveSound(element.GetSoundId());
+    elements.clear();
+}
+
+// Copies of the level's elements, each on a new sound read again from its
+// file. A sound that cannot be copied or read (its file moved or became
+// unreadable) refuses the whole edit: an element without its sound would
+// take the level's sound away when the edit is applied.
+bool CopiesOnNewSounds(const AS_SoundLevel& level, std::vector<AS_SoundElement>& copies)
+{
     copies.reserve(level.GetElements().size());
-    for (const AS_SoundElement& element : level.GetElements())
+    for (const AS_SoundElement& element : level.GetElements()) {
         copies.push_back(element.CopyWithNewSound());
-    return copies;
+        MMX_SoundBuffer* sound = copies.back().GetSound();
+        if (!sound || sound->Refresh() != 0) {
+            const std::string name = element.GetName().str();
+            RemoveSounds(copies);
+            MessagePanel_runAlert("DS_EDIT_SOUND", "MMX_SoundFile_OpenError", nullptr, nullptr, nullptr,
+                                  {name.empty() ? std::string("?") : name});
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -36,8 +58,7 @@ SE_EditSoundLevelCmd::SE_EditSoundLevelCmd(CAnimationSetObj* animationSet, const
 
 SE_EditSoundLevelCmd::~SE_EditSoundLevelCmd()
 {
-    for (const AS_SoundElement& element : m_elements)
-        MMX_SoundEngine::GetInstance().RemoveSound(element.GetSoundId());
+    RemoveSounds(m_elements);
 }
 
 bool SE_EditSoundLevelCmd::DoDialog()
@@ -46,10 +67,9 @@ bool SE_EditSoundLevelCmd::DoDialog()
     AS_SoundLevel* level = EditedSoundLevel(m_cells);
     if (!level)
         return false;
-    m_elements = CopiesOnNewSounds(*level);
-    for (const AS_SoundElement& element : m_elements)
-        if (MMX_SoundBuffer* sound = element.GetSound())
-            sound->Refresh();
+    RemoveSounds(m_elements);
+    if (!CopiesOnNewSounds(*level, m_elements))
+        return false;
     uint32_t color = 0xff000000u;
     if (TL_UISettings* settings = GetAnimationSet() ? GetAnimationSet()->GetTimelineUISettings() : nullptr) {
         const TL_UISettings::Color c = settings->GetLevelColor(GetSceneId(), level->GetLevelId(), level->GetKind());
@@ -65,9 +85,9 @@ std::unique_ptr<UT_Command> SE_EditSoundLevelCmd::Execute()
     if (!level)
         return nullptr;
     auto inverse = std::make_unique<SE_EditSoundLevelCmd>(GetAnimationSet(), m_cells, IsScenePlanning(), GetSceneId());
-    inverse->m_elements = CopiesOnNewSounds(*level);
-    level->SetElements(m_elements);
-    // The level owns these sounds now.
+    // The replaced elements go to the inverse with their sounds: copying
+    // them again could fail and leave the undo without a sound.
+    inverse->m_elements = level->ExchangeElements(std::move(m_elements));
     m_elements.clear();
     if (AS_DopeSheetNotifProxy* notifier = Notifier())
         notifier->NotifyLevelContentChanged(nullptr, AS_DopeSheetUpdateData::kLevelContentChanged, level, 0, m_cells);

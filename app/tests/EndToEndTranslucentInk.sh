@@ -1,0 +1,48 @@
+# A half-transparent ink drawn with the pencil in the drawing window, as a
+# user does it, with a window manager: the project (written by the test as
+# $OUT/Ink.zvpd) holds a band of that ink; the dropper on the palette picks
+# it up from the band, and the pencil draws a zigzag with sharp turns.
+# Sourced by EndToEndDrawingTests.cpp with $Q, $OUT (see the driver).
+# Records: "canvas <width> <top> <height>". Screenshots: band.ppm at the start,
+# zoomed.ppm before the zigzag, zigzag.ppm after. Exit codes as the driver's.
+
+. "$DRIVER"
+windowmanager
+start
+focus "$W"
+
+xdotool key ctrl+o; window Open >/dev/null || fail 92
+xdotool type "$OUT/Ink.zvpd"; xdotool key Return
+D=$(window "Drawing - Ink.zvpd") || fail 92
+settle "$D"
+set -- $(geometry "$D")
+CANVAS_W=$3; CANVAS_TOP=80; CANVAS_H=$(($4 - 80 - 20))
+record canvas "$CANVAS_W" "$CANVAS_TOP" "$CANVAS_H"
+focus "$D"
+T=$(palette 31) || fail 94
+settle "$T"
+xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5))
+shot "$D" band screen
+
+# The dropper (the palette's thirteenth button, after two gaps) on the band.
+xdotool mousemove --window "$T" 15 $(( $(buttony 12 2) + 4 )); sleep 0.2
+xdotool mousemove --window "$T" 15 "$(buttony 12 2)"; sleep 0.3
+xdotool click 1
+chosen 12 2 || trace "the dropper was never shown as chosen"
+xdotool mousemove --window "$D" $((CANVAS_W / 2 + BAND_X)) $((CANVAS_TOP + CANVAS_H / 2 + BAND_Y)); sleep 0.3
+xdotool click 1; sleep 0.5
+
+# Zoomed in four times (the toolbar's magnifier), so that the pencil's line is
+# wide on the screen; the picture before drawing is the paper to compare.
+focus "$D"
+for _z in 1 2 3 4; do xdotool mousemove --window "$D" 336 38 click 1; sleep 0.5; done
+xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5))
+shot "$D" zoomed screen
+
+# The pencil, and a zigzag of sharp turns in the lower half.
+pencil || fail 94
+stroke "$D" -200 100 -150 20 -100 100 -50 20 0 100 50 20 100 100 150 20 200 100 || fail 95
+xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5))
+shot "$D" zigzag screen
+saved "Drawing - Ink.zvpd"
+quit
