@@ -4,7 +4,7 @@
 usage: ruffle_screenshot.py movie.swf out.png width height
 
 Ruffle is the npm package pinned below, fetched once by scripts/setup into
-~/.cache/quenlo; its checksum is checked here before every use. The page is
+~/.cache/quenlo (or $QUENLO_RUFFLE_DIR); its checksum is checked here before every use. The page is
 served from a temporary folder on 127.0.0.1; the movie is shown at its own
 size, quality "low" (no multisampling in the WebGL renderer, which chromium
 runs in software), without the splash screen. Exit status 77 means that
@@ -23,7 +23,9 @@ import threading
 
 RUFFLE_VERSION = "0.6.0"
 RUFFLE_SHA256 = "f434cc95704c2cd594c8e0f06ae2dffa808b434da6723632c46b0e6a905c2a40"
-RUFFLE_TARBALL = os.path.join(os.path.expanduser("~"), ".cache", "quenlo",
+# scripts/test gives the tests a private home, so it names the user's cache.
+RUFFLE_TARBALL = os.path.join(os.environ.get("QUENLO_RUFFLE_DIR") or
+                              os.path.join(os.path.expanduser("~"), ".cache", "quenlo"),
                               "ruffle-rs-ruffle-%s.tgz" % RUFFLE_VERSION)
 SKIP = 77
 
