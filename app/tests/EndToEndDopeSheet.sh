@@ -226,6 +226,16 @@ xdotool type "$SOUND"; xdotool key Return
 gone Open || fail 96
 step sound
 
+# Edit Sound from the cell's menu opens the sound-level editor; Escape
+# leaves it without a change.
+cellmenu 0 1
+choose 1 2 0
+E=$(window "Edit Sound Levels") && record editsound yes
+settle "$E"
+shot "$E" editsound
+xdotool key Escape
+gone "Edit Sound Levels" || fail 96
+
 # Thumbnails on: the wave form; off again.
 xdotool mousemove --window "$S" "$THUMBNAILS_X" "$BUTTON_Y" click 1
 sleep 1

@@ -91,6 +91,7 @@ TEST(EndToEndDopeSheet, MenusKeysAndDialogsEditTheSheetAndTheSavedProjectKeepsEv
 
     EXPECT_LT(std::atoi(records["reopened"].c_str()), 100)
         << "the sheet reopened shows as it was saved (pixels apart: " << records["reopened"] << ")";
+    EXPECT_EQ(records["editsound"], "yes") << "Edit Sound opens the sound-level editor";
     EXPECT_EQ(records["tooltip"], "yes") << "the note shows as the cell's tool tip";
     const std::vector<int> soundCell = Rgb(records["soundcell"]);
     const std::vector<int> besideCell = Rgb(records["besidecell"]);
