@@ -4,6 +4,7 @@
 #include "Illustrator/IM_PageActions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -104,10 +105,29 @@ size_t IM_PageScanner::Number(size_t p) const
 
 size_t IM_PageScanner::OperatorAt(size_t p, int& token) const
 {
+    if (p >= m_text.size())
+        return 0;
+    // Most characters begin no operator: answered by one look-up.
+    static const auto starts = [] {
+        std::array<bool, 256> table{};
+        for (const IM_Operator& op : kIM_Operators)
+            table[static_cast<unsigned char>(op.text[0])] = true;
+        return table;
+    }();
+    const char first = m_text[p];
+    if (!starts[static_cast<unsigned char>(first)])
+        return 0;
+    const char second = p + 1 < m_text.size() ? m_text[p + 1] : '\0';
     for (const IM_Operator& op : kIM_Operators) {
-        if (StartsWith(p, op.text)) {
+        if (op.text[0] != first)
+            continue;
+        if (op.text[1] == '\0') {
             token = op.token;
-            return std::strlen(op.text);
+            return 1;
+        }
+        if (op.text[1] == second) {
+            token = op.token;
+            return 2;
         }
     }
     return 0;
