@@ -16,6 +16,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "ScratchFolder.h"
+#include "support/IllustratorDecimalComma.h"
 
 #include <gtest/gtest.h>
 
@@ -322,28 +323,12 @@ TEST(IllustratorColours, CmykToRgbAndFractionsClamped)
 }
 
 // Files write numbers with a decimal point whatever the reader's locale.
-class IllustratorLocale
-{
-public:
-    IllustratorLocale()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, name)) {
-                active = true;
-                break;
-            }
-        }
-    }
-    ~IllustratorLocale() { std::setlocale(LC_NUMERIC, "C"); }
-    bool active = false;
-};
-
 TEST(IllustratorNumbers, ReadAlikeUnderADecimalComma)
 {
     for (int pass = 0; pass < 2; ++pass) {
-        std::unique_ptr<IllustratorLocale> locale;
+        std::unique_ptr<IllustratorDecimalComma> locale;
         if (pass == 1) {
-            locale = std::make_unique<IllustratorLocale>();
+            locale = std::make_unique<IllustratorDecimalComma>();
             if (!locale->active)
                 GTEST_SKIP() << "no locale with a decimal comma is installed";
         }
