@@ -19,9 +19,18 @@
 #include "Tools/DT_StandardToolFactory.h"
 #include "Vector/GR_VectorStroke.h"
 
+#include "Quartz/GR_LayerRendererCG.h"
+#include "View/CGraphicOps.h"
+#include "support/CairoCanvasSupport.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <clocale>
 #include <sstream>
 #include <set>
@@ -80,7 +89,7 @@ const char kIllustratorShapes[] =
     "0 0 0 0 0 0.5 1 XA\n0 0.5 1 0 1 0.5 0 Xa\n2 w\n"
     "*u\n"
     "340 420 m\n370 420 l\n370 440 l\n340 440 l\n340 420 l\nB\n"
-    "345 425 m\n360 425 l\n360 435 l\n345 425 l\ns\n"
+    "375 425 m\n390 425 l\n390 435 l\n375 425 l\ns\n"
     "*U\n"
     "0.2 g\n"
     "250 400 m\n280 400 l\n280 430 l\n250 400 l\nf\n"
@@ -469,6 +478,241 @@ TEST_F(IllustratorImportTest, APathOfMorePointsThanAStrokeHoldsIsCutAtAnchors)
         }
     EXPECT_FLOAT_EQ(lowest, float(-308.5 * 4.8));
     EXPECT_FLOAT_EQ(highest, float((segments / 2 - 308.5) * 4.8));
+}
+
+// The picture checks: the same file drawn by ghostscript through a prolog of
+// ours, which gives the page operators the meaning the import gives them
+// (fills by the paint operator, pens 4.5 drawing units per point on either
+// side, colours converted as the import converts them), against the
+// imported drawing drawn by the Cairo back-end. Both without antialiasing,
+// over the page from (240, 290) to (400, 460) at two pixels per point.
+constexpr int kIllustratorPictureW = 320;
+constexpr int kIllustratorPictureH = 340;
+
+const char kIllustratorProlog[] = R"PS(%!PS
+/max { 2 copy lt { exch } if pop } def
+/min { 2 copy gt { exch } if pop } def
+gsave 0 0 0 setrgbcolor -10 -10 1000 1000 rectfill grestore
+2 2 scale -240 -290 translate
+1 setlinejoin 1 setlinecap
+/byte { 255 mul cvi 0 max 255 min } def
+/cmyk2rgb { byte 255 exch sub /kk exch def byte /yy exch def byte /mm exch def byte /cc exch def
+  kk cc sub 0 max 255 div kk mm sub 0 max 255 div kk yy sub 0 max 255 div } def
+/fr 0 def /fg 0 def /fb 0 def /sr 0 def /sg 0 def /sb 0 def
+/lw 9 4.8 div def /gmode false def
+/k { cmyk2rgb /fb exch def /fg exch def /fr exch def /gmode false def } def
+/K { cmyk2rgb /sb exch def /sg exch def /sr exch def } def
+/g { 1 exch sub 0 0 0 4 -1 roll k } def
+/G { 1 exch sub 0 0 0 4 -1 roll K } def
+/Xa { byte 255 div /fb exch def byte 255 div /fg exch def byte 255 div /fr exch def pop pop pop pop /gmode false def } def
+/XA { byte 255 div /sb exch def byte 255 div /sg exch def byte 255 div /sr exch def pop pop pop pop } def
+/w { 9 mul 4.8 div /lw exch def } def
+/m { newpath moveto } def /l { lineto } def /L { lineto } def /c { curveto } def /C { curveto } def
+/v { currentpoint 6 2 roll curveto } def /V { v } def
+/y { 2 copy curveto } def /Y { y } def
+/gradients 20 dict def
+/Bd { pop /gkind exch def /gname exch def } def
+/Bs { pop pop /style exch def
+  style 0 eq { 1 exch sub 0 0 0 4 -1 roll cmyk2rgb } if
+  style 1 eq { cmyk2rgb } if
+  style 2 eq { byte 255 div /b2 exch def byte 255 div /g2 exch def byte 255 div /r2 exch def pop pop pop pop r2 g2 b2 } if
+  3 array astore } def
+/BD { counttomark array astore exch pop /gnew exch def gradients gname [ gkind gnew ] put } def
+/Bb { } def
+/Bg { 6 { pop } repeat /glen exch def /gang exch def /gy0 exch def /gx0 exch def /gname exch def pop /gmode true def } def
+/gshade { gradients gname get aload pop /gstops exch def /gtype exch def
+  /gx1 gx0 gang cos glen mul add def /gy1 gy0 gang sin glen mul add def
+  << /ShadingType gtype 0 eq { 2 } { 3 } ifelse /ColorSpace /DeviceRGB
+     /Coords gtype 0 eq { [ gx0 gy0 gx1 gy1 ] } { [ gx0 gy0 0 gx0 gy0 glen ] } ifelse
+     /Extend [ true true ]
+     /Function << /FunctionType 2 /Domain [ 0 1 ] /C0 gstops 0 get /C1 gstops gstops length 1 sub get /N 1 >> >>
+  shfill } def
+/dofill { gsave gmode { clip gshade } { fr fg fb setrgbcolor fill } ifelse grestore } def
+/dostroke { gsave sr sg sb setrgbcolor lw setlinewidth stroke grestore } def
+/f { dofill newpath } def /F { f } def /h { f } def /H { f } def
+/b { dofill dostroke newpath } def /B { b } def
+/s { dostroke newpath } def /S { s } def
+/n { newpath } def /N { n } def
+/Lb { 11 { pop } repeat } def /Ln { pop } def /LB { } def /XR { pop } def
+/*u { } def /*U { } def
+)PS";
+
+using IllustratorPicture = std::vector<uint8_t>; // rgb rows, top first
+
+// Ghostscript's drawing of the file under our prolog; empty without gs.
+IllustratorPicture IllustratorGhostscript(const std::string& stem, const std::string& file)
+{
+    const std::string in = stem + ".ps";
+    const std::string out = stem + ".ppm";
+    {
+        std::ofstream ps(in, std::ios::binary);
+        ps << kIllustratorProlog << file << "\nshowpage\n";
+    }
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r72 -dGraphicsAlphaBits=1 -g" +
+                                std::to_string(kIllustratorPictureW) + "x" + std::to_string(kIllustratorPictureH) +
+                                " -sOutputFile='" + out + "' '" + in + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream ppm(out, std::ios::binary);
+    // "P6", width, height and depth, with comment lines between them.
+    std::string fields[4];
+    for (std::string& field : fields) {
+        while (ppm >> std::ws && ppm.peek() == '#') {
+            std::string comment;
+            std::getline(ppm, comment);
+        }
+        ppm >> field;
+    }
+    ppm.get();
+    const std::string magic = fields[0];
+    const int w = std::atoi(fields[1].c_str()), h = std::atoi(fields[2].c_str()), depth = std::atoi(fields[3].c_str());
+    if (magic != "P6" || w != kIllustratorPictureW || h != kIllustratorPictureH || depth != 255)
+        return {};
+    IllustratorPicture picture(size_t(w) * size_t(h) * 3);
+    ppm.read(reinterpret_cast<char*>(picture.data()), std::streamsize(picture.size()));
+    return ppm ? picture : IllustratorPicture();
+}
+
+// The drawing as the Cairo back-end draws it, layers bottom first.
+IllustratorPicture IllustratorCairo(const GR_VectorDrawingObj& drawing, CM_PaletteList* palettes)
+{
+    auto canvas = CairoSupport_MakeCanvas(kIllustratorPictureW, kIllustratorPictureH);
+    CGraphicOps ops;
+    ops.SetPaletteList(palettes);
+    ops.SetCanvas(canvas.get());
+    UT_Matrix4 model = UT_Matrix4::Identity();
+    const float scale = float(2.0 / 4.8);
+    model(0, 0) = scale;
+    model(1, 1) = -scale;
+    model(3, 0) = float((308.5 - 240.0) * 2.0);
+    model(3, 1) = float(kIllustratorPictureH - (394.5 - 290.0) * 2.0);
+    ops.SetProjectionMatrix(CairoSupport_PixelProjection(kIllustratorPictureW, kIllustratorPictureH));
+    ops.SetModelViewMatrix(model);
+    IllustratorPicture picture;
+    if (!canvas->BeginDrawing(nullptr, 1))
+        return picture;
+    for (size_t i = 0; i < drawing.GetLayerCount(); ++i)
+        canvas->GetLayerRenderer(ops)->DrawLayer(drawing.GetLayer(uint32_t(i)));
+    canvas->EndDrawing(0);
+    ops.SetCanvas(nullptr);
+    picture.resize(size_t(kIllustratorPictureW) * kIllustratorPictureH * 3);
+    for (int y = 0; y < kIllustratorPictureH; ++y)
+        for (int x = 0; x < kIllustratorPictureW; ++x) {
+            const CairoSupport_Rgba p = CairoSupport_Pixel(*canvas, x, y);
+            uint8_t* q = &picture[(size_t(y) * kIllustratorPictureW + size_t(x)) * 3];
+            q[0] = p.r;
+            q[1] = p.g;
+            q[2] = p.b;
+        }
+    return picture;
+}
+
+void IllustratorSavePng(const IllustratorPicture& picture, const std::string& path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kIllustratorPictureW, kIllustratorPictureH);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kIllustratorPictureH; ++y)
+        for (int x = 0; x < kIllustratorPictureW; ++x) {
+            const uint8_t* p = &picture[(size_t(y) * kIllustratorPictureW + size_t(x)) * 3];
+            uint32_t* q = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            *q = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    cairo_surface_mark_dirty(surface);
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+}
+
+int IllustratorChannelGap(const uint8_t* a, const uint8_t* b)
+{
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+struct IllustratorComparison {
+    double strayShare = 0.0; // pixels with no close colour within two pixels in the other picture
+    double meanError = 0.0;  // mean channel difference over the whole picture
+};
+
+IllustratorComparison IllustratorCompare(const IllustratorPicture& a, const IllustratorPicture& b,
+                                         IllustratorPicture& difference)
+{
+    IllustratorComparison result;
+    difference.assign(a.size(), 0);
+    size_t stray = 0;
+    double sum = 0.0;
+    const int w = kIllustratorPictureW, h = kIllustratorPictureH;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = (size_t(y) * w + size_t(x)) * 3;
+            for (int c = 0; c < 3; ++c) {
+                difference[at + c] = uint8_t(std::abs(a[at + c] - b[at + c]));
+                sum += difference[at + c];
+            }
+            // Edges are drawn by two rasterisers: a pixel counts only when
+            // no neighbour of the other picture has its colour.
+            auto near = [&](const IllustratorPicture& from, const IllustratorPicture& to) {
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                            continue;
+                        if (IllustratorChannelGap(&from[at], &to[(size_t(ny) * w + size_t(nx)) * 3]) <= 24)
+                            return true;
+                    }
+                return false;
+            };
+            if (!near(a, b) || !near(b, a))
+                ++stray;
+        }
+    result.strayShare = double(stray) / double(w * h);
+    result.meanError = sum / double(a.size());
+    return result;
+}
+
+TEST_F(IllustratorImportTest, TheDrawingLooksAsGhostscriptDrawsTheFile)
+{
+    const std::string gradients = "0 0 0 1 K\n0.5 w\n"
+                                  "250 300 m\n390 300 l\n390 370 l\n250 370 l\n250 300 l\n"
+                                  "Bb\n1 (Fade) 250 335 0 140 1 0 0 1 0 0 Bg\nF\n"
+                                  "250 380 m\n390 380 l\n390 450 l\n250 450 l\n250 380 l\n"
+                                  "Bb\n1 (Glow) 320 415 0 60 1 0 0 1 0 0 Bg\nF\n";
+    // Measured: no stray pixel, mean differences 1.7 (the round caps and
+    // joins of the two rasterisers) and 0.25 (gradient steps).
+    const struct {
+        const char* name;
+        std::string body;
+        const char* end;
+        double strayShare; // of the picture
+        double meanError;  // per channel, 0..255
+    } cases[] = {
+        {"shapes", kIllustratorShapes, "\n", 0.002, 3.0},
+        {"shapes-cr", kIllustratorShapes, "\r", 0.002, 3.0},
+        {"shapes-crlf", kIllustratorShapes, "\r\n", 0.002, 3.0},
+        {"gradients", gradients, "\n", 0.002, 1.0},
+    };
+    const std::string saved = ::testing::TempDir();
+    for (const auto& c : cases) {
+        const std::string file = IllustratorFile(c.body, c.end);
+        const std::string stem = saved + "illustrator-" + c.name;
+        const IllustratorPicture expected = IllustratorGhostscript(stem, file);
+        if (expected.empty())
+            GTEST_SKIP() << "ghostscript is not installed (scripts/setup installs it)";
+        ASSERT_EQ(Import(Write(file)), 1) << c.name;
+        ASSERT_NE(Imported(), nullptr) << c.name;
+        const IllustratorPicture drawn = IllustratorCairo(*Imported(), set.GetPaletteList());
+        ASSERT_EQ(drawn.size(), expected.size());
+        IllustratorPicture difference;
+        const IllustratorComparison compared = IllustratorCompare(drawn, expected, difference);
+        IllustratorSavePng(expected, stem + "-ghostscript.png");
+        IllustratorSavePng(drawn, stem + "-cairo.png");
+        IllustratorSavePng(difference, stem + "-difference.png");
+        RecordProperty(std::string(c.name) + "_stray", std::to_string(compared.strayShare));
+        RecordProperty(std::string(c.name) + "_mean", std::to_string(compared.meanError));
+        EXPECT_LE(compared.strayShare, c.strayShare) << c.name << ", pictures in " << stem << "-*.png";
+        EXPECT_LE(compared.meanError, c.meanError) << c.name << ", pictures in " << stem << "-*.png";
+        ASSERT_TRUE(History().Undo());
+    }
 }
 
 } // namespace
