@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Model/TL_Color.h"
 #include "Model/TL_LayerList.h"
 #include "Selection/SP_SelectionManager.h"
 #include "Selection/TL_Selection.h"
 #include "Window/TimelineControllerRef.h"
 
+#include "Cells/AS_DopeSheetCellIterator.h"
+
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +19,8 @@ class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
 class SPO_SettingsMgr;
 class TL_ElementLayer;
+class UT_Command;
+class UT_ComplexCommand;
 
 // The timeline's layers of the open document's current scene: one layer per
 // node of the scene-planning order, kept in step with the document and with
@@ -61,36 +67,108 @@ public:
     bool AreWaveformsShown() const override { return m_waveform != 0; }
     void GetSubtreeFrames(const TL_Layer* layer, int* first, int* count) const override;
 
-    // The edits of the tracks, the layers and the elements, and the drops,
-    // come with the timeline's edits: until then they change nothing and
-    // every question about them answers no.
-    void MoveLayers(int, bool, bool) override {}
-    bool CanMoveLayers(int, bool, bool) const override { return false; }
-    void PreviewMoveTracks(int, int, unsigned) override {}
-    void MoveTracks(int, int, unsigned) override {}
-    bool CanMoveTracks() const override { return false; }
-    void PreviewStartEdge(int, unsigned) override {}
-    void PreviewEndEdge(int, unsigned) override {}
-    void MoveStartEdge(int, unsigned) override {}
-    void MoveEndEdge(int, unsigned) override {}
-    void PreviewLoopEdge(int, unsigned) override {}
-    void MoveLoopEdge(int, unsigned) override {}
-    bool CanMoveEndEdges() const override { return false; }
-    bool CanMoveStartEdges() const override { return false; }
-    void DetachLayers() override {}
-    void DeleteLayers() override {}
-    bool CanDeleteLayers() const override { return false; }
-    void RenameLayer(TimelineControllerRef) override {}
-    void DeleteCells() override {}
-    void ShowAll(bool) override {}
-    void ApplyVisibility(int) override {}
-    TL_DDDragObject* CreateDragObject(bool) override { return nullptr; }
-    int CanDropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override { return 0; }
-    int CanDropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override { return 0; }
-    void DropOnLayers(TL_DDDragObject*, int, unsigned, bool, bool, DS_CellRange*) override {}
-    void DropOnCells(TL_DDDragObject*, int, unsigned, int, DS_CellRange*) override {}
-    void SetSolo(bool) override {}
-    void AddPeg() override {}
+    // Track edits (TL_PelmoLayerListTrackEdits.cpp). Each gesture is one undo
+    // step, however many layers it changes; with nothing selected it does
+    // nothing.
+    void PreviewMoveTracks(int grab, int frame, unsigned modifiers) override;
+    void MoveTracks(int grab, int frame, unsigned modifiers) override;
+    bool CanMoveTracks() const override;
+    void PreviewStartEdge(int offset, unsigned modifiers) override;
+    void PreviewEndEdge(int offset, unsigned modifiers) override;
+    void MoveStartEdge(int offset, unsigned modifiers) override;
+    void MoveEndEdge(int offset, unsigned modifiers) override;
+    void PreviewLoopEdge(int offset, unsigned modifiers) override;
+    void MoveLoopEdge(int offset, unsigned modifiers) override;
+    bool CanMoveEndEdges() const override;
+    bool CanMoveStartEdges() const override;
+    void ShowAll(bool show) override;
+    void ApplyStartFrame(int row, int value) override;
+    void ApplyDuration(int row) override;
+    void ApplyVisibility(int row) override;
+    void SetSolo(bool solo) override;
+    // Into the complex command when one is given, else executed at once.
+    void ApplyStartFrameOfLayer(int layer, UT_ComplexCommand* group);
+    void ApplyDurationOfLayer(int layer, UT_ComplexCommand* group = nullptr);
+    void ApplyStartAndDurationOfLayer(int layer, UT_ComplexCommand* group = nullptr);
+    void ApplyVisibilityOfLayer(int layer, UT_ComplexCommand* group);
+    void AskStartFrame(TimelineControllerRef controller);
+    void AskDuration(TimelineControllerRef controller);
+    void AskLoopCount(TimelineControllerRef controller);
+    void ShowAllOthers(bool show);
+    void ShowAllLayers();
+    void HideAllOthers();
+    void ToggleSelectedVisibility();
+    void ToggleSolo();
+
+    // Layer and element commands (TL_PelmoLayerListCommands.cpp, the cell
+    // edits in TL_PelmoLayerListCells.cpp).
+    void MoveLayers(int row, bool reparent, bool after) override;
+    bool CanMoveLayers(int row, bool reparent, bool after) const override;
+    void DetachLayers() override;
+    void DeleteLayers() override;
+    bool CanDeleteLayers() const override;
+    void RenameLayer(TimelineControllerRef controller) override;
+    void DeleteCells() override;
+    void AddPeg() override;
+    void MoveNodes(int source, int target, bool reparent, bool after);
+    void MoveSelectedLayers(int target, bool reparent, bool after);
+    bool CanMoveSelectedLayers(int target, bool reparent, bool after) const;
+    bool CanMoveLayer(int source, int target, bool reparent, bool after) const;
+    void MoveToTop();
+    void MoveUp();
+    void MoveDown();
+    void MoveToBottom();
+    void MoveIntoNextSibling();
+    void DetachSelectedLayers() { DetachLayers(); }
+    void DeleteSelectedLayers() { DeleteLayers(); }
+    // Kinds: 0 vector drawing, 1 image, 2 sound, 3 peg, 4 camera, 5 media.
+    void AddElements(int count, const std::string& baseName, int kind, int frames);
+    void AddVectorElement();
+    void AddImageElement();
+    void AddSoundElement();
+    void AddCameraElement();
+    void AddMediaElement();
+    // The project's name made unique in the current scene.
+    std::string MakeUniqueName() const;
+    void CloneElement();
+    void DuplicateElement();
+    void SetElementNote(const std::string& note);
+    void InsertEmptyCell();
+    void DeleteCell();
+    void IncreaseExposure();
+    void DecreaseExposure();
+    void SetExposure();
+    bool HasDrawingAtCurrentFrame() const;
+    bool HasCellAtCurrentFrame() const;
+    bool CanDecreaseExposure() const;
+    bool CanInsertEmptyCell() const;
+    bool CanAddDrawing() const;
+    void CutCells();
+    void CopyCells();
+    void EditSound();
+    void SetTrackColor(const TL_Color& color);
+    TL_Color GetTrackColor() const;
+    void SetTrackBackColor(const TL_Color& color);
+    TL_Color GetTrackBackColor() const;
+    void ResetColors();
+    void ToggleWaveform();
+    void RefreshWaveformFlag();
+    void ToggleRowCollapsed();
+    void Undo();
+    // The scene-planning settings' current frame, 0 without settings.
+    int GetCurrentFrame() const;
+
+    // Drags and drops (TL_PelmoLayerListDrag.cpp). The modifier word's
+    // bits: 20 Option, 19 Control, 17 Shift.
+    TL_DDDragObject* CreateDragObject(bool withChildren) override;
+    int CanDropOnLayers(TL_DDDragObject* drag, int row, unsigned modifiers, bool reparent, bool after,
+                        DS_CellRange* result) override;
+    int CanDropOnCells(TL_DDDragObject* drag, int row, unsigned modifiers, int frame, DS_CellRange* result) override;
+    void DropOnLayers(TL_DDDragObject* drag, int row, unsigned modifiers, bool reparent, bool after,
+                      DS_CellRange* result) override;
+    void DropOnCells(TL_DDDragObject* drag, int row, unsigned modifiers, int frame, DS_CellRange* result) override;
+    void DeleteDraggedCells(const TL_DDDragObject& drag) override;
+    void DeleteDraggedLayers(const TL_DDDragObject& drag) override;
 
     void SetLayerSelection(const TL_Selection& selection);
     bool IsRowCollapsed(int row) const;
@@ -123,6 +201,28 @@ public:
 
 private:
     struct LevelValues;
+
+    // What the edits share: the current scene's id (-1 without one), a
+    // copy of scene planning's iterator, and the history.
+    int CurrentSceneId() const;
+    AS_DopeSheetCellIterator CellIteratorCopy() const;
+    // Executes under the title (a "DS_" key is localized first) and brings
+    // the layers in step with the document.
+    void Execute(UT_Command& command, const char* title);
+    void ExecuteOrAdd(std::unique_ptr<UT_Command> command, UT_ComplexCommand* group, const char* title);
+    // The bounded frame of a track move and the bounded offsets of the
+    // edge drags.
+    int BoundMoveFrame(int grab, int frame) const;
+    int BoundStartEdgeOffset(int offset) const;
+    int BoundEndEdgeOffset(int offset) const;
+    std::unique_ptr<UT_Command> MakeDurationCommand(int layer, bool withStart) const;
+    void RecordOrderSnapshot(const char* title);
+    void MoveSelectedAfterReparent(std::vector<int> levelIds);
+    int FirstSelectedLayer() const;
+    std::string UniqueLevelName(const std::string& base) const;
+    int SingleSelectedLayer() const;
+    // Broadcasts a record to every observer of scene planning but this list.
+    void NotifyOthers(int code);
 
     void DeleteAllLayers();
     void FillSelectionGaps();

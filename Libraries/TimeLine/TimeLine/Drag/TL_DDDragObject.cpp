@@ -16,3 +16,9 @@ TL_DDDragObject::TL_DDDragObject(DD_DragObject* dragObject, DD_DropReceiver* rec
 TL_DDDragObject::TL_DDDragObject(DD_DragObjectDescriptor* descriptor) : m_descriptor(descriptor) {}
 
 TL_DDDragObject::~TL_DDDragObject() = default;
+
+void TL_DDDragObject::SetDraggedCells(int sceneId, std::vector<DD_DraggedCells::Span> spans)
+{
+    m_sceneId = sceneId;
+    m_draggedCells = std::move(spans);
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Drag/TL_DragObject.h"
+#include "Drop/DD_DraggedCells.h"
 
 #include <memory>
+#include <vector>
 
 class AS_CellIterator;
 class CAnimationSetObj;
@@ -26,9 +28,21 @@ public:
     DD_DropReceiver* GetReceiver() const { return m_receiver; }
     CAnimationSetObj* GetDocument() const { return m_document; }
 
+    // What the drag took, noted when it started: the drop may change the
+    // scene before the source removes what was moved, so the source goes by
+    // level ids, never by positions.
+    void SetDraggedCells(int sceneId, std::vector<DD_DraggedCells::Span> spans);
+    void SetDraggedLevels(std::vector<int> levelIds) { m_draggedLevels = std::move(levelIds); }
+    int GetSceneId() const { return m_sceneId; }
+    const std::vector<DD_DraggedCells::Span>& GetDraggedCells() const { return m_draggedCells; }
+    const std::vector<int>& GetDraggedLevels() const { return m_draggedLevels; }
+
 private:
     std::unique_ptr<DD_DragObject> m_dragObject;
     DD_DragObjectDescriptor* m_descriptor = nullptr;
     DD_DropReceiver* m_receiver = nullptr;
     CAnimationSetObj* m_document = nullptr;
+    int m_sceneId = -1;
+    std::vector<DD_DraggedCells::Span> m_draggedCells;
+    std::vector<int> m_draggedLevels;
 };

@@ -73,6 +73,14 @@ public:
     virtual void DropOnCells(TL_DDDragObject* drag, int row, unsigned modifiers, int frame,
                              DS_CellRange* result) = 0;
     virtual void ClearFrameMarks() = 0;
+    // A drag out of the timeline that ended as a move elsewhere: removes
+    // what the drag took when it started, wherever the drop put it since.
+    virtual void DeleteDraggedCells(const TL_DDDragObject&) { DeleteCells(); }
+    virtual void DeleteDraggedLayers(const TL_DDDragObject&)
+    {
+        if (CanDeleteLayers())
+            DeleteLayers();
+    }
     virtual int GetMaxFrame() const = 0;
     virtual int GetMaxLayerCount() const = 0;
     virtual void SetSolo(bool solo) = 0;

@@ -27,31 +27,6 @@ TL_TracksViewImpl::TL_TracksViewImpl(int frameWidth) : m_frameWidth(frameWidth) 
 
 TL_TracksViewImpl::~TL_TracksViewImpl() { delete m_dragObject; }
 
-DS_CellRange TL_TracksViewImpl::DragEntered(const DD_DragMessage&, DD_DragObjectDescriptor*)
-{
-    return DS_CellRange();
-}
-
-DS_CellRange TL_TracksViewImpl::DragUpdated(const DD_DragMessage&, DD_DragObjectDescriptor*)
-{
-    return DS_CellRange();
-}
-
-void TL_TracksViewImpl::DragExited() {}
-
-bool TL_TracksViewImpl::PerformDrop(const DD_DragMessage&, const DS_CellRange&, DD_DragObject*) { return false; }
-
-void TL_TracksViewImpl::DrawRulerTicks(cairo_t*, NSRect, NSRect, int) {}
-void TL_TracksViewImpl::DrawRulerBackground(cairo_t*, NSRect, NSRect, int) {}
-void TL_TracksViewImpl::DrawRulerCurrentFrame(cairo_t*, NSRect, NSRect, int) {}
-void TL_TracksViewImpl::StartDrag(NSViewRef) {}
-void TL_TracksViewImpl::EndDrag(NSViewRef) {}
-void TL_TracksViewImpl::RulerMouseDown(int, int, unsigned, int, int) {}
-bool TL_TracksViewImpl::RulerMouseDragged(int, int, unsigned, int, int) { return false; }
-bool TL_TracksViewImpl::RulerMouseUp(int, int, unsigned, int, int) { return false; }
-bool TL_TracksViewImpl::SetCurrentFrameAt(int, int) { return false; }
-bool TL_TracksViewImpl::SetRangeStartAt(int) { return false; }
-bool TL_TracksViewImpl::SetRangeEndAt(int) { return false; }
 
 void TL_TracksViewImpl::SetCurrentFrame(int frame, int)
 {

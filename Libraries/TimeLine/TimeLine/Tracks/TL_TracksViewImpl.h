@@ -10,6 +10,7 @@
 
 #include "Draw/TL_TimelineMapper.h"
 
+class DD_ZarvonixDDSource;
 class TL_DDDragObject;
 class TL_DDDragObjectTypes;
 class TL_Layer;
@@ -34,8 +35,8 @@ public:
     TL_TracksViewImpl(const TL_TracksViewImpl&) = delete;
     TL_TracksViewImpl& operator=(const TL_TracksViewImpl&) = delete;
 
-    // The drops on the tracks come with the timeline's edits; until then the
-    // tracks refuse them rather than answer an operation they cannot do.
+    // Drops from elsewhere land on a row at a frame; the view's own drag
+    // over itself moves the selected tracks.
     DS_CellRange DragEntered(const DD_DragMessage& message, DD_DragObjectDescriptor* descriptor) override;
     DS_CellRange DragUpdated(const DD_DragMessage& message, DD_DragObjectDescriptor* descriptor) override;
     void DragExited() override;
@@ -43,7 +44,6 @@ public:
 
     virtual void Draw(cairo_t* context, NSRect bounds, NSRect dirty, bool ghost, bool barsOnly);
     virtual void DrawCurrentFrame(cairo_t* context, NSRect bounds);
-    // The ruler's drawing comes with the ruler.
     virtual void DrawRulerTicks(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
     virtual void DrawRulerBackground(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
     virtual void DrawRulerCurrentFrame(cairo_t* context, NSRect bounds, NSRect dirty, int offset);
@@ -52,10 +52,11 @@ public:
     virtual void MouseUp(int x, int y, unsigned modifiers);
     virtual void AddCursorRects(NSViewRef view);
     virtual bool MouseDragged(int x, int y, unsigned modifiers);
-    // The drag of the selected cells comes with the drops.
+    // The drag of the selected cells, one undo group from start to end.
     virtual void StartDrag(NSViewRef view);
     virtual void EndDrag(NSViewRef view);
-    // The ruler's presses come with the ruler.
+    // A ruler x less the offset is a tracks x. The playback handles are only
+    // there while the range is the user's.
     virtual void RulerMouseDown(int x, int y, unsigned modifiers, int offset, int originX);
     virtual bool RulerMouseDragged(int x, int y, unsigned modifiers, int offset, int originX);
     virtual bool RulerMouseUp(int x, int y, unsigned modifiers, int offset, int originX);
@@ -77,6 +78,9 @@ public:
     RECT GetSelectionRect() const;
     bool TakeNeedsReload();
     void AddAcceptedTypes(const TL_DDDragObjectTypes& types);
+    // The window side of the view, which carries the platform drag.
+    void SetDragSource(DD_ZarvonixDDSource* source) { m_dragSource = source; }
+    int GetDropState() const { return m_dropState; }
 
     // The playback range, written by the document timeline.
     void SetRangeFollowsScene(bool follows) { m_rangeFollowsScene = follows; }
@@ -112,6 +116,11 @@ private:
     void SelectOnly(int row);
     int ContentColumns(bool withMarks, bool withRangeEnd, bool extraColumn) const;
     int EdgeDragOffset(int frame) const;
+    // The last frame a ruler press may reach.
+    int LastReachableFrame() const;
+    void GetRulerRange(int* first, int* last) const;
+    bool RulerFollow(int tracksX);
+    unsigned DropModifiers(const DD_DragMessage& message) const;
 
     int m_currentFrame = 0;
     int m_previousCurrentFrame = 0;
@@ -135,4 +144,5 @@ private:
     int m_rulerDragMode = 0;
     bool m_needsReload = false;
     bool m_dragGroupOpen = false;
+    DD_ZarvonixDDSource* m_dragSource = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Selection/SP_SelectionManager.h"
 #include "Tracks/TL_TracksViewImpl.h"
 #include "Cursors/NSCursorRef.h"
+#include "Drop/DD_DragMessage.h"
 
 #include <cairo.h>
 
@@ -140,6 +141,33 @@ void CurrentFrameStep(benchmark::State& state)
     Count(state);
 }
 
+// One step of the tracks' own drag of every layer, whole: the pointer one
+// column further previews the move on every bar, then the view redraws
+// what it shows.
+void MovePreviewStep(benchmark::State& state)
+{
+    Timeline& t = Shared();
+    t.list.SelectAll();
+    if (!t.list.CanMoveTracks()) {
+        state.SkipWithError("the selection cannot move");
+        return;
+    }
+    t.tracks.StartDrag(nullptr);
+    const NSRect bounds{0, 0, 1920, float(18 * t.list.GetRowCount())};
+    const NSRect visible{0, 0, 1920, 1080};
+    int column = 0;
+    for (auto _ : state) {
+        column = (column + 1) % 100;
+        t.tracks.DragUpdated(DD_DragMessage(0, 0, 0, 0, column * 13 + 6, 40), nullptr);
+        t.tracks.Draw(t.context, bounds, visible, false, false);
+        cairo_surface_flush(t.surface);
+    }
+    Count(state);
+    t.tracks.DragExited();
+    t.tracks.EndDrag(nullptr);
+    t.list.SelectNone();
+}
+
 } // namespace
 
 // The bench has no views to give cursor rectangles to.
@@ -148,3 +176,4 @@ void NSViewRef_addCursorRect(NSViewRef, NSCursorRef, RECT) {}
 BENCHMARK(RebuildAfterOneCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawFullArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurrentFrameStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(MovePreviewStep)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@ public:
     bool waveforms = false;
     int firstShown = 0;
     int lastShown = 0;
+    int frameCount = 0;
     int selectionChanges = 0;
 
     int GetRowCount() const override { return static_cast<int>(m_layers.size()); }
@@ -56,7 +57,7 @@ public:
     bool HasHiddenLayer() const override { return false; }
     int GetFirstShownFrame() const override { return firstShown; }
     int GetLastShownFrame(bool) const override { return lastShown; }
-    int GetFrameCount(bool) const override { return 0; }
+    int GetFrameCount(bool) const override { return frameCount; }
     int GetSelectionStartFrame() const override { return 0; }
     int GetSelectionFrameCount() const override { return 0; }
     void ApplyVisibility(int) override {}
