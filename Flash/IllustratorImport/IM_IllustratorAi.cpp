@@ -270,6 +270,21 @@ void IM_IllustratorAi::FinishPath(bool filled)
     GR_StrokeData model;
     model.leftColor = filled ? m_fillColor : GR_ColorRef();
     model.rightColor = GR_ColorRef();
+    if (filled && !m_anchors.empty()) {
+        // A fill closes its path, as the page description does; files leave
+        // out the closing point of most closed shapes.
+        if (!(m_points.back() == m_points.front())) {
+            m_points.push_back(m_points.front());
+            m_anchors.push_back(uint32_t(m_points.size() - 1));
+        }
+        // The inside of a path drawn clockwise is on its right: the fill
+        // goes there, or the shape would come in empty.
+        double twiceArea = 0.0;
+        for (size_t i = 0; i + 1 < m_points.size(); ++i)
+            twiceArea += double(m_points[i].x) * m_points[i + 1].y - double(m_points[i + 1].x) * m_points[i].y;
+        if (twiceArea < 0.0)
+            std::swap(model.leftColor, model.rightColor);
+    }
     model.lineStyle = m_pen;
     PendingStroke pending;
     pending.inGroup = m_inGroup;

@@ -482,9 +482,9 @@ TEST_F(IllustratorImportTest, APathOfMorePointsThanAStrokeHoldsIsCutAtAnchors)
 
 // The picture checks: the same file drawn by ghostscript through a prolog of
 // ours, which gives the page operators the meaning the import gives them
-// (fills by the paint operator, pens 4.5 drawing units per point on either
-// side, colours converted as the import converts them), against the
-// imported drawing drawn by the Cairo back-end. Both without antialiasing,
+// (fills by the paint operator, which closes the path; pens 4.5 drawing
+// units per point on either side; colours converted as the import converts
+// them), against the imported drawing drawn by the Cairo back-end. Both without antialiasing,
 // over the page from (240, 290) to (400, 460) at two pixels per point.
 constexpr int kIllustratorPictureW = 320;
 constexpr int kIllustratorPictureH = 340;
@@ -499,7 +499,7 @@ gsave 0 0 0 setrgbcolor -10 -10 1000 1000 rectfill grestore
 /cmyk2rgb { byte 255 exch sub /kk exch def byte /yy exch def byte /mm exch def byte /cc exch def
   kk cc sub 0 max 255 div kk mm sub 0 max 255 div kk yy sub 0 max 255 div } def
 /fr 0 def /fg 0 def /fb 0 def /sr 0 def /sg 0 def /sb 0 def
-/lw 9 4.8 div def /gmode false def
+/lw 2 4.8 div def /gmode false def
 /k { cmyk2rgb /fb exch def /fg exch def /fr exch def /gmode false def } def
 /K { cmyk2rgb /sb exch def /sg exch def /sr exch def } def
 /g { 1 exch sub 0 0 0 4 -1 roll k } def
@@ -529,8 +529,8 @@ gsave 0 0 0 setrgbcolor -10 -10 1000 1000 rectfill grestore
   shfill } def
 /dofill { gsave gmode { clip gshade } { fr fg fb setrgbcolor fill } ifelse grestore } def
 /dostroke { gsave sr sg sb setrgbcolor lw setlinewidth stroke grestore } def
-/f { dofill newpath } def /F { f } def /h { f } def /H { f } def
-/b { dofill dostroke newpath } def /B { b } def
+/f { closepath dofill newpath } def /F { f } def /h { f } def /H { f } def
+/b { closepath dofill dostroke newpath } def /B { b } def
 /s { dostroke newpath } def /S { s } def
 /n { newpath } def /N { n } def
 /Lb { 11 { pop } repeat } def /Ln { pop } def /LB { } def /XR { pop } def
@@ -677,6 +677,10 @@ TEST_F(IllustratorImportTest, TheDrawingLooksAsGhostscriptDrawsTheFile)
                                   "Bb\n1 (Fade) 250 335 0 140 1 0 0 1 0 0 Bg\nF\n"
                                   "250 380 m\n390 380 l\n390 450 l\n250 450 l\n250 380 l\n"
                                   "Bb\n1 (Glow) 320 415 0 60 1 0 0 1 0 0 Bg\nF\n";
+    const std::string fills = "0 0 0 1 K\n0 0 1 0 k\n"
+                              "260 300 m\n260 360 l\n320 360 l\n320 300 l\n260 300 l\nf\n"
+                              "0 1 1 0 k\n330 300 m\n390 300 l\n390 360 l\n330 360 l\nf\n"
+                              "1 0 1 0 k\n260 380 m\n260 440 l\n300 410 l\nb\n";
     // Measured: no stray pixel, mean differences 1.7 (the round caps and
     // joins of the two rasterisers) and 0.25 (gradient steps).
     const struct {
@@ -690,6 +694,8 @@ TEST_F(IllustratorImportTest, TheDrawingLooksAsGhostscriptDrawsTheFile)
         {"shapes-cr", kIllustratorShapes, "\r", 0.002, 3.0},
         {"shapes-crlf", kIllustratorShapes, "\r\n", 0.002, 3.0},
         {"gradients", gradients, "\n", 0.002, 1.0},
+        // Fills close their paths, and a path drawn clockwise is filled inside.
+        {"fills", fills, "\n", 0.002, 3.0},
     };
     const std::string saved = ::testing::TempDir();
     for (const auto& c : cases) {
