@@ -141,7 +141,7 @@ void FL_ExportContext::ExportRange(AS_CellIterator& cells, int first, int last, 
     CDopeSheetObj* scene = cells.GetScene();
     if (m_progress)
         m_progress->SetRange(std::max(last - first + 1, 0));
-    m_sceneItem = m_reporter.AddItem(scene ? scene->GetName() : UT_String(), 0);
+    const int sceneItem = m_reporter.AddItem(scene ? scene->GetName() : UT_String(), 0);
     flaStyle white;
     white.SetColor(255, 255, 255, 255);
     int n = 0;
@@ -151,15 +151,15 @@ void FL_ExportContext::ExportRange(AS_CellIterator& cells, int first, int last, 
         flaFrame* frame = m_movie->GetFrame(m_frameBase + n);
         frame->AssignBackground(white);
         int depth = 1;
-        ExportElements(frame, f, ElementsAt(cells, f, viewMatrix), depth, m_sceneItem);
-        ExportSounds(cells, frame, f, m_sceneItem);
+        ExportElements(frame, f, ElementsAt(cells, f, viewMatrix), depth, sceneItem);
+        ExportSounds(cells, frame, f, sceneItem);
         if (m_progress) {
             m_progress->Step();
             if (!m_progress->Continue())
                 break;
         }
         frame->SetReportId(
-            m_reporter.AddItem(LocalizedFormat("FL_FrameNumber", {n + 1}), m_sceneItem));
+            m_reporter.AddItem(LocalizedFormat("FL_FrameNumber", {n + 1}), sceneItem));
         ++n;
     }
     m_frameBase += n;

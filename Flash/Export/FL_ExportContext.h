@@ -94,7 +94,6 @@ private:
     FL_Progress* m_progress;
     std::unique_ptr<AS_DopeSheetRenderData> m_renderList;
     int m_frameBase = 0;
-    int m_sceneItem = 0;
     std::unique_ptr<FL_DrawingExporter> m_drawings;
     std::unique_ptr<flaPlacementMaker> m_placements;
     std::vector<std::unique_ptr<flaPlacement>> m_madePlacements;
