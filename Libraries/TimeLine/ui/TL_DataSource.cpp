@@ -5,10 +5,13 @@
 
 #include "Document/TL_LayerListEntryPoints.h"
 
+#include "Images/NSImages.h"
 #include "Notifications/NSNotificationCenterRef.h"
+#include "QtImage.h"
 #include "String/UT_String.h"
 
-#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -28,6 +31,19 @@ constexpr unsigned kDropControlBit = 0x80000;
 QString DataSourceText(const UT_String& text)
 {
     return QString::fromUtf8(text.c_str());
+}
+
+QImage KindIcon(const QString& name)
+{
+    static QHash<QString, QImage> icons;
+    auto found = icons.find(name);
+    if (found != icons.end())
+        return found.value();
+    QImage icon;
+    if (auto* named = dynamic_cast<QtImage*>(NSImageRef_imageNamed(name.toUtf8().constData())))
+        icon = named->PreferredBitmap();
+    icons.insert(name, icon);
+    return icon;
 }
 
 } // namespace
@@ -420,12 +436,9 @@ QVariant TL_DataSource::data(const QModelIndex& index, int role) const
         if (nameColumn)
             return {};
         return TL_LayerList_isRowVisible(m_layerList, row) ? Qt::Checked : Qt::Unchecked;
-    case Qt::FontRole:
-        if (nameColumn && TL_LayerList_isRowBold(m_layerList, row)) {
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
+    case Qt::DecorationRole:
+        if (nameColumn)
+            return KindIcon(index.data(ImageNameRole).toString());
         return {};
     case ImageNameRole:
         if (nameColumn) {
