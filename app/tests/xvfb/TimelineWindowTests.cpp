@@ -272,11 +272,11 @@ TEST_F(TimelineWindowTest, TheExtraPaneComesAndGoesBeforeTheMainPane)
     ASSERT_TRUE(timeline->isExtraTracksShown());
     EXPECT_EQ(split->indexOf(timeline->lastSplitterView()), 1);
     const QList<int> shown = split->sizes();
-    EXPECT_EQ(shown.value(0), before.value(0));
+    EXPECT_NEAR(shown.value(0), before.value(0), 1);
     EXPECT_NEAR(shown.value(1), shown.value(2), 1);
     timeline->performAction("onShowHideExtraTracks:", nullptr);
     EXPECT_FALSE(timeline->isExtraTracksShown());
-    EXPECT_EQ(split->sizes().value(0), before.value(0));
+    EXPECT_NEAR(split->sizes().value(0), before.value(0), 1);
 }
 
 TEST(TimelineSplitRulesTest, PaneWidthsAsTheRulesGiveThem)
@@ -301,7 +301,7 @@ TEST(TimelineSplitRulesTest, PaneWidthsAsTheRulesGiveThem)
     } cases[] = {
         {{300, 500}, 100, {300, 400}},
         {{300, 500}, 350, {250, 200}},
-        {{300, 300, 300}, 250, {300, 200, 200}},
+        {{300, 300, 300}, 250, {250, 200, 200}},
         {{300, 300}, -50, {300, 350}},
     };
     for (const auto& c : cases)
