@@ -126,7 +126,7 @@ TimelineController::TimelineController(QObject* parent)
 
 TimelineController::~TimelineController()
 {
-    NSNotificationCenterRef::defaultCenter().removeObserver(this);
+    NSNotificationCenterRef::defaultCenter().removeObserver(&m_observing);
     if (SharedColorPanel_owner() == this)
         releaseColorPanel();
     if (isWindowLoaded())
@@ -263,7 +263,9 @@ void TimelineController::setDocument(ShellDocument* document)
         return;
     NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
     if (m_observing) {
-        center.removeObserver(this);
+        // Only the window's own observations: the base class observes the
+        // documents and the modes on behalf of `this`.
+        center.removeObserver(&m_observing);
         m_observing = false;
     }
     if (!document || !m_timelineImpl) {
@@ -283,7 +285,8 @@ void TimelineController::observeViews()
     NSNotificationCenterRef& center = NSNotificationCenterRef::defaultCenter();
     auto observe = [&](const char* name, const void* sender, void (TimelineController::*handler)(const void*)) {
         center.addObserver(
-            this, [this, handler](const NSNotification& note) { (this->*handler)(note.sender); }, name, sender);
+            &m_observing, [this, handler](const NSNotification& note) { (this->*handler)(note.sender); }, name,
+            sender);
     };
     for (const void* view : {static_cast<const void*>(m_layersOutline), static_cast<const void*>(m_tracksView),
                              static_cast<const void*>(m_extraTracksView)}) {
@@ -291,7 +294,7 @@ void TimelineController::observeViews()
         observe(kTL_TracksDidScrolled, view, &TimelineController::tracksDidScrolled);
     }
     center.addObserver(
-        this,
+        &m_observing,
         [this](const NSNotification&) {
             if (m_tracksView)
                 m_tracksView->ReloadData();
@@ -300,12 +303,12 @@ void TimelineController::observeViews()
         },
         kOutlineDidAcceptDrop, m_layersOutline);
     center.addObserver(
-        this, [this](const NSNotification&) { TL_LayerList_toggleAllVisible(TL_Timeline_layerList(m_timelineImpl)); update(); },
+        &m_observing, [this](const NSNotification&) { TL_LayerList_toggleAllVisible(TL_Timeline_layerList(m_timelineImpl)); update(); },
         kTL_EyesDoubleClicked, m_eyesView);
     observe(kTL_CurrentFrameDidChanged, m_rulerView, &TimelineController::currentFrameDidChanged);
     observe(kTL_CurrentFrameDidChanged, m_extraRulerView, &TimelineController::currentFrameDidChanged);
     center.addObserver(
-        this, [this](const NSNotification&) { windowDidUpdateNotification(); }, kToolbarUpdate, ZVApplication::shared());
+        &m_observing, [this](const NSNotification&) { windowDidUpdateNotification(); }, kToolbarUpdate, ZVApplication::shared());
     m_observing = true;
 }
 

@@ -20,6 +20,7 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "Shell/Preferences/SharedColorPanel.h"
 #include "Shell/ZVApplication.h"
+#include "Selection/SP_SelectionManager.h"
 #include "String/UT_String.h"
 #include "TL_DataSource.h"
 
@@ -259,6 +260,31 @@ TEST_F(TimelineWindowTest, LeavingScenePlanningUnbindsTheTimelineAndComingBackBi
     app->activateModeNamed("ScenePlanningMode");
     settle();
     EXPECT_EQ(Layers(), layers);
+}
+
+TEST_F(TimelineWindowTest, OpeningAndClosingProjectsLeavesNoObserverBehind)
+{
+    // Counted at the same point of every round: a leak grows with them.
+    size_t observers = 0;
+    for (int project = 0; project < 20; ++project) {
+        app->documentController()->closeCurrentDocument();
+        settle();
+        EXPECT_EQ(timeline->timelineImpl(), nullptr);
+        EXPECT_EQ(timeline->dataSource(), nullptr);
+        doc = app->documentController()->newDocument();
+        ASSERT_NE(doc, nullptr);
+        app->activateModeNamed("ScenePlanningMode");
+        settle();
+        if (!timeline->isWindowVisible())
+            timeline->toggleWindowState(nullptr);
+        settle();
+        ASSERT_NE(timeline->timelineImpl(), nullptr);
+        if (project == 0)
+            observers = SP_SelectionMgrObservable::Instance().CountObservers();
+    }
+    EXPECT_EQ(SP_SelectionMgrObservable::Instance().CountObservers(), observers);
+    EXPECT_EQ(timeline->document(), doc);
+    EXPECT_GT(Layers(), 0) << "the last project's timeline is bound";
 }
 
 TEST_F(TimelineWindowTest, TheExtraPaneComesAndGoesBeforeTheMainPane)
