@@ -196,6 +196,15 @@ TEST_F(LayerOutlineTest, TheVisibilityBoxRecordsOneShowOrHide)
     EXPECT_EQ(TL_LayerList_isRowVisible(list.get(), 3), 1);
 }
 
+TEST_F(LayerOutlineTest, TheTracksOwnDragIsRefusedEverywhere)
+{
+    const TL_DataSource::DropProposal proposals[] = {
+        {dataSource->indexForRow(1, 0), -1}, {QModelIndex(), 0}, {QModelIndex(), 3}, {dataSource->indexForRow(2, 0), 1}};
+    for (TL_DataSource::DropProposal proposal : proposals) {
+        EXPECT_EQ(dataSource->validateDrop(nullptr, true, proposal, 0), 0) << proposal.childIndex;
+    }
+}
+
 TEST(LayerOutlineDropTest, BetweenRowsOfAnEmptyOutlineIsNoOperation)
 {
     TL_DataSource empty;
