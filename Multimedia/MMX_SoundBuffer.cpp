@@ -138,15 +138,15 @@ int MMX_SoundBuffer::PlayAt(double time, int64_t at, int64_t until)
     return 0;
 }
 
-void MMX_SoundBuffer::StartVoice(double time, double duration, int64_t at, int64_t until)
+std::shared_ptr<MMX_Voice> MMX_SoundBuffer::NewVoice(double time, double duration, double* startTime)
 {
     const MMX_SoundDescription& d = m_description;
     const double region = d.endTime - d.startTime;
     if (!m_enabled || !(region > 0) || !std::isfinite(time) || !std::isfinite(duration))
-        return;
+        return nullptr;
     const std::shared_ptr<const std::vector<int16_t>>& frames = Data().GetFrames();
     if (!frames)
-        return;
+        return nullptr;
     const int64_t loops = std::clamp<int64_t>(d.repeatCount, 1, INT32_MAX);
 
     // Where the playing starts: the pass and the time within the file.
@@ -182,6 +182,17 @@ void MMX_SoundBuffer::StartVoice(double time, double duration, int64_t at, int64
                                              SoundBufferFrameAt(end));
     voice->SetVolume(m_volume);
     voice->SetFades(VoiceFades());
+    if (startTime)
+        *startTime = start;
+    return voice;
+}
+
+void MMX_SoundBuffer::StartVoice(double time, double duration, int64_t at, int64_t until)
+{
+    double start = 0;
+    std::shared_ptr<MMX_Voice> voice = NewVoice(time, duration, &start);
+    if (!voice)
+        return;
     if (at >= 0)
         voice->SetOutputSpan(at, until);
     if (MMX_Mixer::GetInstance().Play(voice)) {

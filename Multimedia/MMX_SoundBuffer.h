@@ -100,6 +100,12 @@ public:
     // its own that ends by `at`; otherwise nothing happens while the sound
     // plays. Always 0.
     int PlayAt(double time, int64_t at, int64_t until);
+    // A voice of the description's region from `time` seconds into it, for
+    // `duration` seconds or to the end of the last repeat, at the sound's
+    // volume, for a mixer of the caller's (the movie export mixes offline).
+    // Null when the sound is disabled or cannot be decoded. `startTime`
+    // gets the seconds into the passes where it starts.
+    std::shared_ptr<MMX_Voice> NewVoice(double time, double duration, double* startTime = nullptr);
     // Ends the playing at once; nothing when the sound does not play.
     void Stop();
     bool IsPlaying() const;

@@ -142,10 +142,12 @@ TEST(FlashRecordHostile, RecordsCutAnywhereAreDropped)
             // Padding bits of a record's last byte are not needed: a
             // record cut there may still be whole.
             const bool whole = record.read(reader);
-            if (length + 1 < record.bytes.size())
+            if (length + 1 < record.bytes.size()) {
                 EXPECT_FALSE(whole) << length;
-            if (length == record.bytes.size())
+            }
+            if (length == record.bytes.size()) {
                 EXPECT_TRUE(whole);
+            }
         }
     }
 }

@@ -374,18 +374,23 @@ GR_Box2d GR_Layer::GetFilledBounds()
     return result;
 }
 
-uint64_t GR_Layer::GetCommonLineColorId() const
+uint64_t GR_Layer::GetSinglePenColor() const
 {
     constexpr uint64_t kNone = ~uint64_t(0);
+    // A flag rather than the all-ones answer marks "no line yet": a line may
+    // carry that id itself and must still disagree with a later one.
+    bool seen = false;
     uint64_t common = kNone;
     for (const GR_VectorStroke* stroke : m_strokes) {
         const GR_LineStyle& style = stroke->data.lineStyle;
         if (!GR_DrawsLine(style))
             continue;
-        if (common == kNone)
+        if (!seen) {
             common = style.GetColorId();
-        else if (style.GetColorId() != common)
+            seen = true;
+        } else if (style.GetColorId() != common) {
             return kNone;
+        }
     }
     return common;
 }

@@ -116,7 +116,9 @@ public:
     GR_Contour* FindContourOfStroke(const GR_StrokeAccess& directed);
     GR_Box2d GetFilledBounds();
     GR_Box2d GetTranslucentFillBounds(CGraphicOps& ops);
-    uint64_t GetCommonLineColorId() const;
+    // The palette colour id of every line drawn (line-style types 3 and 4);
+    // all ones when they differ or none is drawn.
+    uint64_t GetSinglePenColor() const;
 
     // The three steps of a rebuild.
     void BuildComponents();

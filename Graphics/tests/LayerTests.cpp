@@ -247,23 +247,36 @@ TEST(Layer, DerivedDataIsBuiltOnceAndDroppedOnEdit)
     EXPECT_FALSE(layer.IsDerivedDataValid());
 }
 
-TEST(Layer, CommonLineColor)
+TEST(Layer, SinglePenColor)
 {
     constexpr uint64_t kNone = ~uint64_t(0);
     GR_Layer layer;
-    EXPECT_EQ(layer.GetCommonLineColorId(), kNone);
+    EXPECT_EQ(layer.GetSinglePenColor(), kNone);
     GR_VectorStroke* a = MakeLine(0, 0, 1, 0);
     a->data.lineStyle = GR_LineStyle(0, 9, 1.0);
     layer.AddStroke(a);
-    EXPECT_EQ(layer.GetCommonLineColorId(), kNone) << "no line drawn";
+    EXPECT_EQ(layer.GetSinglePenColor(), kNone) << "no line drawn";
     GR_VectorStroke* b = MakeLine(0, 1, 1, 1);
     b->data.lineStyle = GR_LineStyle(3, 5, 1.0);
     layer.AddStroke(b);
-    EXPECT_EQ(layer.GetCommonLineColorId(), 5u);
+    EXPECT_EQ(layer.GetSinglePenColor(), 5u);
     GR_VectorStroke* c = MakeLine(0, 2, 1, 2);
     c->data.lineStyle = GR_LineStyle(4, 6, 1.0);
     layer.AddStroke(c);
-    EXPECT_EQ(layer.GetCommonLineColorId(), kNone);
+    EXPECT_EQ(layer.GetSinglePenColor(), kNone);
+}
+
+TEST(Layer, SinglePenColorOfALineInTheFallbackColourStillDisagreesWithAnother)
+{
+    constexpr uint64_t kNone = ~uint64_t(0);
+    GR_Layer layer;
+    GR_VectorStroke* a = MakeLine(0, 0, 1, 0);
+    a->data.lineStyle = GR_LineStyle(3, kNone, 1.0);
+    layer.AddStroke(a);
+    GR_VectorStroke* b = MakeLine(0, 1, 1, 1);
+    b->data.lineStyle = GR_LineStyle(4, 7, 2.0);
+    layer.AddStroke(b);
+    EXPECT_EQ(layer.GetSinglePenColor(), kNone) << "two colours, whatever the first one is";
 }
 
 namespace {

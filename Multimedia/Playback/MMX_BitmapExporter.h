@@ -43,6 +43,7 @@ public:
     int32_t GetFrameHeight() const { return m_height; }
     // Red in the low byte, then green and blue; -1 is white.
     void SetFrameBackground(int32_t packed) { m_background = packed; }
+    int32_t GetFrameBackground() const { return m_background; }
     void SetTransparency(bool on) { m_transparency = on; }
     // Off: the current scene is exported whole, not within the scene-planning
     // range.
@@ -86,6 +87,8 @@ protected:
     bool MakeIterators(CAnimationSetObj* set);
     void ReleaseIterators();
 
+    // The scenes' iterators that BeginIncremental made, in movie order.
+    const std::vector<std::unique_ptr<AS_CellIterator>>& GetIterators() const { return m_iterators; }
     CGraphicOps* GetGraphicOps() const { return m_ops.get(); }
     VS_Canvas* GetCanvas() const { return m_canvas.get(); }
 

@@ -10,11 +10,13 @@
 
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
+#include "Edit/SE_SoundLevelEditorDialog.h"
 #include "MMX_SoundEngine.h"
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_StandardSceneToolFactory.h"
 #include "OpenWaveDialogController.h"
+#include "SE_SoundLevelEditorController.h"
 #include "SheetCaches/DS_ThumbnailCache.h"
 #include "Tools/DT_StandardToolFactory.h"
 
@@ -32,6 +34,11 @@ void WindowSideInstalls_install()
     CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });
+    // The exposure sheet's and the timeline's sound edits open the editor's window.
+    SE_SoundLevelEditor_SetPresenter(
+        [](std::vector<AS_SoundElement>& elements, int32_t frameCount, int32_t frameRate, uint32_t color) {
+            return SE_SoundLevelEditorController::doDialog(elements, frameCount, frameRate, color);
+        });
     MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String(OpenWaveDialog_chooseFile().c_str()); });
     // The exposure sheet's cells show the pictures the static light table
     // makes.

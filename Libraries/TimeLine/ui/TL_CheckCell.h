@@ -5,7 +5,6 @@
 // The outline's visibility boxes: the whole cell filled by level mode, then
 // an untitled check box.
 class TL_CheckCell : public QStyledItemDelegate {
-    Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -7,7 +7,6 @@
 // pointer is outside the window, the other one inside; a single click posts
 // "TL_EyesDoubleClicked".
 class TL_EyesView : public QWidget {
-    Q_OBJECT
 public:
     explicit TL_EyesView(QWidget* parent = nullptr);
 

@@ -8,7 +8,6 @@ class QAbstractItemView;
 // The header above the layer outline: a press in it clears the outline's
 // selection.
 class TL_HeaderView : public QWidget {
-    Q_OBJECT
 public:
     explicit TL_HeaderView(QWidget* parent = nullptr);
 

@@ -12,7 +12,6 @@ class QAbstractScrollArea;
 // scroll and announces the scroll once with "TL_TracksDidScrolled" (sender:
 // the outline).
 class TL_OutlineScroller : public QObject {
-    Q_OBJECT
 public:
     TL_OutlineScroller(QAbstractScrollArea* outline, std::function<void()> refreshToolTips = {});
     ~TL_OutlineScroller() override;

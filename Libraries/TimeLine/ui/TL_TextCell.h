@@ -10,7 +10,6 @@ class QFontMetricsF;
 // left and centred, then the name fitted with a trailing ellipsis. Never
 // draws the toolkit's selection highlight.
 class TL_TextCell : public QStyledItemDelegate {
-    Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -89,7 +89,7 @@ void TL_TimelineRuler::ScrollTracksTo(QPoint rulerPoint)
     // Only sideways: the rows stay where they are.
     const QRect visible = m_tracksView->VisibleRect();
     const QPoint target(rulerPoint.x() - HorizontalOffset(), visible.y() + visible.height() / 2);
-    if (auto* scroller = qobject_cast<TL_TracksScroller*>(m_tracksView->parentWidget()
+    if (auto* scroller = dynamic_cast<TL_TracksScroller*>(m_tracksView->parentWidget()
                                                               ? m_tracksView->parentWidget()->parentWidget()
                                                               : nullptr))
         scroller->ScrollRectToVisible(QRect(target, QSize(1, 1)));

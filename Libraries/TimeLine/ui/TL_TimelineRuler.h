@@ -10,7 +10,6 @@ class TL_TracksViewImpl;
 // with the tracks below and follows their horizontal scroll; a press and
 // drag moves the current frame or a playback handle.
 class TL_TimelineRuler : public QWidget {
-    Q_OBJECT
 public:
     explicit TL_TimelineRuler(QWidget* parent = nullptr);
     ~TL_TimelineRuler() override;

@@ -44,7 +44,7 @@ void TL_TracksScroller::SetTracksView(TL_TracksView* view)
     setWidget(view);
 }
 
-TL_TracksView* TL_TracksScroller::TracksView() const { return qobject_cast<TL_TracksView*>(widget()); }
+TL_TracksView* TL_TracksScroller::TracksView() const { return dynamic_cast<TL_TracksView*>(widget()); }
 
 int TL_TracksScroller::SnappedValue(int value) const
 {
@@ -63,7 +63,8 @@ void TL_TracksScroller::SliderMoved(int value)
         m_zoomSlider->setValue(snapped);
         return;
     }
-    emit zoomChanged(value);
+    if (m_zoomAction)
+        m_zoomAction(value);
 }
 
 void TL_TracksScroller::SetScaleSteps(int tickMarks)
@@ -84,7 +85,8 @@ void TL_TracksScroller::SetScaleSteps(int tickMarks)
     const QSignalBlocker blocker(m_zoomSlider);
     m_zoomSlider->setValue(snapped);
     // The zoom follows the new value once, as if the slider had been moved.
-    emit zoomChanged(m_zoomSlider->value());
+    if (m_zoomAction)
+        m_zoomAction(m_zoomSlider->value());
 }
 
 QPoint TL_TracksScroller::Offset() const

@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+#include <functional>
+
 class QSlider;
 class TL_TracksView;
 
@@ -16,7 +18,6 @@ TL_Zoom TL_ZoomForSliderValue(int value);
 // bottom-left corner, left of the horizontal scroll bar, and announces each
 // scroll once with "TL_TracksDidScrolled" (sender: the tracks view).
 class TL_TracksScroller : public QScrollArea {
-    Q_OBJECT
 public:
     static constexpr int kSliderWidth = 96;
     static constexpr int kSliderMinimum = 0;
@@ -27,12 +28,14 @@ public:
     ~TL_TracksScroller() override;
 
     QSlider* ZoomSlider() const { return m_zoomSlider; }
+    // The slider's action: applies the zoom for the slider's value.
+    void SetZoomAction(std::function<void(int value)> action) { m_zoomAction = std::move(action); }
     // Takes the tracks view as the scrolled view.
     void SetTracksView(TL_TracksView* view);
     TL_TracksView* TracksView() const;
 
     // The slider's steps: 0 continuous, else 2 to 5 tick marks that the
-    // slider snaps to. Choosing applies the zoom again (zoomChanged).
+    // slider snaps to. Choosing applies the zoom again (the zoom action).
     void SetScaleSteps(int tickMarks);
     int ScaleSteps() const { return m_tickMarks; }
     // Whether the step command for `tickMarks` shows a check mark.
@@ -45,10 +48,6 @@ public:
     void ScrollToOffset(QPoint offset);
     QPoint Offset() const;
 
-signals:
-    // The slider's action: the zoom is to be applied with this value.
-    void zoomChanged(int value);
-
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +58,7 @@ private:
     void PostScrolled();
 
     QSlider* m_zoomSlider = nullptr;
+    std::function<void(int)> m_zoomAction;
     int m_tickMarks = 0;
     int m_batch = 0;
     bool m_batchScrolled = false;

@@ -42,6 +42,12 @@ constexpr const char* kOutlineDragFormat = "ExtentedOutlineViewInternalFormat";
 
 int g_tracksViewCount = 0;
 
+TL_TracksView::DragRunner& InstalledDragRunner()
+{
+    static TL_TracksView::DragRunner runner;
+    return runner;
+}
+
 NSRect ToNSRect(const QRectF& rect)
 {
     return NSRect{float(rect.x()), float(rect.y()), float(rect.width()), float(rect.height())};
@@ -67,6 +73,8 @@ TL_TracksView::~TL_TracksView()
     if (m_impl)
         m_impl->SetDragSource(nullptr);
 }
+
+void TL_TracksView::SetDragRunner(DragRunner runner) { InstalledDragRunner() = std::move(runner); }
 
 const char* TL_TracksView::DragFormat() { return "TracksView Drag Format"; }
 
@@ -218,9 +226,8 @@ void TL_TracksView::DragStep(QPoint point, Qt::KeyboardModifiers modifiers)
         return;
     }
     ReloadData();
-    emit autoscrollRequested(point);
     if (QWidget* viewport = ScrollViewport())
-        if (auto* scroller = qobject_cast<TL_TracksScroller*>(viewport->parentWidget()))
+        if (auto* scroller = dynamic_cast<TL_TracksScroller*>(viewport->parentWidget()))
             scroller->ScrollRectToVisible(QRect(point, QSize(1, 1)));
 }
 
@@ -310,10 +317,15 @@ void TL_TracksView::StartDrag(QPoint)
         TL_TracksViewImpl_startDrag(m_impl, QtViewRef(this));
         if (!image.isNull())
             session.SetPixmap(image, m_mouseDownPoint - imageRect.topLeft());
-        session.Exec(kSourceOperations);
+        if (const DragRunner& runner = InstalledDragRunner())
+            runner(*this, data, image);
+        else
+            session.Exec(kSourceOperations);
         if (m_impl)
             TL_TracksViewImpl_endDrag(m_impl, QtViewRef(this));
     }
+    if (m_dragEnded)
+        m_dragEnded();
 }
 
 bool TL_TracksView::AcceptsDragData(const QMimeData* data) const

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 
@@ -24,7 +25,6 @@ class TL_TracksViewImpl;
 // size, the drag loop with autoscroll, the drag image and the platform drag,
 // and the refusal of drags that must not land here.
 class TL_TracksView : public QWidget {
-    Q_OBJECT
 public:
     explicit TL_TracksView(QWidget* parent = nullptr);
     ~TL_TracksView() override;
@@ -40,6 +40,8 @@ public:
     // Only the sign that a document is attached; not owned. Reloads when set.
     void SetDataSource(TL_DataSource* dataSource);
     TL_DataSource* DataSource() const { return m_dataSource; }
+    // The engine object also learns the view as its drag source; clear it
+    // (null) before the engine object goes.
     void SetImplementation(TL_TracksViewImpl* impl);
     TL_TracksViewImpl* Implementation() const { return m_impl; }
     void SetTrackRuler(bool tracking) { m_trackRuler = tracking; }
@@ -47,6 +49,9 @@ public:
     // The context menu (the controller's); not owned.
     void SetContextMenu(QMenu* menu) { m_menu = menu; }
     QMenu* ContextMenu() const { return m_menu; }
+    // Called once a drag of the view's bars is over, wherever it landed (the
+    // program then brings its menus and buttons up to date).
+    void SetDragEndedAction(std::function<void()> action) { m_dragEnded = std::move(action); }
 
     // Resizes to the content (growing at once, shrinking slowly while a drag
     // or a ruler drag runs) and repaints.
@@ -68,10 +73,10 @@ public:
     // another tracks view's drag.
     bool AcceptsDragData(const class QMimeData* data) const;
     DD_ZarvonixDDSource& DragSource() { return m_dragSource; }
-
-signals:
-    // After the drag loop's tick: the scroll area scrolls the pointer in.
-    void autoscrollRequested(QPoint viewPoint);
+    // Runs the views' platform drags instead of the toolkit (tests: the
+    // toolkit's drag needs a real pointer); null restores the toolkit's.
+    using DragRunner = std::function<void(TL_TracksView& source, QMimeData& data, const QPixmap& image)>;
+    static void SetDragRunner(DragRunner runner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,6 +110,7 @@ private:
     QPoint m_mouseDownPoint;
     Qt::KeyboardModifiers m_loopModifiers;
     QPointer<QMenu> m_menu;
+    std::function<void()> m_dragEnded;
     QTimer* m_autoscrollTimer = nullptr;
     DD_ZarvonixDDSource m_dragSource;
     std::unique_ptr<DD_ZarvonixDDReceiver> m_dropSide;

@@ -22,6 +22,13 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Sheet/DS_DopeSheetViewImplEntryPoints.h"
+#include "Broadcast/AS_CellIteratorObservable.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_SoundLevel.h"
+#include "Composition/AS_CompositionOrder.h"
+#include "MMX_SoundEngine.h"
+#include "Text/LocalizedText.h"
 #include "String/UT_String.h"
 
 #include <QAction>
@@ -29,10 +36,13 @@
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -416,6 +426,49 @@ TEST_F(DopeSheetWindowTest, RequestsReachTheCellAndTheListItemTheyName)
     EXPECT_TRUE(list->cellOfIndex(1)->isChecked());
     EXPECT_FALSE(list->cellOfIndex(2)->isChecked());
     EXPECT_TRUE(list->cellOfIndex(3)->isChecked());
+}
+
+// The exposure sheet's Edit Sound opens the sound-level editor's window;
+// OK there makes the edit one step of the history.
+TEST_F(DopeSheetWindowTest, EditSoundOpensTheSoundLevelEditor)
+{
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    const std::string tone = folder + "tone.wav";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                           "'aevalsrc=0.5*sin(2*PI*440*t):s=44100:d=1' -c:a pcm_s16le '" + tone + "'").c_str()),
+              0);
+    MMX_SoundEngine::GetInstance().SetChooser([tone] { return UT_String(tone.c_str()); });
+    CDopeSheetObj* scene = set->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    AS_SoundLevel* voice = AS_CreateSoundLevel("Voice", scene->NewLevelId(), 24);
+    scene->AddLevel(voice);
+    scene->GetDSCompositionOrder()->AddNode(voice->GetLevelId(), 1);
+    AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    current.ClearRange();
+    for (int32_t column = 0; column < scene->GetLevelCount() && current.GetLevel() != voice; ++column)
+        current.SetCell(2, column);
+    ASSERT_EQ(current.GetLevel(), voice);
+    DS_DopeSheetViewImpl_importSound(sheet->impl(), -1);
+    ASSERT_TRUE(DS_DopeSheetViewImpl_isSoundCell(sheet->impl()));
+    set->GetCommandHistory()->ClearUndo();
+
+    bool shown = false;
+    std::function<void()> answer = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("SE_SndElementEditor") && w->isVisible()) {
+                shown = true;
+                if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("ok")))
+                    ok->click();
+                return;
+            }
+        QTimer::singleShot(50, answer);
+    };
+    QTimer::singleShot(50, answer);
+    DS_DopeSheetViewImpl_editSoundLevels(sheet->impl());
+    EXPECT_TRUE(shown) << "the program's editor window came up";
+    EXPECT_EQ(set->GetCommandHistory()->GetUndoTitle().str(), CString_localizedString("DS_EDIT_SOUND").str());
+    MMX_SoundEngine::GetInstance().SetChooser(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

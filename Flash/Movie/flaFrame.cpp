@@ -1,0 +1,211 @@
+#include "Movie/flaFrame.h"
+
+#include "Records/flaColorTransform.h"
+#include "Records/flaDump.h"
+#include "Records/flaPlacement.h"
+#include "Records/flaShape.h"
+#include "Records/flaStyle.h"
+
+#include <unordered_set>
+
+namespace {
+
+bool flaFrameHasTerms(const flaColorTransform* transform)
+{
+    return transform && (transform->HasMultiply() || transform->HasAdd());
+}
+
+bool flaFrameSameTransform(const flaColorTransform* a, const flaColorTransform* b)
+{
+    // A missing transform colours nothing, like one without terms.
+    if (!flaFrameHasTerms(a) || !flaFrameHasTerms(b))
+        return flaFrameHasTerms(a) == flaFrameHasTerms(b);
+    return a->Equals(*b);
+}
+
+}  // namespace
+
+flaFrame::flaFrame(int width, double aspect)
+    : m_colorTransform(std::make_unique<flaColorTransform>())
+    , m_background(std::make_unique<flaStyle>())
+    , m_width(width)
+    , m_aspect(aspect)
+{
+    m_background->SetKind(flaStyle::kBackground);
+    m_background->SetColor(160, 160, 160, 0);
+}
+
+flaFrame::~flaFrame() = default;
+
+int flaFrame::IndexOfDepth(int depth) const
+{
+    for (size_t i = 0; i < m_shapePlacements.size(); ++i)
+        if (m_shapePlacements[i]->GetDepth() == depth)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool flaFrame::PlaceShape(flaShape* shape, flaPlacement* placement)
+{
+    if (!shape || !placement)
+        return false;
+    const int i = IndexOfDepth(placement->GetDepth());
+    if (i < 0) {
+        m_shapes.push_back(shape);
+        m_shapePlacements.push_back(placement);
+        m_shapeColorTransforms.push_back(m_colorTransform.get());
+    } else {
+        m_shapes[i] = shape;
+        m_shapePlacements[i] = placement;
+    }
+    return true;
+}
+
+bool flaFrame::RemoveShape(int depth)
+{
+    const int i = IndexOfDepth(depth);
+    if (i < 0)
+        return false;
+    m_shapes.erase(m_shapes.begin() + i);
+    m_shapePlacements.erase(m_shapePlacements.begin() + i);
+    m_shapeColorTransforms.erase(m_shapeColorTransforms.begin() + i);
+    return true;
+}
+
+bool flaFrame::ReplaceShapePlacement(flaPlacement* placement)
+{
+    const int i = placement ? IndexOfDepth(placement->GetDepth()) : -1;
+    if (i < 0)
+        return false;
+    m_shapePlacements[i] = placement;
+    return true;
+}
+
+bool flaFrame::SetColorTransform(flaColorTransform* transform, int depth)
+{
+    const int i = IndexOfDepth(depth);
+    if (i < 0 || !transform)
+        return false;
+    m_shapeColorTransforms[i] = transform;
+    return true;
+}
+
+flaShape* flaFrame::GetShape(int i) const
+{
+    return i >= 0 && i < GetShapeCount() ? m_shapes[i] : nullptr;
+}
+
+flaPlacement* flaFrame::GetShapePlacement(int i) const
+{
+    return i >= 0 && i < GetShapeCount() ? m_shapePlacements[i] : nullptr;
+}
+
+flaColorTransform* flaFrame::GetShapeColorTransform(int i) const
+{
+    return i >= 0 && i < GetShapeCount() ? m_shapeColorTransforms[i] : nullptr;
+}
+
+flaShape* flaFrame::ShapeAtDepth(int depth) const { return GetShape(IndexOfDepth(depth)); }
+
+flaPlacement* flaFrame::ShapePlacementAtDepth(int depth) const
+{
+    return GetShapePlacement(IndexOfDepth(depth));
+}
+
+flaColorTransform* flaFrame::ColorTransformAtDepth(int depth) const
+{
+    return GetShapeColorTransform(IndexOfDepth(depth));
+}
+
+const flaSoundInfo* flaFrame::GetStartSound(int i) const
+{
+    return i >= 0 && i < GetStartSoundCount() ? &m_startSounds[i] : nullptr;
+}
+
+void flaFrame::AssignBackground(const flaStyle& style)
+{
+    m_background->SetKind(flaStyle::kBackground);
+    m_background->SetColor(style.GetR(), style.GetG(), style.GetB(), style.GetA());
+}
+
+void flaFrame::WriteShapeDefinitions(flaDump& writer) const
+{
+    for (flaShape* shape : m_shapes)
+        shape->Write(writer);
+}
+
+void flaFrame::WriteRemove(flaDump& writer, int depth)
+{
+    writer.WriteU16(0x0702, 16, false);
+    writer.WriteU16(static_cast<uint16_t>(depth), 16, false);
+}
+
+void flaFrame::WritePlacement(flaDump& writer, int i, bool move) const
+{
+    const flaPlacement& placement = *m_shapePlacements[i];
+    const bool clip = placement.GetClip() != 0;
+    const bool terms = flaFrameHasTerms(m_shapeColorTransforms[i]);
+    const uint32_t start = writer.GetPosition();
+    writer.WriteU16(clip ? 0x069F : 0x069D, 16, false);
+    // PlaceFlagMove 0x01, HasCharacter 0x02, HasMatrix 0x04,
+    // HasColorTransform 0x08, HasClipDepth 0x40.
+    uint8_t flags = move ? 0x05 : 0x06;
+    if (terms)
+        flags |= 0x08;
+    if (clip)
+        flags |= 0x40;
+    writer.WriteU8(flags, 8, false);
+    writer.WriteU16(static_cast<uint16_t>(placement.GetDepth()), 16, false);
+    if (!move)
+        writer.WriteU16(static_cast<uint16_t>(m_shapes[i]->GetId()), 16, false);
+    placement.Write(writer);
+    if (terms)
+        m_shapeColorTransforms[i]->Write(writer);
+    writer.Align();
+    if (clip)
+        writer.WriteU16(static_cast<uint16_t>(placement.GetClipDepth() + 1), 16, false);
+    const uint32_t length = writer.GetPosition() - 2 - start;
+    writer.PatchAt(start, 0x0680 | (length & 255), 16, 16, false);
+}
+
+void flaFrame::Write(flaDump& writer, const flaFrame* previous, bool writeBackground) const
+{
+    std::unordered_set<int> seen;
+    for (int i = 0; i < GetShapeCount(); ++i) {
+        flaShape* shape = m_shapes[i];
+        const flaPlacement& placement = *m_shapePlacements[i];
+        const int depth = placement.GetDepth();
+        shape->Write(writer);
+        writer.SetReportId(m_reportId);
+        const int before = previous ? previous->IndexOfDepth(depth) : -1;
+        if (before < 0) {
+            WritePlacement(writer, i, false);
+        } else if (previous->m_shapes[before]->GetId() == shape->GetId()) {
+            if (!placement.Equals(*previous->m_shapePlacements[before]) ||
+                !flaFrameSameTransform(m_shapeColorTransforms[i], previous->m_shapeColorTransforms[before]))
+                WritePlacement(writer, i, true);
+        } else {
+            WriteRemove(writer, depth);
+            WritePlacement(writer, i, false);
+        }
+        if (previous)
+            seen.insert(depth);
+        writer.SetReportId(0);
+    }
+    writer.SetReportId(m_reportId);
+    if (previous) {
+        for (const flaPlacement* placement : previous->m_shapePlacements) {
+            const int depth = placement->GetDepth();
+            if (!seen.count(depth))
+                WriteRemove(writer, depth);
+        }
+    }
+    if (writeBackground) {
+        const flaStyle& before = previous ? *previous->m_background : *m_background;
+        if (!previous || before.GetR() != m_background->GetR() || before.GetG() != m_background->GetG() ||
+            before.GetB() != m_background->GetB() || before.GetA() != m_background->GetA())
+            m_background->Write(writer);
+    }
+    writer.WriteU16(0x0040, 16, false);
+    writer.SetReportId(0);
+}
