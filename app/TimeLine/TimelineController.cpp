@@ -182,8 +182,7 @@ void TimelineController::windowDidLoad()
     QtButton_setSelector(m_soloModeButton, "onSolo:", m_responder);
     QtButton_setSelector(m_deleteElementButton, "onDopeSheetDeleteElement:", m_responder);
     for (TL_TracksScroller* scroller : {m_tracksScrollView, m_extraTracksScrollView})
-        connect(scroller, &TL_TracksScroller::zoomChanged, this,
-                [this, scroller](int value) { onScaleChanged(scroller, value); });
+        scroller->SetZoomAction([this, scroller](int value) { onScaleChanged(scroller, value); });
     makeMenus();
     // The window starts with one tracks pane.
     toggleExtraTracks();
