@@ -205,6 +205,24 @@ TEST_F(LayerOutlineTest, TheTracksOwnDragIsRefusedEverywhere)
     }
 }
 
+TEST_F(LayerOutlineTest, AnOutlineDragDroppedAtTheTopGoesBeforeTheFirstRoot)
+{
+    // Ink (row 4, under the peg) dragged within the outline to the top.
+    TL_LayerList_selectRowRange(list.get(), 4, 4);
+    dataSource->synchronize(outline.get());
+    dataSource->setDragState(true);
+    TL_DataSource::DropProposal proposal{QModelIndex(), 0};
+    EXPECT_EQ(dataSource->validateDrop(nullptr, false, proposal, 0), 16) << "an internal drag moves";
+    ASSERT_TRUE(dataSource->acceptDrop(nullptr, proposal.item, proposal.childIndex));
+    // As the window does on the timeline's update after the drop.
+    dataSource->setPelmoLayerList(list.get());
+    outline->reloadData();
+    EXPECT_FALSE(dataSource->dragState()) << "the reload ends the drag";
+    ASSERT_EQ(dataSource->rowCount(), 4);
+    EXPECT_EQ(dataSource->index(0, TL_DataSource::kNameColumn).data().toString(), "Ink");
+    EXPECT_EQ(dataSource->rowCount(dataSource->index(3, 0)), 1) << "Paint stays under the peg";
+}
+
 TEST(LayerOutlineDropTest, BetweenRowsOfAnEmptyOutlineIsNoOperation)
 {
     TL_DataSource empty;
