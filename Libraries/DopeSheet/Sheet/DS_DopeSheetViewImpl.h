@@ -197,6 +197,8 @@ public:
     void OnPelmoGridUpdate(const DS_PelmoGridUpdateData& data) override { OnGridUpdate(data); }
 
 private:
+    // Marks the project edited after a lip-sync change, which is no undo step.
+    void MarkLipSyncEdited();
     CDopeSheetObj* GetScene() const;
     AS_CompositionOrder* GetOrder() const;
     AS_DopeSheetNotifProxy* GetNotifier() const;
