@@ -184,6 +184,8 @@ void TimelineController::windowDidLoad()
     for (TL_TracksScroller* scroller : {m_tracksScrollView, m_extraTracksScrollView})
         scroller->SetZoomAction([this, scroller](int value) { onScaleChanged(scroller, value); });
     makeMenus();
+    // The delete key deletes the selected layers, under the command's guard.
+    m_layersOutline->deletePressed = [this] { performAction("onDelete:", nullptr); };
     // The window starts with one tracks pane.
     toggleExtraTracks();
 }

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -299,6 +300,15 @@ void ExtentedOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
     // The second click of a double click is one more click; it never opens
     // a row or edits a name.
     mousePressEvent(event);
+}
+
+void ExtentedOutlineView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && deletePressed) {
+        deletePressed();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void ExtentedOutlineView::contextMenuEvent(QContextMenuEvent* event)

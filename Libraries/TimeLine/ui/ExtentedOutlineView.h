@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include <functional>
+
 class QMenu;
 class TL_DataSource;
 class TL_OutlineViewImpl;
@@ -30,6 +32,9 @@ public:
     void setEmptySelectionMenu(QMenu* menu) { m_emptySelectionMenu = menu; }
     void setRowMenu(QMenu* menu) { m_rowMenu = menu; }
 
+    // Told when the delete key is pressed in the outline.
+    std::function<void()> deletePressed;
+
     // Rows are not drawn from a performed drop until the next reload.
     void markBadData() { m_badDataFlag = true; }
     bool hasBadData() const { return m_badDataFlag; }
@@ -51,6 +56,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -222,6 +222,30 @@ TEST_F(TimelineWindowTest, CommandsCheckTheirOwnConditions)
     EXPECT_EQ(Layers(), layers - 1);
 }
 
+TEST_F(TimelineWindowTest, TheDeleteKeyDeletesOnlyWhatItMay)
+{
+    AddElements();
+    const int layers = Layers();
+    QWidget* outline = timeline->layersOutline();
+    timeline->window()->activateWindow();
+    outline->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(timeline->window()));
+    Select(1, 0);
+    QTest::keyClick(outline, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(Layers(), layers) << "nothing selected";
+    const int camera = CameraRow();
+    Select(camera, camera);
+    QTest::keyClick(outline, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(Layers(), layers) << "the scene's camera stays";
+    const int element = ElementRow();
+    Select(element, element);
+    QTest::keyClick(outline, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(Layers(), layers - 1);
+}
+
 TEST_F(TimelineWindowTest, TheColourPanelRecoloursOneSelectedBarAndFollowsTheSelection)
 {
     AddElements();
