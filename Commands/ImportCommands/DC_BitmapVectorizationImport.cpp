@@ -61,11 +61,13 @@ std::vector<int32_t> DC_BitmapVectorizationImport::BuildFilterList(int32_t bits)
     return ids;
 }
 
-void DC_BitmapVectorizationImport::ApplyFilter(const IM_FilterKernel& filter, const BM_PixelMap<BM_PixelGray8>& source,
+void DC_BitmapVectorizationImport::ApplyFilter(const IM_FilterContainer* filter, const BM_PixelMap<BM_PixelGray8>& source,
                                                BM_PixelMap<BM_PixelGray8>& destination)
 {
-    if (filter.passThrough == 1)
+    // No kernel (id 1 asks for none) or one without its values: nothing.
+    if (!filter || filter->GetId() == 1 || filter->GetWidth() != 3 || filter->GetHeight() != 3)
         return;
+    const float* kernel = filter->GetValues();
     const uint32_t w = source.GetWidth(), h = source.GetHeight();
     if (w < 3 || h < 3 || destination.GetWidth() != w || destination.GetHeight() != h)
         return;
@@ -74,7 +76,7 @@ void DC_BitmapVectorizationImport::ApplyFilter(const IM_FilterKernel& filter, co
             float sum = 0.0f;
             for (uint32_t i = 0; i < 3; ++i)
                 for (uint32_t j = 0; j < 3; ++j)
-                    sum += filter.kernel[i * 3 + j] * static_cast<float>(*source.GetPixelAddress(x + j, y + i));
+                    sum += kernel[i * 3 + j] * static_cast<float>(*source.GetPixelAddress(x + j, y + i));
             *destination.GetPixelAddress(x, y) = static_cast<uint8_t>(std::clamp(sum, 0.0f, 255.0f));
         }
 }
@@ -110,7 +112,10 @@ bool DC_BitmapVectorizationImport::ImportFile(const std::vector<int32_t>& filter
     BM_PixelMap<BM_PixelGray8>* from = &a;
     BM_PixelMap<BM_PixelGray8>* to = &b;
     for (int32_t id : filters) {
-        ApplyFilter(m_filters->GetFilter(id), *from, *to);
+        const IM_FilterContainer* filter = m_filters->Find(id);
+        if (!filter)
+            continue;
+        ApplyFilter(filter, *from, *to);
         std::swap(from, to);
     }
     Threshold(*from);

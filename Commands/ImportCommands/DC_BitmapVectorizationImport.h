@@ -17,7 +17,7 @@ class GR_StrokeData;
 class GR_VectorDrawingObj;
 class IM_ColorPalette;
 class IM_Filter;
-struct IM_FilterKernel;
+class IM_FilterContainer;
 class UT_UndoRedoManager;
 
 // Turns bitmap files into vector drawings in new consecutive cells of a
@@ -44,7 +44,7 @@ public:
     bool ImportFile(const std::vector<int32_t>& filters, const UT_String& path);
     // destination(x, y) = the kernel over source(x..x+2, y..y+2), clamped to
     // 0..255 and truncated; the last two rows and columns stay as they were.
-    static void ApplyFilter(const IM_FilterKernel& filter, const BM_PixelMap<BM_PixelGray8>& source,
+    static void ApplyFilter(const IM_FilterContainer* filter, const BM_PixelMap<BM_PixelGray8>& source,
                             BM_PixelMap<BM_PixelGray8>& destination);
     // The current 1-bit image: 1 where the grey is at or above the threshold.
     void Threshold(const BM_PixelMap<BM_PixelGray8>& grey);

@@ -174,24 +174,24 @@ TEST(BitmapVectorization, FiltersThresholdAndScale)
     EXPECT_EQ(DC_BitmapVectorizationImport::BuildFilterList(0xff), (std::vector<int32_t>{2, 4, 32, 128, 1}));
     EXPECT_EQ(DC_BitmapVectorizationImport::BuildFilterList(4 | 1), (std::vector<int32_t>{4, 1}));
 
-    // The smoothing kernel of a 4 x 3 picture: two outputs, the rest kept.
+    // The box blur of a 4 x 3 picture: two outputs, the rest kept.
     BM_PixelMap<BM_PixelGray8> source(4, 3), destination(4, 3);
     const uint8_t grey[12] = {0, 90, 180, 9, 9, 9, 9, 9, 255, 255, 255, 0};
     for (int k = 0; k < 12; ++k)
         *source.GetPixelAddress(k % 4, k / 4) = grey[k];
     std::memset(destination.GetPixels(), 7, destination.GetBufferSize());
     IM_Filter filters;
-    DC_BitmapVectorizationImport::ApplyFilter(filters.GetFilter(2), source, destination);
+    DC_BitmapVectorizationImport::ApplyFilter(filters.Find(4), source, destination);
     EXPECT_EQ(*destination.GetPixelAddress(0, 0), (0 + 90 + 180 + 9 + 9 + 9 + 255 + 255 + 255) / 9);
     EXPECT_EQ(*destination.GetPixelAddress(1, 0), (90 + 180 + 9 + 9 + 9 + 9 + 255 + 255 + 0) / 9);
     EXPECT_EQ(*destination.GetPixelAddress(2, 0), 7);
     EXPECT_EQ(*destination.GetPixelAddress(0, 1), 7);
     // A sharpening kernel clamps instead of wrapping.
-    DC_BitmapVectorizationImport::ApplyFilter(filters.GetFilter(128), source, destination);
+    DC_BitmapVectorizationImport::ApplyFilter(filters.Find(128), source, destination);
     EXPECT_EQ(*destination.GetPixelAddress(0, 0), 0);
-    // The pass-through filter writes nothing.
+    // No kernel writes nothing.
     std::memset(destination.GetPixels(), 7, destination.GetBufferSize());
-    DC_BitmapVectorizationImport::ApplyFilter(filters.GetFilter(1), source, destination);
+    DC_BitmapVectorizationImport::ApplyFilter(filters.Find(1), source, destination);
     EXPECT_EQ(*destination.GetPixelAddress(0, 0), 7);
 
     std::vector<UT_String> none;

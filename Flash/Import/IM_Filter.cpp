@@ -1,33 +1,57 @@
 #include "Import/IM_Filter.h"
 
-namespace {
+#include <algorithm>
+#include <new>
 
-IM_FilterKernel IM_FilterMake(const float (&k)[9], float divisor)
+IM_FilterContainer::IM_FilterContainer(int32_t id, int32_t width, int32_t height)
 {
-    IM_FilterKernel f;
-    for (int i = 0; i < 9; ++i)
-        f.kernel[i] = k[i] / divisor;
-    f.passThrough = 0;
-    return f;
+    if (width <= 0 || height <= 0 || width > 64 || height > 64)
+        return;
+    m_values.reset(new (std::nothrow) float[size_t(width) * size_t(height)]);
+    if (!m_values)
+        return;
+    m_width = width;
+    m_height = height;
+    m_id = id;
 }
 
-} // namespace
+void IM_FilterContainer::SetValues(const float* values)
+{
+    if (m_values && values)
+        std::copy(values, values + size_t(m_width) * size_t(m_height), m_values.get());
+}
 
 IM_Filter::IM_Filter()
 {
-    m_filters[1] = m_none;
-    const float smooth[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    const float sharpen[9] = {0, -1, 0, -1, 5, -1, 0, -1, 0};
-    const float soften[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
-    const float strong[9] = {-1, -1, -1, -1, 9, -1, -1, -1, -1};
-    m_filters[2] = IM_FilterMake(smooth, 9.0f);
-    m_filters[4] = IM_FilterMake(sharpen, 1.0f);
-    m_filters[32] = IM_FilterMake(soften, 16.0f);
-    m_filters[128] = IM_FilterMake(strong, 1.0f);
+    AddStandardKernels();
 }
 
-const IM_FilterKernel& IM_Filter::GetFilter(int32_t id) const
+void IM_Filter::AddStandardKernels()
 {
-    const auto at = m_filters.find(id);
-    return at == m_filters.end() ? m_none : at->second;
+    // Computed in floats from one ninth, so that the eight-neighbour
+    // sharpen has exactly the values its users have always seen.
+    const float ninth = 1.0f / 9.0f;
+    const float edge = -(ninth * 8.0f);
+    const float centre = ninth * 37.0f;
+    const float box[9] = {ninth, ninth, ninth, ninth, ninth, ninth, ninth, ninth, ninth};
+    const float cross[9] = {0.0f, 0.2f, 0.0f, 0.2f, 0.2f, 0.2f, 0.0f, 0.2f, 0.0f};
+    const float sharpen[9] = {0.0f, -1.0f, 0.0f, -1.0f, 5.0f, -1.0f, 0.0f, -1.0f, 0.0f};
+    const float strong[9] = {ninth, edge, ninth, edge, centre, edge, ninth, edge, ninth};
+    const struct {
+        int32_t id;
+        const float* values;
+    } table[] = {{4, box}, {2, cross}, {32, sharpen}, {128, strong}};
+    for (const auto& row : table) {
+        auto kernel = std::make_unique<IM_FilterContainer>(row.id, 3, 3);
+        kernel->SetValues(row.values);
+        m_kernels.push_back(std::move(kernel));
+    }
+}
+
+const IM_FilterContainer* IM_Filter::Find(int32_t id) const
+{
+    for (const auto& kernel : m_kernels)
+        if (kernel->GetId() == id)
+            return kernel.get();
+    return nullptr;
 }

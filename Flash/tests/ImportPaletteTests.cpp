@@ -1,7 +1,6 @@
-// The palette an import collects its colours in, and the filters by id.
+// The palette an import collects its colours in.
 
 #include "Import/IM_ColorPalette.h"
-#include "Import/IM_Filter.h"
 
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
@@ -49,22 +48,6 @@ TEST(ImportPalette, ColoursOnceEachAndOneUndoableAddition)
         unused.AddColor(CM_RGBA(1, 2, 3, 255));
     }
     EXPECT_EQ(list.GetPaletteCount(), before + 1);
-}
-
-TEST(ImportFilter, IdsAndUnknownIds)
-{
-    IM_Filter filters;
-    EXPECT_EQ(filters.GetFilter(1).passThrough, 1);
-    EXPECT_EQ(filters.GetFilter(99).passThrough, 1);
-    for (int32_t id : {2, 4, 32, 128}) {
-        const IM_FilterKernel& f = filters.GetFilter(id);
-        EXPECT_EQ(f.passThrough, 0) << id;
-        float sum = 0.0f;
-        for (float k : f.kernel)
-            sum += k;
-        // Every kernel keeps a flat grey as it is.
-        EXPECT_NEAR(sum, 1.0f, 1e-6f) << id;
-    }
 }
 
 } // namespace

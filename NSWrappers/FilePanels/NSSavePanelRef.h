@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Types/NSHandles.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +74,11 @@ void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string& labe
                                    const std::vector<std::string>& items, int selected);
 // The pop-up's chosen item; -1 without one.
 int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel);
+// A view of the caller's own below the file list (and below the pop-up),
+// shown while the panel runs; kept until set again (null: none). The caller
+// keeps it: the panel gives it back untouched when a run ends.
+void NSSavePanel_setAccessoryView(NSSavePanelRef panel, NSViewRef view);
+NSViewRef NSSavePanel_accessoryView(NSSavePanelRef panel);
 // Lists the running panel's folder again, asking the delegate anew which
 // items show; nothing when the panel does not run.
 void NSSavePanel_reloadListing(NSSavePanelRef panel);

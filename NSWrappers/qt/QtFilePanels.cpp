@@ -1,6 +1,7 @@
 // The open and save panels over Qt's own (non-native) file dialog, so that
 // the delegate's listing rules apply to every entry.
 #include "QtFilePanels.h"
+#include "QtViewHandles.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -43,6 +44,7 @@ public:
     std::string accessoryLabel;
     std::vector<std::string> accessoryItems;
     int accessoryIndex = -1;
+    QPointer<QWidget> accessoryView;
     std::vector<std::string> filenames;
     std::string directory;
     QPointer<QFileDialog> dialog;
@@ -204,6 +206,26 @@ void AddAccessoryPopUp(QFileDialog& dialog, NSSavePanelObject* panel)
     });
 }
 
+// The caller's accessory view, in a row of its own across the dialog.
+void AddAccessoryView(QFileDialog& dialog, NSSavePanelObject* panel)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!panel->accessoryView || !grid)
+        return;
+    grid->addWidget(panel->accessoryView, grid->rowCount(), 0, 1, grid->columnCount());
+    panel->accessoryView->show();
+}
+
+// The view goes back to its owner before the dialog, its parent while it
+// ran, is destroyed with it.
+void TakeBackAccessoryView(NSSavePanelObject* panel)
+{
+    if (!panel->accessoryView)
+        return;
+    panel->accessoryView->hide();
+    panel->accessoryView->setParent(nullptr);
+}
+
 QString PanelNameFilter(const std::vector<std::string>& types)
 {
     QStringList patterns;
@@ -267,9 +289,11 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     dialog.setDirectory(QString::fromStdString(folder));
     OfferRecentDocuments(dialog, panel->recentDocuments);
     AddAccessoryPopUp(dialog, panel);
+    AddAccessoryView(dialog, panel);
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
+    TakeBackAccessoryView(panel);
     panel->dialog = nullptr;
     if (!confirmed)
         return false;
@@ -287,6 +311,13 @@ void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string& labe
 }
 
 int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel) { return panel->accessoryIndex; }
+
+void NSSavePanel_setAccessoryView(NSSavePanelRef panel, NSViewRef view)
+{
+    panel->accessoryView = QtViewWidget(view);
+}
+
+NSViewRef NSSavePanel_accessoryView(NSSavePanelRef panel) { return QtViewRef(panel->accessoryView.data()); }
 
 void NSSavePanel_reloadListing(NSSavePanelRef panel)
 {

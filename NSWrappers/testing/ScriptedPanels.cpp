@@ -19,6 +19,7 @@ public:
     std::vector<std::string> recentDocuments;
     std::vector<std::string> accessoryItems;
     int accessoryIndex = -1;
+    NSViewRef accessoryView = nullptr;
     std::vector<std::string> filenames;
     std::string directory;
 };
@@ -122,6 +123,8 @@ void NSSavePanel_setAccessoryPopUp(NSSavePanelRef panel, const std::string&, con
 }
 
 int NSSavePanel_accessoryPopUpIndex(NSSavePanelRef panel) { return panel->accessoryIndex; }
+void NSSavePanel_setAccessoryView(NSSavePanelRef panel, NSViewRef view) { panel->accessoryView = view; }
+NSViewRef NSSavePanel_accessoryView(NSSavePanelRef panel) { return panel->accessoryView; }
 
 void NSSavePanel_reloadListing(NSSavePanelRef panel)
 {

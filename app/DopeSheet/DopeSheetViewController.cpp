@@ -1,5 +1,6 @@
 #include "DopeSheet/DopeSheetViewController.h"
 
+#include "DopeSheet/DopeSheetPaintTrace.h"
 #include "DopeSheet/DopeSheetWindow.h"
 
 #include "CanvasViews/CStaticLightMatrix.h"
@@ -11,6 +12,7 @@
 #include "Shell/ZVApplication.h"
 
 #include "Bundle/NSBundleRef.h"
+#include "Images/NSImages.h"
 #include "Notifications/NSNotificationQueueRef.h"
 #include "Responder/ExtendedValidatedUIItem.h"
 #include "Responder/NSApplicationRef.h"
@@ -32,10 +34,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QColorDialog>
+#include <QIcon>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -157,13 +161,23 @@ void DopeSheetViewController::windowDidLoad()
     if (!m_toolButton1->popupMenu())
         m_toolButton1->setPopupMenu(new QMenu(m_toolButton1));
     m_toolButton1->setText(LocalizedText("DS_SceneButton"));
+    // The thumbnails button shows its picture and, checked, that the sheet
+    // shows thumbnails (its validation sets the state); its name is its tip.
     m_toolButton2->setText(LocalizedText("DS_ThumbnailsButton"));
+    m_toolButton2->setToolTip(m_toolButton2->text());
+    m_toolButton2->setCheckable(true);
+    if (const QtImage* face = QtImage_from(NSImageRef_imageNamed("DS_Thumbnails"))) {
+        m_toolButton2->setIcon(QIcon(QPixmap::fromImage(face->PreferredBitmap())));
+        if (auto* tool = qobject_cast<QToolButton*>(m_toolButton2))
+            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     QtButton_setSelector(m_toolButton2, "onDopeSheetShowBmp:", m_responder);
     sheet->listDrawerButton()->setText(LocalizedText("DS_ListDrawerButton"));
     sheet->lightTableDrawerButton()->setText(LocalizedText("DS_LightTableDrawerButton"));
     QtButton_setSelector(sheet->listDrawerButton(), "onHideZVXListBox:", m_responder);
     QtButton_setSelector(sheet->lightTableDrawerButton(), "onHideStaticLigthTable:", m_responder);
     m_pelmoGrid->awakeFromNib(makeGridMenus());
+    DopeSheetPaintTrace_install(&m_pelmoGrid->table(), [grid = m_pelmoGrid] { return grid->numberOfColumns(); });
 }
 
 bool DopeSheetViewController::eventFilter(QObject* watched, QEvent* event)

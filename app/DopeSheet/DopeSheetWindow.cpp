@@ -23,7 +23,7 @@ constexpr int kDrawerWidth = 180;
 } // namespace
 
 DopeSheetWindow::DopeSheetWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QMainWindow(parent)
     , m_grid(new CPelmoGrid)
     , m_elementList(new ZVMatrix)
     , m_lightTable(new CStaticLightMatrix)
@@ -66,12 +66,14 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     centre->addLayout(buttons);
     centre->addWidget(m_grid, 1);
 
-    auto* row = new QHBoxLayout(this);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_listDrawer);
     row->addLayout(centre, 1);
     row->addWidget(m_lightTableDrawer);
+    setCentralWidget(content);
 
     // Until the user places it (the shell keeps where it was), the sheet
     // stands tall at the right of the screen, clear of the tool palette and
@@ -91,14 +93,14 @@ QScrollArea* DopeSheetWindow::listScrollView() const
 
 void DopeSheetWindow::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
     if (didResize)
         didResize();
 }
 
 void DopeSheetWindow::changeEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && didResignKey)
         didResignKey();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 
@@ -14,8 +14,10 @@ class ZVMatrix;
 
 // The exposure-sheet window's views, laid out: the scene button and the
 // second tool button above the grid, the element list's drawer on the left
-// edge and the static light table's on the right.
-class DopeSheetWindow : public QWidget {
+// edge and the static light table's on the right. A main window, so that
+// it carries the program's menu bar: the sheet's commands of the Element
+// menu are answered only while the sheet is the active window.
+class DopeSheetWindow : public QMainWindow {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit DopeSheetWindow(QWidget* parent = nullptr);

@@ -259,6 +259,11 @@ CCorvaneApp* CCorvaneApp_theApp();
 using CCorvaneAppDocumentPlayer = std::function<void(CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie)>;
 // Returns the player installed before.
 CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlayer player);
+// The File menu's QuickTime movie export of the open project. The export
+// dialog lives above the shell, so the program installs it at start-up; until
+// then the command does nothing. Returns the exporter installed before.
+using CCorvaneAppMovieExporter = std::function<void()>;
+CCorvaneAppMovieExporter CCorvaneApp_setMovieExporter(CCorvaneAppMovieExporter exporter);
 // Suspend and resume the application's modal-mode bookkeeping around a
 // foreign dialog's own modal loop (the movie export).
 void CCorvaneApp_stopModalHandling();

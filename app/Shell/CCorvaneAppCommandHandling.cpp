@@ -58,6 +58,12 @@ CCorvaneAppDocumentPlayer& CommandHandlingDocumentPlayer()
     return player;
 }
 
+CCorvaneAppMovieExporter& CommandHandlingMovieExporter()
+{
+    static CCorvaneAppMovieExporter exporter;
+    return exporter;
+}
+
 } // namespace
 
 void CCorvaneApp::addCommandHandlingActions()
@@ -96,6 +102,12 @@ void CCorvaneApp::addCommandHandlingActions()
         playDocument(activeModeName() == kCommandHandlingScenePlanningMode, false);
     });
     addAction("onPlayMovie:", [this](NSValidatedUserInterfaceItem*) { playDocument(true, true); });
+    addAction("onQTMovieExport:", [this](NSValidatedUserInterfaceItem*) {
+        // Copied: the exporter may be replaced while the export runs.
+        const CCorvaneAppMovieExporter exporter = CommandHandlingMovieExporter();
+        if (m_currentDocument && exporter)
+            exporter();
+    });
     addAction("undo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("undo:", sender); });
     addAction("redo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("redo:", sender); });
     for (const auto& [action, window] : kCommandHandlingSceneWindows) {
@@ -117,6 +129,11 @@ void CCorvaneApp::addCommandHandlingActions()
 CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlayer player)
 {
     return std::exchange(CommandHandlingDocumentPlayer(), std::move(player));
+}
+
+CCorvaneAppMovieExporter CCorvaneApp_setMovieExporter(CCorvaneAppMovieExporter exporter)
+{
+    return std::exchange(CommandHandlingMovieExporter(), std::move(exporter));
 }
 
 void CCorvaneApp::playDocument(bool scenePlanning, bool wholeMovie)

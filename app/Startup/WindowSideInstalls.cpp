@@ -4,14 +4,21 @@
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/MMX_PlaybackCtrlDocument.h"
+#include "Multimedia/MovieExportSettingsDialog.h"
+#include "Multimedia/QTExportController.h"
 #include "Multimedia/PlaybackDrawTrace.h"
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
+#include "Shell/CCorvaneDoc.h"
+#include "Shell/ProjectDocumentController.h"
+
+#include "Document/CCorvaneDocImp.h"
 
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "Edit/SE_SoundLevelEditorDialog.h"
 #include "MMX_SoundEngine.h"
+#include "MovieExport/MMX_MovieBuilder.h"
 #include "Manager/DT_ToolFactory.h"
 #include "Manager/SP_SceneToolFactory.h"
 #include "Manager/SP_StandardSceneToolFactory.h"
@@ -34,6 +41,14 @@ void WindowSideInstalls_install()
     CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });
+    // Movies are written as the open document's drawing view frames them.
+    MMX_MovieBuilder::SetDocumentViewTransform([] {
+        CCorvaneDoc* document = CCorvaneApp_currentDocument();
+        CCorvaneDocImp* imp = document ? document->docImp() : nullptr;
+        return imp ? imp->GetDrawingViewTransform() : UT_Matrix4::Identity();
+    });
+    MMX_MovieBuilder::SetSettingsDialogRunner(MovieExportSettingsDialog_run);
+    CCorvaneApp_setMovieExporter(QTExportController_exportMovie);
     // The exposure sheet's and the timeline's sound edits open the editor's window.
     SE_SoundLevelEditor_SetPresenter(
         [](std::vector<AS_SoundElement>& elements, int32_t frameCount, int32_t frameRate, uint32_t color) {

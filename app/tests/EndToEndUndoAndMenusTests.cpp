@@ -2,11 +2,15 @@
 #include "PlaybackSyncProject.h"
 #include "SavedProjectStrokes.h"
 
+#include "Defaults/NSUserDefaultsRef.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 // Undo and redo pressed as real keys on a pencil stroke, and Edit > Delete
@@ -86,6 +90,88 @@ TEST(EndToEndUndoAndMenus, PlaySceneKeepsPictureAndSoundInStep)
     EXPECT_LE(figures.framesOffBeyondOne * 100, figures.framesShown)
         << "frames drawn within one frame of their sound (worst " << figures.worstOffset << ")";
     EXPECT_LE(figures.worstOffset, 3.0) << "no frame drawn far from its sound";
+}
+
+// The export dialog's options as the program stored them in the user
+// defaults file `file`.
+PlistValue::Dictionary EndToEndExportOptions(const std::string& file)
+{
+    NSUserDefaultsRef defaults(file);
+    return defaults.dictionaryForKey("QTExportSettings").value_or(PlistValue::Dictionary{});
+}
+
+std::optional<bool> EndToEndExportFlag(const PlistValue::Dictionary& options, const char* key)
+{
+    const auto it = options.find(key);
+    if (it == options.end())
+        return std::nullopt;
+    if (const bool* flag = it->second.AsBoolean())
+        return *flag;
+    if (const int64_t* number = it->second.AsInteger())
+        return *number != 0;
+    return std::nullopt;
+}
+
+// The files of that name anywhere in the session's home.
+int EndToEndFilesNamed(const std::string& home, const std::string& name, std::uintmax_t* size = nullptr)
+{
+    int found = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home, error)) {
+        if (entry.path().filename() == name) {
+            ++found;
+            if (size)
+                *size = entry.file_size(error);
+        }
+    }
+    return found;
+}
+
+// File > Export QuickTime Movie… chosen from the menu with keys, the real
+// panel confirmed with a typed name and the movie settings cancelled with
+// Escape (EndToEndQuickTimeExport.sh): the stored launch-player option shows
+// in the panel (5 on, -3 off: it is stored back as shown), drawing mode
+// exports the current scene whatever was stored, and nothing is written.
+// Then an export confirmed throughout opens the written movie in the player.
+TEST(EndToEndUndoAndMenus, QuickTimeExportKeepsItsOptionsAndOpensTheWrittenMovie)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    const struct {
+        int64_t stored;
+        bool shown;
+        bool exportToo;
+    } sessions[] = {{-3, false, false}, {5, true, true}};
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.stored);
+        EndToEndSession home;
+        const std::string defaultsFile = home / "config/Quenlo/Quenlo.plist";
+        {
+            std::filesystem::create_directories(std::filesystem::path(defaultsFile).parent_path());
+            NSUserDefaultsRef defaults(defaultsFile);
+            const PlistValue::Dictionary options = {{"LaunchPlayerAfterQTExport", PlistValue(session.stored)},
+                                                    {"QTExportFullMovie", PlistValue(true)}};
+            defaults.setObject(PlistValue(options), "QTExportSettings");
+            ASSERT_TRUE(defaults.synchronize());
+        }
+
+        ASSERT_EQ(home.RunTestScript("EndToEndQuickTimeExport.sh", session.exportToo ? "EXPORT=yes" : "EXPORT=no"), 0);
+        std::map<std::string, std::string> records = home.Records();
+        EXPECT_EQ(records["cancelled"], "no");
+        EXPECT_FALSE(records["settings"].empty()) << "the movie settings came after the panel";
+        EXPECT_EQ(EndToEndFilesNamed(home.Home(), "Cancelled.mov"), 0) << "a cancelled export writes nothing";
+        const PlistValue::Dictionary cancelled = EndToEndExportOptions(home / "cancelled.plist");
+        EXPECT_EQ(EndToEndExportFlag(cancelled, "LaunchPlayerAfterQTExport"), session.shown);
+        EXPECT_EQ(EndToEndExportFlag(cancelled, "QTExportFullMovie"), false) << "drawing mode: the current scene";
+        EXPECT_FALSE(cancelled.contains("Component Settings MooV")) << "cancelled settings are not stored";
+        if (!session.exportToo)
+            continue;
+        std::uintmax_t size = 0;
+        EXPECT_EQ(EndToEndFilesNamed(home.Home(), "Written.mov", &size), 1);
+        EXPECT_GT(size, 0u);
+        EXPECT_FALSE(records["player"].empty()) << "the written movie opened in the player";
+        EXPECT_TRUE(EndToEndExportOptions(home / "written.plist").contains("Component Settings MooV"));
+    }
 }
 
 } // namespace

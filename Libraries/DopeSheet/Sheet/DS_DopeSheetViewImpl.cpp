@@ -491,7 +491,11 @@ void DS_DopeSheetViewImpl::OnElementsRecord(const AS_DopeSheetUpdateData& data)
     switch (data.reason) {
     case AS_DopeSheetUpdateData::kLevelAdded: {
         const int32_t position = std::max(GetPosition(element), 0);
-        if (data.flag == 1)
+        // The grid grows at its right edge: one element added there fills
+        // the new column alone; added before other columns, it moves them
+        // all one to the right, so every column is filled again.
+        AS_CompositionOrder* order = GetOrder();
+        if (data.flag == 1 && order && position == order->GetCount() - 1)
             RebuildColumns(false, element);
         else
             RebuildColumns(true, nullptr);

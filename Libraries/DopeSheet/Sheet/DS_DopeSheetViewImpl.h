@@ -131,8 +131,9 @@ public:
     // cell on; nothing when the panel is cancelled.
     void ImportImages();
     void ImportAndVectorize(const std::vector<UT_String>& paths, int32_t threshold, int32_t options);
-    // No Illustrator reader exists yet: the user is told, nothing changes.
-    void ImportIllustrator();
+    // Asks for one Illustrator file and imports its paths into the current
+    // cell; true when they were imported.
+    bool ImportIllustrator();
     UT_String GetDefaultElementName() const;
     UT_String MakeElementName(const UT_String& base) const;
     // True when an element of the scene has the name, in any letter case.
@@ -197,6 +198,8 @@ public:
     void OnPelmoGridUpdate(const DS_PelmoGridUpdateData& data) override { OnGridUpdate(data); }
 
 private:
+    // Marks the project edited after a lip-sync change, which is no undo step.
+    void MarkLipSyncEdited();
     CDopeSheetObj* GetScene() const;
     AS_CompositionOrder* GetOrder() const;
     AS_DopeSheetNotifProxy* GetNotifier() const;

@@ -1,4 +1,5 @@
 // The sheet's edits of the document.
+#include "IllustratorImport/IM_IllustratorAi.h"
 #include "Sheet/DS_DopeSheetViewImpl.h"
 
 #include "Bridge/DopeSheetViewControllerBridge.h"
@@ -397,9 +398,24 @@ void DS_DopeSheetViewImpl::ImportAndVectorize(const std::vector<UT_String>& path
                                                threshold, options);
 }
 
-void DS_DopeSheetViewImpl::ImportIllustrator()
+bool DS_DopeSheetViewImpl::ImportIllustrator()
 {
-    MessagePanel_runAlert("DS_ILLUSTRATOR_IMPORT_TITLE", "DS_ILLUSTRATOR_IMPORT_UNAVAILABLE", "OKButton");
+    if (!m_document)
+        return false;
+    NSOpenPanelRef panel = NSOpenPanelRef_create();
+    std::string path;
+    if (NSOpenPanelRef_runForIllustratorFile(panel)) {
+        if (const char* chosen = NSOpenPanelRef_fileName(panel, 0))
+            path = chosen;
+    }
+    NSOpenPanelRef_release(panel);
+    if (path.empty())
+        return false;
+    IM_IllustratorAi importer(path, m_document->GetPaletteList(), m_document->GetCommandHistory());
+    if (importer.GetStatus() != 1)
+        return false;
+    importer.Import();
+    return importer.HasImported();
 }
 
 UT_String DS_DopeSheetViewImpl::GetDefaultElementName() const

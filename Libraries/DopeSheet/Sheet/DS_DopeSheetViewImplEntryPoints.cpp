@@ -280,9 +280,7 @@ void DS_DopeSheetViewImpl_importImages(DS_DopeSheetViewImpl* impl)
 
 uint8_t DS_DopeSheetViewImpl_importIllustrator(DS_DopeSheetViewImpl* impl)
 {
-    if (impl)
-        impl->ImportIllustrator();
-    return 0;
+    return impl && impl->ImportIllustrator() ? 1 : 0;
 }
 
 void DS_DopeSheetViewImpl_importAndVectorize(DS_DopeSheetViewImpl* impl, const char* const* paths, int32_t count,

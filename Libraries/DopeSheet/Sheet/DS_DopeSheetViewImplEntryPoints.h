@@ -81,8 +81,7 @@ void DS_DopeSheetViewImpl_toggleLock(DS_DopeSheetViewImpl* impl);
 uint8_t DS_DopeSheetViewImpl_getLockState(DS_DopeSheetViewImpl* impl, uint8_t* locked);
 // The sheet runs its own open panel.
 void DS_DopeSheetViewImpl_importImages(DS_DopeSheetViewImpl* impl);
-// 1 when something was imported; there is no Illustrator reader yet, so the
-// user is told and the answer is 0.
+// The sheet runs its own open panel; 1 when the file's paths were imported.
 uint8_t DS_DopeSheetViewImpl_importIllustrator(DS_DopeSheetViewImpl* impl);
 // `count` UTF-8 paths; null entries are skipped.
 void DS_DopeSheetViewImpl_importAndVectorize(DS_DopeSheetViewImpl* impl, const char* const* paths, int32_t count,

@@ -234,10 +234,21 @@ void DS_DopeSheetViewImpl::EditSoundLevels()
     // An edit that moved or cut a sound leaves its mouth shapes stale.
     if (level->IsLipSyncComplete())
         return;
-    if (MessagePanel_runInformationalAlert("LipS_AlertTitle", "LipS_AlertMessage", "OKButton", "CancelButton") == 1)
+    if (MessagePanel_runInformationalAlert("LipS_AlertTitle", "LipS_AlertMessage", "OKButton", "CancelButton") == 1) {
         level->DetectMissingLipSync();
+        MarkLipSyncEdited();
+    }
     if (AS_DopeSheetNotifProxy* notifier = GetNotifier())
         notifier->NotifyLevelContentChanged(nullptr, AS_DopeSheetUpdateData::kLevelContentChanged, level, 0, cells);
+}
+
+void DS_DopeSheetViewImpl::MarkLipSyncEdited()
+{
+    // Lip-sync edits are no undo steps, so the history does not mark the
+    // project edited: without the mark a save would skip them and closing
+    // would lose them without asking.
+    if (m_document)
+        m_document->SetModified(1);
 }
 
 void DS_DopeSheetViewImpl::SetFadePoint(bool fadeIn)
@@ -301,6 +312,7 @@ void DS_DopeSheetViewImpl::ToggleLipSync()
         return;
     const int32_t frame = CurrentSoundFrame();
     level->SetLipSyncOn(frame, !level->IsLipSyncOnAt(frame));
+    MarkLipSyncEdited();
     ResetColumnImages(AS_GetCurrentCell().GetLevelPosition());
     RefreshColumn(level);
 }
@@ -311,6 +323,7 @@ void DS_DopeSheetViewImpl::RecomputeLipSync()
     if (!level)
         return;
     level->DetectLipSyncAt(CurrentSoundFrame());
+    MarkLipSyncEdited();
     ResetColumnImages(AS_GetCurrentCell().GetLevelPosition());
     RefreshColumn(level);
 }
@@ -321,6 +334,7 @@ void DS_DopeSheetViewImpl::SetMouthShape(int32_t shape)
     if (!level)
         return;
     level->SetMouthShapeAt(CurrentSoundFrame(), shape);
+    MarkLipSyncEdited();
     const int32_t column = AS_GetCurrentCell().GetLevelPosition();
     const int32_t rows = DopeSheetViewControllerRef_numberOfRows(m_window);
     for (int32_t row = 0; row < rows; ++row)

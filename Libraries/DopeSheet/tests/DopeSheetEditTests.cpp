@@ -260,9 +260,8 @@ TEST_F(DopeSheetEditTest, ImportsThatCannotRunTellTheUserOrDoNothing)
     ScriptedPanels_script().confirm = false;
     sheet->ImportImages();
     EXPECT_TRUE(ScriptedPanels_lastRun().allowsMultipleSelection);
-    sheet->ImportIllustrator();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], CString_localizedString("DS_ILLUSTRATOR_IMPORT_UNAVAILABLE").str());
+    EXPECT_FALSE(sheet->ImportIllustrator());
+    EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(SavedBytes(*set), before);
     EXPECT_EQ(History().GetUndoCount(), 0u);
 }

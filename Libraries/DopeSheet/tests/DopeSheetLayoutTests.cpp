@@ -156,6 +156,39 @@ TEST_F(DopeSheetLayoutTest, ChangeRecordsRefreshOnlyWhatTheyName)
     }
 }
 
+// One element added: the grid grows by a column at its right edge, so an
+// element placed before other columns moves them all and every column is
+// filled again; one placed last fills its own column alone.
+TEST_F(DopeSheetLayoutTest, AnElementAddedBeforeOthersRefillsEveryColumnAndOneAddedLastOnlyItsOwn)
+{
+    sheet->SetDocument(&grid, &list);
+    AS_CompositionOrder* order = mainScene->GetDSCompositionOrder();
+    const struct {
+        const char* name;
+        bool first;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"Walk", true, {"setTitle Walk 0", "setTitle Ink 1", "setTitle Scan 2"}},
+        {"Run", false, {"setTitle Run 3"}},
+    };
+    for (const auto& c : cases) {
+        AS_VectorGraphicLevelObj* added = MakeLevel("1", c.name, mainScene->NewLevelId()).release();
+        mainScene->AddLevel(added);
+        if (c.first)
+            order->MoveAt(order->FindPosition(added->GetLevelId()), 0, true);
+        AS_DopeSheetUpdateData data;
+        data.kind = AS_DopeSheetUpdateData::kLevels;
+        data.reason = AS_DopeSheetUpdateData::kLevelAdded;
+        data.object = added;
+        data.flag = 1;
+        Broadcast(data);
+        for (const std::string& title : c.titles)
+            EXPECT_TRUE(Has(title)) << c.name << ": " << title;
+        EXPECT_EQ(Count("setTitle"), int(c.titles.size())) << c.name;
+    }
+    EXPECT_EQ(window.numberOfColumns(), 4);
+}
+
 TEST_F(DopeSheetLayoutTest, RowsGrowByExactlyOneHundredAtTheLastRow)
 {
     sheet->SetDocument(&grid, &list);

@@ -266,12 +266,12 @@ TEST_F(EntryPointTest, EachEntryReachesItsOperation)
              return defined + Num(locked);
          },
          "00", kUntouched},
-        {"importIllustrator tells the user", 0, 0,
+        {"importIllustrator without a file", 0, 0,
          [](Fx t) {
              const std::string imported = Num(DS_DopeSheetViewImpl_importIllustrator(t.impl));
              return imported + Num(int32_t(t.alerts.size()));
          },
-         "01", kUntouched},
+         "00", kUntouched},
         {"importAndVectorize without paths", 0, 0,
          [](Fx t) { return DS_DopeSheetViewImpl_importAndVectorize(t.impl, nullptr, 3, 1, 1), ""; }, "",
          kUntouched},

@@ -372,6 +372,29 @@ TEST_F(SoundColumnTest, LipSyncCellsShowMouthLetters)
     EXPECT_FALSE(sheet->IsLipSyncActive());
 }
 
+// Lip-sync edits are no undo steps; each still marks the project edited,
+// or a save would skip it and closing would lose it without asking.
+TEST_F(SoundColumnTest, EveryLipSyncEditMarksTheProjectEdited)
+{
+    Import("tone.wav");
+    Select(kSoundTestFirst + 2);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"lip-sync on", [this] { sheet->ToggleLipSync(); }},
+        {"a mouth chosen", [this] { sheet->SetMouthShape(2); }},
+        {"detected again", [this] { sheet->RecomputeLipSync(); }},
+        {"lip-sync off", [this] { sheet->ToggleLipSync(); }},
+    };
+    for (const auto& e : edits) {
+        set->MarkSaved(1);
+        ASSERT_FALSE(set->IsModified()) << e.name;
+        e.edit();
+        EXPECT_TRUE(set->IsModified()) << e.name;
+    }
+}
+
 TEST_F(SoundColumnTest, OnlyTheFirstTenRecentSoundsAreOffered)
 {
     MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();

@@ -106,7 +106,13 @@ void CPelmoGrid::setSelection(RECT selection)
 
 POINT CPelmoGrid::currentCell() const { return table().currentCell(); }
 
-void CPelmoGrid::setRowHeight(int height) { table().setRowHeight(height); }
+void CPelmoGrid::setRowHeight(int height)
+{
+    table().setRowHeight(height);
+    // The row numbers are laid out on the table's rows: thumbnails turned on
+    // or off would leave them on the old rows.
+    rowNumbers().update();
+}
 
 void CPelmoGrid::editColumn(int column, int row, bool select) { table().editColumn(column, row, select); }
 

@@ -11,6 +11,9 @@
 #include "CanvasViews/DrawingViewController.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Multimedia/BitmapRenderer.h"
+#include "Multimedia/CustomMovieView.h"
+#include "Multimedia/MovieExportSettingsDialog.h"
+#include "Multimedia/QTPlaybackController.h"
 #include "Multimedia/PlaybackController.h"
 #include "Multimedia/PlaybackWindow.h"
 
@@ -20,6 +23,12 @@
 #include "Cells/AS_DopeSheetCellIterator.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Composition/AS_SPCompositionOrder.h"
+#include "Defaults/NSUserDefaultsRef.h"
+#include "MovieExport/MMX_ExportComponent.h"
+#include "MovieExport/MMX_MovieBuilder.h"
+#include "MovieExport/MMX_MovieBuilderPref.h"
+#include "MovieExport/QT_Exception.h"
+#include "MovieExport/QT_GWorld.h"
 #include "Controls/CGridControl.h"
 #include "Controls/COnionSkinControl.h"
 #include "Document/CCorvaneDocImp.h"
@@ -31,6 +40,7 @@
 #include "Manager/DT_ToolIds.h"
 #include "Project/CAnimationSetObj.h"
 #include "QtCommandRouting.h"
+#include "QtFilePanels.h"
 #include "QtMainLoop.h"
 #include "QtResponderChain.h"
 #include "Responder/NSResponder.h"
@@ -45,6 +55,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
@@ -58,6 +74,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -603,6 +620,358 @@ TEST_F(MenuItemTest, BackInFrontTheProgramsWindowsComeAboveOthersWithTheKeyWindo
         << MenuItemStackPlace(MenuItemStacking(), siblingId) << ", other " << otherPlace();
     other.kill();
     other.waitForFinished(kMenuItemWaitMs);
+}
+
+} // namespace
+
+namespace {
+
+// The File menu's QuickTime export, driven through its real panel and
+// dialogs: each step waits for the modal window it expects and acts on it.
+class QuickTimeExportTest : public MenuItemTest {
+protected:
+    using Step = std::function<void(QWidget*)>;
+
+    // Chooses the menu item and runs the steps, one per modal window that
+    // comes up; answers how many ran.
+    size_t exportWith(std::vector<std::pair<const char*, Step>> steps)
+    {
+        size_t done = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (done >= steps.size() || !modal || !modal->isVisible() || !modal->inherits(steps[done].first))
+                return;
+            poll.stop();
+            QTest::qWaitForWindowExposed(modal);
+            QTest::qWait(100);
+            const Step step = steps[done++].second;
+            step(modal);
+            poll.start();
+        });
+        poll.start();
+        choose("DrawingWindow", "File/Export QuickTime Movie…");
+        QTest::qWaitFor([&] { return done == steps.size(); }, 2000);
+        poll.stop();
+        return done;
+    }
+
+    static void storeOptions(PlistValue::Dictionary options)
+    {
+        NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(std::move(options)), "QTExportSettings");
+    }
+
+    static PlistValue::Dictionary storedOptions()
+    {
+        return NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("QTExportSettings").value_or(
+            PlistValue::Dictionary{});
+    }
+
+    static std::optional<int64_t> storedNumber(const char* key)
+    {
+        const PlistValue::Dictionary options = storedOptions();
+        const auto it = options.find(key);
+        if (it == options.end())
+            return std::nullopt;
+        if (const bool* flag = it->second.AsBoolean())
+            return *flag ? 1 : 0;
+        if (const int64_t* number = it->second.AsInteger())
+            return *number;
+        return std::nullopt;
+    }
+
+    // Types the name into the panel and confirms it with Return.
+    static void confirmPanel(QWidget* panel, const std::string& path)
+    {
+        // The platform's own panel, not a stand-in.
+        QFileDialog* dialog = QtFilePanels_dialog(NSSavePanel_sharedSavePanel());
+        NSSavePanel_release(NSSavePanel_sharedSavePanel());
+        ASSERT_EQ(dialog, panel);
+        dialog->setDirectory(QString::fromStdString(std::filesystem::path(path).parent_path().string()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromStdString(std::filesystem::path(path).stem().string()));
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    static void click(QWidget* dialog, const char* button)
+    {
+        auto* target = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(target, nullptr) << button;
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
+    static void shoot(QWidget* window, const char* name)
+    {
+        window->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / name).string()));
+    }
+
+    std::string moviePath() const { return m_scratch / "Export.mov"; }
+};
+
+// The launch-player option as stored shows in the panel's options (any
+// number other than 0 is on), the range is the current scene and fixed in
+// drawing mode, and cancelling the panel stores nothing.
+TEST_F(QuickTimeExportTest, ThePanelShowsTheStoredOptionsAndCancellingItKeepsThem)
+{
+    const struct {
+        int64_t stored;
+        bool shown;
+    } cases[] = {{5, true}, {-3, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(c.stored)}, {"QTExportFullMovie", PlistValue(true)}});
+        ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+        bool launch = !c.shown, sceneRow = false, rangeFixed = false;
+        const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) {
+                                            auto* button = panel->findChild<QCheckBox*>("launchPlayerButton");
+                                            auto* full = panel->findChild<QRadioButton*>("fullMovieRow");
+                                            auto* scene = panel->findChild<QRadioButton*>("currentSceneRow");
+                                            ASSERT_TRUE(button && full && scene);
+                                            launch = button->isChecked();
+                                            sceneRow = scene->isChecked() && !full->isChecked();
+                                            rangeFixed = !scene->isEnabled() && !full->isEnabled();
+                                            shoot(panel, "QuickTimeExportPanel.png");
+                                            QTest::keyClick(panel, Qt::Key_Escape);
+                                        }}});
+        ASSERT_EQ(ran, 1u);
+        EXPECT_EQ(launch, c.shown);
+        EXPECT_TRUE(sceneRow);
+        EXPECT_TRUE(rangeFixed);
+        EXPECT_EQ(storedNumber("LaunchPlayerAfterQTExport"), c.stored);
+        EXPECT_EQ(storedNumber("QTExportFullMovie"), 1);
+        EXPECT_FALSE(std::filesystem::exists(moviePath()));
+    }
+}
+
+// Confirming the panel stores the two options at once; cancelling the
+// settings then writes nothing and stores no movie settings.
+TEST_F(QuickTimeExportTest, CancellingTheSettingsStoresTheOptionsAndWritesNothing)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(-3))}, {"Other", PlistValue("kept")}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    bool preview = false;
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) {
+                                        auto* picture = dialog->findChild<QLabel*>("preview");
+                                        preview = picture && !picture->pixmap().isNull();
+                                        shoot(dialog, "QuickTimeExportSettings.png");
+                                        click(dialog, "cancelButton");
+                                    }}});
+    ASSERT_EQ(ran, 2u);
+    EXPECT_TRUE(preview);
+    EXPECT_EQ(storedNumber("LaunchPlayerAfterQTExport"), 0);
+    EXPECT_EQ(storedNumber("QTExportFullMovie"), 0);
+    const PlistValue::Dictionary stored = storedOptions();
+    EXPECT_FALSE(stored.contains("Component Settings MooV"));
+    EXPECT_TRUE(stored.contains("Other"));
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+}
+
+// A confirmed export with the option on writes the movie with the quality
+// chosen in the settings (stored for the next export) and opens it in the
+// movie player.
+TEST_F(QuickTimeExportTest, AConfirmedExportWritesTheMovieAndOpensItInThePlayer)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(1))}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) {
+                                        auto* quality = dialog->findChild<QComboBox*>("qualityPopUp");
+                                        ASSERT_NE(quality, nullptr);
+                                        quality->setCurrentIndex(quality->count() - 1);
+                                        click(dialog, "okButton");
+                                    }}});
+    ASSERT_EQ(ran, 2u);
+    ASSERT_TRUE(QTest::qWaitFor([] { return PlaybackController::currentPlaybackController() != nullptr; }, 10000))
+        << "the player never opened";
+    auto* player = dynamic_cast<QTPlaybackController*>(PlaybackController::currentPlaybackController());
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->hasVideo());
+    EXPECT_GT(std::filesystem::file_size(moviePath()), 0u);
+    // The best quality chosen in the dialog is what the next export loads.
+    QT_BlockRef stored = MMX_MovieBuilderPref_loadSettings(QT_FourCC("MooV"), nullptr);
+    ASSERT_NE(stored, nullptr);
+    const std::optional<QT_AtomContainer> settings = QT_ContainerFromBlock(stored);
+    QT_DisposeBlock(stored);
+    ASSERT_TRUE(settings.has_value());
+    uint8_t spatial[14] = {};
+    QT_GetVideoAtomData(*settings, QT_FourCC("sptl"), sizeof spatial, spatial);
+    EXPECT_EQ(QT_GetBE32(spatial + 10), 0x400u);
+    player->window()->closeWindow();
+    settle();
+}
+
+} // namespace
+
+namespace {
+
+// A movie component whose export the user stops in the progress window as
+// soon as it begins (Escape there is the Cancel button).
+class StoppedMovieComponent final : public MMX_ExportComponent {
+public:
+    explicit StoppedMovieComponent(bool& stopped) : MMX_ExportComponent(QT_FourCC("MooV")), m_stopped(stopped) {}
+    std::vector<MMX_ExportMediaEntry> GetMediaList() const override { return {{QT_FourCC("vide"), 1}}; }
+    std::string GetFileExtension() const override { return "mov"; }
+
+protected:
+    int32_t Begin(const std::string& path, bool, bool) override
+    {
+        std::ofstream(path) << "partial";
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("ProgressPanel") && window->isVisible()) {
+                QTest::keyClick(window, Qt::Key_Escape);
+                m_stopped = true;
+            }
+        }
+        return 0;
+    }
+    int32_t WriteFrame(const MMX_ExportGetDataParams&, int32_t) override { return 0; }
+    int32_t WriteSound(const int16_t*, int32_t) override { return 0; }
+    int32_t End() override { return 0; }
+
+private:
+    bool& m_stopped;
+};
+
+// A movie the user stopped is no movie to play: the export answers no and
+// the player stays closed, whatever the option says.
+TEST_F(QuickTimeExportTest, AnExportStoppedInTheProgressWindowOpensNoPlayer)
+{
+    drawStroke(drawing->drawingView()->height() / 2);
+    storeOptions({{"LaunchPlayerAfterQTExport", PlistValue(int64_t(1))}});
+    ASSERT_NO_FATAL_FAILURE(focus("DrawingWindow"));
+    bool stopped = false;
+    // A player over a file that is not there would say so in an alert.
+    std::vector<std::string> alerts;
+    const MessagePanelPresenter presenter = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.title);
+        return 1;
+    });
+    const MMX_ExportComponentMaker previous = MMX_RegisterExportComponent(
+        QT_FourCC("MooV"), [&stopped] { return std::make_unique<StoppedMovieComponent>(stopped); });
+    const size_t ran = exportWith({{"QFileDialog", [&](QWidget* panel) { confirmPanel(panel, moviePath()); }},
+                                   {"MovieExportSettingsDialog", [&](QWidget* dialog) { click(dialog, "okButton"); }}});
+    MMX_RegisterExportComponent(QT_FourCC("MooV"), previous);
+    QTest::qWait(300);
+    MessagePanel_SetPresenter(presenter);
+    ASSERT_EQ(ran, 2u);
+    ASSERT_TRUE(stopped) << "the progress window was there to stop";
+    EXPECT_EQ(PlaybackController::currentPlaybackController(), nullptr);
+    EXPECT_EQ(alerts, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(moviePath()));
+}
+
+} // namespace
+
+namespace {
+
+// A 32-bit world of the size, erased, with one pixel set (alpha first).
+std::unique_ptr<QT_GWorld> SettingsDialogWorld(int16_t width, int16_t height, int x, int y, QRgb colour)
+{
+    auto world = std::make_unique<QT_GWorld>(QT_Rect{0, 0, height, width}, 32);
+    world->Erase();
+    QT_PixMap pixels = world->GetPixMap();
+    uint8_t* pixel = pixels.baseAddr + size_t(y) * size_t(pixels.rowBytes) + size_t(x) * 4;
+    pixel[0] = 255;
+    pixel[1] = uint8_t(qRed(colour));
+    pixel[2] = uint8_t(qGreen(colour));
+    pixel[3] = uint8_t(qBlue(colour));
+    return world;
+}
+
+// The settings dialog over the real components: each shows the choices its
+// settings hold, the controls change exactly those atoms, and the component
+// itself changes only when the user confirms.
+TEST(MovieExportSettingsDialogTest, TheControlsChangeTheComponentsSettingsOnlyWhenConfirmed)
+{
+    const struct {
+        uint32_t subtype;
+        bool quality, standard, sound;
+    } cases[] = {{QT_FourCC("MooV"), true, false, true},
+                 {QT_FourCC("dvc!"), false, true, true},
+                 {QT_FourCC("grex"), false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QT_AtomKey(c.subtype));
+        std::unique_ptr<MMX_ExportComponent> component = MMX_OpenExportComponent(c.subtype);
+        ASSERT_NE(component, nullptr);
+        const QT_AtomContainer before = component->GetSettings();
+        MMX_DialogMovie movie;
+        movie.frame = SettingsDialogWorld(64, 48, 5, 7, qRgb(10, 20, 30));
+        movie.hasSound = true;
+        MovieExportSettingsDialog dialog(*component, movie);
+        EXPECT_EQ(dialog.qualityPopUp() != nullptr, c.quality);
+        EXPECT_EQ(dialog.standardPopUp() != nullptr, c.standard);
+        EXPECT_EQ(dialog.soundCheckBox() != nullptr, c.sound);
+        const QImage preview = dialog.preview()->pixmap().toImage();
+        ASSERT_EQ(preview.size(), QSize(64, 48));
+        EXPECT_EQ(preview.pixel(5, 7) & 0xffffff, qRgb(10, 20, 30) & 0xffffff);
+        EXPECT_EQ(preview.pixel(6, 7) & 0xffffff, 0xffffffu);
+
+        if (dialog.qualityPopUp())
+            dialog.qualityPopUp()->setCurrentIndex(0);
+        if (dialog.standardPopUp())
+            dialog.standardPopUp()->setCurrentIndex(1);
+        if (dialog.soundCheckBox())
+            dialog.soundCheckBox()->setChecked(false);
+        EXPECT_EQ(component->GetSettings(), before) << "nothing changes before the user confirms";
+
+        const QT_AtomContainer& chosen = dialog.settings();
+        EXPECT_TRUE(QT_IsVideoEnabled(chosen));
+        EXPECT_EQ(QT_IsSoundEnabled(chosen), !c.sound);
+        if (c.quality) {
+            uint8_t spatial[14] = {};
+            QT_GetVideoAtomData(chosen, QT_FourCC("sptl"), sizeof spatial, spatial);
+            EXPECT_EQ(QT_GetBE32(spatial + 10), 0u);
+        }
+        if (c.standard) {
+            uint8_t standard = 0;
+            QT_GetVideoAtomData(chosen, QT_FourCC("dvcv"), 1, &standard);
+            EXPECT_EQ(standard, 1) << "NTSC";
+        }
+        if (dialog.soundCheckBox()) {
+            dialog.soundCheckBox()->setChecked(true);
+            EXPECT_TRUE(QT_IsSoundEnabled(dialog.settings()));
+            EXPECT_TRUE(QT_IsVideoEnabled(dialog.settings()));
+        }
+    }
+}
+
+// Run as the movie builder runs it: cancelled, the component keeps its
+// settings and the run answers true; confirmed, it takes the dialog's.
+TEST(MovieExportSettingsDialogTest, ARunGivesTheComponentTheSettingsOnlyWhenConfirmed)
+{
+    for (const char* button : {"cancelButton", "okButton"}) {
+        SCOPED_TRACE(button);
+        std::unique_ptr<MMX_ExportComponent> component = MMX_OpenExportComponent(QT_FourCC("dvc!"));
+        ASSERT_NE(component, nullptr);
+        const QT_AtomContainer before = component->GetSettings();
+        MMX_DialogMovie movie;
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            auto* dialog = qobject_cast<MovieExportSettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->standardPopUp()->setCurrentIndex(1);
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>(button), Qt::LeftButton);
+            driven = true;
+        });
+        const bool cancelled = MovieExportSettingsDialog_run(*component, movie);
+        ASSERT_TRUE(driven);
+        const bool confirmed = std::string(button) == "okButton";
+        EXPECT_EQ(cancelled, !confirmed);
+        uint8_t standard = 0;
+        QT_GetVideoAtomData(component->GetSettings(), QT_FourCC("dvcv"), 1, &standard);
+        EXPECT_EQ(standard, confirmed ? 1 : 0);
+        if (!confirmed)
+            EXPECT_EQ(component->GetSettings(), before);
+    }
 }
 
 } // namespace

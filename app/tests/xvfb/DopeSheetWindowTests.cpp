@@ -25,7 +25,10 @@
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "FileUtils/UT_FileUtils.h"
+#include "Levels/AS_SoundElement.h"
 #include "Levels/AS_SoundLevel.h"
+#include "TableData.h"
+#include "PelmoCellData.h"
 #include "Composition/AS_CompositionOrder.h"
 #include "MMX_SoundEngine.h"
 #include "Text/LocalizedText.h"
@@ -467,6 +470,68 @@ TEST_F(DopeSheetWindowTest, EditSoundOpensTheSoundLevelEditor)
     DS_DopeSheetViewImpl_editSoundLevels(sheet->impl());
     EXPECT_TRUE(shown) << "the program's editor window came up";
     EXPECT_EQ(set->GetCommandHistory()->GetUndoTitle().str(), CString_localizedString("DS_EDIT_SOUND").str());
+    MMX_SoundEngine::GetInstance().SetChooser(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+// Until the speech recogniser lands, a stand-in gives each frame of the
+// sound the mouth of its frame number (0 to 8, 0 being no mouth).
+void DopeSheetWindow_fakeRecogniser(AS_SoundElement& element, int32_t, int32_t, double)
+{
+    for (int32_t frame = element.GetFirstFrame(); frame < element.GetEndFrame(); ++frame)
+        element.SetMouthShape(frame, (frame - element.GetFirstFrame()) % 9, false);
+}
+
+// Lip-sync of a speech file through the window: the sheet's grid shows a
+// mouth letter in each cell of the sound, and a mouth chosen for one frame
+// changes that cell only.
+TEST_F(DopeSheetWindowTest, LipSyncOfSpeechShowsMouthLettersInTheGrid)
+{
+    const std::string folder = UT_AddTrailingSlash(UT_MakeTempFolder()).str();
+    const std::string speech = folder + "speech.wav";
+    ASSERT_EQ(std::system(("espeak-ng -w '" + speech + "' 'Every frame shows its mouth.'").c_str()), 0);
+    MMX_SoundEngine::GetInstance().SetChooser([speech] { return UT_String(speech.c_str()); });
+    const AS_SoundLevel::LipSyncDetector previous = AS_SoundLevel::SetLipSyncDetector(DopeSheetWindow_fakeRecogniser);
+    CDopeSheetObj* scene = set->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    // A sound element added as the Element menu adds it.
+    DS_DopeSheetViewImpl_addElement(sheet->impl(), 1, "Voice", 2, 0);
+    settle();
+    AS_CellIteratorObservable& current = AS_GetCurrentCell();
+    current.ClearRange();
+    int32_t column = 0;
+    for (; column < scene->GetLevelCount(); ++column) {
+        current.SetCell(0, column);
+        if (dynamic_cast<AS_SoundLevel*>(current.GetLevel()))
+            break;
+    }
+    ASSERT_NE(dynamic_cast<AS_SoundLevel*>(current.GetLevel()), nullptr);
+    DS_DopeSheetViewImpl_importSound(sheet->impl(), -1);
+    ASSERT_TRUE(DS_DopeSheetViewImpl_isSoundCell(sheet->impl()));
+    current.SetCell(3, column);
+    DS_DopeSheetViewImpl_toggleLipSync(sheet->impl());
+    settle();
+    ASSERT_TRUE(DS_DopeSheetViewImpl_isLipSyncActive(sheet->impl()));
+
+    CPelmoGrid* grid = sheet->pelmoGrid();
+    ExtendedTableView& table = grid->pelmoTable();
+    ASSERT_LT(column, table.numberOfColumns());
+    auto mouths = [&] {
+        std::string shown;
+        for (int row = 0; row < 10; ++row) {
+            const TableData* value = grid->objectValueForTableColumn(table, table.tableColumn(column), row);
+            const _SoundCellData* sound = value && value->userData() ? value->userData()->soundData() : nullptr;
+            shown += sound ? sound->lipSync.mouth : '-';
+        }
+        return shown;
+    };
+    // Mouth 0 (none) shows as X, as mouth 8 does.
+    EXPECT_EQ(mouths(), "XABCDEFGXX");
+    DS_DopeSheetViewImpl_setMouthShape(sheet->impl(), 2);
+    settle();
+    EXPECT_EQ(mouths(), "XABBDEFGXX");
+
+    AS_SoundLevel::SetLipSyncDetector(previous);
     MMX_SoundEngine::GetInstance().SetChooser(nullptr);
     std::filesystem::remove_all(folder);
 }

@@ -645,6 +645,32 @@ TEST_F(PelmoGridTests, TheContextMenuFollowsTheClickAndTheSelection)
     EXPECT_EQ(PelmoBlockText(grid.selection()), "1 0 2 " + std::to_string(grid.numberOfRows()));
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(PelmoGridTests, TheRowNumbersArePaintedAgainOnTheNewRowsWhenTheRowHeightChanges)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.window()));
+    PaintCounter counter;
+    grid.rowNumbers().installEventFilter(&counter);
+    for (int height : {80, 22}) {
+        counter.paints = 0;
+        grid.setRowHeight(height);
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, 0) << "rows of " << height;
+    }
+    grid.rowNumbers().removeEventFilter(&counter);
+}
+
 TEST_F(PelmoGridTests, TheImportSoundMenuListsTenRecentSoundsAtMost)
 {
     CPelmoTable::setRecentSoundNames([](int index, QString& name) {

@@ -1,0 +1,104 @@
+#include "EndToEndSession.h"
+#include "SavedProjectSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The exposure sheet driven through its menus, contextual menus, keys and
+// dialogs in the built program under a virtual X display with a window
+// manager (EndToEndDopeSheet.sh). What each step did is read back from the
+// project saved after it.
+
+namespace {
+
+std::vector<int> Numbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos)
+            numbers.push_back(std::stoi(word));
+    }
+    return numbers;
+}
+
+std::vector<int> Rgb(const std::string& text)
+{
+    std::vector<int> rgb;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        rgb.push_back(std::atoi(part.c_str()));
+    return rgb;
+}
+
+TEST(EndToEndDopeSheet, MenusKeysAndDialogsEditTheSheetAndTheSavedProjectKeepsEveryEdit)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    if (std::system("command -v ffmpeg >/dev/null") != 0)
+        GTEST_SKIP() << "the ffmpeg program makes the sound";
+    EndToEndSession home;
+    const std::string sound = home / "tone.wav";
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 -ac 1 '" + sound +
+                           "'")
+                              .c_str()),
+              0);
+
+    ASSERT_EQ(home.RunTestScript("EndToEndDopeSheet.sh", "SOUND='" + sound + "'"), 0);
+    std::map<std::string, std::string> records = home.Records();
+    EXPECT_EQ(records["alert1"], "Number Out of Range") << "the number is checked before the name";
+    EXPECT_EQ(records["alert2"], "Rename Element") << "a name the scene has is refused";
+
+    // Each row: the step, then what the saved sheet holds after it.
+    const struct {
+        const char* step;
+        std::map<std::string, std::string> sheet;
+    } steps[] = {
+        {"added", {{"order", "Walk Drawing"}, {"hidden", ""}}},
+        {"newelement", {{"order", "Drawing 2 Walk Drawing"}}},
+        {"typed", {{"Drawing 2", "1 1 2"}}},
+        {"exposure", {{"Drawing 2", "1 1 2 2"}}},
+        {"inserted", {{"Drawing 2", "1 1 2 2 3 4 5"}}},
+        {"locked", {{"Drawing 2", "1 1 2 2 3# 4 5"}}},
+        {"noted", {{"Drawing 2", "1 1 2 2 3# 4[Blink here] 5"}}},
+        {"toback", {{"order", "Walk Drawing Drawing 2"}}},
+        {"hidden", {{"order", "Walk"}, {"hidden", "Drawing Drawing 2"}}},
+        {"shown", {{"order", "Walk Drawing Drawing 2"}, {"hidden", ""}}},
+        {"soundelement", {{"order", "Sound Walk Drawing Drawing 2"}, {"Sound", ""}}},
+        {"sound", {{"Sound", "<tone.wav>"}}},
+    };
+    for (const auto& s : steps) {
+        std::map<std::string, std::string> saved = SavedProjectSheet(home / (std::string(s.step) + ".zvpd"));
+        for (const auto& [key, value] : s.sheet)
+            EXPECT_EQ(saved[key], value) << "after " << s.step << ": " << key;
+    }
+
+    // Lip-sync on gives every frame of the sound a mouth: none (0, shown as
+    // X) until a recogniser has heard it; mouth B (2) went on the third
+    // frame only.
+    const std::string mouth = SavedProjectSheet(home / "mouth.zvpd")["Sound"];
+    ASSERT_EQ(mouth.rfind("<tone.wav> ", 0), 0u) << mouth;
+    const std::vector<int> mouths = Numbers(mouth);
+    ASSERT_GE(mouths.size(), 24u) << "two seconds of frames: " << mouth;
+    for (size_t frame = 0; frame < mouths.size(); ++frame)
+        EXPECT_EQ(mouths[frame], frame == 2 ? 2 : 0) << "frame " << frame;
+    EXPECT_EQ(records["mouthmarked"], "yes") << "a mouth chosen marks the project edited";
+
+    EXPECT_LT(std::atoi(records["reopened"].c_str()), 100)
+        << "the sheet reopened shows as it was saved (pixels apart: " << records["reopened"] << ")";
+    EXPECT_EQ(records["editsound"], "yes") << "Edit Sound opens the sound-level editor";
+    EXPECT_EQ(records["tooltip"], "yes") << "the note shows as the cell's tool tip";
+    const std::vector<int> soundCell = Rgb(records["soundcell"]);
+    const std::vector<int> besideCell = Rgb(records["besidecell"]);
+    ASSERT_EQ(soundCell.size(), 3u);
+    ASSERT_EQ(besideCell.size(), 3u);
+    EXPECT_GT(soundCell[2] - soundCell[0], 30) << "a cell far down the sound shows selected";
+    EXPECT_LT(besideCell[2] - besideCell[0], 10) << "the cell beside it does not";
+}
+
+} // namespace

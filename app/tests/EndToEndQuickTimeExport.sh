@@ -1,0 +1,92 @@
+# File > Export QuickTime Movie… chosen from the menu with keys on a new
+# project with one pencil stroke, with a window manager as on a desktop:
+# the save panel is confirmed with a typed name, then the movie settings are
+# cancelled (nothing is written) and, when $EXPORT is "yes", the export is
+# run again and confirmed, and the movie opens in the player. Sourced by
+# EndToEndUndoAndMenusTests.cpp with:
+#   $Q     the program          $OUT  where screenshots and records go
+#   $EXPORT "yes" for the confirmed export
+# Records: "panel <title>", "settings <title>", "cancelled <yes|no>" whether
+# a movie was there after the cancel, "player <title>" of the window that
+# showed the written movie, and copies of the user defaults after each
+# export as $OUT/<step>.plist.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a menu never opened, 95 the save never
+# showed in the title.
+
+. "$DRIVER"
+windowmanager
+
+DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
+
+# export: File > Export QuickTime Movie… with the keys of an open menu: the
+# item is third from the bottom (above Preferences… and Quit), and Up from
+# no selection starts at the bottom.
+export_movie() {
+  focus "$D"
+  xdotool mousemove --window "$D" 15 10 click 1
+  popup >/dev/null || fail 94
+  sleep 0.3
+  xdotool key Up Up Up Return
+}
+
+start
+focus "$W"
+xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
+xdotool key ctrl+a; xdotool type Export; xdotool key Return
+D=$(window "Drawing - Export.zvpd") || fail 92
+settle "$D"
+focus "$D"
+set -- $(geometry "$D")
+CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
+pencil
+xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
+for dx in -60 -30 0 30 60 80; do
+  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+
+# The panel confirmed with a typed name, the settings cancelled by Escape.
+export_movie
+PANEL=$(window "Save As") || fail 92
+settle "$PANEL"
+focus "$PANEL"
+record panel "$(xdotool getwindowname "$PANEL")"
+shot "$PANEL" panel
+xdotool key ctrl+a; xdotool type Cancelled; xdotool key Return
+S=$(window "QuickTime Movie Settings") || fail 92
+settle "$S"
+focus "$S"
+record settings "$(xdotool getwindowname "$S")"
+shot "$S" settings
+xdotool key Escape
+gone "QuickTime Movie Settings" || fail 92
+sleep 0.5
+[ -e "$HOME/Cancelled.mov" ] && record cancelled yes || record cancelled no
+cp "$DEFAULTS" "$OUT/cancelled.plist" 2>/dev/null
+
+if [ "$EXPORT" = yes ]; then
+  export_movie
+  PANEL=$(window "Save As") || fail 92
+  settle "$PANEL"
+  focus "$PANEL"
+  xdotool key ctrl+a; xdotool type Written; xdotool key Return
+  S=$(window "QuickTime Movie Settings") || fail 92
+  settle "$S"
+  focus "$S"
+  xdotool key Return
+  # The export's progress window comes and goes; the player stays.
+  PW=$(window "Playback") || fail 92
+  settle "$PW"
+  record player "$(xdotool getwindowname "$PW")"
+  shot "$PW" player
+  cp "$DEFAULTS" "$OUT/written.plist" 2>/dev/null
+  focus "$PW"
+  xdotool key alt+F4
+  gone "Playback" || fail 92
+fi
+# Saved, so that quitting asks nothing.
+focus "$D"
+saved "Drawing - Export.zvpd"
+quit
