@@ -51,7 +51,8 @@ void MMX_FramePlacement::Advance(uint32_t current)
     const double last = double(m_endFrame == m_startFrame ? m_startFrame : m_endFrame - 1);
     // Past the playback's end nothing is placed; behind the clock's frame
     // the sounds have to go now whatever the look-ahead says.
-    m_horizon = uint32_t(std::clamp<double>(double(m_startFrame) + frames, double(current), std::max<double>(current, last)));
+    const double highest = std::max<double>(current, last);
+    m_horizon = uint32_t(std::clamp<double>(double(m_startFrame) + frames, double(current), highest));
 }
 
 void MMX_FramePlacement::Commit()
