@@ -1,5 +1,6 @@
 #include "MMX_SoundBuffer.h"
 
+#include "MMX_FramePlacement.h"
 #include "MMX_Mixer.h"
 #include "MMX_SoundData.h"
 #include "MMX_SoundFile.h"
@@ -371,7 +372,7 @@ void MMX_SoundBuffer::SetPreloaded(bool keep)
         m_data.reset();
 }
 
-int MMX_SoundBuffer::PlayAtFrame(int32_t frame, double fps, int32_t limit)
+int MMX_SoundBuffer::PlayAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement* placement)
 {
     if (!m_enabled)
         return 0;
@@ -379,7 +380,9 @@ int MMX_SoundBuffer::PlayAtFrame(int32_t frame, double fps, int32_t limit)
     const int64_t end = m_description.endFrame;
     const bool playing = IsPlaying();
     if (!playing) {
-        if (frame == first) {
+        if (placement && placement->IsOpen()) {
+            PlaceAtFrame(frame, fps, limit, *placement);
+        } else if (frame == first) {
             Play(0, 0);
         } else if (frame > first && frame < end) {
             if (limit != 0 && limit >= first)
@@ -392,6 +395,30 @@ int MMX_SoundBuffer::PlayAtFrame(int32_t frame, double fps, int32_t limit)
         return 0;
     }
     return 1;
+}
+
+// A sound placed ahead is in the mixer before its frame comes, so it counts
+// as playing from then on and is not placed twice; one that ended before
+// its end frame (a region shorter than its frames) is not placed again
+// either, as its first frame was placed already.
+void MMX_SoundBuffer::PlaceAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement& placement)
+{
+    const int64_t first = m_description.firstFrame;
+    const int64_t end = m_description.endFrame;
+    const int64_t start = placement.GetStartFrame();
+    const int64_t stop = placement.GetEndFrame();
+    if (end <= first || first > int64_t(placement.GetHorizon()) || end <= frame || end <= start || first >= stop)
+        return;
+    if (placement.GetPlacedThrough() >= 0 && first <= placement.GetPlacedThrough())
+        return;
+    if (limit != 0 && limit >= first)
+        return;
+    if (!(fps > 0))
+        return;
+    const int64_t from = std::max(first, start);
+    const int64_t until = std::min(end, stop);
+    PlayAt(double(from - first) / fps, placement.GetSampleOfFrame(uint32_t(from)),
+           placement.GetSampleOfFrame(uint32_t(until)));
 }
 
 int MMX_SoundBuffer::Refresh()

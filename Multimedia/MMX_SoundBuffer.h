@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class MMX_FramePlacement;
 class MMX_SoundData;
 class MMX_SoundSource;
 class MMX_Voice;
@@ -68,7 +69,15 @@ public:
     // starts at its first frame, or inside its frames when `limit` (a shown
     // frame, 0 for none) has not reached them, and stops from its end frame
     // on. 0 when it is disabled or stopped here, else 1.
-    int PlayAtFrame(int32_t frame, double fps, int32_t limit);
+    //
+    // With a placement the sound goes on the output's time line instead:
+    // when its first frame lies after the frames placed so far and up to
+    // the placement's horizon, it is handed to the mixer now, to sound from
+    // its first frame's sample (from the playback's start frame's sample,
+    // inside the sound, when the playback starts inside it) until the
+    // sample of its end frame or of the playback's end. `frame` is the
+    // clock's frame; `limit` holds as without a placement.
+    int PlayAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement* placement = nullptr);
     // Reads the file again as it now is on disk; a playing sound goes on
     // from where it was. 0, or -1 when the file no longer holds sound.
     int Refresh();
@@ -129,6 +138,7 @@ private:
     int32_t FileRate();
     std::vector<MMX_VoiceFade> VoiceFades();
     void StartVoice(double time, double duration, int64_t at, int64_t until);
+    void PlaceAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement& placement);
 
     int32_t m_id;
     UT_CountedPtr<MMX_SoundSource> m_source;

@@ -131,12 +131,12 @@ int MMX_SoundEngine::SetPreloaded(bool keep)
     return 0;
 }
 
-void MMX_SoundEngine::PlayAllAtFrame(int32_t frame, double fps, int32_t limit)
+void MMX_SoundEngine::PlayAllAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement* placement)
 {
     if (!m_preloaded)
         return;
     for (const auto& entry : m_sounds)
-        entry.second->PlayAtFrame(frame, fps, limit);
+        entry.second->PlayAtFrame(frame, fps, limit, placement);
 }
 
 int MMX_SoundEngine::RefreshAll()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class MMX_FramePlacement;
 class MMX_SoundBuffer;
 class MMX_SoundProbe;
 class MMX_SoundSource;
@@ -49,8 +50,9 @@ public:
     int SetPreloaded(bool keep);
     bool IsPreloaded() const { return m_preloaded; }
     // Starts or stops every sound for the frame (MMX_SoundBuffer::PlayAtFrame),
-    // only while the sounds are preloaded for a playback.
-    void PlayAllAtFrame(int32_t frame, double fps, int32_t limit);
+    // only while the sounds are preloaded for a playback; with a placement
+    // on the output's time line.
+    void PlayAllAtFrame(int32_t frame, double fps, int32_t limit, const MMX_FramePlacement* placement = nullptr);
     // Reads every sound's file again; the first failure, else 0.
     int RefreshAll();
     // The paths of the live sound files; their count.

@@ -44,6 +44,12 @@ bool MMX_SynchEngine_GetStatus(MMX_SynchEngineRef engine, MMX_SynchStatus* statu
     return engine && MMX_SynchEntryPointsEngine(engine)->GetStatus(status);
 }
 
+void MMX_SynchEngine_SetTimeSource(MMX_SynchEngineRef engine, MMX_SynchTimeSource* source)
+{
+    if (engine)
+        MMX_SynchEntryPointsEngine(engine)->SetTimeSource(source);
+}
+
 MMX_Synch* MMX_Synch_Create() { return new MMX_Synch; }
 
 void MMX_ReleaseObject(MMX_Synch* synch) { delete synch; }

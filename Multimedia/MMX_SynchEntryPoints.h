@@ -4,6 +4,7 @@
 #include "MMX_SynchStatus.h"
 
 struct NSNotification;
+class MMX_SynchTimeSource;
 class NSNotificationCenterRef;
 
 // The plain entry points of the playback clock, for the playback window and
@@ -19,6 +20,9 @@ void MMX_SynchEngine_Run(MMX_SynchEngineRef engine, MMX_SynchInfo* info);
 // `wait` is not used: Stop always waits for the clock thread.
 void MMX_SynchEngine_Stop(MMX_SynchEngineRef engine, bool wait);
 bool MMX_SynchEngine_GetStatus(MMX_SynchEngineRef engine, MMX_SynchStatus* status);
+// Where the clock's time comes from (MMX_SynchEngine::SetTimeSource; null:
+// the steady clock); not while it runs.
+void MMX_SynchEngine_SetTimeSource(MMX_SynchEngineRef engine, MMX_SynchTimeSource* source);
 
 MMX_Synch* MMX_Synch_Create();
 // Deletes the object; delete the engine that ran on it first.

@@ -1,5 +1,6 @@
 #include "support/WaveTestSupport.h"
 
+#include "MMX_FramePlacement.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_SoundFile.h"
@@ -332,6 +333,59 @@ TEST_F(SoundPlaybackTests, PlayAtFrameStartsInsideTheSoundsFrames)
     EXPECT_EQ(sound->PlayAtFrame(24, 24, 0), 0);
     EXPECT_FALSE(sound->IsPlaying());
     sound->SetEnabled(true);
+}
+
+struct OutputPlacementCase {
+    const char* name;
+    uint32_t start; // the playback's frames [start, end)
+    uint32_t end;
+    int64_t at;     // output frames after the start frame's sample where it
+                    // sounds, -1 when it is not handed over yet
+    int32_t from;   // first file frame heard
+    int32_t length; // file frames heard
+};
+
+// A sound on animation frames [24, 48) at 24 fps, placed on the output's
+// time line from the playback's first frame: the look-ahead reaches three
+// frames past it.
+TEST_F(SoundPlaybackTests, PlayAtFrameWithAPlacementPutsTheSoundOnItsFramesSample)
+{
+    const int32_t frame = kRate / 24 + 1; // 1837.5 rounded up
+    const OutputPlacementCase cases[] = {
+        {"ahead of its frame", 22, 60, 3675, 0, 24 * frame},
+        {"beyond the look-ahead", 10, 60, -1, 0, 0},
+        {"the playback starts inside it", 30, 60, 0, kRate / 4, 18 * frame},
+        {"the playback ends inside it", 22, 26, 3675, 0, 3675},
+    };
+    MMX_SoundDescription description;
+    sound->GetFormat(description);
+    description.firstFrame = 24;
+    description.endFrame = 48;
+    ASSERT_EQ(sound->SetFormat(description), 0);
+    for (const OutputPlacementCase& c : cases) {
+        MMX_FramePlacement placement;
+        ASSERT_TRUE(placement.Open(c.start, c.end, 24)) << c.name;
+        placement.Advance(c.start);
+        EXPECT_EQ(sound->PlayAtFrame(int32_t(c.start), 24, 0, &placement), 1) << c.name;
+        placement.Commit();
+        EXPECT_EQ(sound->IsPlaying(), c.at >= 0) << c.name;
+        if (c.at < 0)
+            continue;
+        const int64_t silent = placement.GetOriginSample() + c.at - MMX_Mixer::GetInstance().GetMixedFrames();
+        EXPECT_EQ(device.Pull(int32_t(silent)), std::vector<int16_t>(std::size_t(2 * silent), 0)) << c.name;
+        const std::vector<int16_t> heard = device.Pull(std::min(c.length, 4000) + 10);
+        std::vector<int16_t> expected = Spans(file, {{c.from, c.from + std::min(c.length, 4000)}});
+        if (c.length <= 4000)
+            expected.resize(expected.size() + 20, 0);
+        else
+            expected = Spans(file, {{c.from, c.from + 4010}});
+        EXPECT_EQ(heard, expected) << c.name;
+        // Its frames were placed: a frame inside them does not start it again.
+        sound->Stop();
+        placement.Advance(c.start + 1);
+        sound->PlayAtFrame(int32_t(c.start + 1), 24, 0, &placement);
+        EXPECT_FALSE(sound->IsPlaying()) << c.name;
+    }
 }
 
 // The engine starts sounds by frame only while they are preloaded for a

@@ -6,6 +6,8 @@
 
 #include "Data/SE_SoundLevelDlgData.h"
 #include "Images/NSImages.h"
+#include "MMX_Mixer.h"
+#include "MMX_OutputTimeSource.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_Synch.h"
@@ -530,6 +532,7 @@ void SE_SoundLevelEditorController::onPlayLevel()
     m_synchInfo.m_pNotification = m_notification;
     m_stopLevelPressed = false;
     m_lastHandledFrame = 0;
+    startOnOutput();
     MMX_SynchEngine_Run(m_synchEng, &m_synchInfo);
     for (QPushButton* cell : m_playWaveMatrix)
         cell->setEnabled(false);
@@ -539,6 +542,31 @@ void SE_SoundLevelEditorController::onPlayLevel()
     m_lipSyncButton->setEnabled(false);
     m_deleteButton->setEnabled(false);
     m_insertButton->setEnabled(false);
+}
+
+// The clock shows the first frame only once the output has played up to
+// it, by when the mixer is past it: the sounds of the first frames go to the
+// mixer before the clock runs. Without an output the steady clock paces the
+// frames and each sound starts when the window hears of its frame.
+void SE_SoundLevelEditorController::startOnOutput()
+{
+    const uint32_t start = m_synchInfo.m_StartFrame;
+    if (!m_placement.Open(start, start + m_synchInfo.m_FrameCount, m_synchInfo.m_fps)) {
+        MMX_SynchEngine_SetTimeSource(m_synchEng, nullptr);
+        return;
+    }
+    m_outputTime = std::make_unique<MMX_OutputTimeSource>(MMX_Mixer::GetInstance());
+    m_outputTime->SetStartFrame(m_placement.GetOriginSample());
+    MMX_SynchEngine_SetTimeSource(m_synchEng, m_outputTime.get());
+    placeSounds(start);
+}
+
+void SE_SoundLevelEditorController::placeSounds(uint32_t frame)
+{
+    m_placement.Advance(frame);
+    MMX_SoundEngine::GetInstance().PlayAllAtFrame(static_cast<int32_t>(frame), m_placement.GetFps(),
+                                                  m_lastHandledFrame, &m_placement);
+    m_placement.Commit();
 }
 
 void SE_SoundLevelEditorController::onSynchFrame()
@@ -552,7 +580,10 @@ void SE_SoundLevelEditorController::onSynchFrame()
     // starts inside its frames unless this window already handled a frame
     // at or past it (the clock's shown frame may run ahead of both).
     const auto frame = static_cast<int32_t>(status.currentFrame);
-    MMX_SoundEngine::GetInstance().PlayAllAtFrame(frame, status.fps, m_lastHandledFrame);
+    if (m_placement.IsOpen())
+        placeSounds(status.currentFrame);
+    else
+        MMX_SoundEngine::GetInstance().PlayAllAtFrame(frame, status.fps, m_lastHandledFrame);
     m_lastHandledFrame = frame;
     m_soundLevelView->setPlaybackPointer(static_cast<int32_t>(status.currentFrame) + 1, true);
 }

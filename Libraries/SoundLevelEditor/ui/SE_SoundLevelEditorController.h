@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MMX_FramePlacement.h"
 #include "MMX_SynchEntryPoints.h"
 #include "MMX_SynchInfo.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class AS_SoundElement;
+class MMX_OutputTimeSource;
 class MMX_SoundBuffer;
 class QAbstractButton;
 class QCheckBox;
@@ -100,6 +102,8 @@ public:
     bool levelPlaying() const { return MMX_SynchEngine_IsRunning(m_synchEng); }
     bool previewing() const { return m_playbackBuffer != nullptr; }
     const MMX_SynchInfo& synchInfo() const { return m_synchInfo; }
+    // Where the latest level playback's frames sound on the output.
+    const MMX_FramePlacement& levelPlacement() const { return m_placement; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +120,8 @@ private:
     void enableButtons();
     void onSynchFrame();
     void onSynchFinish();
+    void startOnOutput();
+    void placeSounds(uint32_t frame);
     void startTimer();
     void stopTimer();
     void onTimer();
@@ -158,6 +164,11 @@ private:
     MMX_SoundBuffer* m_playbackBuffer = nullptr;
     MMX_SynchEngineRef m_synchEng = nullptr;
     MMX_SynchInfo m_synchInfo;
+    // Level playback follows the sound output when it can play: the clock
+    // shows a frame when its sound is heard, and each sound is handed to the
+    // mixer ahead, on the sample of its frame.
+    MMX_FramePlacement m_placement;
+    std::unique_ptr<MMX_OutputTimeSource> m_outputTime;
     int32_t m_WindowHeight = 0;
     int32_t m_WindowWidth = 0;
     bool m_nTimer = false;

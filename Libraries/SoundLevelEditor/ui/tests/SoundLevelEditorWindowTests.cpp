@@ -3,6 +3,7 @@
 // engine's sounds after the window closed.
 #include "support/SoundLevelEditorUiFixture.h"
 
+#include "MMX_FramePlacement.h"
 #include "MMX_Mixer.h"
 #include "MMX_SoundBuffer.h"
 #include "SE_Ruler.h"
@@ -160,21 +161,36 @@ TEST_F(SoundLevelEditorWindowTest, LevelPlaybackStartsEachSoundOnTheSampleOfItsF
     editor->data().setStopTime(1, 0.1f);
     SetRange(5, 20, 8);
     std::vector<int16_t> heard;
+    int64_t opened = 0;
     {
         SoundLevelEditorCapture capture(*folder + "output.raw");
+        // The device is closed: the capture's first sample is the mixer's
+        // output frame of this moment.
+        opened = MMX_Mixer::GetInstance().GetMixedFrames();
         Click(editor->levelCell(3));
         ASSERT_TRUE(SoundLevelEditorUiWaitFor([this] { return LevelPlaybackEnded(); }, 5000));
         heard = capture.Finish();
     }
+    const MMX_FramePlacement& placement = editor->levelPlacement();
+    ASSERT_TRUE(placement.IsOpen()) << "the clock followed the output";
+    ASSERT_EQ(placement.GetStartFrame(), 7u) << "the clock started on frame 7";
     const int64_t first = SoundLevelEditorOnset(heard, 0, 0);
     ASSERT_GE(first, 0) << "the sound of frame 9 was heard";
     const int64_t second = SoundLevelEditorOnset(heard, first, MMX_Mixer::kRate / 20);
     ASSERT_GE(second, 0) << "the sound of frame 14 was heard";
-    const int64_t frame = MMX_Mixer::kRate / kFps;
-    // A sound starts with the mixer's next block after the window heard of
-    // its frame, so a busy main thread delays it: two frames of slack.
-    EXPECT_NEAR(static_cast<double>(second - first), 5.0 * frame, 2.0 * frame)
-        << "five frames apart";
+    const double frame = double(MMX_Mixer::kRate) / kFps;
+    const int64_t heardAt[] = {first, second};
+    for (int32_t i = 0; i < 2; ++i) {
+        const auto start = static_cast<uint32_t>(editor->data().getStartFrame(i));
+        // Frame f sounds (f - 7) frames after the clock's first frame.
+        const int64_t due = placement.GetSampleOfFrame(start) - opened;
+        EXPECT_EQ(placement.GetSampleOfFrame(start) - placement.GetOriginSample(),
+                  std::llround((start - 7.0) * frame))
+            << "frame " << start;
+        EXPECT_NEAR(static_cast<double>(heardAt[i]), static_cast<double>(due), frame)
+            << "the sound of frame " << start << " begins on its sample";
+    }
+    EXPECT_NEAR(static_cast<double>(second - first), 5.0 * frame, frame) << "five frames apart";
 }
 
 TEST_F(SoundLevelEditorWindowTest, RepeatRestartsAtTheRangeStartUntilStopped)
