@@ -64,7 +64,9 @@ flaPlacement* flaPlacementMaker::ForSceneElement(const UT_Matrix4& p, int depth,
     auto* order = dynamic_cast<AS_SPCompositionOrder*>(m_order);
     if (!m_camera || !order)
         return nullptr;
-    AS_CameraView view;
+    // The movie frame is the camera frame, as the other frame exporters show
+    // it: the interactive view's margin would shrink every scene by 1 %.
+    AS_CameraView view(true);
     view.SetCamera(m_camera);
     view.SetViewSize(1.0 / m_aspect, 1.0);
     const UT_Matrix4 v = view.GetViewMatrix(order, frame, bounds);
