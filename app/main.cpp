@@ -8,6 +8,7 @@
 #include "Shell/ZVApplication.h"
 #include "DopeSheet/DopeSheetViewController.h"
 #include "SequenceUI/SceneListWindowController.h"
+#include "TimeLine/TimelineController.h"
 #include "Startup/WindowSideInstalls.h"
 
 #include "QtCommandRouting.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     CanvasViewClasses_register();
     SceneListWindowController_register();
     DopeSheetViewController_register();
+    TimelineController_register();
     // The drawing and scene tools, their managers' responders and the
     // playback responder.
     WindowSideInstalls_install();

@@ -11,6 +11,10 @@ public:
     OB_Observable() = default;
     virtual ~OB_Observable() = default;
 
+    // How many observers are registered (a leak check for those that come
+    // and go with a document).
+    size_t CountObservers() const { return m_observers.size(); }
+
 protected:
     std::vector<Observer*> m_observers;
 };

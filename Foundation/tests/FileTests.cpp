@@ -13,6 +13,7 @@
 #include <map>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <sys/stat.h>
@@ -260,5 +261,250 @@ TEST(CDiskFile, OpensOnlyPlainFilesAndNeverWaits)
     }
     EXPECT_EQ(CFileException::ErrorText(CFileException::kNotPlainFile),
               "Is not a plain file (a pipe, a device or a socket)");
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+constexpr uint32_t kBuffer = CDiskFile::kReadBufferSize;
+
+// Bytes that do not repeat with the buffer's size, so that a byte served from
+// the wrong place in the file shows.
+uint8_t PatternByte(uint32_t offset) { return static_cast<uint8_t>(offset * 7 + offset / 251); }
+
+std::vector<uint8_t> Pattern(uint32_t from, uint32_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i)
+        bytes[i] = PatternByte(from + i);
+    return bytes;
+}
+
+std::string WritePatternFile(const std::string& folder, uint32_t length)
+{
+    const std::string path = folder + "/pattern.bin";
+    const std::vector<uint8_t> bytes = Pattern(0, length);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    return path;
+}
+
+std::vector<uint8_t> ReadBytes(CFile& file, uint32_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    file.Read(bytes.data(), count);
+    return bytes;
+}
+
+// The path and the text of the failure of `action`.
+std::string Failure(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CFileException& e) {
+        return std::string(e.GetFileName() ? e.GetFileName() : "(no path)") + ": " + e.what();
+    }
+    return "(no exception)";
+}
+
+// Read system calls this process has made so far.
+long ReadCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return -1;
+}
+
+} // namespace
+
+TEST(CDiskFile, ReadsOfMixedSizesAcrossBufferEndsMatchTheFile)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const uint32_t length = 3 * kBuffer + 123;
+    const std::string path = WritePatternFile(folder, length);
+    CDiskFile file{UT_String(std::string_view(path))};
+    file.Open(O_RDONLY);
+    const uint32_t sizes[] = {1, 3, kBuffer - 5, 7, 2, kBuffer + 9, 1, kBuffer / 2, 0, 8, 100, 3};
+    uint32_t offset = 0;
+    for (uint32_t size : sizes) {
+        ASSERT_EQ(ReadBytes(file, size), Pattern(offset, size)) << "at " << offset << ", " << size << " bytes";
+        offset += size;
+        EXPECT_EQ(file.GetPosition(), offset);
+        EXPECT_EQ(file.GetLength(), length);
+    }
+    const uint32_t rest = length - offset;
+    EXPECT_EQ(ReadBytes(file, rest), Pattern(offset, rest));
+    EXPECT_TRUE(file.IsEOF());
+    // A read past the end gives what is left, ends at the end, and says so.
+    file.Seek(-2, CFile::kEnd);
+    std::vector<uint8_t> tail(10, 0);
+    EXPECT_EQ(Failure([&] { file.Read(tail.data(), 10); }), path + ": end of file");
+    EXPECT_EQ(std::vector<uint8_t>(tail.begin(), tail.begin() + 2), Pattern(length - 2, 2));
+    EXPECT_EQ(file.GetPosition(), length);
+    file.Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CDiskFile, SeeksBackAndForthReadTheRightBytes)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const uint32_t length = 2 * kBuffer + 10;
+    const std::string path = WritePatternFile(folder, length);
+    CDiskFile file{UT_String(std::string_view(path))};
+    file.Open(O_RDONLY);
+    struct Step {
+        int32_t offset;
+        int origin;
+        uint32_t expectedPosition;
+        uint32_t read;
+    };
+    const Step steps[] = {
+        {10, CFile::kBegin, 10, 4},          {-8, CFile::kCurrent, 6, 4},
+        {kBuffer - 12, CFile::kCurrent, kBuffer - 2, 4}, {-4, CFile::kCurrent, kBuffer - 2, 8},
+        {-20, CFile::kEnd, length - 20, 20}, {0, CFile::kBegin, 0, 1},
+        {0, CFile::kCurrent, 1, kBuffer},    {-int32_t(kBuffer), CFile::kCurrent, 1, 2},
+    };
+    for (const Step& s : steps) {
+        file.Seek(s.offset, s.origin);
+        ASSERT_EQ(file.GetPosition(), s.expectedPosition) << s.offset << " from " << s.origin;
+        ASSERT_EQ(ReadBytes(file, s.read), Pattern(s.expectedPosition, s.read)) << s.offset << " from " << s.origin;
+        EXPECT_EQ(file.GetPosition(), s.expectedPosition + s.read);
+    }
+    // A refused seek keeps the place reached, buffered or not.
+    EXPECT_EQ(Failure([&] { file.Seek(-100, CFile::kCurrent); }), path + ": " + CFileException::ErrorText(EINVAL));
+    EXPECT_EQ(file.GetPosition(), 3u);
+    EXPECT_EQ(ReadBytes(file, 2), Pattern(3, 2));
+    file.Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CDiskFile, WritesAndReadsMixOnOneFile)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = WritePatternFile(folder, kBuffer + 100);
+    CDiskFile file{UT_String(std::string_view(path))};
+    file.Open(O_RDWR);
+
+    // A write after a read lands where the reader stands, not where the
+    // buffer left the descriptor.
+    EXPECT_EQ(ReadBytes(file, 10), Pattern(0, 10));
+    file.WriteUInt32(0xAABBCCDD);
+    EXPECT_EQ(file.GetPosition(), 14u);
+    EXPECT_EQ(ReadBytes(file, 4), Pattern(14, 4));
+    file.Seek(10, CFile::kBegin);
+    EXPECT_EQ(file.ReadUInt32(), 0xAABBCCDDu);
+
+    // A read after a write sees the written bytes, also past the old end.
+    file.Seek(0, CFile::kEnd);
+    file.WriteUInt16(0x1234);
+    EXPECT_EQ(file.GetLength(), kBuffer + 102);
+    file.Seek(-2, CFile::kCurrent);
+    EXPECT_EQ(file.ReadUInt16(), 0x1234u);
+    EXPECT_TRUE(file.IsEOF());
+
+    // Shortening the file while bytes past the new end are buffered.
+    file.Seek(0, CFile::kBegin);
+    EXPECT_EQ(ReadBytes(file, 4), Pattern(0, 4));
+    file.SetLength(6);
+    EXPECT_EQ(file.GetLength(), 6u);
+    EXPECT_EQ(file.GetPosition(), 4u);
+    std::vector<uint8_t> tail(4, 0);
+    EXPECT_EQ(Failure([&] { file.Read(tail.data(), 4); }), path + ": end of file");
+    EXPECT_EQ(std::vector<uint8_t>(tail.begin(), tail.begin() + 2), Pattern(4, 2));
+    EXPECT_EQ(tail[2], 0);
+    file.Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CDiskFile, TruncationByAnotherDescriptorEndsTheReading)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const uint32_t length = 3 * kBuffer;
+    const std::string path = WritePatternFile(folder, length);
+    CDiskFile file{UT_String(std::string_view(path))};
+    file.Open(O_RDONLY);
+    EXPECT_EQ(ReadBytes(file, 16), Pattern(0, 16));
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+
+    // Reading on in order: the end shows at the latest where the bytes read
+    // before the truncation end, with a clear error and a true length.
+    uint32_t offset = 16;
+    std::string failure;
+    while (failure.empty() && offset < length) {
+        std::vector<uint8_t> bytes(1000, 0);
+        failure = Failure([&] { file.Read(bytes.data(), 1000); });
+        if (failure == "(no exception)") {
+            ASSERT_EQ(bytes, Pattern(offset, 1000));
+            failure.clear();
+            offset += 1000;
+        }
+    }
+    EXPECT_EQ(failure, path + ": end of file");
+    EXPECT_LE(offset, kBuffer);
+    EXPECT_EQ(file.GetLength(), 100u);
+
+    // After a seek, nothing past the new end is served.
+    file.Seek(200, CFile::kBegin);
+    EXPECT_EQ(Failure([&] { ReadBytes(file, 1); }), path + ": end of file");
+    file.Seek(96, CFile::kBegin);
+    EXPECT_EQ(ReadBytes(file, 4), Pattern(96, 4));
+    EXPECT_EQ(Failure([&] { ReadBytes(file, 1); }), path + ": end of file");
+    EXPECT_TRUE(file.IsEOF());
+    file.Close();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CDiskFile, EndOfFileOnABufferBoundary)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    for (uint32_t length : {kBuffer, 2 * kBuffer}) {
+        const std::string path = WritePatternFile(folder, length);
+        CDiskFile file{UT_String(std::string_view(path))};
+        file.Open(O_RDONLY);
+        bool same = true;
+        for (uint32_t offset = 0; offset < length; offset += 4)
+            same = same && file.ReadUInt32() == (uint32_t(PatternByte(offset)) | uint32_t(PatternByte(offset + 1)) << 8 |
+                                                 uint32_t(PatternByte(offset + 2)) << 16 |
+                                                 uint32_t(PatternByte(offset + 3)) << 24);
+        EXPECT_TRUE(same) << length;
+        EXPECT_TRUE(file.IsEOF()) << length;
+        EXPECT_EQ(file.GetPosition(), length);
+        EXPECT_EQ(Failure([&] { file.ReadUInt8(); }), path + ": end of file") << length;
+        EXPECT_EQ(file.GetPosition(), length);
+        // A read of exactly the rest, in one call, from the boundary before.
+        file.Seek(-int32_t(kBuffer), CFile::kEnd);
+        EXPECT_EQ(ReadBytes(file, kBuffer), Pattern(length - kBuffer, kBuffer)) << length;
+        file.Close();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Opening a project reads one small value at a time; each must not cost a
+// system call.
+TEST(CDiskFile, SmallReadsShareSystemCalls)
+{
+    const std::string folder = TempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = WritePatternFile(folder, 4 * kBuffer);
+    CDiskFile file{UT_String(std::string_view(path))};
+    file.Open(O_RDONLY);
+    const long before = ReadCalls();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < kBuffer; ++i)
+        sum += file.ReadUInt32();
+    const long calls = ReadCalls() - before;
+    EXPECT_LE(calls, 16) << sum;
+    file.Close();
     std::filesystem::remove_all(folder);
 }

@@ -15,6 +15,8 @@
 #include "Timeline/TL_TimelineEntryPoints.h"
 
 #include <QApplication>
+
+#include <gtest/gtest.h>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -33,6 +35,15 @@ inline QApplication& TimelineUiTestApp()
     static char* argv[] = {name, nullptr};
     return *new QApplication(argc, argv);
 }
+
+// Made before the first test, whatever order the tests run in: fixtures hold
+// widgets as members, which are built before their SetUp runs.
+class TimelineUiTestAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { TimelineUiTestApp(); }
+};
+inline ::testing::Environment* const kTimelineUiTestAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TimelineUiTestAppEnvironment);
 
 // Every notification of one name, with its sender.
 class NotificationLog {
