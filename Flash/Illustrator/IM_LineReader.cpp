@@ -94,6 +94,15 @@ bool IM_LineReader::FindTextAndPosition(const std::string& text, std::string& li
     return true;
 }
 
+bool IM_LineReader::NextLine(std::string& line)
+{
+    if (!m_ok || !ReadLine(line)) {
+        line.clear();
+        return false;
+    }
+    return true;
+}
+
 bool IM_LineReader::ReadNumbers(const std::string& text, int count, float* out)
 {
     struct Token {

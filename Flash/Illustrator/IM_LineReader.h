@@ -27,6 +27,9 @@ public:
     // As FindLine; `line` is the found line, else emptied.
     bool FindText(const std::string& text, std::string& line, int64_t start);
     bool FindTextAndPosition(const std::string& text, std::string& line, int64_t start, int64_t& position);
+    // The line behind the one read last (the file's first at the start);
+    // false at the end of the file.
+    bool NextLine(std::string& line);
 
     // True when the text holds exactly `count` numbers (runs of digits and
     // points that begin with a digit), read into `out`.

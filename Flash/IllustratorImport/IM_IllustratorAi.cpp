@@ -4,6 +4,7 @@
 #include "Color/CM_Palette.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Illustrator/IM_Decimal.h"
+#include "Illustrator/IM_GradientIndex.h"
 #include "Illustrator/IM_LineReader.h"
 #include "Illustrator/IM_PageParser.h"
 #include "Illustrator/IM_PageScanner.h"
@@ -408,51 +409,47 @@ bool IM_IllustratorAi::ReadGradient(const std::string& name)
     if (m_path.empty() || name.empty() || m_missingGradients.count(name))
         return false;
     auto definition = std::make_unique<IM_GradientDefinition>();
-    IM_LineReader reader(m_path);
+    if (!m_gradients) {
+        m_gradients = std::make_unique<IM_GradientIndex>();
+        m_gradients->Read(m_path);
+    }
     bool read = false;
-    if (reader.IsOk()) {
-        reader.SetStopText("%%EndSetup");
-        reader.SetStopping(true);
-        int64_t position = 0;
-        std::string line;
-        float header[2] = {0.0f, 0.0f};
-        if (reader.FindPosition("%AI5_BeginGradient: " + name, position, 0)) {
-            reader.SetStopText("%AI5_EndGradient");
-            read = reader.FindTextAndPosition(name, line, position, position) &&
-                   IM_LineReader::ReadNumbers(line.substr(std::min(name.size(), line.size())), 2, header);
-        }
-        if (read) {
-            definition->type = header[0] == 0.0f ? IM_GradientDefinition::kLinear : IM_GradientDefinition::kRadial;
-            const double count = std::trunc(double(header[1]));
-            const long stops = count > 0.0 ? long(std::min(count, 1.0e6)) : 0;
-            for (long s = 0; s < stops && read; ++s) {
-                read = reader.FindTextAndPosition("Bs", line, position, position);
-                if (!read)
-                    break;
-                float v[10] = {};
-                CM_RGBA color;
-                switch (StopColorStyle(line)) {
-                case 0:
-                    read = IM_LineReader::ReadNumbers(line, 4, v);
-                    color = IM_CMYK(0, 0, 0, IM_Channel(1.0f - v[0])).ToRGB();
-                    break;
-                case 1:
-                    read = IM_LineReader::ReadNumbers(line, 7, v);
-                    color = IM_CMYK(IM_Channel(v[0]), IM_Channel(v[1]), IM_Channel(v[2]), IM_Channel(v[3])).ToRGB();
-                    break;
-                case 2:
-                    read = IM_LineReader::ReadNumbers(line, 10, v);
-                    color = CM_RGBA(IM_Channel(v[4]), IM_Channel(v[5]), IM_Channel(v[6]), 255);
-                    break;
-                default:
-                    read = false;
-                    break;
-                }
-                if (!read)
-                    break;
-                const int last = StopColorStyle(line) == 0 ? 3 : StopColorStyle(line) == 1 ? 6 : 9;
-                definition->stops.emplace_back(double(v[last]) / 100.0, color);
+    std::string line;
+    float header[2] = {0.0f, 0.0f};
+    if (m_gradients->Take(name))
+        read = m_gradients->FindNext(name, line) &&
+               IM_LineReader::ReadNumbers(line.substr(std::min(name.size(), line.size())), 2, header);
+    if (read) {
+        definition->type = header[0] == 0.0f ? IM_GradientDefinition::kLinear : IM_GradientDefinition::kRadial;
+        const double count = std::trunc(double(header[1]));
+        const long stops = count > 0.0 ? long(std::min(count, 1.0e6)) : 0;
+        for (long s = 0; s < stops && read; ++s) {
+            read = m_gradients->FindNext("Bs", line);
+            if (!read)
+                break;
+            float v[10] = {};
+            CM_RGBA color;
+            switch (StopColorStyle(line)) {
+            case 0:
+                read = IM_LineReader::ReadNumbers(line, 4, v);
+                color = IM_CMYK(0, 0, 0, IM_Channel(1.0f - v[0])).ToRGB();
+                break;
+            case 1:
+                read = IM_LineReader::ReadNumbers(line, 7, v);
+                color = IM_CMYK(IM_Channel(v[0]), IM_Channel(v[1]), IM_Channel(v[2]), IM_Channel(v[3])).ToRGB();
+                break;
+            case 2:
+                read = IM_LineReader::ReadNumbers(line, 10, v);
+                color = CM_RGBA(IM_Channel(v[4]), IM_Channel(v[5]), IM_Channel(v[6]), 255);
+                break;
+            default:
+                read = false;
+                break;
             }
+            if (!read)
+                break;
+            const int last = StopColorStyle(line) == 0 ? 3 : StopColorStyle(line) == 1 ? 6 : 9;
+            definition->stops.emplace_back(double(v[last]) / 100.0, color);
         }
     }
     if (!read) {
@@ -461,4 +458,9 @@ bool IM_IllustratorAi::ReadGradient(const std::string& name)
     }
     m_palette->SetGradient(name, std::move(definition));
     return true;
+}
+
+uint64_t IM_IllustratorAi::GetGradientCharactersExamined() const
+{
+    return m_gradients ? m_gradients->GetExamined() : 0;
 }

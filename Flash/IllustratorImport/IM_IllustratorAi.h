@@ -15,6 +15,7 @@
 class CM_PaletteList;
 class DT_VectorToolContext;
 class IM_ColorPalette;
+class IM_GradientIndex;
 class UT_UndoRedoManager;
 
 // One import of the painted paths of an Illustrator file (5.0 to 8.0) into
@@ -57,6 +58,8 @@ public:
     const std::vector<std::string>& GetNotImported() const { return m_notImported; }
     // True once the paths reached the drawing.
     bool HasImported() const { return m_imported; }
+    // Characters of the file read to find and read gradient definitions.
+    uint64_t GetGradientCharactersExamined() const;
 
 private:
     // One painted path: a path of more points than a stroke can index is
@@ -96,4 +99,6 @@ private:
     bool m_imported = false;
     // Gradient names already looked for in vain: not read again.
     std::set<std::string> m_missingGradients;
+    // The setup's gradient definitions, indexed at the first gradient use.
+    std::unique_ptr<IM_GradientIndex> m_gradients;
 };

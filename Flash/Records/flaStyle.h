@@ -2,6 +2,7 @@
 
 #include "Records/flaPlacement.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

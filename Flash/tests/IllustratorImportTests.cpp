@@ -61,11 +61,12 @@ const char kIllustratorSetup[] = "%AI5_BeginGradient: (Fade)\n"
 
 // A whole file around the layer's body, every line ended by `end`.
 std::string IllustratorFile(const std::string& body, const std::string& end = "\n",
-                            const std::string& creator = "%%Creator: Adobe Illustrator(R) 8.0")
+                            const std::string& creator = "%%Creator: Adobe Illustrator(R) 8.0",
+                            const std::string& setup = kIllustratorSetup)
 {
     std::string text = "%!PS-Adobe-3.0\n" + creator + "\n%%BoundingBox: 0 0 612 792\n%%EndComments\n"
                        "%%BeginProlog\n%%EndProlog\n%%BeginSetup\n" +
-                       std::string(kIllustratorSetup) +
+                       setup +
                        "%%EndSetup\n%AI5_BeginLayer\n0 1 0 1 0 0 0 0 -1 -1 -1 Lb\n(Layer 1) Ln\n" + body +
                        "LB\n%AI5_EndLayer--\n%%PageTrailer\n%%Trailer\n%%EOF\n";
     std::string out;
@@ -449,6 +450,46 @@ TEST_F(IllustratorImportTest, SkippedObjectsAreNamedOnceAndThePathsBetweenThemIm
 
 // A stroke indexes its points in 16 bits: a longer path is cut at anchors
 // into strokes of one layer that cover it whole.
+// Thousands of gradient definitions without their end lines, each used once:
+// reading them all examines the file a bounded number of times. With a stop
+// count beyond what a definition holds, a search that ran on through the
+// following definitions would read the rest of the file for every gradient.
+TEST_F(IllustratorImportTest, GradientsWithoutEndLinesAreReadInTimeLinearInTheFile)
+{
+    struct Case {
+        const char* stopCount;
+        size_t colors; // in the palette: the solid fill and one per gradient read
+    };
+    const size_t kGradients = 5000;
+    for (const Case& c : {Case{"1000", 1}, Case{"2", 1 + kGradients}}) {
+        std::string setup;
+        std::string body = "0 0 0 1 k\n";
+        for (size_t i = 0; i < kGradients; ++i) {
+            const std::string name = "(G" + std::to_string(i) + ")";
+            setup += "%AI5_BeginGradient: " + name + "\n" + name + " 0 " + c.stopCount + " Bd\n[\n";
+            for (int s = 0; s < 8; ++s)
+                setup += s % 2 ? "0 0 0 1 1 50 100 Bs\n" : "1 0 0 0 1 50 0 Bs\n";
+            setup += "BD\n";
+            body += "0 0 m\n10 0 l\n10 10 l\n0 0 l\nBb\n1 " + name + " 308.5 394.5 0 100 1 0 0 1 0 0 Bg\nF\n";
+        }
+        const std::string text = IllustratorFile(body, "\n", "%%Creator: Adobe Illustrator(R) 8.0", setup);
+        ASSERT_GT(text.size(), 1000000u);
+        uint64_t examined = 0;
+        {
+            IM_IllustratorAi importer(Write(text), set.GetPaletteList(), &History());
+            ASSERT_EQ(importer.GetStatus(), 1);
+            importer.Import();
+            EXPECT_TRUE(importer.HasImported()) << c.stopCount;
+            examined = importer.GetGradientCharactersExamined();
+        }
+        EXPECT_GT(examined, 0u);
+        EXPECT_LE(examined, 3 * uint64_t(text.size())) << c.stopCount;
+        ASSERT_NE(LastPalette(), nullptr);
+        EXPECT_EQ(LastPalette()->GetColorCount(), c.colors) << c.stopCount;
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
 TEST_F(IllustratorImportTest, APathOfMorePointsThanAStrokeHoldsIsCutAtAnchors)
 {
     std::string body = "0 0 0 1 K\n0 0 m\n";

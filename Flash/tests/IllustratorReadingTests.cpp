@@ -3,6 +3,7 @@
 
 #include "Illustrator/IM_CMYK.h"
 #include "Illustrator/IM_Decimal.h"
+#include "Illustrator/IM_GradientIndex.h"
 #include "Illustrator/IM_LineReader.h"
 #include "Illustrator/IM_PageActions.h"
 #include "Illustrator/IM_PageParser.h"
@@ -15,6 +16,7 @@
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "Interface/MessagePanel.h"
 #include "ScratchFolder.h"
 #include "support/IllustratorDecimalComma.h"
 
@@ -368,6 +370,56 @@ TEST(IllustratorLineReader, FindsLinesAndPositionsWhateverTheLineEnds)
         EXPECT_FALSE(reader.FindLine("%%EndSetup", 0));
         EXPECT_TRUE(reader.FindLine("%%Creator:", 0));
     }
+}
+
+// A definition's lines end at its end line, at the next definition's begin
+// line or at the end of the setup, whichever comes first; the first
+// definition of a name is the one read, and only once.
+TEST(IllustratorGradientIndex, ADefinitionEndsAtItsEndLineTheNextDefinitionOrTheSetupEnd)
+{
+    ScratchFolder folder;
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        const std::string e = end;
+        const std::string text = "%!PS" + e + "%AI5_BeginGradient: (A)" + e + "(A) 0 3 Bd" + e + "1 Bs" + e +
+                                 "%AI5_BeginGradient: (B b)" + e + "(B b) 0 1 Bd" + e + "2 Bs" + e +
+                                 "%AI5_EndGradient" + e + "9 Bs" + e + "%AI5_BeginGradient: (A)" + e +
+                                 "(A) 0 1 Bd" + e + "7 Bs" + e + "%AI5_BeginGradient: (C)" + e + "(C) 0 1 Bd" + e +
+                                 "%%EndSetup" + e + "3 Bs" + e + "%AI5_BeginGradient: (D)" + e + "(D) 0 1 Bd" + e;
+        IM_GradientIndex index;
+        ASSERT_TRUE(index.Read(folder.WriteFile("gradients", text)));
+        std::string line;
+        ASSERT_TRUE(index.Take("(A)"));
+        ASSERT_TRUE(index.FindNext("(A)", line));
+        EXPECT_EQ(line, "(A) 0 3 Bd");
+        ASSERT_TRUE(index.FindNext("Bs", line));
+        EXPECT_EQ(line, "1 Bs");
+        EXPECT_FALSE(index.FindNext("Bs", line));
+        EXPECT_TRUE(line.empty());
+        EXPECT_FALSE(index.Take("(A)"));
+
+        ASSERT_TRUE(index.Take("(B b)"));
+        ASSERT_TRUE(index.FindNext("(B b)", line));
+        ASSERT_TRUE(index.FindNext("Bs", line));
+        EXPECT_EQ(line, "2 Bs");
+        EXPECT_FALSE(index.FindNext("Bs", line));
+
+        ASSERT_TRUE(index.Take("(C)"));
+        ASSERT_TRUE(index.FindNext("(C)", line));
+        EXPECT_FALSE(index.FindNext("Bs", line));
+        EXPECT_FALSE(index.Take("(D)"));
+        EXPECT_FALSE(index.Take("(B"));
+        EXPECT_LE(index.GetExamined(), 2 * text.size());
+    }
+    std::vector<std::string> alerts;
+    const auto previous = MessagePanel_SetPresenter([&alerts](const MessagePanelRequest& request) {
+        alerts.push_back(request.message);
+        return 1;
+    });
+    IM_GradientIndex missing;
+    EXPECT_FALSE(missing.Read(folder / "absent.ai"));
+    EXPECT_FALSE(missing.Take("(A)"));
+    MessagePanel_SetPresenter(previous);
+    EXPECT_EQ(alerts.size(), 1u);
 }
 
 TEST(IllustratorPalette, NamesNumbersAndCommit)
