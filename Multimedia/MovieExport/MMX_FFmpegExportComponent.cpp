@@ -80,6 +80,19 @@ int32_t MMX_FFmpegExportComponent::End()
     return error < 0 ? QT_Exception::CodeOfAVError(error) : 0;
 }
 
+void MMX_FFmpegExportComponent::InsertDefaultSoundSettings(uint32_t compression)
+{
+    uint8_t value[4] = {};
+    QT_PutBE32(value, compression);
+    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssct"), 4, value);
+    QT_PutBE32(value, 44100u << 16);
+    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssrt"), 4, value);
+    QT_PutBE16(value, 16);
+    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssss"), 2, value);
+    QT_PutBE16(value, 2);
+    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("sscc"), 2, value);
+}
+
 double MMX_FFmpegExportComponent::SettingsFrameRate() const
 {
     uint8_t temporal[12] = {};

@@ -33,6 +33,9 @@ protected:
     int32_t WriteSound(const int16_t* samples, int32_t frames) override;
     int32_t End() override;
 
+    // Writes the default sound settings into 'soun': the compression, 44,100
+    // Hz, 16 bits, two channels.
+    void InsertDefaultSoundSettings(uint32_t compression);
     // The frame rate kept in the settings ('tprl' in 'vide', else 'fps ' in
     // 'time'); 0 when there is none.
     double SettingsFrameRate() const;

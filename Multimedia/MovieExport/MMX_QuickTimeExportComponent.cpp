@@ -23,15 +23,7 @@ MMX_QuickTimeExportComponent::MMX_QuickTimeExportComponent() : MMX_FFmpegExportC
     QT_InsertAtomData(m_settings, QT_FourCC("vide"), QT_FourCC("wdth"), 4, size);
     QT_PutBE32(size, 240u << 16);
     QT_InsertAtomData(m_settings, QT_FourCC("vide"), QT_FourCC("hegt"), 4, size);
-    uint8_t value[4] = {};
-    QT_PutBE32(value, QT_FourCC("aac "));
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssct"), 4, value);
-    QT_PutBE32(value, 44100u << 16);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssrt"), 4, value);
-    QT_PutBE16(value, 16);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssss"), 2, value);
-    QT_PutBE16(value, 2);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("sscc"), 2, value);
+    InsertDefaultSoundSettings(QT_FourCC("aac "));
 }
 
 std::vector<MMX_ExportMediaEntry> MMX_QuickTimeExportComponent::GetMediaList() const

@@ -4,15 +4,7 @@
 
 MMX_SoundExportComponent::MMX_SoundExportComponent() : MMX_FFmpegExportComponent(QT_FourCC("WAVE"))
 {
-    uint8_t value[4] = {};
-    QT_PutBE32(value, QT_FourCC("twos"));
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssct"), 4, value);
-    QT_PutBE32(value, 44100u << 16);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssrt"), 4, value);
-    QT_PutBE16(value, 16);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("ssss"), 2, value);
-    QT_PutBE16(value, 2);
-    QT_InsertAtomData(m_settings, QT_FourCC("soun"), QT_FourCC("sscc"), 2, value);
+    InsertDefaultSoundSettings(QT_FourCC("twos"));
 }
 
 std::vector<MMX_ExportMediaEntry> MMX_SoundExportComponent::GetMediaList() const

@@ -12,6 +12,7 @@
 #include "Drop/DD_DraggedCells.h"
 #include "Drop/DD_FileDragAdapter.h"
 #include "Drop/DD_LastDropResult.h"
+#include "Drop/DD_LentAdapter.h"
 #include "Files/DD_DragFile.h"
 #include "Files/DD_DragFileDescriptor.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
@@ -70,27 +71,6 @@ DroppedParts FindDroppedParts(DD_DragObject* drag)
     }
     return parts;
 }
-
-// An adapter lent the drag object's parts for one drop: they go back to the
-// drag object, which still owns them, however the drop ends.
-template <class Adapter> class LentAdapter {
-public:
-    LentAdapter(CPersistentObjBase* data, DD_DragObjectDescriptor* descriptor, uint32_t mask)
-        : m_adapter(data, descriptor, mask)
-    {
-    }
-    ~LentAdapter()
-    {
-        m_adapter.DetachData();
-        m_adapter.DetachDescriptor();
-    }
-    LentAdapter(const LentAdapter&) = delete;
-    LentAdapter& operator=(const LentAdapter&) = delete;
-    Adapter* operator->() { return &m_adapter; }
-
-private:
-    Adapter m_adapter;
-};
 
 std::vector<DD_DraggedCells::Span> SpansOf(const std::vector<DS_DopeSheetViewImpl::SelectedColumn>& columns)
 {
@@ -187,11 +167,11 @@ bool DS_DopeSheetViewImpl::DropOnCells(const DS_PelmoGridUpdateData& data)
     const uint32_t mask = data.dragObject->GetOperationMask();
     const bool newColumns = data.insertColumn != 0;
     if (parts.HasFile()) {
-        LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
+        DD_LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
         adapter->DropOnCells(GetScene(), GetOrder(), receiver, &value, newColumns, data.dropColumn, data.dropRow,
                              false, m_document);
     } else if (!value.link) {
-        LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
+        DD_LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
         adapter->Drop(m_document, GetScene(), GetOrder(), receiver, &value, newColumns, data.dropColumn,
                       data.dropRow, false);
     }

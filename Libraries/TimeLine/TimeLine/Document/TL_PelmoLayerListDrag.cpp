@@ -14,6 +14,7 @@
 #include "Drop/DD_CellItrDragAdapter.h"
 #include "Drop/DD_DraggedCells.h"
 #include "Drop/DD_FileDragAdapter.h"
+#include "Drop/DD_LentAdapter.h"
 #include "Drop/DD_SceneLevelTags.h"
 #include "Files/DD_DragFile.h"
 #include "Files/DD_DragFileDescriptor.h"
@@ -123,27 +124,6 @@ DD_DragLevelDescriptorList* TL_FirstItemLevels(DD_DragObjectDescriptor* descript
         return nullptr;
     return dynamic_cast<DD_DragLevelDescriptorList*>(list->GetAt(0));
 }
-
-// An adapter lent the drag object's parts for one drop; they go back to the
-// drag object, which owns them, however the drop ends.
-template <class Adapter> class TL_LentAdapter {
-public:
-    TL_LentAdapter(CPersistentObjBase* data, DD_DragObjectDescriptor* descriptor, uint32_t mask)
-        : m_adapter(data, descriptor, mask)
-    {
-    }
-    ~TL_LentAdapter()
-    {
-        m_adapter.DetachData();
-        m_adapter.DetachDescriptor();
-    }
-    TL_LentAdapter(const TL_LentAdapter&) = delete;
-    TL_LentAdapter& operator=(const TL_LentAdapter&) = delete;
-    Adapter* operator->() { return &m_adapter; }
-
-private:
-    Adapter m_adapter;
-};
 
 void TL_GiveCamerasProjectSize(CAnimationSetObj* document, CDopeSheetObj* scene)
 {
@@ -283,12 +263,12 @@ void TL_PelmoLayerList::DropOnCells(TL_DDDragObject* drag, int row, unsigned mod
         const TL_DroppedParts parts = TL_PartsOf(drag, true);
         const uint32_t mask = object->GetOperationMask();
         if (parts.fileDescriptor && parts.file) {
-            TL_LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
+            DD_LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
             adapter->DropOnCells(scene, scene->GetSPCompositionOrder(), drag->GetReceiver(), &mode, false, target,
                                  frame, false, m_document);
         } else if (parts.levelDescriptors && parts.levels && !mode.link) {
             AS_SPCellIterator cells = m_manager->GetCellIterator();
-            TL_LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
+            DD_LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
             adapter->Drop(m_document, scene, cells.GetOrder(), drag->GetReceiver(), &mode, false, target, frame,
                           false);
             TL_GiveCamerasProjectSize(m_document, scene);
@@ -313,13 +293,13 @@ void TL_PelmoLayerList::DropOnLayers(TL_DDDragObject* drag, int row, unsigned mo
         const TL_DroppedParts parts = TL_PartsOf(drag, true);
         const uint32_t mask = object->GetOperationMask();
         if (parts.fileDescriptor && parts.file) {
-            TL_LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
+            DD_LentAdapter<DD_FileDragAdapter> adapter(parts.file, parts.fileDescriptor, mask);
             adapter->DropOnCells(scene, scene->GetSPCompositionOrder(), drag->GetReceiver(), &mode, true, target, 0,
                                  reparent, m_document);
             TL_GiveCamerasProjectSize(m_document, scene);
         } else if (parts.levelDescriptors && parts.levels && !mode.link) {
             AS_SPCellIterator cells = m_manager->GetCellIterator();
-            TL_LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
+            DD_LentAdapter<DD_CellItrDragAdapter> adapter(parts.levels, parts.levelDescriptors, mask);
             adapter->Drop(m_document, scene, cells.GetOrder(), drag->GetReceiver(), &mode, true, target, 0, reparent);
             TL_GiveCamerasProjectSize(m_document, scene);
         }
