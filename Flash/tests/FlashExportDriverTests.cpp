@@ -225,8 +225,9 @@ TEST_F(FlashExportDriverTests, WholeMovieInScenePlanningHoldsEachVisibleFrameOnc
         EXPECT_FALSE(frames.displayLists[f].empty());
         // Every cell of both scenes is exposed twice: the second frame of a
         // pair repeats the first and costs nothing but its ShowFrame.
-        if (f % 2 == 1)
+        if (f % 2 == 1) {
             EXPECT_TRUE(frames.tagsOfFrame[f].empty());
+        }
     }
     // Scene 1 shows background, walk and lines; scene 2 the ball alone.
     EXPECT_EQ(frames.displayLists[47].size(), 3u);
@@ -238,8 +239,9 @@ TEST_F(FlashExportDriverTests, WholeMovieInScenePlanningHoldsEachVisibleFrameOnc
     EXPECT_EQ(text.find("Hidden"), std::string::npos);
 
     const FlashToolRun run = FlashRunTool(FlashToolPath("swf_yaswfp_dump.py") + " '" + path + "'");
-    if (run.status != 77)
+    if (run.status != 77) {
         EXPECT_EQ(run.status, 0) << run.output;
+    }
 }
 
 TEST_F(FlashExportDriverTests, ReportItemsAddUpToTheFileSize)
@@ -359,8 +361,9 @@ TEST_F(FlashExportDriverTests, AFailedOrCancelledExportLeavesTheOldMovieAsItWas)
         EXPECT_EQ(Bytes(path), old);
         EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"movie.swf"});
         ASSERT_EQ(int(alerts.size()), c.alertCount);
-        if (c.alertCount)
+        if (c.alertCount) {
             EXPECT_NE(alerts[0].find("movie.swf"), std::string::npos) << alerts[0];
+        }
     }
 }
 
