@@ -232,7 +232,7 @@ void FL_DrawingOptimizer::MergeCollinearPoints(const std::vector<GR_Point2d>& po
 {
     out.Clear();
     const auto emit = [&out](const GR_Point2d& p) {
-        out.points.emplace_back(float(p.x), float(p.y));
+        out.points.push_back(UT_Point2f{float(p.x), float(p.y)});
         out.anchors.push_back(uint16_t(out.points.size() - 1));
     };
     if (points.size() < 3) {

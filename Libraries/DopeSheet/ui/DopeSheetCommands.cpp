@@ -253,7 +253,7 @@ const std::map<std::string, DopeSheetCommands::Command, std::less<>>& DopeSheetC
                                              std::pair{"onDopeSheetSetExposure3:", 3},
                                              std::pair{"onDopeSheetSetExposureCustom:", -1}})
             add(
-                action, [frames](Context& c) { DS_DopeSheetViewImpl_changeExposure(c.impl, frames); }, exposure);
+                action, [n = frames](Context& c) { DS_DopeSheetViewImpl_changeExposure(c.impl, n); }, exposure);
         add("onMediaExtend:", entry(DS_DopeSheetViewImpl_extendMedia),
             Rule([](Context& c) { return DS_DopeSheetViewImpl_canExtendMedia(c.impl) != 0; }));
         add(

@@ -2,6 +2,7 @@
 
 #include "Selection/TL_CellsSelection.h"
 
+#include <cstddef>
 #include <vector>
 
 // Selected rows (or layer indices), each with its cells selection, in the
