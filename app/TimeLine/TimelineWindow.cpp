@@ -12,10 +12,14 @@
 #include "TL_TracksScroller.h"
 #include "TL_TracksView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +77,15 @@ TimelineWindow::TimelineWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("TimelineWindow"));
     resize(900, 360);
+    // Until the user places it (the shell keeps where it was), the timeline
+    // lies along the bottom left of the screen, whole: a window manager left
+    // to choose put it partly below the screen's edge.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        constexpr int kTitleBarAllowance = 40;
+        resize(std::min(900, area.width() * 2 / 3), std::min(360, area.height() / 3));
+        move(area.left() + 8, std::max(area.top(), area.bottom() - height() - kTitleBarAllowance));
+    }
     auto* outlinePane = new QWidget;
     auto* outlineColumn = new QVBoxLayout(outlinePane);
     outlineColumn->setContentsMargins(0, 0, 0, 0);
