@@ -2,30 +2,18 @@
 
 #include "TL_LevelMode.h"
 
+#include "QtFitTitle.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QPainter>
-#include <QTextBoundaryFinder>
-
-#include <vector>
 
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
 // Space between the icon and the name.
 constexpr int kIconGap = 2;
-
-// Lengths of the title's starts that end between two characters as the user
-// sees them: never inside a surrogate pair or a combining sequence.
-std::vector<qsizetype> CharacterBoundaries(const QString& title)
-{
-    std::vector<qsizetype> boundaries;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        boundaries.push_back(at);
-    return boundaries;
-}
 
 QImage DecorationImage(const QVariant& decoration)
 {
@@ -45,32 +33,12 @@ QImage DecorationImage(const QVariant& decoration)
 
 QString TL_TextCell::FitTitle(const QString& title, qreal width, const std::function<qreal(const QString&)>& widthOf)
 {
-    if (widthOf(title) <= width)
-        return title;
-    const std::vector<qsizetype> boundaries = CharacterBoundaries(title);
-    // Halving over whole characters between a start that fits (lo) and one
-    // that does not (hi). It ends once they are neighbours, also when no
-    // start fits at all (a name column dragged narrower than the ellipsis):
-    // the answer is then the ellipsis alone.
-    std::size_t lo = 0;
-    std::size_t hi = boundaries.size();
-    QString best(kEllipsis);
-    while (hi - lo > 1) {
-        const std::size_t mid = (lo + hi) / 2;
-        QString candidate = title.left(boundaries[mid - 1]) + kEllipsis;
-        if (widthOf(candidate) <= width) {
-            lo = mid;
-            best = std::move(candidate);
-        } else {
-            hi = mid;
-        }
-    }
-    return best;
+    return QtFitTitleToWidth(title, width, widthOf, QString(kEllipsis));
 }
 
 QString TL_TextCell::FitTitle(const QString& title, qreal width, const QFontMetricsF& metrics)
 {
-    return FitTitle(title, width, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    return QtFitTitleToWidth(title, width, metrics, QString(kEllipsis));
 }
 
 QFont TL_TextCell::CellFont(bool bold)
