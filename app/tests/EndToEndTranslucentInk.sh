@@ -29,8 +29,13 @@ xdotool mousemove --window "$T" 15 $(( $(buttony 12 2) + 4 )); sleep 0.2
 xdotool mousemove --window "$T" 15 "$(buttony 12 2)"; sleep 0.3
 xdotool click 1
 chosen 12 2 || trace "the dropper was never shown as chosen"
-xdotool mousemove --window "$D" $((CANVAS_W / 2 + BAND_X)) $((CANVAS_TOP + CANVAS_H / 2 + BAND_Y)); sleep 0.3
-xdotool click 1; sleep 0.5
+# The drawing window takes the keyboard back first; on a busy machine a click
+# that arrives while the focus moves can be lost, and a second pick of the
+# same colour changes nothing, so the band is clicked twice.
+focus "$D"
+xdotool mousemove --window "$D" $((CANVAS_W / 2 + BAND_X)) $((CANVAS_TOP + CANVAS_H / 2 + BAND_Y)); sleep 0.5
+xdotool click 1; sleep 1
+xdotool click 1; sleep 1
 
 # Zoomed in four times (the toolbar's magnifier), so that the pencil's line is
 # wide on the screen; the picture before drawing is the paper to compare.
