@@ -4,6 +4,8 @@
 
 #include "support/TimelineUiFixture.h"
 
+#include <QTest>
+
 #include "Commands/UT_UndoRedoManager.h"
 #include "QtDragMimeData.h"
 #include "Tracks/TL_TracksViewImpl.h"
@@ -206,13 +208,17 @@ TEST_F(TracksViewTest, ACurrentFrameStepRepaintsOnlyItsStrip)
     impl->SetCurrentFrame(3, 0);
     view.UpdateCurrentFrame();
     pane->ruler->UpdateCurrentFrame();
+    // On a real X server the paints come when the server says so: the
+    // earlier ones are let through first, and the step's are waited for.
     QApplication::processEvents();
+    QTest::qWait(100);
     PaintLog tracks(view);
     PaintLog ruler(*pane->ruler);
     impl->SetCurrentFrame(4, 0);
     view.UpdateCurrentFrame();
     pane->ruler->UpdateCurrentFrame();
     QApplication::processEvents();
+    QTest::qWaitFor([&] { return !tracks.rects.empty() && !ruler.rects.empty(); }, 2000);
     const QRect visible = view.VisibleRect();
     ASSERT_EQ(tracks.rects.size(), 1u);
     EXPECT_EQ(tracks.rects[0], QRect(3 * w, visible.y(), 2 * w, visible.height()));
