@@ -98,22 +98,29 @@ int32_t FlashMovieExporter::writeToFile(const std::string& path, ExportReport* r
             return -1;
         storeSettings();
     }
+    const int32_t result = writeMovie(path, jpegQualityPercent(), exportRangeVariant() == kExportFullMovie, &text);
+    if (report)
+        *report = text;
+    return result == 1 ? Exporter::writeToFile(path, nullptr) : result;
+}
+
+int32_t FlashMovieExporter::writeMovie(const std::string& path, int qualityPercent, bool fullMovie,
+                                       std::string* report)
+{
     const Writer writer = FlashInstalledWriter();
     if (!writer)
         return 0;
     const std::string scratch = ExportScratch_newFileBeside(path);
     if (scratch.empty())
         return 0;
-    int32_t result = writer(scratch, jpegQualityPercent(), exportRangeVariant() == kExportFullMovie, &text);
+    int32_t result = writer(scratch, qualityPercent, fullMovie, report);
     if (result == 1 && ExportScratch_isEmptyFile(scratch))
         result = 0;
     if (result == 1 && !ExportScratch_replace(scratch, path))
         result = 0;
     if (result != 1)
         ExportScratch_remove(scratch);
-    if (report)
-        *report = text;
-    return result == 1 ? Exporter::writeToFile(path, nullptr) : result;
+    return result;
 }
 
 void FlashMovieExporter::launchPlayerForFile(const std::string& path, const ExportReport& report)

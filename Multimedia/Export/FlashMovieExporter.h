@@ -19,6 +19,10 @@ public:
 
     FlashMovieExporter() = default;
 
+    // The installed writer, into a new file beside `path` that replaces it
+    // only when a whole movie was written.
+    static int32_t writeMovie(const std::string& path, int qualityPercent, bool fullMovie, std::string* report);
+
     int32_t writeToFile(const std::string& path, ExportReport* report) override;
     void launchPlayerForFile(const std::string& path, const ExportReport& report) override;
     std::string name() const override;
