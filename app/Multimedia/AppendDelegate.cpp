@@ -37,8 +37,13 @@ void AppendDelegate::createExporterNamed(const std::string& title)
 void AppendDelegate::exportControllerWillShow(ExportController& controller)
 {
     NSSavePanelRef panel = controller.savePanel();
-    if (UT_Shell_currentMode() != kUT_ScenePlanningMode)
+    if (UT_Shell_currentMode() != kUT_ScenePlanningMode) {
         controller.setExportRange(kExportCurrentScene);
+        // The exporter heard the range the menu had before: it must not
+        // export a full movie that the menu no longer shows.
+        if (exporter())
+            exporter()->setExportRangeVariant(kExportCurrentScene);
+    }
     NSSavePanel_setTitle(panel, Export_text("AppendPanelTitle"));
     NSSavePanel_setPrompt(panel, Export_mainText("ChoosePrompt"));
     NSSavePanel_setAllowsMultipleSelection(panel, false);

@@ -91,8 +91,13 @@ bool ExportDelegate::canLaunchPlayer(ExportController&) { return exporter() && e
 
 void ExportDelegate::exportControllerWillShow(ExportController& controller)
 {
-    if (UT_Shell_currentMode() != kUT_ScenePlanningMode)
+    if (UT_Shell_currentMode() != kUT_ScenePlanningMode) {
         controller.setExportRange(kExportCurrentScene);
+        // The exporter heard the range the menu had before: it must not
+        // export a full movie that the menu no longer shows.
+        if (exporter())
+            exporter()->setExportRangeVariant(kExportCurrentScene);
+    }
     NSSavePanel_setTitle(controller.savePanel(), Export_text("ExportPanelTitle"));
 }
 

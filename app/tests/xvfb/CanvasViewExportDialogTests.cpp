@@ -415,4 +415,35 @@ TEST_F(ExportDialogTest, AppendOffersOnlyProjectsAndAsksAboutANewerVersion)
     EXPECT_FALSE(fs::exists(folder / "Media"));
 }
 
+// Only scene-planning mode offers the full movie: there a stored full-movie
+// range comes back and reaches the exporter; in drawing mode the dialog
+// starts at the current scene whatever was chosen before.
+TEST_F(ExportDialogTest, TheFullMovieIsOfferedInScenePlanningOnly)
+{
+    NSUserDefaultsRef::standardUserDefaults().setObject(
+        PlistValue(PlistValue::Dictionary{{"range", PlistValue("Full Movie")}}), "ExportDefaults");
+    struct Case {
+        const char* mode;
+        std::string fullMovie;
+        int range;
+    };
+    for (const Case& c : {Case{"ScenePlanningMode", "Full Movie", 1}, Case{"DrawingMode", "(Full Movie)", 0}}) {
+        SCOPED_TRACE(c.mode);
+        app->activateModeNamed(c.mode);
+        settle();
+        ExportController controller;
+        ExportDelegate delegate;
+        controller.setDelegate(&delegate);
+        controller.setExportRange(1);
+        controller.reloadExporters();
+        controller.reloadExportRanges();
+        controller.reloadExportSettings();
+        delegate.exportControllerWillShow(controller);
+        controller.restoreGeneralDefaults();
+        EXPECT_EQ(MenuTitles(controller.rangeMenu())[1], c.fullMovie);
+        EXPECT_EQ(controller.exportRange(), c.range);
+        EXPECT_EQ(delegate.exporter()->exportRangeVariant(), c.range);
+    }
+}
+
 } // namespace
