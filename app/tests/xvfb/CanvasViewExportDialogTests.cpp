@@ -18,6 +18,7 @@
 #include "QtCommandRouting.h"
 #include "QtFilePanels.h"
 #include "QtMainLoop.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,7 +366,19 @@ TEST_F(ExportDialogTest, FlashExportRemembersItsQuality)
     const auto stored = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("FlashExportSettings");
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored->at("JPEGQuality").AsInteger(), 90);
-    EXPECT_TRUE(fs::exists(out() / "Flip.swf"));
+    // Read back by Debian's yaswfp, a reader apart from ours.
+    QProcess yaswfp;
+    yaswfp.start("python3", {QString::fromStdString(TestSourceDir() + "/Flash/tests/tools/swf_yaswfp_dump.py"),
+                             QString::fromStdString((out() / "Flip.swf").string())});
+    ASSERT_TRUE(yaswfp.waitForFinished(60000));
+    if (yaswfp.exitCode() != 77) {
+        const std::string header = yaswfp.readAllStandardOutput().split('\n').value(0).toStdString();
+        int32_t width = 0, height = 0, rate = 0;
+        CCorvaneDocImp_GetProjectSettings(doc->docImp(), &width, &height, &rate);
+        EXPECT_NE(header.find(" rate=" + std::to_string(rate)), std::string::npos) << header;
+        EXPECT_EQ(header.find(" frames=0"), std::string::npos) << header;
+        EXPECT_EQ(header.rfind("header ", 0), 0u) << header;
+    }
     int shown = -1;
     runWith("File/Export Flash Movie…", {{"QFileDialog", [&](QWidget* panel) {
                 auto* options = panel->findChild<QPushButton*>("optionsButton");
