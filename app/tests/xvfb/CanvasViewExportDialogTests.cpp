@@ -368,14 +368,16 @@ TEST_F(ExportDialogTest, FlashExportRemembersItsQuality)
     EXPECT_EQ(*stored->at("JPEGQuality").AsInteger(), 90);
     // Read back by Debian's yaswfp, a reader apart from ours.
     QProcess yaswfp;
-    yaswfp.start("python3", {QString::fromStdString(TestSourceDir() + "/Flash/tests/tools/swf_yaswfp_dump.py"),
-                             QString::fromStdString((out() / "Flip.swf").string())});
+    yaswfp.start(QString::fromStdString(TestSourceDir() + "/Flash/tests/tools/swf_yaswfp_dump.py"),
+                 {QString::fromStdString((out() / "Flip.swf").string())});
     ASSERT_TRUE(yaswfp.waitForFinished(60000));
+    const std::string header0 = yaswfp.readAllStandardOutput().toStdString();
     if (yaswfp.exitCode() != 77) {
-        const std::string header = yaswfp.readAllStandardOutput().split('\n').value(0).toStdString();
+        const std::string header = header0.substr(0, header0.find('\n'));
         int32_t width = 0, height = 0, rate = 0;
         CCorvaneDocImp_GetProjectSettings(doc->docImp(), &width, &height, &rate);
-        EXPECT_NE(header.find(" rate=" + std::to_string(rate)), std::string::npos) << header;
+        // The rate in the header is 8.8 fixed point.
+        EXPECT_NE(header.find(" rate=" + std::to_string(rate * 256)), std::string::npos) << header;
         EXPECT_EQ(header.find(" frames=0"), std::string::npos) << header;
         EXPECT_EQ(header.rfind("header ", 0), 0u) << header;
     }
