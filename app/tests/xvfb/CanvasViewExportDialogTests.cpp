@@ -311,7 +311,8 @@ TEST_F(ExportDialogTest, ExportingThroughTheDialogWritesTheChosenFormat)
         const char* format;
         const char* name;
     };
-    for (const Case& c : {Case{"QuickTime Movie", "Walk"}, Case{"Video – Image Sequence", "Frames"}}) {
+    for (const Case& c : {Case{"QuickTime Movie", "Walk"}, Case{"Video – Image Sequence", "Frames"},
+                          Case{"iMovie Project", "Trip"}}) {
         SCOPED_TRACE(c.format);
         const size_t ran = runWith("File/Export…", {{"QFileDialog", [&](QWidget* panel) {
             choose(panel->findChild<QComboBox*>("exportFormat"), c.format);
@@ -333,12 +334,20 @@ TEST_F(ExportDialogTest, ExportingThroughTheDialogWritesTheChosenFormat)
     int images = 0;
     for (const auto& entry : fs::directory_iterator(out()))
         images += entry.path().extension() == ".png" && entry.path().filename().string().starts_with("Frames");
+    ASSERT_TRUE(fs::is_directory(out() / "Trip" / "Media"));
     EXPECT_GE(images, 1);
     EXPECT_EQ(Probe((out() / "Walk.mov").string(), "nb_read_frames"), std::to_string(images));
+    // The project: its folder named as typed, the project file and one DV
+    // clip of the current scene.
+    EXPECT_TRUE(fs::is_regular_file(out() / "Trip" / "Trip.iMovieProject"));
+    int clips = 0;
+    for (const auto& entry : fs::directory_iterator(out() / "Trip" / "Media", std::filesystem::directory_options{}))
+        clips += entry.path().extension() == ".dv";
+    EXPECT_EQ(clips, 1);
     EXPECT_TRUE(alerts.empty());
     const auto stored = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("ExportDefaults");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(*stored->at("format").AsString(), "Video – Image Sequence");
+    EXPECT_EQ(*stored->at("format").AsString(), "iMovie Project");
 }
 
 // File > Export Flash Movie: the quality set in its options panel goes into
