@@ -534,6 +534,16 @@ TEST_F(iMovieTests, AppendPlacesClipsBelowTheRowsInUseAndUndoesAFailure)
         EXPECT_TRUE(appender->checkVersion(file.string()));
     }
     MMX_RegisterExportComponent(iMovieExporter::kDVSubtype, previous);
+
+    // A project text that cannot be written (a clip name without a Mac OS
+    // Roman form) takes the new clip away again.
+    project.scenes[0]->SetName("\xe6\x97\xa5");
+    const std::string before = iMovieExporter::projectHeaderForVideoStandard("PAL");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    std::unique_ptr<Appender> appender = Appender::newiMovieAppender();
+    EXPECT_EQ(appender->writeToFile(file.string(), nullptr), 0);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Listing(folder / "Media"), std::vector<std::string>{"Scene.dv"});
 }
 
 TEST_F(iMovieTests, PanelAsksBeforeReplacingAndAppendsToAProjectInTheFolder)
