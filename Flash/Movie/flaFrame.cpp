@@ -1,5 +1,6 @@
 #include "Movie/flaFrame.h"
 
+#include "Movie/flaSprite.h"
 #include "Records/flaColorTransform.h"
 #include "Records/flaDump.h"
 #include "Records/flaPlacement.h"
@@ -90,6 +91,86 @@ bool flaFrame::SetColorTransform(flaColorTransform* transform, int depth)
     return true;
 }
 
+int flaFrame::SpriteIndexOfDepth(int depth) const
+{
+    for (size_t i = 0; i < m_spritePlacements.size(); ++i)
+        if (m_spritePlacements[i]->GetDepth() == depth)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool flaFrame::PlaceSprite(flaSprite* sprite, flaPlacement* placement, int spriteFrame)
+{
+    if (!sprite || !placement)
+        return false;
+    const int i = SpriteIndexOfDepth(placement->GetDepth());
+    if (i < 0) {
+        AppendSprite(sprite, placement, spriteFrame);
+    } else {
+        m_sprites[i] = sprite;
+        m_spritePlacements[i] = placement;
+    }
+    return true;
+}
+
+bool flaFrame::RemoveSprite(int depth)
+{
+    const int i = SpriteIndexOfDepth(depth);
+    if (i < 0)
+        return false;
+    m_sprites.erase(m_sprites.begin() + i);
+    m_spritePlacements.erase(m_spritePlacements.begin() + i);
+    m_spriteFrames.erase(m_spriteFrames.begin() + i);
+    return true;
+}
+
+bool flaFrame::ReplaceSpritePlacement(flaPlacement* placement)
+{
+    const int i = placement ? SpriteIndexOfDepth(placement->GetDepth()) : -1;
+    if (i < 0)
+        return false;
+    m_spritePlacements[i] = placement;
+    return true;
+}
+
+void flaFrame::AppendShape(flaShape* shape, flaPlacement* placement, flaColorTransform* transform)
+{
+    m_shapes.push_back(shape);
+    m_shapePlacements.push_back(placement);
+    m_shapeColorTransforms.push_back(transform ? transform : m_colorTransform.get());
+}
+
+void flaFrame::AppendSprite(flaSprite* sprite, flaPlacement* placement, int spriteFrame)
+{
+    m_sprites.push_back(sprite);
+    m_spritePlacements.push_back(placement);
+    m_spriteFrames.push_back(spriteFrame);
+}
+
+flaSprite* flaFrame::GetSprite(int i) const
+{
+    return i >= 0 && i < GetSpriteCount() ? m_sprites[i] : nullptr;
+}
+
+flaPlacement* flaFrame::GetSpritePlacement(int i) const
+{
+    return i >= 0 && i < GetSpriteCount() ? m_spritePlacements[i] : nullptr;
+}
+
+int flaFrame::GetSpriteFrame(int i) const
+{
+    return i >= 0 && i < GetSpriteCount() ? m_spriteFrames[i] : -1;
+}
+
+flaSprite* flaFrame::SpriteAtDepth(int depth) const { return GetSprite(SpriteIndexOfDepth(depth)); }
+
+flaPlacement* flaFrame::SpritePlacementAtDepth(int depth) const
+{
+    return GetSpritePlacement(SpriteIndexOfDepth(depth));
+}
+
+int flaFrame::SpriteFrameAtDepth(int depth) const { return GetSpriteFrame(SpriteIndexOfDepth(depth)); }
+
 flaShape* flaFrame::GetShape(int i) const
 {
     return i >= 0 && i < GetShapeCount() ? m_shapes[i] : nullptr;
@@ -132,6 +213,12 @@ void flaFrame::WriteShapeDefinitions(flaDump& writer) const
 {
     for (flaShape* shape : m_shapes)
         shape->Write(writer);
+}
+
+void flaFrame::WriteSpriteDefinitions(flaDump& writer) const
+{
+    for (flaSprite* sprite : m_sprites)
+        sprite->Write(writer);
 }
 
 void flaFrame::WriteRemove(flaDump& writer, int depth)
