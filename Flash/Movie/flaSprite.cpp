@@ -10,6 +10,13 @@ flaSprite::flaSprite(flaMovie* parent)
     : flaMovie(parent ? parent->Reader() : nullptr, parent ? parent->Writer() : nullptr, nullptr)
     , m_parent(parent)
 {
+    // The base took the default size and gave it to the shared writer;
+    // positions in the sprite are in the parent's frame widths.
+    if (parent) {
+        int width = 0, height = 0;
+        parent->GetSize(width, height);
+        SetSize(width, height);
+    }
 }
 
 flaSprite::~flaSprite() = default;
