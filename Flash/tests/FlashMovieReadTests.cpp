@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Named, not anonymous: the test sources are compiled together.
+namespace flash_movie_read_tests {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -728,3 +731,5 @@ TEST(FlashSprite, ASpriteTagClaimingMoreThanItsBodyStopsAtItsEnd)
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.movie.GetFrame(1)->GetShapeCount(), 1);
 }
+
+}  // namespace flash_movie_read_tests
