@@ -42,6 +42,9 @@ public:
     // per second of 70 objects each). A few kilobytes of tags can ask for
     // 65,535 frames of thousands of objects each.
     static constexpr uint64_t kMaxDisplayListCells = uint64_t(1) << 20;
+    // Larger files are refused as too large before their bytes are read:
+    // the reader holds a file whole, twice while it loads.
+    static constexpr uint32_t kMaxFileSize = uint32_t(256) << 20;
 
     // Neither the reader, the writer nor the progress is owned.
     flaMovie(flaReader* reader, flaDump* writer, Progress* progress);
