@@ -28,7 +28,9 @@ CUI_ColorPanelController::CUI_ColorPanelController()
     m_exEditField->setObjectName("colorName");
     m_exTypeBox->setObjectName("gradientBox");
     m_exTypeBox->setProperty("tag", kPlainTag);
-    m_exEditGradient->setFixedHeight(30);
+    // The band under the strip is a third of the height: room for the
+    // 16-pixel markers.
+    m_exEditGradient->setFixedHeight(48);
     m_exEditGradient->setMinimumWidth(160);
     m_exGradPreview->setFixedSize(40, 40);
     auto* linear = new QRadioButton(tr("Linear"), m_exEditView);

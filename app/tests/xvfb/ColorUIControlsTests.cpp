@@ -572,6 +572,11 @@ TEST_F(ColorPanel, EditsARadialGradientMarkerByMarker)
     EXPECT_TRUE(controller().directionMatrix()->button(1)->isChecked());
     EXPECT_TRUE(controller().directionMatrix()->button(1)->isEnabled());
     EXPECT_EQ(SharedColorPanel_dialog()->currentColor(), QColor(200, 100, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(SharedColorPanel_dialog()));
+    const char* dir = std::getenv("TMPDIR");
+    const std::filesystem::path shot = std::filesystem::path(dir && *dir ? dir : "/tmp") / "ColorUI-colour-panel.png";
+    SharedColorPanel_dialog()->grab().save(QString::fromStdString(shot.string()));
+    std::cout << "colour panel screenshot: " << shot.string() << std::endl;
 
     // Selecting the middle marker sends nothing and shows its colour.
     CUI_GradientView* gradient = controller().gradientView();
