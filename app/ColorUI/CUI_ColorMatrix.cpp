@@ -69,7 +69,10 @@ bool CUI_ColorMatrix::eventFilter(QObject* watched, QEvent* event)
 void CUI_ColorMatrix::setPalette(CM_PaletteList* paletteList, int64_t paletteId)
 {
     unloadColor();
+    // One layout for the whole palette, not one per colour.
+    m_loading = true;
     CUI_ColorMatrixImp_setPalette(m_matrixImp, paletteList, paletteId);
+    m_loading = false;
     setCustomSize();
 }
 
@@ -87,7 +90,8 @@ void CUI_ColorMatrix::unloadColor()
 int CUI_ColorMatrix::add(CM_BaseColorObj* color)
 {
     m_colorItems.push_back(color);
-    recalc();
+    if (!m_loading)
+        recalc();
     return count() - 1;
 }
 

@@ -87,4 +87,5 @@ private:
     CUI_ColorMatrixImp* m_matrixImp;
     QWidget* m_clipView = nullptr;
     std::function<void()> m_action;
+    bool m_loading = false;
 };
