@@ -470,4 +470,26 @@ TEST_F(ExportDialogTest, TheFullMovieIsOfferedInScenePlanningOnly)
     }
 }
 
+// In scene-planning mode the full movie can be chosen in the panel and is
+// written whole.
+TEST_F(ExportDialogTest, ScenePlanningExportsTheFullMovie)
+{
+    fs::create_directories(out());
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    const size_t ran = runWith("File/Export…", {{"QFileDialog", [&](QWidget* panel) {
+        choose(panel->findChild<QComboBox*>("exportFormat"), "QuickTime Movie");
+        choose(panel->findChild<QComboBox*>("exportRange"), "Full Movie");
+        confirm(panel, out(), "Whole");
+    }}});
+    ASSERT_EQ(ran, 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, kExportWaitMs));
+    settle();
+    EXPECT_EQ(Probe((out() / "Whole.mov").string(), "codec_name"), "h264");
+    EXPECT_TRUE(alerts.empty());
+    const auto stored = NSUserDefaultsRef::standardUserDefaults().dictionaryForKey("ExportDefaults");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored->at("range").AsString(), "Full Movie");
+}
+
 } // namespace
