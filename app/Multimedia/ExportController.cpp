@@ -56,27 +56,27 @@ QWidget* ExportController::customView()
         return m_customView.get();
     m_customView = std::make_unique<QWidget>();
     m_customView->setObjectName(QStringLiteral("CustomExportView"));
-    m_exportFormat = new QComboBox(m_customView.get());
-    m_exportFormat->setObjectName(QStringLiteral("exportFormat"));
-    m_exportRange_ = new QComboBox(m_customView.get());
-    m_exportRange_->setObjectName(QStringLiteral("exportRange"));
-    m_exportSettings_ = new QComboBox(m_customView.get());
-    m_exportSettings_->setObjectName(QStringLiteral("exportSettings"));
-    m_launchPlayer = new QCheckBox(QString::fromStdString(Export_text("LaunchPlayerLabel")), m_customView.get());
-    m_launchPlayer->setObjectName(QStringLiteral("launchPlayerAfterExport"));
+    m_formatMenu = new QComboBox(m_customView.get());
+    m_formatMenu->setObjectName(QStringLiteral("exportFormat"));
+    m_rangeMenu = new QComboBox(m_customView.get());
+    m_rangeMenu->setObjectName(QStringLiteral("exportRange"));
+    m_settingsMenu = new QComboBox(m_customView.get());
+    m_settingsMenu->setObjectName(QStringLiteral("exportSettings"));
+    m_launchPlayerBox = new QCheckBox(QString::fromStdString(Export_text("LaunchPlayerLabel")), m_customView.get());
+    m_launchPlayerBox->setObjectName(QStringLiteral("launchPlayerAfterExport"));
     auto* layout = new QFormLayout(m_customView.get());
-    layout->addRow(QString::fromStdString(Export_text("FormatLabel")), m_exportFormat);
-    layout->addRow(QString::fromStdString(Export_text("RangeLabel")), m_exportRange_);
-    layout->addRow(QString::fromStdString(Export_text("SettingsLabel")), m_exportSettings_);
-    layout->addRow(QString(), m_launchPlayer);
-    QObject::connect(m_exportRange_, &QComboBox::activated, m_customView.get(),
-                     [this](int) { setExportRangeVariant(m_exportRange_); });
-    QObject::connect(m_exportFormat, &QComboBox::activated, m_customView.get(),
-                     [this](int) { setExportFormatVariant(m_exportFormat); });
-    QObject::connect(m_exportSettings_, &QComboBox::activated, m_customView.get(),
-                     [this](int) { setExportSettingsVariant(m_exportSettings_); });
-    QObject::connect(m_launchPlayer, &QCheckBox::clicked, m_customView.get(),
-                     [this](bool) { setLaunchPlayerAfterExportVariant(m_launchPlayer); });
+    layout->addRow(QString::fromStdString(Export_text("FormatLabel")), m_formatMenu);
+    layout->addRow(QString::fromStdString(Export_text("RangeLabel")), m_rangeMenu);
+    layout->addRow(QString::fromStdString(Export_text("SettingsLabel")), m_settingsMenu);
+    layout->addRow(QString(), m_launchPlayerBox);
+    QObject::connect(m_rangeMenu, &QComboBox::activated, m_customView.get(),
+                     [this](int) { setExportRangeVariant(m_rangeMenu); });
+    QObject::connect(m_formatMenu, &QComboBox::activated, m_customView.get(),
+                     [this](int) { setExportFormatVariant(m_formatMenu); });
+    QObject::connect(m_settingsMenu, &QComboBox::activated, m_customView.get(),
+                     [this](int) { setExportSettingsVariant(m_settingsMenu); });
+    QObject::connect(m_launchPlayerBox, &QCheckBox::clicked, m_customView.get(),
+                     [this](bool) { setLaunchPlayerAfterExportVariant(m_launchPlayerBox); });
     return m_customView.get();
 }
 
@@ -147,11 +147,11 @@ void ExportController::setExportSettings(int32_t settings)
 
 void ExportController::setExportFormat(const std::string& title)
 {
-    formatMenu()->setCurrentIndex(m_exportFormat->findText(QString::fromStdString(title)));
+    formatMenu()->setCurrentIndex(m_formatMenu->findText(QString::fromStdString(title)));
     m_exportFormatName = title;
     const bool can = m_delegate && m_delegate->canLaunchPlayer(*this);
-    m_launchPlayer->setEnabled(can);
-    m_launchPlayer->setChecked(can && m_launchPlayerAfterExport);
+    m_launchPlayerBox->setEnabled(can);
+    m_launchPlayerBox->setChecked(can && m_launchPlayerAfterExport);
 }
 
 void ExportController::setLaunchPlayerAfterExport(bool launch)
@@ -175,8 +175,8 @@ void ExportController::setExportFormatVariant(QComboBox* sender)
     const bool can = m_delegate && m_delegate->canLaunchPlayer(*this);
     // The user's wish is kept while a format cannot play: it shows again
     // for the next format that can.
-    m_launchPlayer->setEnabled(can);
-    m_launchPlayer->setChecked(can && m_launchPlayerAfterExport);
+    m_launchPlayerBox->setEnabled(can);
+    m_launchPlayerBox->setChecked(can && m_launchPlayerAfterExport);
 }
 
 void ExportController::setExportSettingsVariant(QComboBox* sender)
@@ -220,12 +220,12 @@ void ExportController::reloadExporters()
     if (!kept.empty())
         setExportFormat(kept);
     if (m_delegate)
-        m_delegate->selectedExportFormatName(*this, ExportMenuTitle(m_exportFormat));
+        m_delegate->selectedExportFormatName(*this, ExportMenuTitle(m_formatMenu));
     if (m_exportFormatName.empty())
-        m_exportFormatName = ExportMenuTitle(m_exportFormat);
+        m_exportFormatName = ExportMenuTitle(m_formatMenu);
     const bool can = m_delegate && m_delegate->canLaunchPlayer(*this);
-    m_launchPlayer->setEnabled(can);
-    m_launchPlayer->setChecked(can && m_launchPlayerAfterExport);
+    m_launchPlayerBox->setEnabled(can);
+    m_launchPlayerBox->setChecked(can && m_launchPlayerAfterExport);
 }
 
 void ExportController::reloadExportRanges()
@@ -236,7 +236,7 @@ void ExportController::reloadExportRanges()
     });
     setExportRange(kept);
     if (m_delegate)
-        m_delegate->selectedExportRangeVariant(*this, m_exportRange_->currentIndex());
+        m_delegate->selectedExportRangeVariant(*this, m_rangeMenu->currentIndex());
 }
 
 void ExportController::reloadExportSettings()
@@ -247,7 +247,7 @@ void ExportController::reloadExportSettings()
     });
     setExportSettings(kept);
     if (m_delegate)
-        m_delegate->selectedExportSettingsVariant(*this, m_exportSettings_->currentIndex());
+        m_delegate->selectedExportSettingsVariant(*this, m_settingsMenu->currentIndex());
 }
 
 std::optional<bool> ExportController::panelIsValidFilename(NSSavePanelRef, const std::string&)
@@ -312,13 +312,13 @@ void ExportController::restoreGeneralDefaults()
         return true;
     };
     if (restore(rangeMenu(), title("range")))
-        setExportRangeVariant(m_exportRange_);
+        setExportRangeVariant(m_rangeMenu);
     if (restore(formatMenu(), title("format")))
-        setExportFormatVariant(m_exportFormat);
+        setExportFormatVariant(m_formatMenu);
     else {
         const bool can = m_delegate && m_delegate->canLaunchPlayer(*this);
-        m_launchPlayer->setEnabled(can);
-        m_launchPlayer->setChecked(can && m_launchPlayerAfterExport);
+        m_launchPlayerBox->setEnabled(can);
+        m_launchPlayerBox->setChecked(can && m_launchPlayerAfterExport);
     }
 }
 

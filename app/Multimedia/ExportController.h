@@ -58,10 +58,10 @@ public:
     void reloadExportSettings();
 
     QWidget* customView();
-    QComboBox* formatMenu() { customView(); return m_exportFormat; }
-    QComboBox* rangeMenu() { customView(); return m_exportRange_; }
-    QComboBox* settingsMenu() { customView(); return m_exportSettings_; }
-    QCheckBox* launchPlayerCheckBox() { customView(); return m_launchPlayer; }
+    QComboBox* formatMenu() { customView(); return m_formatMenu; }
+    QComboBox* rangeMenu() { customView(); return m_rangeMenu; }
+    QComboBox* settingsMenu() { customView(); return m_settingsMenu; }
+    QCheckBox* launchPlayerCheckBox() { customView(); return m_launchPlayerBox; }
 
     std::optional<bool> panelIsValidFilename(NSSavePanelRef panel, const std::string& path) override;
     std::optional<bool> panelShouldShowFilename(NSSavePanelRef panel, const std::string& path) override;
@@ -83,10 +83,10 @@ private:
                   const std::function<std::optional<std::string>(int, bool*)>& entry);
 
     std::unique_ptr<QWidget> m_customView;
-    QComboBox* m_exportRange_ = nullptr;
-    QComboBox* m_exportFormat = nullptr;
-    QComboBox* m_exportSettings_ = nullptr;
-    QCheckBox* m_launchPlayer = nullptr;
+    QComboBox* m_rangeMenu = nullptr;
+    QComboBox* m_formatMenu = nullptr;
+    QComboBox* m_settingsMenu = nullptr;
+    QCheckBox* m_launchPlayerBox = nullptr;
     int32_t m_exportRange = 0;
     int32_t m_exportSettings = 0;
     std::string m_exportFormatName;

@@ -392,8 +392,6 @@ TEST_F(ExportDialogTest, FlashExportRemembersItsQuality)
     }
     int shown = -1;
     runWith("File/Export Flash Movie…", {{"QFileDialog", [&](QWidget* panel) {
-                auto* options = panel->findChild<QPushButton*>("optionsButton");
-                (void)options;
                 for (QWidget* top : QApplication::topLevelWidgets())
                     if (auto* slider = top->findChild<QSlider*>("jpegQualitySlider"))
                         shown = slider->value();
