@@ -490,4 +490,26 @@ TEST_F(ExportDialogTest, ScenePlanningExportsTheFullMovie)
     EXPECT_EQ(*stored->at("range").AsString(), "Full Movie");
 }
 
+// An iMovie project named after a folder that is there asks first; Cancel
+// keeps the panel open and the folder as it was.
+TEST_F(ExportDialogTest, CancellingTheReplaceQuestionKeepsThePanelOpen)
+{
+    fs::create_directories(out() / "Trip");
+    std::ofstream(out() / "Trip" / "keep.txt") << "mine";
+    answer = 0;  // Cancel
+    bool stillOpen = false;
+    const size_t ran = runWith("File/Export…", {{"QFileDialog", [&](QWidget* panel) {
+        choose(panel->findChild<QComboBox*>("exportFormat"), "iMovie Project");
+        confirm(panel, out(), "Trip");
+        settle();
+        stillOpen = panel->isVisible();
+        QTest::keyClick(panel, Qt::Key_Escape);
+    }}});
+    ASSERT_EQ(ran, 1u);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(alerts, std::vector<std::string>{"Replace Folder?"});
+    EXPECT_EQ(ReadBytes(out() / "Trip" / "keep.txt"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out() / "Trip"), fs::directory_iterator()), 1);
+}
+
 } // namespace
