@@ -1,5 +1,6 @@
 #include "Export/FL_ExportContext.h"
 
+#include "Export/FL_BitmapExporter.h"
 #include "Export/FL_Progress.h"
 #include "Export/FL_StageMatrix.h"
 
@@ -81,19 +82,21 @@ FL_ExportContext::FL_ExportContext(bool scenePlanning, int frameRate, int width,
       m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_aspect(double(m_height) / m_width),
       m_progress(progress)
 {
-    (void)jpegQuality; // for the bitmap cells, which come with their exporter
     if (scenePlanning)
         m_renderList = std::make_unique<AS_DopeSheetRenderData>();
     m_movie->SetSize(m_width, m_height);
     m_movie->SetFrameRate(frameRate);
     m_drawings = std::make_unique<FL_DrawingExporter>(m_movie.get(), palettes, FL_MakeStageMatrix(m_aspect),
                                                       &m_reporter);
+    m_bitmaps = std::make_unique<FL_BitmapExporter>(m_movie.get(), jpegQuality, FL_MakeStageMatrix(m_aspect),
+                                                    &m_reporter);
 }
 
 FL_ExportContext::~FL_ExportContext()
 {
-    // The exporter refers to the movie's shapes.
+    // The exporters refer to the movie's shapes.
     m_drawings.reset();
+    m_bitmaps.reset();
     m_movie.reset();
 }
 
@@ -199,7 +202,7 @@ void FL_ExportContext::ExportElements(flaFrame* frame, int sceneFrame, const FL_
 void FL_ExportContext::ExportElement(flaFrame* frame, const UT_Matrix4& matrix, int sceneFrame,
                                      AS_DopeSheetLevelObj* level, int depth, int parent)
 {
-    if (!level || !m_placements || level->GetKind() != kAS_VectorKind)
+    if (!level || !m_placements || (level->GetKind() != kAS_VectorKind && level->GetKind() != kAS_BitmapKind))
         return;
     auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
     if (!drawings || !drawings->GetDrawingAt(sceneFrame))
@@ -211,7 +214,10 @@ void FL_ExportContext::ExportElement(flaFrame* frame, const UT_Matrix4& matrix, 
         return;
     flaPlacement* placed = placement.get();
     m_madePlacements.push_back(std::move(placement));
-    m_drawings->ExportCell(frame, sceneFrame, placed, drawings, GetLevelReportItem(level, parent));
+    if (level->GetKind() == kAS_BitmapKind)
+        m_bitmaps->ExportCell(frame, sceneFrame, placed, drawings, GetLevelReportItem(level, parent));
+    else
+        m_drawings->ExportCell(frame, sceneFrame, placed, drawings, GetLevelReportItem(level, parent));
 }
 
 void FL_ExportContext::ExportSounds(const AS_CellIterator&, flaFrame*, int, int) {}
@@ -257,6 +263,7 @@ bool FL_ExportContext::WriteMovie(const UT_String& path, std::string& error)
                                         {std::string(path.c_str()), (long long)(m_reporter.GetTotalBits() / 8),
                                          m_width, m_height, m_movie->GetFrameRate()}));
     m_drawings.reset();
+    m_bitmaps.reset();
     m_movie.reset();
     return written;
 }

@@ -19,6 +19,7 @@ class AS_DopeSheetLevelObj;
 class AS_DopeSheetRenderData;
 class CDopeSheetObj;
 class CM_PaletteList;
+class FL_BitmapExporter;
 class FL_Progress;
 class SPO_SettingsMgr;
 class flaFrame;
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<AS_DopeSheetRenderData> m_renderList;
     int m_frameBase = 0;
     std::unique_ptr<FL_DrawingExporter> m_drawings;
+    std::unique_ptr<FL_BitmapExporter> m_bitmaps;
     std::unique_ptr<flaPlacementMaker> m_placements;
     std::vector<std::unique_ptr<flaPlacement>> m_madePlacements;
 };
