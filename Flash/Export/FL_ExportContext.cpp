@@ -2,6 +2,7 @@
 
 #include "Export/FL_BitmapExporter.h"
 #include "Export/FL_Progress.h"
+#include "Export/FL_SoundExporter.h"
 #include "Export/FL_StageMatrix.h"
 
 #include "Camera/AS_CameraLevelObj.h"
@@ -10,6 +11,7 @@
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
 #include "Movie/flaFrame.h"
 #include "Movie/flaMovie.h"
 #include "Records/flaPlacement.h"
@@ -90,6 +92,7 @@ FL_ExportContext::FL_ExportContext(bool scenePlanning, int frameRate, int width,
                                                       &m_reporter);
     m_bitmaps = std::make_unique<FL_BitmapExporter>(m_movie.get(), jpegQuality, FL_MakeStageMatrix(m_aspect),
                                                     &m_reporter);
+    m_sounds = std::make_unique<FL_SoundExporter>(this, m_movie.get(), &m_reporter);
 }
 
 FL_ExportContext::~FL_ExportContext()
@@ -97,6 +100,7 @@ FL_ExportContext::~FL_ExportContext()
     // The exporters refer to the movie's shapes.
     m_drawings.reset();
     m_bitmaps.reset();
+    m_sounds.reset();
     m_movie.reset();
 }
 
@@ -220,7 +224,24 @@ void FL_ExportContext::ExportElement(flaFrame* frame, const UT_Matrix4& matrix, 
         m_drawings->ExportCell(frame, sceneFrame, placed, drawings, GetLevelReportItem(level, parent));
 }
 
-void FL_ExportContext::ExportSounds(const AS_CellIterator&, flaFrame*, int, int) {}
+void FL_ExportContext::ExportSounds(const AS_CellIterator& cells, flaFrame* frame, int sceneFrame, int parent)
+{
+    CDopeSheetObj* scene = cells.GetScene();
+    AS_CompositionOrder* order = m_renderList ? (scene ? scene->GetCompositionOrder() : nullptr) : cells.GetOrder();
+    if (!order || !m_sounds)
+        return;
+    int firstLevel = 0;
+    int lastLevel = order->GetCount() - 1;
+    if (!m_renderList) {
+        firstLevel = std::max(cells.GetRangeStart().level, 0);
+        lastLevel = std::min(cells.GetRangeEnd().level, lastLevel);
+    }
+    for (int position = firstLevel; position <= lastLevel; ++position) {
+        AS_DopeSheetLevelObj* level = order->GetLevelAt(position);
+        if (auto* sounds = dynamic_cast<AS_SoundLevel*>(level))
+            m_sounds->ExportSoundAt(frame, sceneFrame, sounds, GetLevelReportItem(level, parent));
+    }
+}
 
 int FL_ExportContext::GetLevelReportItem(AS_DopeSheetLevelObj* level, int parent)
 {
@@ -264,6 +285,7 @@ bool FL_ExportContext::WriteMovie(const UT_String& path, std::string& error)
                                          m_width, m_height, m_movie->GetFrameRate()}));
     m_drawings.reset();
     m_bitmaps.reset();
+    m_sounds.reset();
     m_movie.reset();
     return written;
 }

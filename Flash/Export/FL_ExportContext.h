@@ -21,6 +21,7 @@ class CDopeSheetObj;
 class CM_PaletteList;
 class FL_BitmapExporter;
 class FL_Progress;
+class FL_SoundExporter;
 class SPO_SettingsMgr;
 class flaFrame;
 class flaMovie;
@@ -56,7 +57,8 @@ public:
     void ExportCurrentScene(const AS_CellIterator& current, SPO_SettingsMgr* settings,
                             const UT_Matrix4& viewMatrix);
     void ExportElements(flaFrame* frame, int sceneFrame, const FL_ElementList& elements, int& depth, int parent);
-    // Sound levels come with the sound export; here the walk places nothing.
+    // Starts the sounds of the scene's sound levels whose elements begin at
+    // the scene frame (outside scene planning, of the levels in the range).
     void ExportSounds(const AS_CellIterator& cells, flaFrame* frame, int sceneFrame, int parent);
     int GetLevelReportItem(AS_DopeSheetLevelObj* level, int parent);
     bool AddWarning(const UT_String& text);
@@ -97,6 +99,7 @@ private:
     int m_frameBase = 0;
     std::unique_ptr<FL_DrawingExporter> m_drawings;
     std::unique_ptr<FL_BitmapExporter> m_bitmaps;
+    std::unique_ptr<FL_SoundExporter> m_sounds;
     std::unique_ptr<flaPlacementMaker> m_placements;
     std::vector<std::unique_ptr<flaPlacement>> m_madePlacements;
 };

@@ -46,8 +46,10 @@ public:
     // runs across it in frames 6-11.
     CDopeSheetObj* AddPictureScene();
 
-private:
+    // An empty scene with its camera.
     CDopeSheetObj* AddScene(const char* name, int frames);
+
+private:
     AS_VectorGraphicLevelObj* AddLevel(CDopeSheetObj* scene, const char* name);
     uint64_t AddColor(const char* name, int type, const std::vector<std::vector<int>>& markers);
     void Expose(AS_VectorGraphicLevelObj* level, const std::string& name, int frame, GR_VectorDrawingObj* drawing);
