@@ -67,9 +67,10 @@ FL_FlashImport::FL_FlashImport(const UT_String& path, const UT_String& name, CDo
 
 FL_FlashImport::~FL_FlashImport() = default;
 
-void FL_FlashImport::SetMovie(std::unique_ptr<flaMovie> movie)
+void FL_FlashImport::SetMovie(flaMovie* movie)
 {
-    m_movie = std::move(movie);
+    m_readMovie.reset();
+    m_movie = movie;
     m_checked = false;
     m_refused = false;
 }
@@ -77,7 +78,8 @@ void FL_FlashImport::SetMovie(std::unique_ptr<flaMovie> movie)
 void FL_FlashImport::Refuse(const char* messageKey)
 {
     m_refused = true;
-    m_movie.reset();
+    m_movie = nullptr;
+    m_readMovie.reset();
     if (messageKey)
         MessagePanel_runCriticalAlert("ImportFlashTitle", messageKey, "OKButton", nullptr, nullptr,
                                       {std::string(m_path.c_str())});
@@ -88,7 +90,8 @@ bool FL_FlashImport::ReadMovie()
     m_adapter = std::make_unique<ProgressAdapter>(m_progress);
     m_reader = std::make_unique<flaReader>();
     m_dump = std::make_unique<flaDump>();
-    m_movie = std::make_unique<flaMovie>(m_reader.get(), m_dump.get(), m_adapter.get());
+    m_readMovie = std::make_unique<flaMovie>(m_reader.get(), m_dump.get(), m_adapter.get());
+    m_movie = m_readMovie.get();
     const bool read = m_movie->Read(m_path.c_str(), false, false);
     if (m_adapter->WasCancelled() || m_movie->GetReadResult() == flaReadResult::Cancelled) {
         // A cancel while reading imports nothing, and says nothing.
@@ -148,8 +151,11 @@ std::unique_ptr<UT_Command> FL_FlashImport::Execute()
     if (!CanExecute())
         return nullptr;
     std::unique_ptr<UT_Command> undo = Import();
-    // The movie is imported once: a second Execute would read it again.
-    m_movie.reset();
+    // A read movie is imported once: a second Execute reads it again.
+    if (m_readMovie) {
+        m_readMovie.reset();
+        m_movie = nullptr;
+    }
     m_dump.reset();
     m_reader.reset();
     m_checked = false;

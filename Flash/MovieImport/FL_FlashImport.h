@@ -36,8 +36,9 @@ public:
     FL_FlashImport(const FL_FlashImport&) = delete;
     FL_FlashImport& operator=(const FL_FlashImport&) = delete;
 
-    // A movie already in memory, imported in place of the file's.
-    void SetMovie(std::unique_ptr<flaMovie> movie);
+    // A movie already in memory (the caller's), imported in place of the
+    // file's.
+    void SetMovie(flaMovie* movie);
 
     // Reads and checks the movie; false, after one alert (none when the
     // user cancelled), when it cannot be imported.
@@ -73,7 +74,8 @@ private:
     std::unique_ptr<ProgressAdapter> m_adapter;
     std::unique_ptr<flaReader> m_reader;
     std::unique_ptr<flaDump> m_dump;
-    std::unique_ptr<flaMovie> m_movie;
+    std::unique_ptr<flaMovie> m_readMovie;
+    flaMovie* m_movie = nullptr;
     bool m_checked = false;
     bool m_refused = false;
     FL_WarningList m_warnings;
