@@ -242,15 +242,41 @@ void FL_FlashImport::ShowWarnings() const
     MessagePanel_runCriticalAlertWithMessage(UT_String::Localized("FL_Unsupported").str(), message, "OKButton");
 }
 
+namespace {
+
+void OpenImportProgress(CProgressWnd& window, const UT_String& name)
+{
+    window.CreateModal(nullptr, UT_String::Localized("FL_ProgressImportTitle"));
+    window.SetText(UT_String(
+        CheckedFormat(UT_String::Localized("FL_ProgressImportProgress").str(), {std::string(name.c_str())}).c_str()));
+    window.PeekAndPump();
+}
+
+} // namespace
+
+std::unique_ptr<UT_Command> FL_FlashImport_ImportDropped(const UT_String& path, const UT_String& name,
+                                                         CAnimationSetObj* animationSet, CDopeSheetObj* scene)
+{
+    if (!animationSet) {
+        if (!scene)
+            return nullptr;
+        FL_FlashImport command(path, name, scene, scene->GetPaletteList());
+        return command.Execute();
+    }
+    CProgressWnd window;
+    OpenImportProgress(window, name);
+    FL_FlashImport command(path, name, animationSet, &window);
+    if (!command.CanExecute())
+        return nullptr;
+    return command.Execute();
+}
+
 bool FL_FlashImport_ImportFromMenu(CAnimationSetObj* animationSet, const UT_String& path, const UT_String& name)
 {
     if (!animationSet)
         return false;
     CProgressWnd window;
-    window.CreateModal(nullptr, UT_String::Localized("FL_ProgressImportTitle"));
-    window.SetText(UT_String(
-        CheckedFormat(UT_String::Localized("FL_ProgressImportProgress").str(), {std::string(name.c_str())}).c_str()));
-    window.PeekAndPump();
+    OpenImportProgress(window, name);
     FL_FlashImport command(path, name, animationSet, &window);
     UT_UndoRedoManager* history = animationSet->GetCommandHistory();
     if (!history)

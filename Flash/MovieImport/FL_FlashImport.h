@@ -85,3 +85,10 @@ private:
 // scene under a progress window, recorded in its history as "Import Flash
 // movie". False when nothing was imported.
 bool FL_FlashImport_ImportFromMenu(CAnimationSetObj* animationSet, const UT_String& path, const UT_String& name);
+
+// A movie dropped on the cells: into the project's current scene under a
+// progress window, answering the command that takes it back (the caller
+// records it), or straight into the scene without a project. Null when
+// nothing was imported.
+std::unique_ptr<UT_Command> FL_FlashImport_ImportDropped(const UT_String& path, const UT_String& name,
+                                                         CAnimationSetObj* animationSet, CDopeSheetObj* scene);
