@@ -1,5 +1,7 @@
 #include "Movie/flaFrame.h"
 
+#include "Movie/flaActionList.h"
+#include "Movie/flaActionRecord.h"
 #include "Movie/flaSprite.h"
 #include "Records/flaColorTransform.h"
 #include "Records/flaDump.h"
@@ -7,6 +9,7 @@
 #include "Records/flaShape.h"
 #include "Records/flaStyle.h"
 
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -255,9 +258,50 @@ void flaFrame::WritePlacement(flaDump& writer, int i, bool move) const
     writer.PatchAt(start, 0x0680 | (length & 255), 16, 16, false);
 }
 
+void flaFrame::WriteSpritePlacement(flaDump& writer, int i, bool move) const
+{
+    const flaPlacement& placement = *m_spritePlacements[i];
+    const bool clip = placement.GetClip() != 0;
+    const uint32_t start = writer.GetPosition();
+    writer.WriteU16(0x0680, 16, false);
+    // HasName 0x20: the instance is named by its depth, the target of the
+    // frame's goto actions.
+    uint8_t flags = move ? 0x25 : 0x26;
+    if (clip)
+        flags |= 0x40;
+    writer.WriteU8(flags, 8, false);
+    writer.WriteU16(static_cast<uint16_t>(placement.GetDepth()), 16, false);
+    if (!move)
+        writer.WriteU16(static_cast<uint16_t>(m_sprites[i]->GetId()), 16, false);
+    placement.Write(writer);
+    const std::string name = std::to_string(placement.GetDepth());
+    for (char c : name)
+        writer.WriteU8(static_cast<uint8_t>(c), 8, false);
+    writer.WriteU8(0, 8, false);
+    if (clip)
+        writer.WriteU16(static_cast<uint16_t>(placement.GetClipDepth() + 1), 16, false);
+    else
+        writer.Align();
+    const uint32_t length = writer.GetPosition() - 2 - start;
+    if (length < 63)
+        writer.PatchAt(start, 0x0680 | length, 16, 16, false);
+}
+
+void flaFrame::AddGotoActions(flaActionList& actions, int depth, int spriteFrame)
+{
+    auto target = std::make_unique<flaActionSetTarget>();
+    target->SetTarget(std::to_string(depth));
+    actions.Append(target.release());
+    auto gotoFrame = std::make_unique<flaActionGotoFrame>();
+    gotoFrame->SetFrame(spriteFrame);
+    actions.Append(gotoFrame.release());
+    actions.Append(new flaActionPlay());
+}
+
 void flaFrame::Write(flaDump& writer, const flaFrame* previous, bool writeBackground) const
 {
     std::unordered_set<int> seen;
+    flaActionList actions;
     for (int i = 0; i < GetShapeCount(); ++i) {
         flaShape* shape = m_shapes[i];
         const flaPlacement& placement = *m_shapePlacements[i];
@@ -265,9 +309,10 @@ void flaFrame::Write(flaDump& writer, const flaFrame* previous, bool writeBackgr
         shape->Write(writer);
         writer.SetReportId(m_reportId);
         const int before = previous ? previous->IndexOfDepth(depth) : -1;
-        if (before < 0) {
+        const bool spriteBefore = previous && previous->SpriteIndexOfDepth(depth) >= 0;
+        if (before < 0 && !spriteBefore) {
             WritePlacement(writer, i, false);
-        } else if (previous->m_shapes[before]->GetId() == shape->GetId()) {
+        } else if (before >= 0 && !spriteBefore && previous->m_shapes[before]->GetId() == shape->GetId()) {
             if (!placement.Equals(*previous->m_shapePlacements[before]) ||
                 !flaFrameSameTransform(m_shapeColorTransforms[i], previous->m_shapeColorTransforms[before]))
                 WritePlacement(writer, i, true);
@@ -279,13 +324,42 @@ void flaFrame::Write(flaDump& writer, const flaFrame* previous, bool writeBackgr
             seen.insert(depth);
         writer.SetReportId(0);
     }
+    for (int i = 0; i < GetSpriteCount(); ++i) {
+        flaSprite* sprite = m_sprites[i];
+        const flaPlacement& placement = *m_spritePlacements[i];
+        const int depth = placement.GetDepth();
+        const int spriteFrame = m_spriteFrames[i];
+        sprite->Write(writer);
+        writer.SetReportId(m_reportId);
+        const int before = previous ? previous->SpriteIndexOfDepth(depth) : -1;
+        const bool shapeBefore = previous && previous->IndexOfDepth(depth) >= 0;
+        if (before < 0 && !shapeBefore) {
+            WriteSpritePlacement(writer, i, false);
+            if (spriteFrame != 0)
+                AddGotoActions(actions, depth, spriteFrame);
+        } else if (before >= 0 && !shapeBefore && previous->m_sprites[before]->GetId() == sprite->GetId()) {
+            if (!placement.Equals(*previous->m_spritePlacements[before]))
+                WriteSpritePlacement(writer, i, true);
+            if (previous->m_spriteFrames[before] + 1 != spriteFrame)
+                AddGotoActions(actions, depth, spriteFrame);
+        } else {
+            WriteRemove(writer, depth);
+            WriteSpritePlacement(writer, i, false);
+            if (spriteFrame != 0)
+                AddGotoActions(actions, depth, spriteFrame);
+        }
+        if (previous)
+            seen.insert(depth);
+        writer.SetReportId(0);
+    }
     writer.SetReportId(m_reportId);
     if (previous) {
-        for (const flaPlacement* placement : previous->m_shapePlacements) {
-            const int depth = placement->GetDepth();
-            if (!seen.count(depth))
-                WriteRemove(writer, depth);
-        }
+        for (const flaPlacement* placement : previous->m_shapePlacements)
+            if (!seen.count(placement->GetDepth()))
+                WriteRemove(writer, placement->GetDepth());
+        for (const flaPlacement* placement : previous->m_spritePlacements)
+            if (!seen.count(placement->GetDepth()))
+                WriteRemove(writer, placement->GetDepth());
     }
     if (writeBackground) {
         const flaStyle& before = previous ? *previous->m_background : *m_background;
@@ -293,6 +367,7 @@ void flaFrame::Write(flaDump& writer, const flaFrame* previous, bool writeBackgr
             before.GetB() != m_background->GetB() || before.GetA() != m_background->GetA())
             m_background->Write(writer);
     }
+    actions.WriteDoAction(writer);
     writer.WriteU16(0x0040, 16, false);
     writer.SetReportId(0);
 }

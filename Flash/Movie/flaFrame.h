@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class flaActionList;
 class flaColorTransform;
 class flaDump;
 class flaPlacement;
@@ -89,6 +90,8 @@ private:
     int IndexOfDepth(int depth) const;
     int SpriteIndexOfDepth(int depth) const;
     void WritePlacement(flaDump& writer, int i, bool move) const;
+    void WriteSpritePlacement(flaDump& writer, int i, bool move) const;
+    static void AddGotoActions(flaActionList& actions, int depth, int spriteFrame);
     static void WriteRemove(flaDump& writer, int depth);
 
     int m_reportId = 0;

@@ -354,6 +354,7 @@ void flaMovie::WriteFrame(int k)
             sound->WriteDefinition(w);
         info.Write(w);
     }
+    frame.WriteSpriteDefinitions(w);
     frame.Write(w, k > 0 ? m_frames[k - 1].get() : nullptr, true);
 }
 

@@ -171,7 +171,14 @@ private:
     void WriteBitmaps();
     void WriteFrame(int k);
 
-    bool ReadLoaded(bool acceptClipping, bool dropBitmapFills);
+    // Sets the result and prints the file-format messages.
+    bool CheckHeader(const uint8_t* header, uint64_t fileSize);
+    bool ReadLoaded(const uint8_t* data, size_t length, bool acceptClipping, bool dropBitmapFills);
+    bool ReadHeaderAndTags(bool acceptClipping, bool dropBitmapFills);
+    void DispatchTag(int code, bool acceptClipping, bool dropBitmapFills);
+    void DispatchSpriteTag(int code);
+    // Tags after the last frame change no frame.
+    bool ShowsCurrentFrame() const;
 
     std::vector<std::unique_ptr<flaShape>> m_shapes;
     std::vector<std::unique_ptr<flaSprite>> m_sprites;
