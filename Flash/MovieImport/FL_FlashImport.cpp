@@ -237,8 +237,11 @@ void FL_FlashImport::ShowWarnings() const
         return;
     std::string message;
     for (int code : m_warnings)
-        if (const char* key = flaFeatureKey(code))
+        if (const char* key = flaFeatureKey(code)) {
+            if (!message.empty())
+                message += "\n";
             message += UT_String::Localized(key).str();
+        }
     MessagePanel_runCriticalAlertWithMessage(UT_String::Localized("FL_Unsupported").str(), message, "OKButton");
 }
 

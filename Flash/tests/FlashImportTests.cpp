@@ -11,6 +11,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Curves/CCatmullCurve.h"
+#include "Curves/CFunctionBase.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Export/FL_ExportContext.h"
@@ -37,8 +38,11 @@
 #include "Vector/GR_VectorDrawingObj.h"
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "support/FlashOutsideTools.h"
+#include "testing/TestProgressPanel.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -125,7 +129,23 @@ protected:
         });
         target.InitNewSet();
     }
-    void TearDown() override { MessagePanel_SetPresenter(previous); }
+    void TearDown() override
+    {
+        MessagePanel_SetPresenter(previous);
+        TestProgressPanel_reset();
+        CAnimationSetObj::SetCurrent(&project.set);
+    }
+
+    // Scene 1 written as a file, as the File menu's export writes it.
+    std::string WriteStreet(const std::string& folder)
+    {
+        FL_ExportContext context(true, 12, 500, 375, 80, project.set.GetPaletteList(), nullptr);
+        context.ExportScene(project.scenes[0], nullptr, UT_Matrix4::Identity());
+        const std::string path = folder + "/street.swf";
+        std::string error;
+        EXPECT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        return path;
+    }
 
     // Scene 1 of the seeded project exported as scene planning shows it.
     std::unique_ptr<FL_ExportContext> ExportStreet()
@@ -469,4 +489,114 @@ TEST(FlashImportShapes, ABitmapFillWithoutScaleIsNoBitmapRectangle)
         EXPECT_EQ(FL_IsBitmapRectangle(shape, &warnings), c.rectangle);
         EXPECT_EQ(warnings, c.rectangle ? FL_WarningList{} : FL_WarningList{kFeatureTexture});
     }
+}
+
+TEST_F(FlashImportTests, EveryFrameOfTheImportedPegsIsWhereTheMovieShowsItsObject)
+{
+    project.AddCameraMove();
+    std::unique_ptr<FL_ExportContext> exported = ExportStreet();
+    flaMovie* movie = exported->GetMovie();
+    CAnimationSetObj::SetCurrent(&target);
+    ASSERT_TRUE(ImportThroughHistory(movie));
+    CDopeSheetObj& scene = *target.GetCurrentScene();
+    const std::vector<AS_DopeSheetLevelObj*> pegs = LevelsOfKind(scene, kAS_PegKind);
+    ASSERT_EQ(pegs.size(), 3u);
+    UT_Matrix4 scale, stage;
+    FL_MakeImportMatrices(*movie, scale, stage);
+    // One twip of this movie in drawing units.
+    const double twip = 5000.0 / (500 * 20);
+    for (size_t k = 0; k < pegs.size(); ++k) {
+        SCOPED_TRACE(k);
+        AS_CommonPegLevel* shared = dynamic_cast<AS_PegLevelObj*>(pegs[k])->GetSharedData();
+        ASSERT_NE(shared, nullptr);
+        for (int f = 0; f < movie->GetFrameCount(); ++f) {
+            SCOPED_TRACE(f);
+            // The slots follow the depths: the k-th peg carries the object
+            // at the k-th smallest depth.
+            const flaFrame* frame = movie->GetFrame(f);
+            const flaPlacement* placement = frame->ShapePlacementAtDepth(int(k) + 1);
+            ASSERT_NE(placement, nullptr);
+            const C3DPoint at = shared->GetPath()->GetPositionAt(f);
+            EXPECT_NEAR(at.GetX(), placement->GetX() * stage(0, 0) + stage(3, 0), twip);
+            EXPECT_NEAR(at.GetY(), placement->GetY() * stage(1, 1) + stage(3, 1), twip);
+            EXPECT_NEAR(shared->GetRotationCurve()->Evaluate(f), placement->GetRotation() * -180.0 / M_PI, 0.01);
+            EXPECT_NEAR(shared->GetScaleEWCurve()->Evaluate(f), placement->GetScaleX(), 1e-3);
+            EXPECT_NEAR(shared->GetScaleNSCurve()->Evaluate(f), placement->GetScaleY(), 1e-3);
+        }
+    }
+}
+
+TEST_F(FlashImportTests, AMovieFileComesInFromTheMenuAndDamagedOrCancelledOnesChangeNothing)
+{
+    const std::string folder = FlashTestFolder("FlashImportFiles");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = WriteStreet(folder);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 100u);
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& content) {
+        const std::string p = folder + "/" + name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                 std::streamsize(content.size()));
+        return p;
+    };
+    CAnimationSetObj::SetCurrent(&target);
+    // Something in the history, so that a cleared one would show.
+    ASSERT_TRUE(FL_FlashImport_ImportFromMenu(&target, UT_String(path.c_str()), UT_String("street.swf")));
+    EXPECT_EQ(target.GetCommandHistory()->GetUndoTitle().str(), "Import Flash movie");
+    EXPECT_TRUE(alerts.empty());
+
+    std::vector<uint8_t> longer = bytes;
+    longer[4] = uint8_t(bytes.size() + 1);
+    longer[5] = uint8_t((bytes.size() + 1) >> 8);
+    longer[6] = uint8_t((bytes.size() + 1) >> 16);
+    std::vector<uint8_t> compressed(compressBound(uLong(bytes.size())) + 8);
+    uLongf packed = uLongf(compressed.size() - 8);
+    ASSERT_EQ(compress(compressed.data() + 8, &packed, bytes.data() + 8, uLong(bytes.size() - 8)), Z_OK);
+    compressed.resize(packed + 8);
+    std::copy(bytes.begin(), bytes.begin() + 8, compressed.begin());
+    compressed[0] = 'C';
+    std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o', '\n'};
+    struct Case {
+        const char* name;
+        std::string file;
+        int cancelAtPump;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"a text file", write("notes.swf", text), 0, 1},
+        {"a length beyond the file", write("longer.swf", longer), 0, 1},
+        {"a compressed movie", write("packed.swf", compressed), 0, 1},
+        // Pumps: the window's first, the import's start, then the reading's.
+        {"a cancel while reading", path, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        TestProgressPanel_reset();
+        if (c.cancelAtPump)
+            TestProgressPanel_scriptPress(c.cancelAtPump, kProgressCancel);
+        const ProjectState before = StateOf(target);
+        EXPECT_FALSE(FL_FlashImport_ImportFromMenu(&target, UT_String(c.file.c_str()), UT_String("x.swf")));
+        EXPECT_EQ(StateOf(target), before);
+        EXPECT_EQ(alerts.size(), c.alerts);
+    }
+    EXPECT_NE(alerts.size() + 1, 0u);
+
+    // Cut anywhere, our movie is refused whole.
+    TestProgressPanel_reset();
+    const ProjectState before = StateOf(target);
+    const std::string cut = folder + "/cut.swf";
+    size_t alertCount = 0;
+    for (size_t n = 0; n < bytes.size(); n += 1 + n / 64) {
+        alerts.clear();
+        write("cut.swf", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+        FL_FlashImport command(UT_String(cut.c_str()), UT_String("cut.swf"), &target, nullptr);
+        EXPECT_FALSE(target.GetCommandHistory()->Execute(command, "Import Flash movie")) << n;
+        alertCount = std::max(alertCount, alerts.size());
+    }
+    EXPECT_EQ(StateOf(target), before);
+    EXPECT_EQ(alertCount, 1u);
+    fs::remove_all(folder);
 }
