@@ -600,3 +600,54 @@ TEST_F(FlashImportTests, AMovieFileComesInFromTheMenuAndDamagedOrCancelledOnesCh
     EXPECT_EQ(alertCount, 1u);
     fs::remove_all(folder);
 }
+
+TEST_F(FlashImportTests, WhatCannotComeAlongIsNamedOnceInOneAlertInTheOrderMet)
+{
+    // A font met before a button, and two shapes whose bitmap fills are no
+    // plain rectangle, placed in every frame.
+    flaMovie movie(nullptr, nullptr, nullptr);
+    movie.SetSize(400, 300);
+    movie.SetAspect(400.0 / 300.0);
+    movie.AddUnsupportedFeature(kFeatureFont);
+    movie.AddUnsupportedFeature(kFeatureButton);
+    movie.AddFrames(3);
+    std::vector<std::unique_ptr<flaPlacement>> placements;
+    for (int s = 0; s < 2; ++s) {
+        auto* shape = new flaShape;
+        auto* fill = new flaStyle;
+        fill->SetKind(flaStyle::kBitmap);
+        fill->AssignBitmapId(9);
+        flaPlacement matrix;
+        matrix.SetScaleX(20.0f);
+        matrix.SetScaleY(20.0f);
+        fill->SetPlacement(matrix);
+        auto* path = new flaPath;
+        for (int i = 0; i < 7; ++i)
+            path->AddPoint(0.1f * float(i % 3), 0.1f * float(i / 3));
+        auto* ps = new flaPathStyle;
+        ps->SetKind(flaPathStyle::kPolyline);
+        ps->SetFill1(fill);
+        shape->AddPath(path, ps);
+        movie.AddShape(shape);
+        for (int f = 0; f < 3; ++f) {
+            placements.push_back(std::make_unique<flaPlacement>());
+            placements.back()->SetDepth(s + 1);
+            movie.PlaceShapeAt(shape, placements.back().get(), f);
+        }
+    }
+    CAnimationSetObj::SetCurrent(&target);
+    FL_FlashImport command(UT_String("/nowhere/w.swf"), UT_String("w.swf"), &target, nullptr);
+    command.SetMovie(&movie);
+    ASSERT_TRUE(target.GetCommandHistory()->Execute(command, "Import Flash movie"));
+    EXPECT_EQ(command.GetWarnings(), (FL_WarningList{kFeatureFont, kFeatureButton, kFeatureTexture}));
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string font = UT_String::Localized("FL_UnsupportedFont").str();
+    const std::string button = UT_String::Localized("FL_UnsupportedButton").str();
+    const std::string texture = UT_String::Localized("FL_UnsupportedTexture").str();
+    const size_t at = alerts[0].find(font);
+    ASSERT_NE(at, std::string::npos) << alerts[0];
+    EXPECT_LT(at, alerts[0].find(button));
+    EXPECT_EQ(alerts[0].find(texture), alerts[0].rfind(texture));
+    // Both shapes still come in, as vector drawings of one slot each.
+    EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_VectorKind).size(), 1u + 2u);
+}
