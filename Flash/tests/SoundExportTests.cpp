@@ -9,6 +9,7 @@
 
 #include "Export/FL_FlashExport.h"
 #include "Export/FL_SoundExporter.h"
+#include "MovieImport/FL_FlashImport.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_SoundLevel.h"
 #include "MMX_SoundDescription.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -257,6 +259,29 @@ TEST_F(SoundExportTest, EachSoundIsOneEventSoundThatOutsideDecodersPlayAsItsSour
     const std::string frames = dump + "/sound" + mp3 + ".bin";
     const FlashToolRun decoded = FlashRunTool("ffmpeg -v error -f mp3 -i '" + frames + "' -f s16le -ac 1 - | wc -c");
     EXPECT_EQ(std::stoul(decoded.output) / 2, std::stoul(SoundExportField(soundById[mp3], "samples")));
+
+    // Imported back: one element per start, each as long as its source
+    // plays in the movie, within a frame; no file of the import is left.
+    CDopeSheetObj* back = project.AddScene("Back", 48);
+    FL_FlashImport import(UT_String(path.c_str()), UT_String("sounds.swf"), back, project.set.GetPaletteList());
+    ASSERT_TRUE(import.CanExecute());
+    import.Execute();
+    std::map<int, std::vector<int>> lengthsAt;
+    for (int i = 0; i < back->GetLevelCount(); ++i)
+        if (auto* level = dynamic_cast<AS_SoundLevel*>(back->GetLevelAtEntry(i)))
+            for (const AS_SoundElement& element : level->GetElements())
+                lengthsAt[element.GetFirstFrame()].push_back(element.GetEndFrame() - element.GetFirstFrame());
+    for (auto& [frame, lengths] : lengthsAt)
+        std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengthsAt.size(), 4u);
+    ASSERT_EQ(lengthsAt[0].size(), 2u);
+    EXPECT_NEAR(lengthsAt[0][0], 6, 1);    // the first half second of the split sound
+    EXPECT_NEAR(lengthsAt[0][1], 15, 1);   // 1.25 s at 48 kHz, converted
+    ASSERT_EQ(lengthsAt[10].size(), 1u);
+    EXPECT_NEAR(lengthsAt[10][0], 10, 1);  // 0.8 s of MP3 frames
+    ASSERT_EQ(lengthsAt[30].size(), 1u);
+    EXPECT_NEAR(lengthsAt[30][0], 6, 1);   // the second half second
+    ASSERT_EQ(lengthsAt[5].size(), 1u);
 }
 
 TEST_F(SoundExportTest, ASoundThatCannotBeReadIsLeftOutWithOneWarning)
