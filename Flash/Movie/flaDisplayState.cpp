@@ -110,6 +110,7 @@ void flaDisplayState::Fill(flaFrame& frame, int k)
 {
     m_previousShapes.clear();
     m_previousSprites.clear();
+    frame.ReserveObjects(m_shapeAt.size(), m_spriteAt.size());
     for (const ShapeEntry& entry : m_shapes) {
         if (!entry.live)
             continue;

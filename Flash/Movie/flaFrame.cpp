@@ -136,6 +136,16 @@ bool flaFrame::ReplaceSpritePlacement(flaPlacement* placement)
     return true;
 }
 
+void flaFrame::ReserveObjects(size_t shapes, size_t sprites)
+{
+    m_shapes.reserve(shapes);
+    m_shapePlacements.reserve(shapes);
+    m_shapeColorTransforms.reserve(shapes);
+    m_sprites.reserve(sprites);
+    m_spritePlacements.reserve(sprites);
+    m_spriteFrames.reserve(sprites);
+}
+
 void flaFrame::AppendShape(flaShape* shape, flaPlacement* placement, flaColorTransform* transform)
 {
     m_shapes.push_back(shape);

@@ -48,6 +48,7 @@ public:
 
     // Append without looking for the depth, for a caller that knows it is
     // not in the frame yet; a null transform leaves the frame's own.
+    void ReserveObjects(size_t shapes, size_t sprites);
     void AppendShape(flaShape* shape, flaPlacement* placement, flaColorTransform* transform);
     void AppendSprite(flaSprite* sprite, flaPlacement* placement, int spriteFrame);
 

@@ -38,9 +38,13 @@ public:
     // The most frames the header's 16-bit count can state.
     static constexpr int kMaxFrames = 65535;
     // The most a read movie may hold: one per frame and one per object each
-    // frame shows, the frames of sprites included. A few kilobytes of tags
-    // can ask for 65,535 frames of thousands of objects each.
-    static constexpr uint64_t kMaxDisplayListCells = uint64_t(1) << 22;
+    // frame shows, the frames of sprites included (ten minutes at 24 frames
+    // per second of 70 objects each). A few kilobytes of tags can ask for
+    // 65,535 frames of thousands of objects each.
+    static constexpr uint64_t kMaxDisplayListCells = uint64_t(1) << 20;
+    // Larger files are refused as too large before their bytes are read:
+    // the reader holds a file whole, twice while it loads.
+    static constexpr uint32_t kMaxFileSize = uint32_t(256) << 20;
 
     // Neither the reader, the writer nor the progress is owned.
     flaMovie(flaReader* reader, flaDump* writer, Progress* progress);

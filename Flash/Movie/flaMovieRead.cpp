@@ -122,6 +122,10 @@ bool flaMovie::CheckHeader(const uint8_t* header, uint64_t fileSize)
         m_readResult = flaReadResult::LengthBeyondFile;
         return false;
     }
+    if (length > kMaxFileSize) {
+        m_readResult = flaReadResult::TooLarge;
+        return false;
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,15 @@ TEST(FlashMovieRead, RefusesWhatItCannotHoldWithTheReasonAndNoFrames)
         // Refused before any frame is made for it.
         EXPECT_EQ(read.movie.GetFrameCount(), 0);
     }
+    // A header asking for more than we load, over as many bytes.
+    Bytes huge(size_t(flaMovie::kMaxFileSize) + 1);
+    std::copy(good.begin(), good.end(), huge.begin());
+    for (int i = 0; i < 4; ++i)
+        huge[4 + i] = uint8_t(huge.size() >> (8 * i));
+    ReadMovie hugeRead(huge);
+    EXPECT_EQ(hugeRead.movie.GetReadResult(), flaReadResult::TooLarge);
+    EXPECT_EQ(hugeRead.reader.GetBufferSize(), 0u);
+
     ReadMovie fine(good);
     EXPECT_TRUE(fine.ok);
     EXPECT_EQ(fine.movie.GetFrameCount(), 2);
