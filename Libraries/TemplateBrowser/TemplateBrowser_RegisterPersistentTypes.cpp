@@ -1,0 +1,3 @@
+#include "TemplateBrowser_RegisterPersistentTypes.h"
+
+void TemplateBrowser_RegisterPersistentTypes() {}
