@@ -34,14 +34,6 @@ uint8_t* CopyOf(const std::string& text)
     return bytes;
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The drag object of dropped levels.
 std::unique_ptr<DD_DragObject> LevelDrag(const std::string& kinds, int32_t frames = 1)
 {
