@@ -118,7 +118,7 @@ TEST_F(TemplateCommitTests, ANameTakenByAnotherFileIsNeverWrittenOver)
     EXPECT_TRUE(image->IsModified());
     EXPECT_EQ(ReadAll(folder / "notes.txt"), "my notes");
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "IDS_UNABLE_TO_SAVE_FILE_TITLE");
+    EXPECT_EQ(alerts[0], UT_String::Localized("IDS_UNABLE_TO_SAVE_FILE_TITLE").str());
 
     // Renamed to a free name, it is written there; the note stays.
     ASSERT_TRUE(image->Rename("pic"));
