@@ -35,7 +35,8 @@ TB_Date TB_Date::Now() { return FromSystemTime(std::chrono::system_clock::now())
 std::chrono::system_clock::time_point TB_Date::ToSystemTime() const
 {
     const auto since = std::chrono::duration<double>(m_absoluteTime + kUnixOffset);
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+    using Duration = std::chrono::system_clock::duration;
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<Duration>(since));
 }
 
 int TB_Date::Compare(const TB_Date& other) const

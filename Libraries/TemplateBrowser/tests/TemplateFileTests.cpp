@@ -32,7 +32,8 @@ TEST_F(TemplateFileTests, CurrentTemplateBytesAreTheGoldenOnes)
     expected.u32(0);
     expected.u16(66).u32(1).u8(0).u16(DB_ClassId<DD_DragLevel>::value).u8(1).u32(0);
     ASSERT_GE(bytes.size(), expected.bytes.size());
-    EXPECT_EQ(TemplateBytes(bytes.begin(), bytes.begin() + 53), TemplateBytes(expected.bytes.begin(), expected.bytes.begin() + 53));
+    EXPECT_EQ(TemplateBytes(bytes.begin(), bytes.begin() + 53),
+              TemplateBytes(expected.bytes.begin(), expected.bytes.begin() + 53));
     EXPECT_EQ(TemplateBytes(bytes.begin(), bytes.begin() + expected.bytes.size()), expected.bytes);
 
     auto archive = TemplateArchiveOver(bytes);

@@ -139,7 +139,8 @@ TEST_F(TemplateNodeTests, TheSixClassesComeBackFromTheirSnapshots)
     const std::string onDisk = folder.WriteFile("scanned.png", "PNGDATA");
     TB_CatalogAliasNode root("Global", UT_String(folder.Path()), true);
     auto drag = LevelDrag("p");
-    auto* withStore = static_cast<TB_ZarvonixTemplate*>(root.AddChild(new TB_ZarvonixTemplate(&root, "T.zvx", *drag, true)));
+    auto* withStore = new TB_ZarvonixTemplate(&root, "T.zvx", *drag, true);
+    root.AddChild(withStore);
     auto* dropped = root.AddChild(new TB_MovieFileNode(
         &root, "m.mov", TB_MovieFileNode::TypeText(), DD_DragFile("/x/m.mov", CopyOf("MOOV"), 4, true), true));
     auto* scanned = root.AddChild(new TB_ImageFileNode(&root, "scanned.png", "", "", 7, TB_Date(60.0),
@@ -171,7 +172,8 @@ TEST_F(TemplateNodeTests, TheSixClassesComeBackFromTheirSnapshots)
     auto* i = dynamic_cast<TB_ImageFileNode*>(image.get());
     ASSERT_NE(i, nullptr);
     ASSERT_NE(i->GetPendingContents(), nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(const_cast<DD_DragFile*>(i->GetPendingContents())->GetContents(false)), 7), "PNGDATA");
+    auto* pending = const_cast<DD_DragFile*>(i->GetPendingContents());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pending->GetContents(false)), 7), "PNGDATA");
     EXPECT_EQ(i->GetName(), "renamed.png");
     EXPECT_EQ(i->GetDiskName(), "scanned.png");
     EXPECT_EQ(i->GetDate(), TB_Date(60.0));

@@ -83,8 +83,9 @@ TEST(ThumbnailPictures, AComposedThumbnailLaysThePicturesOutFromTheBottomLeft)
     expected.fill(Qt::transparent);
     {
         QPainter painter(&expected);
-        for (const auto& [name, y] : {std::pair{"combined_multiplef_128x128", 0}, std::pair{"T_Icone_multi_small_2b", 11},
-                                      std::pair{"T_Icone_multi_big_graphic", 51}}) {
+        const std::pair<const char*, int> layout[] = {
+            {"combined_multiplef_128x128", 0}, {"T_Icone_multi_small_2b", 11}, {"T_Icone_multi_big_graphic", 51}};
+        for (const auto& [name, y] : layout) {
             const QImage picture = Resource(name);
             painter.drawImage(0, 128 - y - picture.height(), picture);
         }

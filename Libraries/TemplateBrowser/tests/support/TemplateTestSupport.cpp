@@ -52,8 +52,8 @@ TemplateBytes WriteTemplateBytes(const std::string& kinds, const std::string& co
 {
     TemplateLevels levels = MakeTemplateLevels(kinds, frames);
     DD_DragDataStore store;
-    TB_ZarvonixTemplateWriter writer(store.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(),
-                                     UT_String(copyright), UT_String(artist), TB_ZarvonixTemplateWriter::CurrentVersion(),
+    TB_ZarvonixTemplateWriter writer(store.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), UT_String(copyright),
+                                     UT_String(artist), TB_ZarvonixTemplateWriter::CurrentVersion(),
                                      levels.descriptors.get(), levels.levels.get(), true);
     TemplateBytes bytes = *store.GetData();
     bytes.resize(store.GetArchive().GetFile()->GetPosition());
