@@ -17,34 +17,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include <sanitizer/allocator_interface.h>
 
 namespace {
 
 // The largest single allocation allowed while one input is read.
 size_t g_allocationLimit = 0;
 
-void* Allocate(size_t size)
+void WatchAllocation(const volatile void*, size_t size)
 {
     if (g_allocationLimit && size > g_allocationLimit)
         __builtin_trap();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
 }
+
+void IgnoreFree(const volatile void*) {}
 
 } // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = (DragDrop_RegisterPersistentTypes(), true);
+    static const bool registered =
+        (DragDrop_RegisterPersistentTypes(), __sanitizer_install_malloc_and_free_hooks(WatchAllocation, IgnoreFree), true);
     (void)registered;
     auto* bytes = new uint8_t[size ? size : 1];
     if (size)
