@@ -73,11 +73,16 @@ const std::vector<std::string>& TB_Bridges_rootNames()
         const auto path = NSBundle_pathForResource("StandartRootNames", "list");
         if (path.empty())
             return result;
-        const PlistValue list = PlistXml_ReadFile(path);
-        if (const PlistValue::Array* array = list.AsArray())
-            for (const PlistValue& entry : *array)
-                if (const std::string* name = entry.AsString())
-                    result.push_back(*name);
+        try {
+            const PlistValue list = PlistXml_ReadFile(path);
+            if (const PlistValue::Array* array = list.AsArray())
+                for (const PlistValue& entry : *array)
+                    if (const std::string* name = entry.AsString())
+                        result.push_back(*name);
+        } catch (const PlistError&) {
+            // A damaged list hides nothing.
+            result.clear();
+        }
         return result;
     }();
     return names;
