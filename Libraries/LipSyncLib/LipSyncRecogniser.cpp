@@ -12,7 +12,20 @@ std::unique_ptr<LS_Recogniser>& Instance()
     return instance;
 }
 
+const LipSyncModelStore*& StoreInUse()
+{
+    static const LipSyncModelStore* store = nullptr;
+    return store;
+}
+
 } // namespace
+
+const LipSyncModelStore* LipSync_SetModelStore(const LipSyncModelStore* store)
+{
+    const LipSyncModelStore* previous = StoreInUse();
+    StoreInUse() = store;
+    return previous;
+}
 
 void LipSyncRecogniser::Create(const LipSyncModelStore& store)
 {
@@ -36,8 +49,8 @@ LS_Recogniser* LipSyncRecogniser::Get() { return Instance().get(); }
 int32_t LipSync_Recognise(const int16_t* samples, int32_t byteCount, std::vector<LipSyncSegment>& segments,
                           CLipSyncProgressCallBack* progress)
 {
-    LipSyncModelStore store;
-    LipSyncRecogniser::Create(store);
+    const LipSyncModelStore builtIn;
+    LipSyncRecogniser::Create(StoreInUse() ? *StoreInUse() : builtIn);
     LS_Recogniser& recogniser = *LipSyncRecogniser::Get();
     LS_ParameterBuffer buffer;
     ParameteriseChunk(samples, byteCount, buffer);

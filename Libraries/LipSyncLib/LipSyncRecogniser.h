@@ -32,6 +32,10 @@ public:
     static LS_Recogniser* Get();
 };
 
+// The store the recogniser loads from at its start; null: the built-in one.
+// Returns the previous one.
+const LipSyncModelStore* LipSync_SetModelStore(const LipSyncModelStore* store);
+
 // Recognises one chunk of 8,000 Hz samples into `segments` (emptied first).
 // 0 when the pass completed, -1 when the progress asked to stop. Engine
 // failures raise LipSyncEngineError, with everything this call made freed.
