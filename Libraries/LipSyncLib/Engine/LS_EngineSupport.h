@@ -13,6 +13,7 @@ constexpr double kLS_LogZero = -1e10;       // log of a zero probability
 constexpr double kLS_LogSmall = -5e9;       // at or below: impossible
 constexpr double kLS_MinLogArg = 2.45e-308; // below: log zero
 constexpr double kLS_TwoPi = 6.2831853;
+constexpr double kLS_MinLogExp = -23.025850929940457; // -ln(1e10): smaller terms of a log sum vanish
 
 // What an engine error becomes: the program goes on, the caller decides.
 class LipSyncEngineError : public std::runtime_error {

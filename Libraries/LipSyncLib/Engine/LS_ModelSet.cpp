@@ -189,6 +189,17 @@ std::shared_ptr<LS_MixPDF> ReadMixPDF(ModelReader& in, int16_t covKind)
     return pdf;
 }
 
+void Pack(LS_MixPDF& pdf)
+{
+    const int n = pdf.inverse.Rows();
+    pdf.packed.clear();
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            pdf.packed.push_back(pdf.inverse(i, j));
+    for (int i = 1; i <= n; ++i)
+        pdf.packed.push_back(pdf.inverse(i, i));
+}
+
 std::shared_ptr<LS_MixPDF> EmptyPDF(int16_t width, int16_t covKind)
 {
     auto pdf = std::make_shared<LS_MixPDF>();
@@ -201,6 +212,7 @@ std::shared_ptr<LS_MixPDF> EmptyPDF(int16_t width, int16_t covKind)
         pdf->inverse = LS_Matrix(width, width);
         for (int i = 1; i <= width; ++i)
             pdf->inverse(i, i) = 1.0f;
+        Pack(*pdf);
     }
     pdf->hasCovariance = true;
     return pdf;
@@ -215,7 +227,7 @@ std::unique_ptr<LS_StateInfo> ReadStateInfo(ModelReader& in, const Options& o)
     in.GetSym();
     if (in.Sym() == kNumMixes) {
         for (int s = 1; s <= S; ++s)
-            mixes[s] = Small(in, 1, 10000, "NumMixes");
+            mixes[s] = Small(in, 1, 64, "NumMixes");
         in.GetSym();
     }
     for (int s = 1; s <= S; ++s) {
@@ -335,6 +347,8 @@ void CheckMix(const char* name, const LS_HMMDef& def, LS_MixPDF& pdf, int s, int
         EngineError(15, "CheckMix: %s: inv for stream %d state %d mix %d has bad dimensions", name, s, state, m);
     if (def.covKind == kLS_XformC && pdf.transform.Cols() != width)
         EngineError(15, "CheckMix: %s: xform for stream %d state %d mix %d has bad dimensions", name, s, state, m);
+    if (def.covKind == kLS_FullC)
+        Pack(pdf);
     if (pdf.gConst > kLS_LogSmall)
         return;
     if (def.covKind == kLS_DiagC) {
@@ -513,23 +527,33 @@ void LoadHMMDefs(LS_HMMSet& set, const LipSyncModelStore& store)
 float MixLogProb(const LS_Vector& x, int16_t covKind, const LS_MixPDF& pdf)
 {
     const int n = pdf.mean.Size();
-    if (covKind == kLS_FullC) {
+    if (covKind == kLS_FullC && n <= 64 && pdf.packed.size() == static_cast<std::size_t>(n * (n + 1) / 2)) {
         float d[64];
-        float* dp = n <= 64 ? d : nullptr;
-        std::vector<float> big;
-        if (!dp) {
-            big.resize(static_cast<std::size_t>(n));
-            dp = big.data();
-        }
+        const float* x1 = x.Data();
+        const float* m1 = pdf.mean.Data();
         for (int i = 0; i < n; ++i)
-            dp[i] = x[i + 1] - pdf.mean[i + 1];
+            d[i] = x1[i] - m1[i];
+        const float* p = pdf.packed.data();
+        float off = 0.0f;
+        for (int i = 0; i < n; ++i) {
+            float row = 0.0f;
+            for (int j = i + 1; j < n; ++j)
+                row += d[j] * *p++;
+            off += d[i] * row;
+        }
+        float sum = pdf.gConst + 2.0f * off;
+        for (int i = 0; i < n; ++i)
+            sum += d[i] * d[i] * *p++;
+        return -0.5f * sum;
+    }
+    if (covKind == kLS_FullC) {
         float off = 0.0f;
         for (int i = 1; i <= n; ++i)
             for (int j = i + 1; j <= n; ++j)
-                off += dp[i - 1] * dp[j - 1] * pdf.inverse(i, j);
+                off += (x[i] - pdf.mean[i]) * (x[j] - pdf.mean[j]) * pdf.inverse(i, j);
         float sum = pdf.gConst + 2.0f * off;
         for (int i = 1; i <= n; ++i)
-            sum += dp[i - 1] * dp[i - 1] * pdf.inverse(i, i);
+            sum += (x[i] - pdf.mean[i]) * (x[i] - pdf.mean[i]) * pdf.inverse(i, i);
         return -0.5f * sum;
     }
     if (covKind == kLS_DiagC) {
@@ -560,11 +584,26 @@ float StateLogProb(const LS_Observation& observation, const LS_HMMDef& def, int3
         if (stream.mixCount == 1) {
             value = MixLogProb(observation.streams[s], def.covKind, *stream.mixes[1].pdf);
         } else {
-            double sum = kLS_LogZero;
-            for (int m = 1; m <= stream.mixCount; ++m) {
+            // The logarithmic sum of the weighted mixtures: terms more than
+            // e^23 below the largest vanish, as LAdd drops them.
+            double terms[64];
+            int count = 0;
+            double largest = kLS_LogZero;
+            for (int m = 1; m <= stream.mixCount && count < 64; ++m) {
                 const LS_MixtureElem& mix = stream.mixes[static_cast<std::size_t>(m)];
-                if (mix.weight > 1e-5f)
-                    sum = LAdd(sum, mix.logWeight + MixLogProb(observation.streams[s], def.covKind, *mix.pdf));
+                if (mix.weight > 1e-5f) {
+                    terms[count] = mix.logWeight + MixLogProb(observation.streams[s], def.covKind, *mix.pdf);
+                    largest = std::max(largest, terms[count]);
+                    ++count;
+                }
+            }
+            double sum = kLS_LogZero;
+            if (count > 0 && largest >= kLS_LogSmall) {
+                double linear = 0.0;
+                for (int k = 0; k < count; ++k)
+                    if (terms[k] - largest >= kLS_MinLogExp)
+                        linear += std::exp(terms[k] - largest);
+                sum = largest + std::log(linear);
             }
             value = static_cast<float>(sum);
         }

@@ -21,6 +21,9 @@ struct LS_MixPDF {
     LS_Matrix transform; // transformed: rows x width
     float gConst = static_cast<float>(kLS_LogZero);
     bool hasCovariance = false;
+    // The inverse covariance as scored: the upper triangle without the
+    // diagonal, row by row, then the diagonal (full covariances only).
+    std::vector<float> packed;
 };
 
 struct LS_MixtureElem {

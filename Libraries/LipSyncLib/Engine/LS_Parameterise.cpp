@@ -131,7 +131,8 @@ void AnalyseFrame(const int16_t* samples, float* out)
     const FilterBank& bank = Bank();
     float fbank[kChannels + 2] = {};
     for (int k = 2; k <= kFftSize / 2; ++k) {
-        const float m = std::abs(spectrum[static_cast<std::size_t>(k - 1)]);
+        const std::complex<float> bin = spectrum[static_cast<std::size_t>(k - 1)];
+        const float m = std::sqrt(bin.real() * bin.real() + bin.imag() * bin.imag());
         const int ch = bank.channel[k];
         const float part = bank.weight[k] * m;
         if (ch > 0)
