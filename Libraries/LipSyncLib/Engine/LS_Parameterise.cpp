@@ -63,36 +63,65 @@ const std::vector<float>& Hamming()
     return window;
 }
 
-// In-place radix-2 transform of kFftSize points.
-void Fft(std::vector<std::complex<float>>& x)
+const std::vector<std::complex<float>>& Twiddles()
 {
-    const int n = static_cast<int>(x.size());
-    for (int i = 1, j = 0; i < n; ++i) {
-        int bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(x[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(j)]);
-    }
-    static const std::vector<std::complex<float>> twiddles = [] {
+    static const std::vector<std::complex<float>> table = [] {
         std::vector<std::complex<float>> t(kFftSize / 2);
         for (int k = 0; k < kFftSize / 2; ++k)
             t[static_cast<std::size_t>(k)] = std::complex<float>(static_cast<float>(std::cos(-2.0 * M_PI * k / kFftSize)),
                                                                  static_cast<float>(std::sin(-2.0 * M_PI * k / kFftSize)));
         return t;
     }();
+    return table;
+}
+
+// In-place radix-2 transform of n (a power of two, at most kFftSize)
+// complex points.
+void Fft(std::complex<float>* x, int n, const std::complex<float>* twiddles)
+{
+    for (int i = 1, j = 0; i < n; ++i) {
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[i], x[j]);
+    }
     for (int len = 2; len <= n; len <<= 1) {
-        const int stride = n / len;
+        const int stride = kFftSize / len;
+        const int half = len / 2;
         for (int i = 0; i < n; i += len)
-            for (int k = 0; k < len / 2; ++k) {
-                const std::complex<float> w = twiddles[static_cast<std::size_t>(k * stride)];
-                std::complex<float>& a = x[static_cast<std::size_t>(i + k)];
-                std::complex<float>& b = x[static_cast<std::size_t>(i + k + len / 2)];
-                const std::complex<float> t = w * b;
-                b = a - t;
-                a = a + t;
+            for (int k = 0; k < half; ++k) {
+                const std::complex<float> w = twiddles[k * stride];
+                std::complex<float>& a = x[i + k];
+                std::complex<float>& b = x[i + k + half];
+                const float tr = w.real() * b.real() - w.imag() * b.imag();
+                const float ti = w.real() * b.imag() + w.imag() * b.real();
+                b = std::complex<float>(a.real() - tr, a.imag() - ti);
+                a = std::complex<float>(a.real() + tr, a.imag() + ti);
             }
+    }
+}
+
+// Magnitudes of the bins 0 to kFftSize/2 - 1 of kFftSize real values, through
+// the transform of half as many complex ones.
+void RealMagnitudes(const float* real, float* magnitudes)
+{
+    constexpr int half = kFftSize / 2;
+    const std::vector<std::complex<float>>& twiddles = Twiddles();
+    std::complex<float> z[half];
+    for (int n = 0; n < half; ++n)
+        z[n] = std::complex<float>(real[2 * n], real[2 * n + 1]);
+    Fft(z, half, twiddles.data());
+    for (int k = 0; k < half; ++k) {
+        const std::complex<float> a = z[k];
+        const std::complex<float> b = std::conj(z[k == 0 ? 0 : half - k]);
+        const std::complex<float> even = 0.5f * (a + b);
+        const std::complex<float> odd = std::complex<float>(0.0f, -0.5f) * (a - b);
+        const std::complex<float> w = twiddles[static_cast<std::size_t>(k)];
+        const float re = even.real() + w.real() * odd.real() - w.imag() * odd.imag();
+        const float im = even.imag() + w.real() * odd.imag() + w.imag() * odd.real();
+        magnitudes[k] = std::sqrt(re * re + im * im);
     }
 }
 
@@ -124,15 +153,15 @@ void AnalyseFrame(const int16_t* samples, float* out)
         s[i] -= kPreEmphasis * s[i - 1];
     s[0] *= 1.0f - kPreEmphasis;
     const std::vector<float>& window = Hamming();
-    std::vector<std::complex<float>> spectrum(kFftSize);
+    float frame[kFftSize] = {};
     for (int i = 0; i < kLS_WindowSamples; ++i)
-        spectrum[static_cast<std::size_t>(i)] = s[i] * window[static_cast<std::size_t>(i)];
-    Fft(spectrum);
+        frame[i] = s[i] * window[static_cast<std::size_t>(i)];
+    float magnitudes[kFftSize / 2];
+    RealMagnitudes(frame, magnitudes);
     const FilterBank& bank = Bank();
     float fbank[kChannels + 2] = {};
     for (int k = 2; k <= kFftSize / 2; ++k) {
-        const std::complex<float> bin = spectrum[static_cast<std::size_t>(k - 1)];
-        const float m = std::sqrt(bin.real() * bin.real() + bin.imag() * bin.imag());
+        const float m = magnitudes[k - 1];
         const int ch = bank.channel[k];
         const float part = bank.weight[k] * m;
         if (ch > 0)
