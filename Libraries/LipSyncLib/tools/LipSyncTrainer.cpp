@@ -3,21 +3,27 @@
 // training never saw. Deterministic: fixed seeds, one thread, fixed order.
 //
 //   lipsync-train train <models folder>
-//   lipsync-train eval
+//   lipsync-train eval [models folder]
 //   lipsync-train fixture <file>   (held-out speech with its shapes)
 
 #include "Engine/LS_EngineSupport.h"
 #include "Engine/LS_Matrix.h"
+#include "Engine/LS_ModelSet.h"
 #include "Engine/LS_Parameterise.h"
 #include "Engine/LS_ShapeModel.h"
 #include "LipSyncAlgorithm.h"
+#include "LipSyncModelStore.h"
+#include "LipSyncRecogniser.h"
 #include "LipSyncSpeech.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,10 +182,13 @@ bool Analyse(const Config& config, const std::string& text, Frames& out, uint32_
 std::vector<Config> TrainingConfigs()
 {
     std::vector<Config> configs;
-    for (const char* voice : {"en-us", "en-gb-x-rp"})
-        for (const char* variant : {"", "+m1", "+m3", "+f2", "+klatt"})
-            for (int rate : {150, 195})
-                configs.push_back({std::string(voice) + variant, rate, rate == 150 ? 40 : 60});
+    int k = 0;
+    for (const char* voice : {"en-us", "en-gb-x-rp", "en-gb", "en-gb-x-gbclan", "en-gb-x-gbcwmd"})
+        for (const char* variant : {"", "+m1", "+m2", "+m3", "+m5", "+f1", "+f2", "+f3", "+f5", "+klatt", "+klatt2"})
+            for (int rate : {140, 175, 210}) {
+                ++k;
+                configs.push_back({std::string(voice) + variant, rate, 30 + (k * 17) % 50});
+            }
     return configs;
 }
 
@@ -372,21 +381,132 @@ std::vector<int> ThirdsOf(int length)
     return states;
 }
 
+// The store's models held in memory, for realignment.
+class MemoryStore : public LipSyncModelStore {
+public:
+    std::vector<uint8_t> models[8];
+    const uint8_t* Find(const char* name, uint32_t& length) const override
+    {
+        if (name && name[0] && !name[1])
+            if (const char* at = std::strchr(kShapes, name[0])) {
+                length = static_cast<uint32_t>(models[at - kShapes].size());
+                return models[at - kShapes].data();
+            }
+        return LipSyncModelStore::Find(name, length);
+    }
+};
+
+struct Segment {
+    std::size_t utterance, start, end;
+    int shape;
+};
+
+LS_ShapeModel TrainShape(int si, const std::vector<std::vector<float>> (&pool)[3],
+                         const std::vector<double> (&floor)[kLS_ShapeStreams])
+{
+    LS_ShapeModel model;
+    for (int j = 0; j < 3; ++j)
+        model.selfLoop[static_cast<std::size_t>(j)] = kSelfLoops[si][j];
+    for (int j = 0; j < 3; ++j)
+        for (int s = 0; s < kLS_ShapeStreams; ++s) {
+            const int w = kLS_ShapeWidths[s];
+            std::vector<std::vector<float>> streamData;
+            for (const std::vector<float>& v : pool[j]) {
+                std::vector<float> x;
+                for (int i = 0; i < w; ++i)
+                    x.push_back(v[static_cast<std::size_t>(kColumns[s][i])]);
+                streamData.push_back(std::move(x));
+            }
+            std::vector<const float*> data;
+            for (const auto& x : streamData)
+                data.push_back(x.data());
+            const std::vector<Gaussian> g = TrainMixture(data, w, floor[s]);
+            for (int m = 0; m < kLS_ShapeMixtures; ++m) {
+                LS_ShapeMixture& out = model.mixtures[j][s][m];
+                const Gaussian& gm = g[static_cast<std::size_t>(m)];
+                out.weight = static_cast<float>(gm.weight);
+                for (int i = 0; i < w; ++i)
+                    out.mean.push_back(static_cast<float>(gm.mean[static_cast<std::size_t>(i)]));
+                for (int i = 0; i < w; ++i)
+                    for (int k = i; k < w; ++k)
+                        out.inverse.push_back(static_cast<float>(gm.inv[static_cast<std::size_t>(i * w + k)]));
+                out.gConst = static_cast<float>(gm.gConst);
+            }
+        }
+    if (si == 0) { // the stored form fixes the first weight of the first model
+        const float first = 0.2002456f;
+        float rest = 0;
+        for (int m = 1; m < kLS_ShapeMixtures; ++m)
+            rest += model.mixtures[0][0][m].weight;
+        for (int m = 1; m < kLS_ShapeMixtures; ++m)
+            model.mixtures[0][0][m].weight *= (1.0f - first) / rest;
+        model.mixtures[0][0][0].weight = first;
+    }
+    return model;
+}
+
+// The best split of each segment into its model's three states, by the
+// current models; returns the total log likelihood.
+double Realign(const Corpus& corpus, const std::vector<Segment>& segments, const MemoryStore& store,
+               std::vector<std::vector<int>>& states)
+{
+    std::unique_ptr<LS_HMMDef> defs[8];
+    for (int i = 0; i < 8; ++i)
+        defs[i] = HOpen(std::string(1, kShapes[i]).c_str(), store);
+    const int16_t widths[5] = {0, 8, 8, 8, 3};
+    LS_Observation obs = MakeStreams(4, widths);
+    double total = 0;
+    for (const Segment& seg : segments) {
+        const Frames& u = corpus.utterances[seg.utterance];
+        const int length = static_cast<int>(seg.end - seg.start);
+        if (length < 3)
+            continue;
+        const LS_HMMDef& def = *defs[seg.shape];
+        std::vector<std::array<double, 3>> b(static_cast<std::size_t>(length));
+        for (int t = 0; t < length; ++t) {
+            Vec2Streams(u.vectors[seg.start + static_cast<std::size_t>(t)].data(), 27, kLS_MfccEDA, obs);
+            for (int j = 0; j < 3; ++j)
+                b[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)] = StateLogProb(obs, def, j + 2);
+        }
+        // Viterbi through states 2, 3, 4 entering at the first frame and
+        // leaving after the last.
+        std::vector<std::array<double, 3>> score(static_cast<std::size_t>(length));
+        std::vector<std::array<int, 3>> from(static_cast<std::size_t>(length));
+        score[0] = {b[0][0], -1e300, -1e300};
+        for (int t = 1; t < length; ++t)
+            for (int j = 0; j < 3; ++j) {
+                const double stay = score[static_cast<std::size_t>(t - 1)][static_cast<std::size_t>(j)] + def.transP(j + 2, j + 2);
+                const double move = j > 0 ? score[static_cast<std::size_t>(t - 1)][static_cast<std::size_t>(j - 1)] + def.transP(j + 1, j + 2) : -1e300;
+                score[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)] = std::max(stay, move) + b[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)];
+                from[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)] = move > stay ? j - 1 : j;
+            }
+        total += score[static_cast<std::size_t>(length - 1)][2];
+        int j = 2;
+        for (int t = length - 1; t >= 0; --t) {
+            states[seg.utterance][seg.start + static_cast<std::size_t>(t)] = j;
+            if (t > 0)
+                j = from[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)];
+        }
+    }
+    return total;
+}
+
 int Train(const std::string& folder)
 {
     std::vector<std::string> texts(std::begin(kTrainSentences), std::end(kTrainSentences));
-    for (const std::string& t : WordSequences(20261216, 120))
+    for (const std::string& t : WordSequences(20261216, 600))
         texts.push_back(t);
-    const Corpus corpus = Collect(TrainingConfigs(), texts, 15);
+    const Corpus corpus = Collect(TrainingConfigs(), texts, 8);
     std::fprintf(stderr, "%zu utterances\n", corpus.utterances.size());
-    // Per shape, state and stream, the frames' values.
-    std::vector<std::vector<float>> pool[8][3];
+    std::vector<Segment> segments;
+    std::vector<std::vector<int>> states(corpus.utterances.size());
     std::vector<double> floor[kLS_ShapeStreams];
     std::vector<double> mean(27, 0), square(27, 0);
     double frames = 0;
     std::map<std::pair<char, char>, double> pairs;
-    std::map<char, double> starts;
-    for (const Frames& u : corpus.utterances) {
+    for (std::size_t n = 0; n < corpus.utterances.size(); ++n) {
+        const Frames& u = corpus.utterances[n];
+        states[n].assign(u.shapes.size(), 0);
         std::size_t t = 0;
         char previous = 0;
         while (t < u.shapes.size()) {
@@ -396,15 +516,15 @@ int Train(const std::string& folder)
             const char shape = u.shapes[t];
             if (previous)
                 pairs[{previous, shape}] += 1;
-            starts[shape] += 1;
             previous = shape;
-            const int si = static_cast<int>(std::strchr(kShapes, shape) - kShapes);
-            const std::vector<int> states = ThirdsOf(static_cast<int>(e - t));
+            segments.push_back({n, t, e, static_cast<int>(std::strchr(kShapes, shape) - kShapes)});
+            const std::vector<int> thirds = ThirdsOf(static_cast<int>(e - t));
             for (std::size_t k = t; k < e; ++k) {
-                pool[si][states[k - t]].push_back(u.vectors[k]);
+                states[n][k] = thirds[k - t];
                 for (int c = 0; c < 27; ++c) {
-                    mean[static_cast<std::size_t>(c)] += u.vectors[k][static_cast<std::size_t>(c)];
-                    square[static_cast<std::size_t>(c)] += u.vectors[k][static_cast<std::size_t>(c)] * u.vectors[k][static_cast<std::size_t>(c)];
+                    const double v = u.vectors[k][static_cast<std::size_t>(c)];
+                    mean[static_cast<std::size_t>(c)] += v;
+                    square[static_cast<std::size_t>(c)] += v * v;
                 }
                 frames += 1;
             }
@@ -417,50 +537,29 @@ int Train(const std::string& folder)
             const double m = mean[static_cast<std::size_t>(c)] / frames;
             floor[s].push_back(std::max(1e-6, 0.01 * (square[static_cast<std::size_t>(c)] / frames - m * m)));
         }
+    MemoryStore store;
+    const int rounds = 3;
+    double previous = -1e300;
+    for (int round = 0;; ++round) {
+        std::vector<std::vector<float>> pool[8][3];
+        for (const Segment& seg : segments)
+            for (std::size_t k = seg.start; k < seg.end; ++k)
+                pool[seg.shape][states[seg.utterance][k]].push_back(corpus.utterances[seg.utterance].vectors[k]);
+        for (int si = 0; si < 8; ++si)
+            store.models[si] = LS_WriteShapeModel(TrainShape(si, pool[si], floor));
+        if (round == rounds)
+            break;
+        const double likelihood = Realign(corpus, segments, store, states);
+        std::printf("round %d: log likelihood per frame %.4f\n", round + 1, likelihood / frames);
+        if (likelihood - previous < 1e-3 * std::fabs(likelihood))
+            break; // settled
+        previous = likelihood;
+    }
     for (int si = 0; si < 8; ++si) {
-        LS_ShapeModel model;
-        for (int j = 0; j < 3; ++j)
-            model.selfLoop[static_cast<std::size_t>(j)] = kSelfLoops[si][j];
-        for (int j = 0; j < 3; ++j)
-            for (int s = 0; s < kLS_ShapeStreams; ++s) {
-                const int w = kLS_ShapeWidths[s];
-                std::vector<std::vector<float>> streamData;
-                for (const std::vector<float>& v : pool[si][j]) {
-                    std::vector<float> x;
-                    for (int i = 0; i < w; ++i)
-                        x.push_back(v[static_cast<std::size_t>(kColumns[s][i])]);
-                    streamData.push_back(std::move(x));
-                }
-                std::vector<const float*> data;
-                for (const auto& x : streamData)
-                    data.push_back(x.data());
-                const std::vector<Gaussian> g = TrainMixture(data, w, floor[s]);
-                for (int m = 0; m < kLS_ShapeMixtures; ++m) {
-                    LS_ShapeMixture& out = model.mixtures[j][s][m];
-                    out.weight = static_cast<float>(g[static_cast<std::size_t>(m)].weight);
-                    for (int i = 0; i < w; ++i)
-                        out.mean.push_back(static_cast<float>(g[static_cast<std::size_t>(m)].mean[static_cast<std::size_t>(i)]));
-                    for (int i = 0; i < w; ++i)
-                        for (int k = i; k < w; ++k)
-                            out.inverse.push_back(static_cast<float>(g[static_cast<std::size_t>(m)].inv[static_cast<std::size_t>(i * w + k)]));
-                    out.gConst = static_cast<float>(g[static_cast<std::size_t>(m)].gConst);
-                }
-            }
-        if (si == 0) { // the stored form fixes the first weight of the first model
-            const float first = 0.2002456f;
-            float rest = 0;
-            for (int m = 1; m < kLS_ShapeMixtures; ++m)
-                rest += model.mixtures[0][0][m].weight;
-            for (int m = 1; m < kLS_ShapeMixtures; ++m)
-                model.mixtures[0][0][m].weight *= (1.0f - first) / rest;
-            model.mixtures[0][0][0].weight = first;
-        }
-        const std::vector<uint8_t> bytes = LS_WriteShapeModel(model);
         const std::string path = folder + "/" + kShapes[si] + ".hmm";
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::fprintf(stderr, "%s: %zu bytes, %zu %zu %zu frames\n", path.c_str(), bytes.size(), pool[si][0].size(),
-                     pool[si][1].size(), pool[si][2].size());
+        out.write(reinterpret_cast<const char*>(store.models[si].data()),
+                  static_cast<std::streamsize>(store.models[si].size()));
     }
     // How far the corpus's shape succession is from the stored bigram.
     std::printf("shape bigram of the corpus (rows: shape, columns A..X):\n");
@@ -473,10 +572,61 @@ int Train(const std::string& folder)
             std::printf(" %.3f", row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0);
         std::printf("\n");
     }
+    // Divergence of the stored rows from the corpus's (natural logs; the
+    // stored successors among the eight shapes, renormalised).
+    uint32_t length = 0;
+    const uint8_t* bytes = LipSyncModelStore().Find("bigram", length);
+    auto stored = [bytes](int row, int col) {
+        const uint8_t* p = bytes + 4 * (1 + row * 11 + 1 + col);
+        const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return static_cast<double>(v);
+    };
+    double divergence = 0;
+    for (int a = 0; a < 8; ++a) {
+        double row = 0, storedRow = 0;
+        for (int b = 0; b < 8; ++b) {
+            row += pairs[{kShapes[a], kShapes[b]}];
+            storedRow += stored(a, b);
+        }
+        for (int b = 0; b < 8; ++b) {
+            const double p = row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0;
+            const double q = std::max(stored(a, b) / storedRow, 1e-4);
+            if (p > 0)
+                divergence += p * std::log(p / q) / 8;
+        }
+    }
+    std::printf("bigram divergence (corpus from stored, mean over rows): %.4f\n", divergence);
     return 0;
 }
 
 // --- Evaluation ----------------------------------------------------------
+
+// The built-in store with the shape models of a folder.
+class FolderStore : public LipSyncModelStore {
+public:
+    explicit FolderStore(const std::string& folder)
+    {
+        for (int i = 0; i < 8; ++i) {
+            std::ifstream in(folder + "/" + kShapes[i] + ".hmm", std::ios::binary);
+            m_models[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    const uint8_t* Find(const char* name, uint32_t& length) const override
+    {
+        if (name && name[0] && !name[1])
+            if (const char* at = std::strchr(kShapes, name[0])) {
+                const std::vector<uint8_t>& m = m_models[at - kShapes];
+                length = static_cast<uint32_t>(m.size());
+                return m.data();
+            }
+        return LipSyncModelStore::Find(name, length);
+    }
+
+private:
+    std::vector<uint8_t> m_models[8];
+};
 
 struct Score {
     double agree = 0, commonest = 0, quiet = 0, total = 0;
@@ -582,8 +732,15 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     if (mode == "train" && argc == 3)
         return Train(argv[2]);
-    if (mode == "eval")
+    if (mode == "eval") {
+        // The models of a folder when given, else those compiled in.
+        std::unique_ptr<FolderStore> store;
+        if (argc == 3) {
+            store = std::make_unique<FolderStore>(argv[2]);
+            LipSync_SetModelStore(store.get());
+        }
         return Evaluate();
+    }
     if (mode == "fixture" && argc == 3)
         return Fixture(argv[2]);
     return 2;
