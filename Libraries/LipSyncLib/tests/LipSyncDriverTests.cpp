@@ -377,8 +377,9 @@ TEST_F(LipSyncDriverTest, AnUnknownSoundEmptiesTheElementWithoutAPanel)
     EXPECT_TRUE(TestProgressPanel_all().empty());
 }
 
-// What scripts/eval-lipsync measured on the fixture, less a margin.
-constexpr double kHeldOutThreshold = 0.60;
+// The committed models agree on 129 of the fixture's 181 frames (71 %); the
+// commonest shape alone would on about 42 %, rest-when-quiet-else-B on 60 %.
+constexpr double kHeldOutThreshold = 0.65;
 
 // Held-out speech (voices and sentences the models never heard) with the
 // shape of every frame at 24 fps.
@@ -403,6 +404,8 @@ TEST(LipSyncAccuracy, HeldOutSpeechAgreesWithItsShapes)
     for (std::size_t i = 0; i < reference.size(); ++i)
         agree += values[i] == reference[i];
     const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
+    RecordProperty("agreeing_frames", static_cast<int>(agree));
+    RecordProperty("frames", static_cast<int>(reference.size()));
     EXPECT_GE(accuracy, kHeldOutThreshold) << agree << " of " << reference.size() << " frames";
 }
 

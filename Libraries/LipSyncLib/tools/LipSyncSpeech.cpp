@@ -109,7 +109,7 @@ char LipSyncSpeech_shapeOf(const std::string& phone)
         // rounded, close
         {"w", 'F'}, {"u:", 'F'}, {"U", 'F'}, {"U@", 'F'}, {"u", 'F'}, {"aU", 'D'}, {"aU3", 'D'}, {"W", 'F'},
         // rounded, mid
-        {"O:", 'E'}, {"O", 'E'}, {"oU", 'F'}, {"o@", 'E'}, {"OI", 'E'}, {"0", 'D'}, {"O@", 'E'}, {"o", 'E'},
+        {"O:", 'E'}, {"O", 'E'}, {"oU", 'F'}, {"o@", 'E'}, {"OI", 'E'}, {"0", 'E'}, {"O@", 'E'}, {"o", 'E'},
         {"3:", 'E'}, {"@r", 'E'}, {"3", 'E'},
         // wide open
         {"a", 'D'}, {"aa", 'D'}, {"A:", 'D'}, {"A@", 'D'}, {"aI", 'D'}, {"aI@", 'D'}, {"a#", 'D'}, {"A", 'D'},
