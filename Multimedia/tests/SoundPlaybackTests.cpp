@@ -509,4 +509,23 @@ TEST(SoundSampleTests, ReadsAt8kHzGiveEverySampleOfEveryChunk)
     UT_DeleteFile(path);
 }
 
+// A sound whose file went away cannot be read: that is a failure, not the
+// end of the sound, and nothing is delivered.
+TEST(SoundSampleTests, AnUnreadableSoundIsAFailedRead)
+{
+    const UT_String path = FxWriteWave(std::vector<int16_t>(8000, 100), 8000, 1);
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
+    MMX_SoundBuffer* sound = engine.FindSound(id);
+    ASSERT_NE(sound, nullptr);
+    UT_DeleteFile(path);
+    std::vector<int16_t> chunk(100, 7);
+    int32_t count = 100;
+    bool failed = false;
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(0, 1, chunk.data(), count, &failed), -1.0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(count, 0);
+    engine.RemoveSound(id);
+}
+
 } // namespace
