@@ -268,6 +268,28 @@ TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
     EXPECT_FALSE(ImportThroughHistory(&flat));
     EXPECT_EQ(StateOf(target), before);
     EXPECT_EQ(alerts.size(), 1u);
+
+    // More slots times frames than the pegs may hold: refused before a level
+    // is made.
+    flaMovie crowd(nullptr, nullptr, nullptr);
+    crowd.SetSize(400, 300);
+    crowd.SetAspect(400.0 / 300.0);
+    crowd.AddFrames(int(FL_FlashImport::kMaxSlotFrames / 1000) + 1);
+    std::vector<std::unique_ptr<flaPlacement>> placed;
+    for (int s = 0; s < 1000; ++s) {
+        auto* shape = new flaShape;
+        AddSquare(*shape, Solid(9, 9, 9), 0, 0, 0.01f);
+        crowd.AddShape(shape);
+        placed.push_back(std::make_unique<flaPlacement>());
+        placed.back()->SetDepth(s + 1);
+        placed.back()->SetX(0.001f * float(s));
+        crowd.PlaceShapeAt(shape, placed.back().get(), 0);
+    }
+    alerts.clear();
+    EXPECT_FALSE(ImportThroughHistory(&crowd));
+    EXPECT_EQ(StateOf(target), before);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
     fs::remove_all(folder);
     CAnimationSetObj::SetCurrent(&project.set);
 }
