@@ -128,5 +128,12 @@ xdotool keyup ctrl; sleep 0.5
 xdotool mousemove --window "$T" 600 300; sleep 0.3
 shot "$T" timeline-peglonger
 
+# The second tracks pane, the last item of the menu under the outline's rows.
+xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool click 3; popup >/dev/null || fail 94
+xdotool key Up Return; nopopup
+xdotool mousemove --window "$T" 600 300; sleep 0.5
+shot "$T" timeline-twopanes
+
 saved "Camera View - Timeline.zvpd"
 quit

@@ -14,8 +14,9 @@
 // elements added from its menu, selects a range of rows with a click and a
 // Shift-click, moves the camera's bar when it is dragged (one step, named in
 // the Edit menu as its dialog names it), moves the current frame with the
-// ruler, hides and shows all with the eye, and lengthens a peg's bar without
-// its loop when the end edge is dragged with Control.
+// ruler, hides and shows all with the eye, lengthens a peg's bar without
+// its loop when the end edge is dragged with Control, and opens its second
+// tracks pane.
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST(EndToEndTimeline, RowsBarsRulerEyeAndPegEdgeByMouse)
     EXPECT_EQ(TimelineSession_rgb(longer, TimelineSession_columnX(10), pegY), 0xc0c0c0u) << "a repeat";
     EXPECT_EQ(TimelineSession_rgb(longer, TimelineSession_columnX(14), pegY), 0xc0c0c0u) << "the last repeat";
     EXPECT_EQ(TimelineSession_rgb(longer, TimelineSession_columnX(15), pegY), 0xffffffu) << "after the bar";
+
+    // The second pane beside the first, showing the same loop from its own
+    // first frame; with one pane that place was empty track.
+    const EndToEndImage panes = EndToEndImage::Read(home / "timeline-twopanes.ppm");
+    EXPECT_EQ(TimelineSession_rgb(longer, 621, pegY), 0xffffffu);
+    EXPECT_EQ(TimelineSession_rgb(panes, TimelineSession_columnX(2), pegY), 0x000000u);
+    EXPECT_EQ(TimelineSession_rgb(panes, 621, pegY), 0x000000u) << "the second pane's loop";
 }
 
 } // namespace
