@@ -154,6 +154,13 @@ void OnlyView::setNeedsUpdate(bool flag)
         QWidget::update();
 }
 
+void OnlyView::setFrameSize(QSize size)
+{
+    resize(size);
+    updateDeviceBox();
+    setNeedsUpdate(true);
+}
+
 void OnlyView::setSelection(float frame)
 {
     m_pointNumber = -1;
@@ -221,6 +228,7 @@ void OnlyView::updateDevicePath()
 
 void OnlyView::update()
 {
+    updateDeviceBox();
     QRectF world = m_worldBBox;
     // A curve one frame long (or a flat one) still gets a frame (a unit) of
     // room, so the transforms never divide by zero.

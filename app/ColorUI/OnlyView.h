@@ -50,6 +50,9 @@ public:
     int pointNumber() const { return m_pointNumber; }
     void setPointNumber(int number) { m_pointNumber = number; }
     void setNeedsUpdate(bool flag);
+    // Resizes now, hidden or not (a hidden widget hears of a resize only
+    // when shown), with the plot area to match.
+    void setFrameSize(QSize size);
     bool needsUpdate() const { return m_needsUpdate; }
     void setDelegate(OnlyViewDelegate* delegate) { m_controller = delegate; }
     int tag() const { return -1054; }
@@ -60,7 +63,7 @@ public:
     const QTransform& deviceToWorld() const { return m_DtoW; }
 
     void update();
-    void updateDeviceBox();
+    virtual void updateDeviceBox();
     void computeTransforms(QRectF world);
     void updateDevicePath();
     void findBestXStep(QRectF deviceRect);
