@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -194,6 +195,33 @@ TEST(CurvePlotView, DrawsTheSelectedKeyWhereTheCurveHasIt)
     EXPECT_EQ(pixelAtViewPoint(image, other), QColor(128, 0, 0));
     // The plot frame is dark grey at the bottom-left of the plot area.
     EXPECT_EQ(pixelAtViewPoint(image, view.deviceBBox().topLeft() + QPointF(0, 5)), QColor(96, 96, 96));
+}
+
+TEST(CurvePlotView, TheDelegateColoursKeysByKeyNumber)
+{
+    struct EnforceSecond : OnlyViewDelegate {
+        std::vector<int> asked;
+        bool shouldEnforceControlPointColorForPoint(int key) override
+        {
+            asked.push_back(key);
+            return key == 2;
+        }
+    } delegate;
+    OnlyView view;
+    view.setDelegate(&delegate);
+    view.setFrameSize(QSize(400, 300));
+    fillSampled(view.worldPath());
+    view.updateFunction(QRectF(0, 0, 8, 6));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setSelection(0.0f);
+    delegate.asked.clear();
+    const QImage image = view.grab().toImage();
+    // The selected key 0 is not asked; the sampled form's keys are asked by
+    // key number, never by element.
+    EXPECT_EQ(delegate.asked, (std::vector<int>{1, 2}));
+    EXPECT_EQ(pixelAtViewPoint(image, view.worldToDevice().map(QPointF(7, 5))), QColor(0, 128, 0));
+    EXPECT_EQ(pixelAtViewPoint(image, view.worldToDevice().map(QPointF(3, 2))), QColor(128, 0, 0));
 }
 
 TEST(CurvePlotView, UndividableViewsDrawWithoutSteps)
