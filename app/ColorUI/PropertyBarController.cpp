@@ -16,6 +16,9 @@
 #include "Notifications/NSNotificationCenterRef.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 
@@ -107,7 +110,14 @@ PropertyBarWindow* PropertyBarController::barWindow()
 
 void PropertyBarController::windowDidLoad()
 {
-    window()->setWindowFlag(Qt::Tool, true);
+    QWidget* bar = window();
+    bar->setWindowFlag(Qt::Tool, true);
+    // The bar grows to the left as its tabs need: it starts along the right
+    // edge of the screen (a stored frame, when there is one, replaces this).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        bar->move(room.right() - bar->width() - 40, room.top() + 60);
+    }
     KivoWindowController::windowDidLoad();
     handAnimationSetToTabs();
     m_tabDlgGroup = 0;
@@ -243,6 +253,9 @@ void PropertyBarController::updateSizeAndSelectTabViewItem(int item)
         w->setViewOfItem(item, empty);
     }
     w->selectItem(item);
+    // The items' size as laid out now, also before the window is first shown.
+    w->layout()->invalidate();
+    w->layout()->activate();
     PropertyBarTabView* tab = PropertyBarTabOf(view);
     const QSize minimal = tab ? tab->minimalSize() : w->tabView()->size();
     const QSize shown = w->tabView()->size();
