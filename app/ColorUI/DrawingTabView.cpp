@@ -52,14 +52,14 @@ DrawingTabView::DrawingTabView(QWidget* parent) : PropertyTabForm(parent)
         m_type->addItem(PropertyBar_text(key));
     connect(m_type, &QComboBox::activated, this, [this] { typeChanged(); });
     addWidgetRow(tr("Type:"), m_type);
-    m_offsetEW = addCoordinate(tr("East-West:"), nullptr, kDrawingOffsetEW);
-    m_offsetNS = addCoordinate(tr("North-South:"), nullptr, kDrawingOffsetNS);
-    m_offsetFB = addCoordinate(tr("Front-Back:"), nullptr, kDrawingOffsetFB);
+    m_offsetEW = addCoordinate(tr("East-West:"), kDrawingOffsetEW);
+    m_offsetNS = addCoordinate(tr("North-South:"), kDrawingOffsetNS);
+    m_offsetFB = addCoordinate(tr("Front-Back:"), kDrawingOffsetFB);
     m_rotationAngle = addAngleRow(tr("Rotation:"), [this](QObject*) { rotationChanged(); });
-    m_pivPointEW = addCoordinate(tr("Rotation pivot E-W:"), nullptr, kDrawingPivotEW);
-    m_pivPointNS = addCoordinate(tr("Rotation pivot N-S:"), nullptr, kDrawingPivotNS);
-    m_scalePivPointEW = addCoordinate(tr("Scaling pivot E-W:"), nullptr, kDrawingScalePivotEW);
-    m_scalePivPointNS = addCoordinate(tr("Scaling pivot N-S:"), nullptr, kDrawingScalePivotNS);
+    m_pivPointEW = addCoordinate(tr("Rotation pivot E-W:"), kDrawingPivotEW);
+    m_pivPointNS = addCoordinate(tr("Rotation pivot N-S:"), kDrawingPivotNS);
+    m_scalePivPointEW = addCoordinate(tr("Scaling pivot E-W:"), kDrawingScalePivotEW);
+    m_scalePivPointNS = addCoordinate(tr("Scaling pivot N-S:"), kDrawingScalePivotNS);
     m_scaleEW = addNumberRow(tr("Horizontal scale:"), &m_scaleEWStepper, kDrawingTabLimit, 0.1,
                              [this](QObject* s) { scaleChanged(s, false); });
     m_scaleNS = addNumberRow(tr("Vertical scale:"), &m_scaleNSStepper, kDrawingTabLimit, 0.1,
@@ -85,7 +85,7 @@ DrawingTabView::DrawingTabView(QWidget* parent) : PropertyTabForm(parent)
     update();
 }
 
-UT_CoordinateTextField* DrawingTabView::addCoordinate(const QString& title, ZVStepper**, int32_t property)
+UT_CoordinateTextField* DrawingTabView::addCoordinate(const QString& title, int32_t property)
 {
     ZVStepper* stepper = nullptr;
     UT_CoordinateTextField* field = addCoordinateRow(title, &stepper, kDrawingTabLimit, 1.0,
@@ -113,8 +113,12 @@ void DrawingTabView::refresh()
     setScaleNS(info.scaleNS);
     setScaleEW(info.scaleEW);
     const std::pair<int32_t, double> positions[] = {
-        {kDrawingOffsetNS, info.positionNS},       {kDrawingOffsetEW, info.positionEW},           {kDrawingOffsetFB, info.positionFB},
-        {kDrawingPivotNS, info.rotationPivotNS},   {kDrawingPivotEW, info.rotationPivotEW},       {kDrawingScalePivotEW, info.scalingPivotEW},
+        {kDrawingOffsetNS, info.positionNS},
+        {kDrawingOffsetEW, info.positionEW},
+        {kDrawingOffsetFB, info.positionFB},
+        {kDrawingPivotNS, info.rotationPivotNS},
+        {kDrawingPivotEW, info.rotationPivotEW},
+        {kDrawingScalePivotEW, info.scalingPivotEW},
         {kDrawingScalePivotNS, info.scalingPivotNS},
     };
     for (const auto& [property, worldUnits] : positions) {
@@ -197,7 +201,10 @@ void DrawingTabView::coordinateChanged(QObject* sender, int32_t property)
     change(property, found->field->doubleValueWithUnit(kDrawingTabWorldUnits));
 }
 
-void DrawingTabView::rotationChanged() { change(kDrawingRotation, m_rotationAngle->doubleValueWithUnit(kDrawingTabDegrees)); }
+void DrawingTabView::rotationChanged()
+{
+    change(kDrawingRotation, m_rotationAngle->doubleValueWithUnit(kDrawingTabDegrees));
+}
 
 void DrawingTabView::scaleChanged(QObject* sender, bool northSouth)
 {

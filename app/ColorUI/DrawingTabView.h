@@ -54,7 +54,7 @@ private:
         ZVStepper* stepper;
         int32_t property;
     };
-    UT_CoordinateTextField* addCoordinate(const QString& title, ZVStepper** stepper, int32_t property);
+    UT_CoordinateTextField* addCoordinate(const QString& title, int32_t property);
     void coordinateChanged(QObject* sender, int32_t property);
     void rotationChanged();
     void scaleChanged(QObject* sender, bool northSouth);

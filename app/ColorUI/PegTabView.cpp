@@ -24,7 +24,13 @@ namespace {
 constexpr double kPegTabLimit = 10000.0;
 constexpr int32_t kPegTabDegrees = 0;
 
-enum PegTabEdit : int32_t { kPegRotation = 0, kPegKeepProportions = 1, kPegScaleNS = 2, kPegScaleEW = 3, kPegPivotType = 4 };
+enum PegTabEdit : int32_t {
+    kPegRotation = 0,
+    kPegKeepProportions = 1,
+    kPegScaleNS = 2,
+    kPegScaleEW = 3,
+    kPegPivotType = 4,
+};
 
 } // namespace
 
@@ -138,7 +144,10 @@ void PegTabView::setPropScale(bool flag)
     update();
 }
 
-void PegTabView::setPivotApplyToScaling(bool flag) { (flag ? m_pivotForScaling : m_pivotNotForScaling)->setChecked(true); }
+void PegTabView::setPivotApplyToScaling(bool flag)
+{
+    (flag ? m_pivotForScaling : m_pivotNotForScaling)->setChecked(true);
+}
 
 void PegTabView::update()
 {

@@ -225,8 +225,10 @@ void PropertyBarController::onTabSwitchToItemAtIndex(int index)
     refreshTabViewItem(index);
     updateSizeAndSelectTabViewItem(index);
     // The key focus goes to the tab's first control.
-    if (QWidget* view = w->viewOfItem(index); view && view->nextInFocusChain() && view->isAncestorOf(view->nextInFocusChain()))
-        view->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QWidget* view = w->viewOfItem(index);
+    QWidget* first = view ? view->nextInFocusChain() : nullptr;
+    if (first && view->isAncestorOf(first))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 void PropertyBarController::refreshTabViewItem(int item)

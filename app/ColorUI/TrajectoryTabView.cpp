@@ -425,9 +425,9 @@ void TrajectoryTabView::setLockInTime(int32_t state)
 
 void TrajectoryTabView::setOffsets(double ns, double ew, double fb)
 {
-    for (auto [field, stepper, value, old] :
-         {std::tuple{m_offsetNS, m_offsetNSStepper, ns, &m_oldOffsetNS}, std::tuple{m_offsetEW, m_offsetEWStepper, ew, &m_oldOffsetEW},
-          std::tuple{m_offsetFB, m_offsetFBStepper, fb, &m_oldOffsetFB}}) {
+    for (auto [field, stepper, value, old] : {std::tuple{m_offsetNS, m_offsetNSStepper, ns, &m_oldOffsetNS},
+                                              std::tuple{m_offsetEW, m_offsetEWStepper, ew, &m_oldOffsetEW},
+                                              std::tuple{m_offsetFB, m_offsetFBStepper, fb, &m_oldOffsetFB}}) {
         field->setDoubleValueWithUnit(value, kTrajectoryWorldUnits);
         stepper->setDoubleValue(shownNumber(field));
         *old = field->doubleValueWithUnit(kTrajectoryWorldUnits);

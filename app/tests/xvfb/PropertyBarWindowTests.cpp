@@ -296,7 +296,8 @@ TEST_F(PropertyBarWindowTest, TrajectoryTypedPositionIsAppliedWhenAnotherPegIsSe
     Select(secondPeg);
     ASSERT_EQ(History().GetUndoCount(), 1u);
     EXPECT_EQ(UndoTitle(), "Move Point");
-    const C3DFunctionPoint* point = peg->GetCommon()->GetPath()->GetPoint(peg->GetCommon()->GetPath()->FindPointAtTime(5));
+    const CCatmullCurve* path = peg->GetCommon()->GetPath();
+    const C3DFunctionPoint* point = path->GetPoint(path->FindPointAtTime(5));
     EXPECT_DOUBLE_EQ(peg->GetOffsetNS() + point->GetY(), 40);
 }
 
@@ -359,7 +360,9 @@ TEST_F(PropertyBarWindowTest, CameraPositionsTypedAndStepped)
         {"front-back clamped", 2, "-30000", -10000, "MoveCameraFB"},
     };
     for (const PBWCameraCase& c : cases) {
-        UT_CoordinateTextField* field = c.field == 0 ? tab->positionNS() : c.field == 1 ? tab->positionEW() : tab->positionFB();
+        UT_CoordinateTextField* field = c.field == 0   ? tab->positionNS()
+                                        : c.field == 1 ? tab->positionEW()
+                                                       : tab->positionFB();
         ZVStepper* stepper = tab->assosiatedStepperForControl(field);
         const size_t steps = History().GetUndoCount();
         Type(field, c.typed);
@@ -367,7 +370,9 @@ TEST_F(PropertyBarWindowTest, CameraPositionsTypedAndStepped)
         EXPECT_EQ(UndoTitle(), c.title) << c.name;
         EXPECT_DOUBLE_EQ(field->doubleValueWithUnit(field->unit()), c.shown) << c.name;
         EXPECT_DOUBLE_EQ(stepper->doubleValue(), c.shown) << c.name;
-        const double stored = c.field == 0 ? camera->GetPositionNS() : c.field == 1 ? camera->GetPositionEW() : camera->GetPositionFB();
+        const double stored = c.field == 0   ? camera->GetPositionNS()
+                              : c.field == 1 ? camera->GetPositionEW()
+                                             : camera->GetPositionFB();
         EXPECT_DOUBLE_EQ(stored, c.shown) << c.name;
         // Entering and leaving the field edits nothing.
         field->setFocus();
@@ -449,8 +454,8 @@ TEST_F(PropertyBarWindowTest, ScalesOfTheDrawingAndPegTabs)
         std::function<double()> stored;
         const char* title;
     } tabs[] = {
-        {"drawing", [&] { Select(ink); }, [&] { return bar->elementTab()->scaleNS(); }, [&] { return ink->GetScaleNS(); },
-         "DrawingScale"},
+        {"drawing", [&] { Select(ink); }, [&] { return bar->elementTab()->scaleNS(); },
+         [&] { return ink->GetScaleNS(); }, "DrawingScale"},
         {"peg", [&] { Select(peg); }, [&] { return bar->pegTab()->scaleNS(); },
          [&] { return peg->GetCommon()->GetBaseScaleY(); }, "ChangeScaleNS"},
     };
