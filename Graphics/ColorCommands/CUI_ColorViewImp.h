@@ -21,4 +21,10 @@ public:
     virtual void OnPaletteRenamed(int64_t paletteId) = 0;
     virtual void OnFlavourSelected(int64_t paletteId) = 0;
     virtual void OnPaletteTinted(int64_t paletteId) = 0;
+
+    // The rename dialog's checks (UTF-8 names, compared byte for byte):
+    // whether a palette of the project, or a flavour of the current palette,
+    // has that name.
+    virtual bool PaletteNameExists(const char* name) const = 0;
+    virtual bool FlavourNameExists(const char* name) const = 0;
 };

@@ -35,6 +35,8 @@ struct FakeView : CUI_ColorViewImp {
     void OnPaletteRenamed(int64_t) override { calls.push_back("palette renamed"); }
     void OnFlavourSelected(int64_t) override { calls.push_back("flavour"); }
     void OnPaletteTinted(int64_t) override { calls.push_back("tinted"); }
+    bool PaletteNameExists(const char*) const override { return false; }
+    bool FlavourNameExists(const char*) const override { return false; }
 };
 
 struct Recorder : CM_PaletteListObserverInterface {

@@ -27,15 +27,6 @@
 
 namespace {
 
-// How far ahead of the mixer the first frame of a playback lies: the
-// device may take a block between our look at the mixer and the sounds of
-// that frame reaching it.
-constexpr double kMMX_StartLeadSeconds = 0.05;
-// Sounds are handed to the mixer this long, plus two frames, before the
-// mixer reaches their first sample, so that each begins on its sample
-// although the main thread only runs once a frame and may run late.
-constexpr double kMMX_ScheduleLeadSeconds = 0.1;
-
 std::optional<std::string> MMX_PlaybackFolder()
 {
     PR_PlaybackSettings settings;
@@ -121,7 +112,7 @@ void MMX_PlaybackCtrl::Release()
     m_clock.reset();
     m_clockStart.reset();
     m_outputTime.reset();
-    m_originSample = -1;
+    m_placement.Close();
     MMX_ScheduledSound_ReleaseCopies(m_soundList);
     m_soundList.clear();
     if (m_soundEngine->HasSounds())
@@ -171,10 +162,8 @@ int32_t MMX_PlaybackCtrl::Play(int32_t frame, uint16_t fps)
     m_clockStart->m_StartFrame = uint32_t(frame);
     m_handledAny = false;
     m_lastHandledFrame = 0;
-    m_originSample = -1;
-    m_scheduledThrough = 0;
-    m_scheduledAny = false;
-    const bool timeLine = m_hasSound && OpenOutputTimeLine(uint32_t(frame), fps);
+    m_placement.Close();
+    const bool timeLine = m_hasSound && OpenOutputTimeLine(uint32_t(frame), m_clockStart->m_FrameCount, fps);
     m_clock->SetTimeSource(timeLine ? m_outputTime.get() : nullptr);
     if (timeLine) {
         // The sounds of the first frames go to the mixer now: the clock
@@ -191,25 +180,19 @@ int32_t MMX_PlaybackCtrl::Play(int32_t frame, uint16_t fps)
     return 0;
 }
 
-bool MMX_PlaybackCtrl::OpenOutputTimeLine(uint32_t frame, uint16_t fps)
+bool MMX_PlaybackCtrl::OpenOutputTimeLine(uint32_t frame, uint32_t frameCount, uint16_t fps)
 {
-    MMX_Mixer& mixer = MMX_Mixer::GetInstance();
-    if (fps == 0 || !mixer.Open())
+    const uint32_t end = uint32_t(std::min<uint64_t>(uint64_t(frame) + frameCount, UINT32_MAX));
+    if (!m_placement.Open(frame, end, fps))
         return false;
-    m_outputTime = std::make_unique<MMX_OutputTimeSource>(mixer, m_waitTimeSource);
-    m_originSample = mixer.GetMixedFrames() + MMX_OutputTimeSource::FrameAt(kMMX_StartLeadSeconds);
-    m_originFrame = frame;
-    m_originFps = fps;
-    m_outputTime->SetStartFrame(m_originSample);
+    m_outputTime = std::make_unique<MMX_OutputTimeSource>(MMX_Mixer::GetInstance(), m_waitTimeSource);
+    m_outputTime->SetStartFrame(m_placement.GetOriginSample());
     return true;
 }
 
 int64_t MMX_PlaybackCtrl::GetOutputSampleOfFrame(uint32_t frame) const
 {
-    if (m_originSample < 0 || m_originFps == 0)
-        return -1;
-    const double frames = double(int64_t(frame) - int64_t(m_originFrame));
-    return m_originSample + int64_t(std::llround(frames * MMX_Mixer::kRate / m_originFps));
+    return m_placement.GetSampleOfFrame(frame);
 }
 
 void MMX_PlaybackCtrl::Stop()
@@ -261,7 +244,7 @@ void MMX_PlaybackCtrl::OnFrame(const MMX_SynchStatus& status)
 void MMX_PlaybackCtrl::StopSounds(const MMX_SynchStatus& status)
 {
     const uint32_t cur = status.currentFrame;
-    const bool onTimeLine = m_originSample >= 0;
+    const bool onTimeLine = m_placement.IsOpen();
     for (MMX_ScheduledSound& sound : m_soundList) {
         if (!sound.buffer || !sound.playing)
             continue;
@@ -287,17 +270,15 @@ void MMX_PlaybackCtrl::StartSounds(const MMX_SynchStatus& status)
     const uint16_t fps = status.fps;
     if (fps == 0)
         return;
-    const bool onTimeLine = m_originSample >= 0;
+    const bool onTimeLine = m_placement.IsOpen();
     uint32_t horizon = cur;
     if (onTimeLine) {
-        const double period = double(MMX_Mixer::kRate) / fps;
-        const int64_t ahead = MMX_Mixer::GetInstance().GetMixedFrames() + int64_t(2 * period) +
-                              MMX_OutputTimeSource::FrameAt(kMMX_ScheduleLeadSeconds);
-        const double frames = std::floor(double(ahead - m_originSample) / period);
-        horizon = uint32_t(std::clamp<double>(double(m_originFrame) + frames, cur, double(UINT32_MAX)));
+        m_placement.Advance(cur);
+        horizon = m_placement.GetHorizon();
     }
-    const bool first = onTimeLine ? !m_scheduledAny : !m_handledAny;
-    const uint32_t covered = onTimeLine ? m_scheduledThrough : m_lastHandledFrame;
+    const bool first = onTimeLine ? m_placement.GetPlacedThrough() < 0 : !m_handledAny;
+    const uint32_t covered = onTimeLine ? uint32_t(std::max<int64_t>(m_placement.GetPlacedThrough(), 0))
+                                        : m_lastHandledFrame;
     for (MMX_ScheduledSound& sound : m_soundList) {
         const uint32_t s = sound.baseFrame + sound.firstFrame;
         const uint32_t e = sound.baseFrame + sound.endFrame;
@@ -310,10 +291,8 @@ void MMX_PlaybackCtrl::StartSounds(const MMX_SynchStatus& status)
         StartSound(sound, cur, fps, status);
         sound.playing = true;
     }
-    if (onTimeLine) {
-        m_scheduledThrough = std::max(m_scheduledThrough, horizon);
-        m_scheduledAny = true;
-    }
+    if (onTimeLine)
+        m_placement.Commit();
 }
 
 void MMX_PlaybackCtrl::StartSound(MMX_ScheduledSound& sound, uint32_t cur, uint16_t fps,
@@ -321,7 +300,7 @@ void MMX_PlaybackCtrl::StartSound(MMX_ScheduledSound& sound, uint32_t cur, uint1
 {
     const uint32_t s = sound.baseFrame + sound.firstFrame;
     const uint32_t e = sound.baseFrame + sound.endFrame;
-    if (m_originSample < 0) {
+    if (!m_placement.IsOpen()) {
         const double time = double(int64_t(cur) - int64_t(s) + sound.offsetFrames) / double(fps);
         sound.buffer->Play(cur == s && sound.offsetFrames == 0 ? 0.0 : time, 0.0);
         return;

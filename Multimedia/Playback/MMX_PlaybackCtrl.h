@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geometry/UT_Matrix4.h"
+#include "MMX_FramePlacement.h"
 #include "MMX_ScheduledSound.h"
 #include "Playback/MMX_PlaybackCtrlEntryPoints.h"
 #include "String/UT_String.h"
@@ -109,7 +110,7 @@ private:
     void StopSounds(const MMX_SynchStatus& status);
     void StartSounds(const MMX_SynchStatus& status);
     void StartSound(MMX_ScheduledSound& sound, uint32_t cur, uint16_t fps, const MMX_SynchStatus& status);
-    bool OpenOutputTimeLine(uint32_t frame, uint16_t fps);
+    bool OpenOutputTimeLine(uint32_t frame, uint32_t frameCount, uint16_t fps);
 
     CAnimationSetObj* m_animationSet = nullptr;
     std::unique_ptr<MMX_SynchEngine> m_clock;
@@ -129,15 +130,9 @@ private:
     // passed over.
     uint32_t m_lastHandledFrame = 0;
     bool m_handledAny = false;
-    // On the output's time line: the last frame whose sounds went to the
-    // mixer, and whether any did since the clock started.
-    uint32_t m_scheduledThrough = 0;
-    bool m_scheduledAny = false;
-    // The time line of the running playback: the output sample at which
-    // the start frame sounds (-1: paced by the steady clock).
+    // The time line of the running playback (closed: paced by the steady
+    // clock) and how far its sounds went to the mixer.
+    MMX_FramePlacement m_placement;
     std::unique_ptr<MMX_OutputTimeSource> m_outputTime;
     MMX_SynchTimeSource* m_waitTimeSource = nullptr;
-    int64_t m_originSample = -1;
-    uint32_t m_originFrame = 0;
-    uint16_t m_originFps = 0;
 };

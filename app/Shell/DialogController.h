@@ -24,7 +24,7 @@ public:
 public slots:
     // Ends with 1000 when every field accepts its text; else beeps.
     virtual void onOK();
-    void onCancel();
+    virtual void onCancel();
     // A dialog's Help button: the next click shows the help of what it hits.
     void onHelp();
 
