@@ -35,6 +35,6 @@ public:
     UT_String name;
     int32_t extraValue = 0;
     uint64_t colorId = kNoColorId;
-    // Not stored.
+    // Stored since the second form; files of the first form read 2.
     int32_t smooth = 2;
 };
