@@ -13,6 +13,8 @@
 #include "Pen/CPenStyleList.h"
 #include "Pen/GR_PenStyleObservable.h"
 
+#include "support/RecordingPenObserver.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,16 +60,6 @@ struct RecordingEditorView : CPenStyleEditorViewBridge {
         const int sel = matrix->GetSelection();
         if (sel >= 0)
             imp->SetCurrentValues(matrix->GetMax(sel), matrix->GetMin(sel), matrix->GetSmooth(sel), notify);
-    }
-};
-
-struct RecordingPenObserver : GR_PenStyleObserverInterface {
-    std::vector<std::tuple<int, int, int, int, int>> records;
-    RecordingPenObserver() { GR_PenStyleObservable::Instance().AddObserver(this); }
-    ~RecordingPenObserver() { GR_PenStyleObservable::Instance().RemoveObserver(this); }
-    void OnPenStyleChanged(const OB_PenStyleUpdateData& d) override
-    {
-        records.emplace_back(d.kind, d.applyToSelection, d.inSeries, d.seriesEnd, d.extra);
     }
 };
 
