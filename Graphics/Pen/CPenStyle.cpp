@@ -102,3 +102,8 @@ void CPenStyle::DrawPreview(cairo_t* cr, const RECT& box, uint32_t firstColor, u
     FillDisc(cr, box, inner);
     cairo_restore(cr);
 }
+
+void CPenStyle::DrawStandardPreview(cairo_t* cr, const RECT& box) const
+{
+    DrawPreview(cr, box, 0x808080, 0x000000);
+}

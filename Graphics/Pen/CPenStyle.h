@@ -26,6 +26,8 @@ public:
     // smaller, about minSize percent, in the second. Colours are packed RGB,
     // red in the low byte.
     void DrawPreview(cairo_t* context, const RECT& box, uint32_t firstColor, uint32_t secondColor) const;
+    // The preview every pen list shows: mid-grey outside, black inside.
+    void DrawStandardPreview(cairo_t* context, const RECT& box) const;
 
     // The colour id a pen has before the panels give it one: "NoColor".
     static constexpr uint64_t kNoColorId = ~uint64_t(0);

@@ -150,7 +150,7 @@ struct Preview {
         pen.minSize = minSize;
         pen.maxSize = maxSize;
         const RECT box{0, 100, 100, 0};
-        pen.DrawPreview(cr, box, 0x808080, 0x000000);
+        pen.DrawStandardPreview(cr, box);
         cairo_surface_flush(surface);
     }
     ~Preview()

@@ -116,10 +116,6 @@ void PenSizeMatrixImp::RenamePen(int index, const char* name)
 
 namespace {
 
-// The preview's colours: mid-grey outside, black inside.
-constexpr uint32_t kMidGrey = 0x808080;
-constexpr uint32_t kBlack = 0;
-
 void Draw(const CPenStyle& pen, cairo_t* context, int x, int y, int width, int height, uint32_t outer, uint32_t inner)
 {
     if (context)
@@ -137,7 +133,8 @@ void PenSizeMatrixImp::DrawPen(cairo_t* context, int index, int x, int y, int wi
 
 void PenSizeMatrixImp::DrawCurrentPen(cairo_t* context, int x, int y, int width, int height) const
 {
-    Draw(GR_PenStyleObservable::Instance().currentPen, context, x, y, width, height, kMidGrey, kBlack);
+    if (context)
+        GR_PenStyleObservable::Instance().currentPen.DrawStandardPreview(context, RECT{x, y + height, x + width, y});
 }
 
 PenSizeMatrixImp* PenSizeMatrixImp_create(PenSizeMatrixBridge* matrix) { return new PenSizeMatrixImp(matrix); }
