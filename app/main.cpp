@@ -7,6 +7,7 @@
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
 #include "DopeSheet/DopeSheetViewController.h"
+#include "ColorUI/InspectorController.h"
 #include "SequenceUI/SceneListWindowController.h"
 #include "TimeLine/TimelineController.h"
 #include "Startup/WindowSideInstalls.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     ShellClasses_register();
     CanvasViewClasses_register();
     SceneListWindowController_register();
+    InspectorController_register();
     DopeSheetViewController_register();
     TimelineController_register();
     // The drawing and scene tools, their managers' responders and the
