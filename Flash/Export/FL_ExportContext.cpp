@@ -1,6 +1,9 @@
 #include "Export/FL_ExportContext.h"
 
+#include "Export/FL_BitmapExporter.h"
+#include "Export/FL_MediaLinkExporter.h"
 #include "Export/FL_Progress.h"
+#include "Export/FL_SoundExporter.h"
 #include "Export/FL_StageMatrix.h"
 
 #include "Camera/AS_CameraLevelObj.h"
@@ -9,6 +12,8 @@
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
+#include "Levels/AS_MediaLinkLevelObj.h"
+#include "Levels/AS_SoundLevel.h"
 #include "Movie/flaFrame.h"
 #include "Movie/flaMovie.h"
 #include "Records/flaPlacement.h"
@@ -81,19 +86,25 @@ FL_ExportContext::FL_ExportContext(bool scenePlanning, int frameRate, int width,
       m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_aspect(double(m_height) / m_width),
       m_progress(progress)
 {
-    (void)jpegQuality; // for the bitmap cells, which come with their exporter
     if (scenePlanning)
         m_renderList = std::make_unique<AS_DopeSheetRenderData>();
     m_movie->SetSize(m_width, m_height);
     m_movie->SetFrameRate(frameRate);
     m_drawings = std::make_unique<FL_DrawingExporter>(m_movie.get(), palettes, FL_MakeStageMatrix(m_aspect),
                                                       &m_reporter);
+    m_bitmaps = std::make_unique<FL_BitmapExporter>(m_movie.get(), jpegQuality, FL_MakeStageMatrix(m_aspect),
+                                                    &m_reporter);
+    m_sounds = std::make_unique<FL_SoundExporter>(this, m_movie.get(), &m_reporter);
+    m_media = std::make_unique<FL_MediaLinkExporter>(this, &m_reporter);
 }
 
 FL_ExportContext::~FL_ExportContext()
 {
-    // The exporter refers to the movie's shapes.
+    // The exporters refer to the movie's shapes.
+    m_media.reset();
     m_drawings.reset();
+    m_bitmaps.reset();
+    m_sounds.reset();
     m_movie.reset();
 }
 
@@ -199,11 +210,20 @@ void FL_ExportContext::ExportElements(flaFrame* frame, int sceneFrame, const FL_
 void FL_ExportContext::ExportElement(flaFrame* frame, const UT_Matrix4& matrix, int sceneFrame,
                                      AS_DopeSheetLevelObj* level, int depth, int parent)
 {
-    if (!level || !m_placements || level->GetKind() != kAS_VectorKind)
+    if (!level || !m_placements)
         return;
+    const int kind = level->GetKind();
     auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
-    if (!drawings || !drawings->GetDrawingAt(sceneFrame))
+    auto* media = dynamic_cast<AS_MediaLinkLevelObj*>(level);
+    if (kind == kAS_VectorKind || kind == kAS_BitmapKind) {
+        if (!drawings || !drawings->GetDrawingAt(sceneFrame))
+            return;
+    } else if (kind == kAS_MediaLinkKind) {
+        if (!media || !media->FindRunAt(sceneFrame, 1))
+            return;
+    } else {
         return;
+    }
     std::unique_ptr<flaPlacement> placement(
         m_renderList ? m_placements->ForSceneElement(matrix, depth, sceneFrame, m_renderList->GetBounds())
                      : m_placements->ForDrawingView(matrix, depth));
@@ -211,10 +231,54 @@ void FL_ExportContext::ExportElement(flaFrame* frame, const UT_Matrix4& matrix, 
         return;
     flaPlacement* placed = placement.get();
     m_madePlacements.push_back(std::move(placement));
-    m_drawings->ExportCell(frame, sceneFrame, placed, drawings, GetLevelReportItem(level, parent));
+    const int item = GetLevelReportItem(level, parent);
+    if (kind == kAS_MediaLinkKind)
+        m_media->ExportCell(frame, sceneFrame, placed, media, item);
+    else if (kind == kAS_BitmapKind)
+        m_bitmaps->ExportCell(frame, sceneFrame, placed, drawings, item);
+    else
+        m_drawings->ExportCell(frame, sceneFrame, placed, drawings, item);
 }
 
-void FL_ExportContext::ExportSounds(const AS_CellIterator&, flaFrame*, int, int) {}
+void FL_ExportContext::ExportSounds(const AS_CellIterator& cells, flaFrame* frame, int sceneFrame, int parent)
+{
+    CDopeSheetObj* scene = cells.GetScene();
+    if (m_renderList) {
+        ExportSceneSounds(scene, frame, sceneFrame, parent);
+        return;
+    }
+    AS_CompositionOrder* order = cells.GetOrder();
+    if (!order)
+        return;
+    ExportSoundLevels(order, std::max(cells.GetRangeStart().level, 0),
+                      std::min(cells.GetRangeEnd().level, order->GetCount() - 1), frame, sceneFrame, parent);
+}
+
+void FL_ExportContext::ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent)
+{
+    AS_CompositionOrder* order = scene ? scene->GetCompositionOrder() : nullptr;
+    if (order)
+        ExportSoundLevels(order, 0, order->GetCount() - 1, frame, sceneFrame, parent);
+}
+
+void FL_ExportContext::ExportSoundLevels(AS_CompositionOrder* order, int firstLevel, int lastLevel, flaFrame* frame,
+                                         int sceneFrame, int parent)
+{
+    if (!m_sounds)
+        return;
+    for (int position = firstLevel; position <= lastLevel; ++position) {
+        AS_DopeSheetLevelObj* level = order->GetLevelAt(position);
+        if (auto* sounds = dynamic_cast<AS_SoundLevel*>(level))
+            m_sounds->ExportSoundAt(frame, sceneFrame, sounds, GetLevelReportItem(level, parent));
+    }
+}
+
+std::unique_ptr<AS_DopeSheetRenderData> FL_ExportContext::SetAsideRenderList() { return std::move(m_renderList); }
+
+void FL_ExportContext::RestoreRenderList(std::unique_ptr<AS_DopeSheetRenderData> list)
+{
+    m_renderList = std::move(list);
+}
 
 int FL_ExportContext::GetLevelReportItem(AS_DopeSheetLevelObj* level, int parent)
 {
@@ -256,7 +320,10 @@ bool FL_ExportContext::WriteMovie(const UT_String& path, std::string& error)
     m_reporter.SetTitle(LocalizedFormat("FL_ExportHeader",
                                         {std::string(path.c_str()), (long long)(m_reporter.GetTotalBits() / 8),
                                          m_width, m_height, m_movie->GetFrameRate()}));
+    m_media.reset();
     m_drawings.reset();
+    m_bitmaps.reset();
+    m_sounds.reset();
     m_movie.reset();
     return written;
 }

@@ -15,11 +15,15 @@
 #include <vector>
 
 class AS_CellIterator;
+class AS_CompositionOrder;
 class AS_DopeSheetLevelObj;
 class AS_DopeSheetRenderData;
 class CDopeSheetObj;
 class CM_PaletteList;
+class FL_BitmapExporter;
+class FL_MediaLinkExporter;
 class FL_Progress;
+class FL_SoundExporter;
 class SPO_SettingsMgr;
 class flaFrame;
 class flaMovie;
@@ -55,9 +59,17 @@ public:
     void ExportCurrentScene(const AS_CellIterator& current, SPO_SettingsMgr* settings,
                             const UT_Matrix4& viewMatrix);
     void ExportElements(flaFrame* frame, int sceneFrame, const FL_ElementList& elements, int& depth, int parent);
-    // Sound levels come with the sound export; here the walk places nothing.
+    // Starts the sounds of the scene's sound levels whose elements begin at
+    // the scene frame (outside scene planning, of the levels in the range).
     void ExportSounds(const AS_CellIterator& cells, flaFrame* frame, int sceneFrame, int parent);
+    // Starts the sounds of every sound level of the scene (a linked media's)
+    // whose elements begin at the frame.
+    void ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent);
     int GetLevelReportItem(AS_DopeSheetLevelObj* level, int parent);
+    // While a linked media is built its elements are placed by their own
+    // matrices, not through the scene's render list.
+    std::unique_ptr<AS_DopeSheetRenderData> SetAsideRenderList();
+    void RestoreRenderList(std::unique_ptr<AS_DopeSheetRenderData> list);
     bool AddWarning(const UT_String& text);
 
     // Writes the movie into a new file beside the path and puts it in the
@@ -78,6 +90,8 @@ public:
 private:
     void ExportRange(AS_CellIterator& cells, int first, int last, const UT_Matrix4& viewMatrix);
     FL_ElementList ElementsAt(const AS_CellIterator& cells, int frame, const UT_Matrix4& viewMatrix);
+    void ExportSoundLevels(AS_CompositionOrder* order, int firstLevel, int lastLevel, flaFrame* frame,
+                           int sceneFrame, int parent);
     void ExportElement(flaFrame* frame, const UT_Matrix4& matrix, int sceneFrame, AS_DopeSheetLevelObj* level,
                        int depth, int parent);
     bool WriteInto(const std::string& temporary, std::string& error);
@@ -95,6 +109,9 @@ private:
     std::unique_ptr<AS_DopeSheetRenderData> m_renderList;
     int m_frameBase = 0;
     std::unique_ptr<FL_DrawingExporter> m_drawings;
+    std::unique_ptr<FL_BitmapExporter> m_bitmaps;
+    std::unique_ptr<FL_SoundExporter> m_sounds;
+    std::unique_ptr<FL_MediaLinkExporter> m_media;
     std::unique_ptr<flaPlacementMaker> m_placements;
     std::vector<std::unique_ptr<flaPlacement>> m_madePlacements;
 };

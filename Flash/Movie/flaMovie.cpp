@@ -1,11 +1,15 @@
 #include "Movie/flaMovie.h"
 
 #include "Movie/flaBitmap.h"
+#include "Movie/flaDisplayState.h"
 #include "Movie/flaFrame.h"
 #include "Movie/flaLosslessBitmap.h"
 #include "Movie/flaSound.h"
 #include "Movie/flaSoundInfo.h"
+#include "Movie/flaSprite.h"
+#include "Records/flaColorTransform.h"
 #include "Records/flaDump.h"
+#include "Records/flaPlacement.h"
 #include "Records/flaShape.h"
 
 #include <algorithm>
@@ -25,6 +29,27 @@ flaShape* flaMovie::FindShape(int id) const
 {
     const auto found = id < 0 ? m_shapeById.end() : m_shapeById.find(id);
     return found == m_shapeById.end() ? nullptr : found->second;
+}
+
+flaSprite* flaMovie::FindSprite(int id) const
+{
+    const auto found = id < 0 ? m_spriteById.end() : m_spriteById.find(id);
+    return found == m_spriteById.end() ? nullptr : found->second;
+}
+
+flaShape* flaMovie::GetShape(int i) const
+{
+    return i >= 0 && i < GetShapeCount() ? m_shapes[i].get() : nullptr;
+}
+
+flaSprite* flaMovie::GetSprite(int i) const
+{
+    return i >= 0 && i < GetSpriteCount() ? m_sprites[i].get() : nullptr;
+}
+
+flaSound* flaMovie::GetSound(int i) const
+{
+    return i >= 0 && i < GetSoundCount() ? m_sounds[i].get() : nullptr;
 }
 
 flaSound* flaMovie::FindSound(int id) const
@@ -77,6 +102,18 @@ int flaMovie::AddShape(flaShape* shape)
         m_shapeById.emplace(shape->GetId(), shape);
     }
     return shape->GetId();
+}
+
+int flaMovie::AddSprite(flaSprite* sprite)
+{
+    if (!sprite)
+        return -1;
+    if (m_members.insert(sprite).second) {
+        sprite->SetId(NextId(sprite->GetId()));
+        m_sprites.emplace_back(sprite);
+        m_spriteById.emplace(sprite->GetId(), sprite);
+    }
+    return sprite->GetId();
 }
 
 int flaMovie::AddSound(flaSound* sound)
@@ -199,6 +236,21 @@ bool flaMovie::PlaceShapeById(int id, flaPlacement* placement, flaFrame* frame)
     return frame->PlaceShape(shape, placement);
 }
 
+bool flaMovie::PlaceSpriteById(int id, flaPlacement* placement, int index, int spriteFrame)
+{
+    flaSprite* sprite = FindSprite(id);
+    if (!sprite || index < 0 || !placement)
+        return false;
+    GrowTo(index);
+    return m_frames[index]->PlaceSprite(sprite, placement, spriteFrame);
+}
+
+bool flaMovie::RemoveSpriteAt(int index, int depth)
+{
+    flaFrame* frame = GetFrame(index);
+    return frame && frame->RemoveSprite(depth);
+}
+
 bool flaMovie::RemoveShapeAt(int index, int depth)
 {
     flaFrame* frame = GetFrame(index);
@@ -302,6 +354,7 @@ void flaMovie::WriteFrame(int k)
             sound->WriteDefinition(w);
         info.Write(w);
     }
+    frame.WriteSpriteDefinitions(w);
     frame.Write(w, k > 0 ? m_frames[k - 1].get() : nullptr, true);
 }
 

@@ -3,6 +3,7 @@
 // by StartSound records, or a sound stream whose data comes in one block per
 // frame after its SoundStreamHead2.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -72,11 +73,30 @@ public:
     bool ReadStreamHead(flaReader& reader);
     bool ReadStreamBlock(flaReader& reader, int frame);
 
+    // Reads the sound file named by the file name: a WAV (RIFF) or AIFF /
+    // AIFC file of 16- or 8-bit linear samples at 11,025, 22,050 or 44,100
+    // Hz, kept as they are (uncompressed), or an MPEG audio Layer III file,
+    // whose frames are kept (MP3; IsSupported says whether the movie has its
+    // rate). False, with no data, for anything else or a malformed file.
+    bool LoadFile();
+
+    // Byte order helpers of the file readers.
+    static uint32_t Read32(const uint8_t* bytes, bool littleEndian);
+    static uint16_t Read16(const uint8_t* bytes, bool littleEndian);
+    static int16_t ReadSigned16(const uint8_t* bytes, bool littleEndian);
+    // True when the first n bytes are equal (also for n of 0).
+    static bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n);
+
     // The zero padding an uncompressed sound read from a movie gets up to its
     // stated sample count is capped at ten minutes of 16-bit stereo 44.1 kHz.
     static constexpr uint64_t kMaxPaddedBytes = 600ull * 44100 * 2 * 2;
 
 private:
+    class FileBytes;
+    bool ReadWave(FileBytes& file);
+    bool ReadAiff(FileBytes& file);
+    bool ReadMp3(FileBytes& file);
+
     uint8_t FormatBits() const;
     void ReadFormatBits(flaReader& reader);
 

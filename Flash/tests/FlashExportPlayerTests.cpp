@@ -11,6 +11,7 @@
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Export/FL_FlashExport.h"
 #include "Quartz/VS_CoreBitmapCanvas.h"
+#include "Levels/AS_DopeSheetLevelObj.h"
 #include "Render/AS_DopeSheetRenderData.h"
 #include "Scene/CDopeSheetObj.h"
 #include "View/CGraphicOps.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -217,3 +219,97 @@ TEST_P(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(StillAndMovingCamera, FlashExportPlayer, ::testing::Values(false, true));
+
+namespace {
+
+// Peak signal to noise over the pixels of the box, in dB.
+double PlayerPsnr(cairo_surface_t* a, cairo_surface_t* b, int x0, int y0, int x1, int y1)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    double squared = 0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto* pa = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
+                                                           y * cairo_image_surface_get_stride(a));
+        const auto* pb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
+                                                           y * cairo_image_surface_get_stride(b));
+        for (int x = x0; x < x1; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double d = double((pa[x] >> shift) & 255) - double((pb[x] >> shift) & 255);
+                squared += d * d;
+                ++count;
+            }
+    }
+    const double mse = squared / std::max(count, 1L);
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace
+
+// A half-transparent 32-bit picture over an opaque one: the player blends
+// our JPEG colour and alpha plane as our renderer blends the pictures.
+TEST(FlashExportPlayerPictures, HalfTransparentPictureShowsAsOurRendererDrawsIt)
+{
+    FlashExportTestProject project(kPlayerWidth, kPlayerHeight);
+    for (CDopeSheetObj* scene : project.scenes)
+        scene->SetVisible(0);
+    CDopeSheetObj* pictures = project.AddPictureScene();
+    const std::string folder = FlashTestFolder("export-player-pictures", false);
+    const std::string path = folder + "/movie.swf";
+    FL_ExportSource source;
+    source.animationSet = &project.set;
+    source.scenePlanning = true;
+    ASSERT_EQ(FL_FlashExport_ExportFlashmovie(source, UT_String(path.c_str()), 90, true, nullptr), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stem = folder + "/frame0";
+    {
+        const std::vector<uint8_t> cut = CollapseToFrame(file, 0);
+        std::ofstream out(stem + ".swf", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(cut.data()), long(cut.size()));
+    }
+    const FlashToolRun shot = FlashRunTool(FlashToolPath("ruffle_screenshot.py") + " '" + stem + ".swf' '" + stem +
+                                           "-ruffle.png' " + std::to_string(kPlayerWidth) + " " +
+                                           std::to_string(kPlayerHeight));
+    if (shot.status == 77)
+        GTEST_SKIP() << shot.output;
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    // Our renderer draws a picture's pixels without their alpha: the
+    // expected frame is its drawing of the photo alone with the glass
+    // picture's colour, as it draws it, blended over at alpha 128.
+    cairo_surface_t* glass = DrawSceneFrame(project, pictures, 0);
+    for (int i = 0; i < pictures->GetLevelCount(); ++i)
+        if (AS_DopeSheetLevelObj* level = pictures->GetLevelAtEntry(i); level && level->GetName().str() == "Overlay")
+            level->DeleteCells(0, 12);
+    cairo_surface_t* expected = DrawSceneFrame(project, pictures, 0);
+    cairo_surface_flush(glass);
+    cairo_surface_flush(expected);
+    const double a = 128.0 / 255.0;
+    for (int y = 0; y < kPlayerHeight; ++y) {
+        const auto* g = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(glass) +
+                                                          y * cairo_image_surface_get_stride(glass));
+        auto* e = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(expected) +
+                                              y * cairo_image_surface_get_stride(expected));
+        for (int x = 0; x < kPlayerWidth; ++x) {
+            if ((g[x] & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            uint32_t blended = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                blended |= uint32_t(std::lround(((e[x] >> shift) & 255) * (1 - a) + ((g[x] >> shift) & 255) * a))
+                           << shift;
+            e[x] = blended;
+        }
+    }
+    cairo_surface_mark_dirty(expected);
+    cairo_surface_destroy(glass);
+    cairo_surface_write_to_png(expected, (stem + "-ours.png").c_str());
+    cairo_surface_t* shown = cairo_image_surface_create_from_png((stem + "-ruffle.png").c_str());
+    ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);
+    const int differing = CountDiffering(expected, shown, stem + "-difference.png", false);
+    const double psnr = PlayerPsnr(expected, shown, 0, 0, kPlayerWidth, kPlayerHeight);
+    std::printf("pictures: %d pixels differ by more than 32 levels, %.1f dB\n", differing, psnr);
+    EXPECT_GE(psnr, 30.0) << "pictures in " << folder;
+    cairo_surface_destroy(shown);
+    cairo_surface_destroy(expected);
+}

@@ -29,6 +29,8 @@
 #include "Shell/ProjectDocumentController.h"
 #include "Shell/QtMessagePanel.h"
 #include "Document/CCorvaneDocImp.h"
+#include "Drop/DD_FileDragAdapter.h"
+#include "MovieImport/FL_FlashImport.h"
 #include "Document/NewProjectRules.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
 #include "UIBinder.h"
@@ -405,6 +407,8 @@ void CCorvaneApp::applicationWillFinishLaunching()
     // cells copied in one window of the program paste in another copy of it.
     static QtClipboardPasteboard clipboard;
     DD_SetGeneralPasteboard(&clipboard);
+    // A Flash movie dropped on the cells is imported whole.
+    DD_SetFlashImporter(&FL_FlashImport_ImportDropped);
 
     try {
         const PlistValue description = BundleList_read("MenuDescription");

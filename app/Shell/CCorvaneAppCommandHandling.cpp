@@ -10,6 +10,9 @@
 #include "Shell/Preferences/PreferencesController.h"
 #include "Shell/Workspace.h"
 
+#include "Document/FL_FlashImportDocument.h"
+#include "FilePanels/FileExchangeEnabler.h"
+
 #include "Bundle/NSBundleRef.h"
 #include "Preferences/PR_Preferences.h"
 #include "Responder/NSApplicationRef.h"
@@ -102,6 +105,17 @@ void CCorvaneApp::addCommandHandlingActions()
         playDocument(activeModeName() == kCommandHandlingScenePlanningMode, false);
     });
     addAction("onPlayMovie:", [this](NSValidatedUserInterfaceItem*) { playDocument(true, true); });
+    addAction("onFlashImport:", [this](NSValidatedUserInterfaceItem*) {
+        auto* document = dynamic_cast<CCorvaneDoc*>(m_currentDocument);
+        if (!document || !document->docImp())
+            return;
+        // Kind 5: Flash movies.
+        const std::optional<std::string> path = FileExchangeEnabler::pathFromOpenPanelForKind(5, true);
+        if (!path)
+            return;
+        const std::string name = std::filesystem::path(*path).filename().string();
+        FL_FlashImport_ImportFlashMovie(document->docImp(), UT_String(path->c_str()), UT_String(name.c_str()));
+    });
     addAction("onQTMovieExport:", [this](NSValidatedUserInterfaceItem*) {
         // Copied: the exporter may be replaced while the export runs.
         const CCorvaneAppMovieExporter exporter = CommandHandlingMovieExporter();

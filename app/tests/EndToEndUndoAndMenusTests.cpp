@@ -2,11 +2,27 @@
 #include "PlaybackSyncProject.h"
 #include "SavedProjectStrokes.h"
 
+#include "EndToEndImage.h"
+#include "SavedProjectSheet.h"
+
 #include "Defaults/NSUserDefaultsRef.h"
+#include "Movie/flaFrame.h"
+#include "Movie/flaMovie.h"
+#include "Records/flaDump.h"
+#include "Records/flaPath.h"
+#include "Records/flaPathStyle.h"
+#include "Records/flaPlacement.h"
+#include "Records/flaReader.h"
+#include "Records/flaShape.h"
+#include "Records/flaStyle.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -19,6 +35,76 @@
 // each step did is read back from the project saved after it.
 
 namespace {
+
+// A movie of 12 frames at 400 x 300: a still green square and a red one
+// that moves across, written as our export writes movies.
+bool EndToEndWriteWalkMovie(const std::string& path)
+{
+    flaReader reader;
+    flaDump dump;
+    flaMovie movie(&reader, &dump, nullptr);
+    movie.SetSize(400, 300);
+    movie.SetAspect(400.0 / 300.0);
+    movie.AddFrames(12);
+    std::vector<std::unique_ptr<flaPlacement>> placements;
+    const auto square = [&](uint8_t r, uint8_t g, float size) {
+        auto* shape = new flaShape;
+        auto* fill = new flaStyle;
+        fill->SetKind(flaStyle::kSolid);
+        fill->SetColor(r, g, 0, 255);
+        auto* path = new flaPath;
+        for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+                 {0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}})
+            path->AddPoint(x, y);
+        auto* style = new flaPathStyle;
+        style->SetKind(flaPathStyle::kPolyline);
+        style->SetFill1(fill);
+        shape->AddPath(path, style);
+        movie.AddShape(shape);
+        return shape;
+    };
+    flaShape* still = square(0, 160, 0.5f);
+    flaShape* moving = square(220, 0, 0.15f);
+    for (int f = 0; f < 12; ++f) {
+        placements.push_back(std::make_unique<flaPlacement>());
+        placements.back()->SetDepth(1);
+        movie.PlaceShapeAt(still, placements.back().get(), f);
+        placements.push_back(std::make_unique<flaPlacement>());
+        placements.back()->SetDepth(2);
+        placements.back()->SetX(0.05f + 0.06f * float(f));
+        placements.back()->SetY(0.3f);
+        movie.PlaceShapeAt(moving, placements.back().get(), f);
+    }
+    return movie.Write(path.c_str());
+}
+
+// File > Import Flash Movie… in the built program (EndToEndFlashImport.sh):
+// the movie's two squares come in as levels of the scene, Undo takes them
+// out and Redo brings them back; a text file chosen instead gives one alert
+// and leaves the history as it was.
+TEST(EndToEndUndoAndMenus, FlashMovieImportedFromTheFileMenuIsOneUndoStep)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_TRUE(EndToEndWriteWalkMovie(home / "walk.swf"));
+    std::ofstream(home / "notes.swf") << "These are notes, not a movie.\n";
+
+    ASSERT_EQ(home.RunTestScript("EndToEndFlashImport.sh"), 0);
+    const auto elements = [&](const std::string& step) {
+        const std::string order = SavedProjectSheet(home / (step + ".zvpd"))["order"];
+        size_t count = 0;
+        for (size_t at = order.find("walk.swf"); at != std::string::npos; at = order.find("walk.swf", at + 1))
+            ++count;
+        return count;
+    };
+    // Two drawing levels, each with its peg.
+    EXPECT_GE(elements("imported"), 2u);
+    EXPECT_EQ(elements("undone"), 0u) << "Undo took the import out";
+    EXPECT_EQ(elements("redone"), elements("imported")) << "Redo brought it back";
+    EXPECT_EQ(elements("afterrefusal"), 0u) << "the refusal left the import the step to undo";
+    EXPECT_EQ(home.Records()["alert"], "Flash Import");
+}
 
 TEST(EndToEndUndoAndMenus, KeysUndoAndRedoAStrokeAndAMenuItemChosenWithTheMouseActs)
 {

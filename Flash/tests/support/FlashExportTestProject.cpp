@@ -10,7 +10,11 @@
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Bitmap/BM_PixelMap.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
+#include "Persistent/BM_ZVXBitmap.h"
 #include "Project/AS_Settings.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Graphics_RegisterPersistentTypes.h"
@@ -173,6 +177,55 @@ CDopeSheetObj* FlashExportTestProject::AddBenchScene(int frames, int levels, int
             Expose(level, "e" + std::to_string(k), f, d);
         }
     }
+    return scene;
+}
+
+CDopeSheetObj* FlashExportTestProject::AddPictureScene()
+{
+    CDopeSheetObj* scene = AddScene("Pictures", 12);
+    auto expose = [](AS_BitmapLevelObj* level, const std::string& name, int frame, BM_Bitmap* map) {
+        level->SetCellDrawing(name.c_str(), frame);
+        if (map) {
+            auto* drawing = new GR_BitmapDrawingObj(new BM_ZVXBitmap(map));
+            drawing->SetModified();
+            level->GetDrawingAt(frame)->SetDrawing(drawing);
+        }
+    };
+    auto* opaque = new BM_PixelMap<BM_PixelBgr24>(101, 60);
+    for (uint32_t y = 0; y < 60; ++y)
+        for (uint32_t x = 0; x < 101; ++x) {
+            uint8_t* p = opaque->GetPixelAddress(x, y);
+            p[0] = uint8_t(40 + 2 * x);
+            p[1] = uint8_t(200 - 3 * y);
+            p[2] = uint8_t(x < 50 ? 230 : 30);
+        }
+    AS_BitmapLevelObj* back = AS_CreateBitmapLevel("Photo", scene->NewLevelId());
+    scene->AddLevel(back);
+    for (int f = 0; f < 12; ++f)
+        expose(back, "photo", f, f == 0 ? opaque : nullptr);
+
+    auto* glass = new BM_PixelMap<BM_PixelBgra32>(101, 60);
+    for (uint32_t y = 0; y < 60; ++y)
+        for (uint32_t x = 0; x < 101; ++x) {
+            uint8_t* p = glass->GetPixelAddress(x, y);
+            p[0] = 220;
+            p[1] = uint8_t(y < 30 ? 60 : 180);
+            p[2] = 20;
+            p[3] = 128;
+        }
+    auto* sticker = new BM_PixelMap<BM_PixelRgba32>(104, 50);
+    for (uint32_t y = 0; y < 50; ++y)
+        for (uint32_t x = 0; x < 104; ++x) {
+            uint8_t* p = sticker->GetPixelAddress(x, y);
+            p[0] = 250;
+            p[1] = 200;
+            p[2] = 0;
+            p[3] = uint8_t(x * 255 / 103);
+        }
+    AS_BitmapLevelObj* front = AS_CreateBitmapLevel("Overlay", scene->NewLevelId());
+    scene->AddLevel(front);
+    for (int f = 0; f < 12; ++f)
+        expose(front, f < 6 ? "glass" : "sticker", f, f == 0 ? static_cast<BM_Bitmap*>(glass) : f == 6 ? static_cast<BM_Bitmap*>(sticker) : nullptr);
     return scene;
 }
 

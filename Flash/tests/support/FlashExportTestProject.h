@@ -40,8 +40,16 @@ public:
     // cells cycling over `drawings` drawings of `strokes` lines.
     CDopeSheetObj* AddBenchScene(int frames, int levels, int drawings, int strokes);
 
-private:
+    // A scene "Pictures" of 12 frames with two bitmap levels: an opaque
+    // 24-bit picture 101 pixels wide in every frame; a half-transparent
+    // 32-bit picture 101 wide in frames 0-5 and one 104 wide whose alpha
+    // runs across it in frames 6-11.
+    CDopeSheetObj* AddPictureScene();
+
+    // An empty scene with its camera.
     CDopeSheetObj* AddScene(const char* name, int frames);
+
+private:
     AS_VectorGraphicLevelObj* AddLevel(CDopeSheetObj* scene, const char* name);
     uint64_t AddColor(const char* name, int type, const std::vector<std::vector<int>>& markers);
     void Expose(AS_VectorGraphicLevelObj* level, const std::string& name, int frame, GR_VectorDrawingObj* drawing);

@@ -5,7 +5,8 @@ Written from the public description of the SWF format, independently of the
 program's own readers, so that the tests can check what we write against a
 second reading. Every tag is printed as its name and length; the bitmap and
 sound tags also print their fields. With --dump-dir the JPEG data of
-DefineBitsJPEG2/3 and the MP3 frames of a sound stream are saved for ffmpeg.
+DefineBitsJPEG2/3 (and the inflated alpha plane of DefineBitsJPEG3), the data of each
+DefineSound and the MP3 frames of a sound stream are saved for ffmpeg.
 """
 import os
 import struct
@@ -166,8 +167,14 @@ def main():
             if dump_dir:
                 with open(os.path.join(dump_dir, "bitmap%d.jpg" % cid), "wb") as out:
                     out.write(jpeg)
+                if code == 35:
+                    with open(os.path.join(dump_dir, "bitmap%d.alpha" % cid), "wb") as out:
+                        out.write(alpha)
         elif code == 14:
             line += " " + describe_sound(body)
+            if dump_dir:
+                with open(os.path.join(dump_dir, "sound%d.bin" % u16(body, 0)), "wb") as out:
+                    out.write(body[9:] if body[2] >> 4 == 2 else body[7:])
         elif code == 15:
             line += " " + describe_start_sound(body)
         elif code in (18, 45):

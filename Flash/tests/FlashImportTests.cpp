@@ -1,0 +1,653 @@
+// Movies imported into a scene: our own export brought back (kinds, pegs,
+// drawings, palette, undo and redo), the import palette's names and colours,
+// the slots objects take, shapes turned into strokes, and movies that are
+// refused leaving the project and its history as they were.
+
+#include "support/FlashExportTestProject.h"
+
+#include "Color/CM_Color.h"
+#include "Color/CM_Palette.h"
+#include "Color/CM_PaletteList.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Curves/CCatmullCurve.h"
+#include "Curves/CFunctionBase.h"
+#include "Drawings/AS_DopeSheetDrawingObj.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Export/FL_ExportContext.h"
+#include "Interface/MessagePanel.h"
+#include "Levels/AS_DopeSheetLevelObj.h"
+#include "Movie/flaFrame.h"
+#include "Movie/flaMovie.h"
+#include "MovieImport/FL_DepthSlots.h"
+#include "MovieImport/FL_FlashImport.h"
+#include "MovieImport/FL_ImportMatrices.h"
+#include "MovieImport/FL_ShapeClassification.h"
+#include "MovieImport/FL_ShapeToDrawing.h"
+#include "MovieImport/FL_StyleMap.h"
+#include "MovieImport/FL_ValueCompactor.h"
+#include "Pegs/AS_CommonPegLevel.h"
+#include "Pegs/AS_PegLevelObj.h"
+#include "Records/flaPath.h"
+#include "Records/flaPathStyle.h"
+#include "Records/flaPlacement.h"
+#include "Records/flaShape.h"
+#include "Records/flaStyle.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Graphics_RegisterPersistentTypes.h"
+#include "support/FlashOutsideTools.h"
+#include "testing/TestProgressPanel.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What an import leaves in a project: levels by kind, palette names, the
+// history's counts and titles.
+struct ProjectState {
+    std::map<int, int> levelsByKind;
+    std::vector<std::string> palettes;
+    size_t undoCount = 0;
+    size_t redoCount = 0;
+    std::string undoTitle;
+    std::string redoTitle;
+    bool operator==(const ProjectState&) const = default;
+};
+
+ProjectState StateOf(CAnimationSetObj& set)
+{
+    ProjectState state;
+    CDopeSheetObj* scene = set.GetCurrentScene();
+    for (int i = 0; scene && i < scene->GetLevelCount(); ++i)
+        if (!scene->IsLevelRemoved(i))
+            ++state.levelsByKind[scene->GetLevelAtEntry(i)->GetKind()];
+    for (size_t p = 0; p < set.GetPaletteList()->GetPaletteCount(); ++p)
+        state.palettes.push_back(set.GetPaletteList()->GetPalette(p)->GetName().str());
+    UT_UndoRedoManager* history = set.GetCommandHistory();
+    state.undoCount = history->GetUndoCount();
+    state.redoCount = history->GetRedoCount();
+    state.undoTitle = history->GetUndoTitle().str();
+    state.redoTitle = history->GetRedoTitle().str();
+    return state;
+}
+
+std::vector<AS_DopeSheetLevelObj*> LevelsOfKind(CDopeSheetObj& scene, int kind)
+{
+    std::vector<AS_DopeSheetLevelObj*> levels;
+    for (int i = 0; i < scene.GetLevelCount(); ++i)
+        if (!scene.IsLevelRemoved(i) && scene.GetLevelAtEntry(i)->GetKind() == kind)
+            levels.push_back(scene.GetLevelAtEntry(i));
+    return levels;
+}
+
+// A solid style of the colour; the group takes it.
+flaStyle* Solid(uint8_t r, uint8_t g, uint8_t b)
+{
+    auto* s = new flaStyle;
+    s->SetKind(flaStyle::kSolid);
+    s->SetColor(r, g, b, 255);
+    return s;
+}
+
+// A filled square path in frame widths.
+void AddSquare(flaShapeGroup& group, flaStyle* fill, float x, float y, float size)
+{
+    auto* path = new flaPath;
+    for (const auto& [px, py] : std::vector<std::pair<float, float>>{
+             {x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}})
+        path->AddPoint(px, py);
+    auto* ps = new flaPathStyle;
+    ps->SetKind(flaPathStyle::kPolyline);
+    ps->SetFill1(fill);
+    group.AddPath(path, ps);
+}
+
+class FlashImportTests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Graphics_RegisterPersistentTypes();
+        AnimationSet_RegisterPersistentTypes();
+        previous = MessagePanel_SetPresenter([this](const MessagePanelRequest& r) {
+            alerts.push_back(r.message);
+            return 1;
+        });
+        target.InitNewSet();
+    }
+    void TearDown() override
+    {
+        MessagePanel_SetPresenter(previous);
+        TestProgressPanel_reset();
+        CAnimationSetObj::SetCurrent(&project.set);
+    }
+
+    // Scene 1 written as a file, as the File menu's export writes it.
+    std::string WriteStreet(const std::string& folder)
+    {
+        FL_ExportContext context(true, 12, 500, 375, 80, project.set.GetPaletteList(), nullptr);
+        context.ExportScene(project.scenes[0], nullptr, UT_Matrix4::Identity());
+        const std::string path = folder + "/street.swf";
+        std::string error;
+        EXPECT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        return path;
+    }
+
+    // Scene 1 of the seeded project exported as scene planning shows it.
+    std::unique_ptr<FL_ExportContext> ExportStreet()
+    {
+        auto context = std::make_unique<FL_ExportContext>(true, 12, 500, 375, 80, project.set.GetPaletteList(),
+                                                          nullptr);
+        context->ExportScene(project.scenes[0], nullptr, UT_Matrix4::Identity());
+        return context;
+    }
+
+    bool ImportThroughHistory(flaMovie* movie, const char* name = "walk.swf")
+    {
+        FL_FlashImport command(UT_String("/nowhere/walk.swf"), UT_String(name), &target, nullptr);
+        command.SetMovie(movie);
+        return target.GetCommandHistory()->Execute(command, "Import Flash movie");
+    }
+
+    FlashExportTestProject project;
+    CAnimationSetObj target;
+    MessagePanelPresenter previous;
+    std::vector<std::string> alerts;
+};
+
+} // namespace
+
+TEST_F(FlashImportTests, OurExportComesBackAsLevelsOnPegsWithOnePaletteAndUndoesWhole)
+{
+    project.AddCameraMove();
+    std::unique_ptr<FL_ExportContext> exported = ExportStreet();
+    flaMovie* movie = exported->GetMovie();
+    ASSERT_EQ(movie->GetFrameCount(), 48);
+    CAnimationSetObj::SetCurrent(&target);
+    const ProjectState before = StateOf(target);
+
+    ASSERT_TRUE(ImportThroughHistory(movie));
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    CDopeSheetObj& scene = *target.GetCurrentScene();
+    std::vector<AS_DopeSheetLevelObj*> vectors = LevelsOfKind(scene, kAS_VectorKind);
+    const std::vector<AS_DopeSheetLevelObj*> pegs = LevelsOfKind(scene, kAS_PegKind);
+    // A new project's scene holds one empty drawing level. Background, walk
+    // and lines: every frame shows three shapes, all moving with the camera.
+    ASSERT_EQ(vectors.size(), size_t(before.levelsByKind.at(kAS_VectorKind)) + 3);
+    vectors.erase(vectors.begin(), vectors.begin() + before.levelsByKind.at(kAS_VectorKind));
+    EXPECT_EQ(pegs.size(), 3u);
+    // One peg per slot of a kind that moves, its level hung under it.
+    AS_SPCompositionOrder* order = scene.GetSPCompositionOrder();
+    for (AS_DopeSheetLevelObj* peg : pegs) {
+        const int32_t child = order->GetChildNode(order->FindNode(peg->GetLevelId()), 0);
+        ASSERT_GE(child, 0);
+        EXPECT_EQ(order->GetNodeLevel(child)->GetKind(), kAS_VectorKind);
+    }
+    EXPECT_FALSE(pegs.empty());
+    EXPECT_EQ(target.GetPaletteList()->GetPaletteCount(), before.palettes.size() + 1);
+    EXPECT_EQ(target.GetPaletteList()->GetPalette(before.palettes.size())->GetName().str(), "walk.swf");
+    // Every frame of every slot shows a drawing: one per distinct cell of
+    // the scene (a background, four lines, twelve walk drawings).
+    std::set<int32_t> keys;
+    for (AS_DopeSheetLevelObj* level : vectors) {
+        auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level);
+        ASSERT_NE(drawings, nullptr);
+        for (int f = 0; f < 48; ++f) {
+            ASSERT_NE(drawings->GetDrawingAt(f), nullptr) << level->GetName().str() << " frame " << f;
+            keys.insert(drawings->GetCellKey(f) + 1000 * level->GetLevelId());
+        }
+    }
+    EXPECT_EQ(keys.size(), size_t(1 + 4 + 12));
+    EXPECT_EQ(target.GetCommandHistory()->GetUndoTitle().str(), "Import Flash movie");
+
+    const ProjectState imported = StateOf(target);
+    ASSERT_TRUE(target.GetCommandHistory()->Undo());
+    ProjectState undone = StateOf(target);
+    EXPECT_EQ(undone.levelsByKind, before.levelsByKind);
+    EXPECT_EQ(undone.palettes, before.palettes);
+    ASSERT_TRUE(target.GetCommandHistory()->Redo());
+    const ProjectState redone = StateOf(target);
+    EXPECT_EQ(redone.levelsByKind, imported.levelsByKind);
+    EXPECT_EQ(redone.palettes, imported.palettes);
+    CAnimationSetObj::SetCurrent(&project.set);
+}
+
+TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
+{
+    CAnimationSetObj::SetCurrent(&target);
+    const fs::path folder = fs::temp_directory_path() / "FlashImportRefusals";
+    fs::create_directories(folder);
+    const std::string text = (folder / "notes.txt").string();
+    std::ofstream(text) << "not a movie at all\n";
+    // Something to undo first, so that a cleared history shows.
+    target.GetPaletteList()->AddPalette("Before", "Normal");
+    project.AddCameraMove();
+    std::unique_ptr<FL_ExportContext> exported = ExportStreet();
+    ASSERT_TRUE(ImportThroughHistory(exported->GetMovie(), "first.swf"));
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"a text file", text},
+        {"a missing file", (folder / "absent.swf").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const ProjectState before = StateOf(target);
+        FL_FlashImport command(UT_String(c.path.c_str()), UT_String("x.swf"), &target, nullptr);
+        EXPECT_FALSE(target.GetCommandHistory()->Execute(command, "Import Flash movie"));
+        EXPECT_EQ(StateOf(target), before);
+        EXPECT_EQ(alerts.size(), 1u);
+    }
+
+    // A movie whose frame has no height in memory, as a damaged file would
+    // give it.
+    flaMovie flat(nullptr, nullptr, nullptr);
+    flat.SetSize(500, 0);
+    flat.SetAspect(500.0 / 0.0);
+    flat.AddFrames(2);
+    alerts.clear();
+    const ProjectState before = StateOf(target);
+    EXPECT_FALSE(ImportThroughHistory(&flat));
+    EXPECT_EQ(StateOf(target), before);
+    EXPECT_EQ(alerts.size(), 1u);
+    fs::remove_all(folder);
+    CAnimationSetObj::SetCurrent(&project.set);
+}
+
+TEST_F(FlashImportTests, PaletteTakesTheNextFreeNumberAndSkipsStylesWithoutColour)
+{
+    struct Case {
+        std::vector<std::string> existing;
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "m", "m"},
+        {{"m", "m 2"}, "m", "m 3"},
+        {{"m 7"}, "m 7", "m 2"},
+        {{"m 7", "m 2"}, "m 7", "m 3"},
+        {{"a b"}, "a b", "a b 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CM_PaletteList list;
+        for (const std::string& n : c.existing)
+            list.AddPalette(UT_String(n.c_str()), "Normal");
+        flaMovie movie(nullptr, nullptr, nullptr);
+        auto* shape = new flaShape;
+        AddSquare(*shape, Solid(255, 0, 0), 0, 0, 0.1f);
+        movie.AddShape(shape);
+        FL_StyleMap styles(&movie, &list);
+        ASSERT_TRUE(styles.CreatePalette(c.name.c_str()));
+        EXPECT_EQ(styles.GetPalette()->GetName().str(), c.expected);
+    }
+
+    // Red three times and blue once: two colours, named in the order met.
+    CM_PaletteList list;
+    flaMovie movie(nullptr, nullptr, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        auto* shape = new flaShape;
+        AddSquare(*shape, i == 2 ? Solid(0, 0, 255) : Solid(255, 0, 0), 0, 0, 0.1f);
+        movie.AddShape(shape);
+    }
+    FL_StyleMap styles(&movie, &list);
+    ASSERT_TRUE(styles.CreatePalette("colours"));
+    ASSERT_EQ(styles.GetPalette()->GetColorCount(), 2u);
+    EXPECT_EQ(styles.GetPalette()->GetColorAt(0)->GetName().str(), "0");
+    EXPECT_EQ(styles.GetPalette()->GetColorAt(1)->GetName().str(), "1");
+    EXPECT_EQ(styles.GetPalette()->GetColorAt(1)->GetColor().b, 255);
+
+    // Shapes without colours leave the list as it was.
+    CM_PaletteList empty;
+    flaMovie bare(nullptr, nullptr, nullptr);
+    bare.AddShape(new flaShape);
+    FL_StyleMap none(&bare, &empty);
+    EXPECT_FALSE(none.CreatePalette("bare"));
+    EXPECT_EQ(empty.GetPaletteCount(), 0u);
+    EXPECT_EQ(none.GetPalette(), nullptr);
+}
+
+TEST(FlashImportSlots, ObjectsKeepTheSlotsOfTheMostFrequentFullFrame)
+{
+    // Frames as (character id, depth) pairs; the slot each depth takes.
+    struct FakeObjects : FL_FrameDepthObjects {
+        std::map<const flaFrame*, std::vector<FL_DepthPair>> frames;
+        void GetFrameObjects(const flaFrame& frame, std::vector<FL_DepthPair>& pairs) const override
+        {
+            const auto& f = frames.at(&frame);
+            pairs.insert(pairs.end(), f.begin(), f.end());
+        }
+        int CountFrameObjects(const flaFrame& frame) const override { return int(frames.at(&frame).size()); }
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<FL_DepthPair>> full;
+        std::vector<FL_DepthPair> shown;
+        std::map<int32_t, int> slotOfDepth;
+    };
+    const Case cases[] = {
+        {"gap in the middle", {{{1, 1}, {2, 2}, {3, 3}}}, {{1, 1}, {3, 3}}, {{1, 0}, {3, 2}}},
+        {"rank not slot", {{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}}, {{2, 2}, {3, 3}}, {{2, 1}, {3, 3}}},
+        {"unknown id skips nothing", {{{1, 1}, {2, 2}, {3, 3}}}, {{9, 1}, {3, 3}}, {{1, 0}, {3, 2}}},
+        {"depth order, not id order", {{{7, 5}, {8, 2}}}, {{7, 5}, {8, 2}}, {{2, 0}, {5, 1}}},
+        {"the most frequent list wins",
+         {{{1, 1}, {2, 2}}, {{3, 1}, {4, 2}}, {{3, 1}, {4, 2}}},
+         {{4, 2}},
+         {{2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flaMovie movie(nullptr, nullptr, nullptr);
+        movie.AddFrames(int(c.full.size()) + 1);
+        FakeObjects objects;
+        for (size_t f = 0; f < c.full.size(); ++f)
+            objects.frames[movie.GetFrame(int(f))] = c.full[f];
+        const flaFrame* last = movie.GetFrame(int(c.full.size()));
+        objects.frames[last] = c.shown;
+        std::vector<int32_t> levels;
+        for (size_t s = 0; s < c.full.front().size(); ++s)
+            levels.push_back(int32_t(100 + s));
+        FL_DepthSlots slots(levels);
+        slots.ChooseOrder(movie, objects);
+        slots.AssignFrame(*last, objects);
+        for (const auto& [depth, slot] : c.slotOfDepth)
+            EXPECT_EQ(slots.SlotIndexOf(depth), slot) << "depth " << depth;
+    }
+}
+
+TEST(FlashImportDepths, OneFrameDepthsBecomeEvenlySpacedInTheirOrder)
+{
+    std::vector<double> a{7.0, 2.0}, b{5.0, -1.0};
+    FL_ValueCompactor compactor;
+    compactor.Add(a.data(), a.data() + a.size());
+    compactor.Add(b.data(), b.data() + b.size());
+    compactor.Compact();
+    EXPECT_EQ(a, (std::vector<double>{3 / 256.0, 1 / 256.0}));
+    EXPECT_EQ(b, (std::vector<double>{2 / 256.0, 0.0}));
+}
+
+TEST(FlashImportShapes, CurvedAndLongPathsBecomeStrokesWithAnchorsInRange)
+{
+    CM_PaletteList list;
+    flaMovie movie(nullptr, nullptr, nullptr);
+    FL_StyleMap styles(&movie, &list);
+    const UT_Matrix4 identity = UT_Matrix4::Identity();
+    flaPathStyle curved;
+    curved.SetKind(flaPathStyle::kQuadratic);
+
+    // Two edges stored as six points share their middle point once.
+    flaPath two;
+    for (float x : {0.f, 1.f, 2.f, 2.f, 3.f, 4.f})
+        two.AddPoint(x, x * x);
+    std::vector<GR_StrokeData> strokes;
+    FL_PathToStrokeData(two, curved, identity, styles, strokes);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].path.points.size(), 5u);
+    EXPECT_EQ(strokes[0].path.anchors, (std::vector<uint16_t>{0, 2, 4}));
+
+    // Five points: one edge, the last two points dropped.
+    flaPath five;
+    for (float x : {0.f, 1.f, 2.f, 3.f, 4.f})
+        five.AddPoint(x, 0);
+    strokes.clear();
+    FL_PathToStrokeData(five, curved, identity, styles, strokes);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].path.points.size(), 3u);
+
+    // More points than a stroke indexes: cut at anchors, nothing wraps, and
+    // the pieces cover the path end to end.
+    flaPathStyle straight;
+    straight.SetKind(flaPathStyle::kPolyline);
+    flaPath longPath;
+    const int n = 150000;
+    for (int i = 0; i < n; ++i)
+        longPath.AddPoint(float(i % 1000), float(i / 1000));
+    strokes.clear();
+    FL_PathToStrokeData(longPath, straight, identity, styles, strokes);
+    ASSERT_GE(strokes.size(), 3u);
+    size_t covered = 0;
+    for (size_t k = 0; k < strokes.size(); ++k) {
+        const GR_StrokeData& s = strokes[k];
+        ASSERT_LE(s.path.points.size(), GR_StrokeData::kMaxStoredPoints);
+        EXPECT_EQ(s.path.anchors.back(), s.path.points.size() - 1);
+        for (size_t a = 1; a < s.path.anchors.size(); ++a)
+            ASSERT_LT(s.path.anchors[a - 1], s.path.anchors[a]);
+        if (k > 0) {
+            EXPECT_EQ(s.path.points.front().x, strokes[k - 1].path.points.back().x);
+            EXPECT_EQ(s.path.points.front().y, strokes[k - 1].path.points.back().y);
+        }
+        covered += s.path.points.size() - 1;
+    }
+    EXPECT_EQ(covered, size_t(n - 1));
+    EXPECT_EQ(strokes.back().path.points.back().x, float((n - 1) % 1000));
+}
+
+TEST(FlashImportShapes, LineStylesTakeTheMatrixWidthAndHairlinesStayThin)
+{
+    CM_PaletteList list;
+    flaMovie movie(nullptr, nullptr, nullptr);
+    FL_StyleMap styles(&movie, &list);
+    UT_Matrix4 half = UT_Matrix4::Identity();
+    half.Scale(0.5, 0.5, 1.0);
+    flaStyle hairline, wide;
+    hairline.SetKind(flaStyle::kLine);
+    wide.SetKind(flaStyle::kLine);
+    wide.SetWidth(40.0f);
+    EXPECT_EQ(FL_ConvertLineStyle(nullptr, half, styles).GetType(), GR_LineStyle::kNoLine);
+    const GR_LineStyle thin = FL_ConvertLineStyle(&hairline, half, styles);
+    EXPECT_EQ(thin.GetType(), GR_LineStyle::kColorOnly);
+    const GR_LineStyle thick = FL_ConvertLineStyle(&wide, half, styles);
+    EXPECT_EQ(thick.GetType(), GR_LineStyle::kColorAndWidth);
+    EXPECT_FLOAT_EQ(thick.GetWidth(), 10.0f);
+}
+
+TEST(FlashImportShapes, ABitmapFillWithoutScaleIsNoBitmapRectangle)
+{
+    struct Case {
+        const char* name;
+        float scaleX;
+        float scaleY;
+        bool rectangle;
+    };
+    const Case cases[] = {
+        {"scaled", 20.0f, 20.0f, true},
+        {"zero width", 0.0f, 20.0f, false},
+        {"zero height", 20.0f, 0.0f, false},
+        {"infinite", INFINITY, 20.0f, false},
+        {"not a number", 20.0f, NAN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        flaShape shape;
+        auto* fill = new flaStyle;
+        fill->SetKind(flaStyle::kBitmap);
+        fill->AssignBitmapId(3);
+        flaPlacement matrix;
+        matrix.SetScaleX(c.scaleX);
+        matrix.SetScaleY(c.scaleY);
+        fill->SetPlacement(matrix);
+        AddSquare(shape, fill, 0, 0, 0.5f);
+        FL_WarningList warnings;
+        EXPECT_EQ(FL_IsBitmapRectangle(shape, &warnings), c.rectangle);
+        EXPECT_EQ(warnings, c.rectangle ? FL_WarningList{} : FL_WarningList{kFeatureTexture});
+    }
+}
+
+TEST_F(FlashImportTests, EveryFrameOfTheImportedPegsIsWhereTheMovieShowsItsObject)
+{
+    project.AddCameraMove();
+    std::unique_ptr<FL_ExportContext> exported = ExportStreet();
+    flaMovie* movie = exported->GetMovie();
+    CAnimationSetObj::SetCurrent(&target);
+    ASSERT_TRUE(ImportThroughHistory(movie));
+    CDopeSheetObj& scene = *target.GetCurrentScene();
+    const std::vector<AS_DopeSheetLevelObj*> pegs = LevelsOfKind(scene, kAS_PegKind);
+    ASSERT_EQ(pegs.size(), 3u);
+    UT_Matrix4 scale, stage;
+    FL_MakeImportMatrices(*movie, scale, stage);
+    // One twip of this movie in drawing units.
+    const double twip = 5000.0 / (500 * 20);
+    for (size_t k = 0; k < pegs.size(); ++k) {
+        SCOPED_TRACE(k);
+        AS_CommonPegLevel* shared = dynamic_cast<AS_PegLevelObj*>(pegs[k])->GetSharedData();
+        ASSERT_NE(shared, nullptr);
+        for (int f = 0; f < movie->GetFrameCount(); ++f) {
+            SCOPED_TRACE(f);
+            // The slots follow the depths: the k-th peg carries the object
+            // at the k-th smallest depth.
+            const flaFrame* frame = movie->GetFrame(f);
+            const flaPlacement* placement = frame->ShapePlacementAtDepth(int(k) + 1);
+            ASSERT_NE(placement, nullptr);
+            const C3DPoint at = shared->GetPath()->GetPositionAt(f);
+            EXPECT_NEAR(at.GetX(), placement->GetX() * stage(0, 0) + stage(3, 0), twip);
+            EXPECT_NEAR(at.GetY(), placement->GetY() * stage(1, 1) + stage(3, 1), twip);
+            EXPECT_NEAR(shared->GetRotationCurve()->Evaluate(f), placement->GetRotation() * -180.0 / M_PI, 0.01);
+            EXPECT_NEAR(shared->GetScaleEWCurve()->Evaluate(f), placement->GetScaleX(), 1e-3);
+            EXPECT_NEAR(shared->GetScaleNSCurve()->Evaluate(f), placement->GetScaleY(), 1e-3);
+        }
+    }
+}
+
+TEST_F(FlashImportTests, AMovieFileComesInFromTheMenuAndDamagedOrCancelledOnesChangeNothing)
+{
+    const std::string folder = FlashTestFolder("FlashImportFiles");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = WriteStreet(folder);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 100u);
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& content) {
+        const std::string p = folder + "/" + name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                                 std::streamsize(content.size()));
+        return p;
+    };
+    CAnimationSetObj::SetCurrent(&target);
+    // Something in the history, so that a cleared one would show.
+    ASSERT_TRUE(FL_FlashImport_ImportFromMenu(&target, UT_String(path.c_str()), UT_String("street.swf")));
+    EXPECT_EQ(target.GetCommandHistory()->GetUndoTitle().str(), "Import Flash movie");
+    EXPECT_TRUE(alerts.empty());
+
+    std::vector<uint8_t> longer = bytes;
+    longer[4] = uint8_t(bytes.size() + 1);
+    longer[5] = uint8_t((bytes.size() + 1) >> 8);
+    longer[6] = uint8_t((bytes.size() + 1) >> 16);
+    std::vector<uint8_t> compressed(compressBound(uLong(bytes.size())) + 8);
+    uLongf packed = uLongf(compressed.size() - 8);
+    ASSERT_EQ(compress(compressed.data() + 8, &packed, bytes.data() + 8, uLong(bytes.size() - 8)), Z_OK);
+    compressed.resize(packed + 8);
+    std::copy(bytes.begin(), bytes.begin() + 8, compressed.begin());
+    compressed[0] = 'C';
+    std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o', '\n'};
+    struct Case {
+        const char* name;
+        std::string file;
+        int cancelAtPump;
+        size_t alerts;
+    };
+    const Case cases[] = {
+        {"a text file", write("notes.swf", text), 0, 1},
+        {"a length beyond the file", write("longer.swf", longer), 0, 1},
+        {"a compressed movie", write("packed.swf", compressed), 0, 1},
+        // Pumps: the window's first, the import's start, then the reading's.
+        {"a cancel while reading", path, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        TestProgressPanel_reset();
+        if (c.cancelAtPump)
+            TestProgressPanel_scriptPress(c.cancelAtPump, kProgressCancel);
+        const ProjectState before = StateOf(target);
+        EXPECT_FALSE(FL_FlashImport_ImportFromMenu(&target, UT_String(c.file.c_str()), UT_String("x.swf")));
+        EXPECT_EQ(StateOf(target), before);
+        EXPECT_EQ(alerts.size(), c.alerts);
+    }
+    EXPECT_NE(alerts.size() + 1, 0u);
+
+    // Cut anywhere, our movie is refused whole.
+    TestProgressPanel_reset();
+    const ProjectState before = StateOf(target);
+    const std::string cut = folder + "/cut.swf";
+    size_t alertCount = 0;
+    for (size_t n = 0; n < bytes.size(); n += 1 + n / 64) {
+        alerts.clear();
+        write("cut.swf", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+        FL_FlashImport command(UT_String(cut.c_str()), UT_String("cut.swf"), &target, nullptr);
+        EXPECT_FALSE(target.GetCommandHistory()->Execute(command, "Import Flash movie")) << n;
+        alertCount = std::max(alertCount, alerts.size());
+    }
+    EXPECT_EQ(StateOf(target), before);
+    EXPECT_EQ(alertCount, 1u);
+    fs::remove_all(folder);
+}
+
+TEST_F(FlashImportTests, WhatCannotComeAlongIsNamedOnceInOneAlertInTheOrderMet)
+{
+    // A font met before a button, and two shapes whose bitmap fills are no
+    // plain rectangle, placed in every frame.
+    flaMovie movie(nullptr, nullptr, nullptr);
+    movie.SetSize(400, 300);
+    movie.SetAspect(400.0 / 300.0);
+    movie.AddUnsupportedFeature(kFeatureFont);
+    movie.AddUnsupportedFeature(kFeatureButton);
+    movie.AddFrames(3);
+    std::vector<std::unique_ptr<flaPlacement>> placements;
+    for (int s = 0; s < 2; ++s) {
+        auto* shape = new flaShape;
+        auto* fill = new flaStyle;
+        fill->SetKind(flaStyle::kBitmap);
+        fill->AssignBitmapId(9);
+        flaPlacement matrix;
+        matrix.SetScaleX(20.0f);
+        matrix.SetScaleY(20.0f);
+        fill->SetPlacement(matrix);
+        auto* path = new flaPath;
+        for (int i = 0; i < 7; ++i)
+            path->AddPoint(0.1f * float(i % 3), 0.1f * float(i / 3));
+        auto* ps = new flaPathStyle;
+        ps->SetKind(flaPathStyle::kPolyline);
+        ps->SetFill1(fill);
+        shape->AddPath(path, ps);
+        movie.AddShape(shape);
+        for (int f = 0; f < 3; ++f) {
+            placements.push_back(std::make_unique<flaPlacement>());
+            placements.back()->SetDepth(s + 1);
+            movie.PlaceShapeAt(shape, placements.back().get(), f);
+        }
+    }
+    CAnimationSetObj::SetCurrent(&target);
+    FL_FlashImport command(UT_String("/nowhere/w.swf"), UT_String("w.swf"), &target, nullptr);
+    command.SetMovie(&movie);
+    ASSERT_TRUE(target.GetCommandHistory()->Execute(command, "Import Flash movie"));
+    EXPECT_EQ(command.GetWarnings(), (FL_WarningList{kFeatureFont, kFeatureButton, kFeatureTexture}));
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string font = UT_String::Localized("FL_UnsupportedFont").str();
+    const std::string button = UT_String::Localized("FL_UnsupportedButton").str();
+    const std::string texture = UT_String::Localized("FL_UnsupportedTexture").str();
+    const size_t at = alerts[0].find(font);
+    ASSERT_NE(at, std::string::npos) << alerts[0];
+    EXPECT_LT(at, alerts[0].find(button));
+    EXPECT_EQ(alerts[0].find(texture), alerts[0].rfind(texture));
+    // Both shapes still come in, as vector drawings of one slot each.
+    EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_VectorKind).size(), 1u + 2u);
+}
