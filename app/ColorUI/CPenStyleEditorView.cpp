@@ -9,6 +9,7 @@
 #include "Pens/PenSizeMatrixImp.h"
 #include "String/UT_String.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -140,6 +141,8 @@ CPenStyleEditorView::CPenStyleEditorView(QWidget* parent) : QWidget(parent)
         else
             smoothEditChanged(value);
     };
+    // The preset list follows the size of the page.
+    m_scrollView->viewport()->installEventFilter(this);
     m_releaseObserver = NSNotificationCenterRef::defaultCenter().addObserver(
         this, [this](const NSNotification&) { PenStyleEditorImp_releaseCapture(m_imp, m_max); },
         CUI_MaxSliderCell::notificationName());
@@ -150,6 +153,13 @@ CPenStyleEditorView::~CPenStyleEditorView()
 {
     NSNotificationCenterRef::defaultCenter().removeObserver(m_releaseObserver);
     PenStyleEditorImp_delete(m_imp);
+}
+
+bool CPenStyleEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView->viewport() && event->type() == QEvent::Resize)
+        m_matrix->setCustomSize();
+    return QWidget::eventFilter(watched, event);
 }
 
 PenSizeMatrixImp* CPenStyleEditorView::GetMatrixImp()

@@ -69,6 +69,9 @@ public:
     void UpdateUI(bool full) override { updateUI(full); }
     void SelectionChange(bool notify) override { selectionChange(notify); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void typedSize(int which, int value);
     void slidSize(int which, int value);
