@@ -88,6 +88,19 @@ void InspectorController::setDocument(ShellDocument* document)
         w->setWorkingDoc(DocumentSet(document));
 }
 
+void InspectorController::adoptNamedState(const PlistValue::Dictionary& state)
+{
+    // Without a stored visibility the inspector starts hidden: the user opens
+    // it from the Window menu.
+    if (state.find("visible") == state.end() && state.find("modes") == state.end()) {
+        PlistValue::Dictionary hidden = state;
+        hidden["visible"] = "NO";
+        KivoWindowController::adoptNamedState(hidden);
+        return;
+    }
+    KivoWindowController::adoptNamedState(state);
+}
+
 void InspectorController::documentDidBorn(ShellDocument* document)
 {
     if (InspectorWindow* w = inspector())

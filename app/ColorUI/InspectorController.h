@@ -42,6 +42,7 @@ public:
     Q_INVOKABLE explicit InspectorController(QObject* parent = nullptr);
 
     void setDocument(ShellDocument* document) override;
+    void adoptNamedState(const PlistValue::Dictionary& state) override;
     InspectorWindow* inspector();
 
 protected:

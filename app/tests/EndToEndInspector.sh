@@ -4,7 +4,7 @@
 # EndToEndPaletteTests.cpp with:
 #   $Q     the program          $OUT  where screenshots and records go
 # Exit codes: 90 no start window, 92 a window never came, 93 no window
-# manager, 95 a save never showed in the title.
+# manager, 94 the menu never opened, 95 a save never showed in the title.
 
 . "$DRIVER"
 windowmanager
@@ -15,6 +15,16 @@ xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Inspector; xdotool key Return
 D=$(window "Drawing - Inspector.zvpd") || fail 92
 settle "$D"
+# Window > Colors, chosen with the mouse: the bar's seventh title; Colors
+# is the menu's sixth row (Minimize, Bring All to Front, a line, Drawing, a
+# line, Scene List, Exposure Sheet, Colors), about four fifths down.
+focus "$D"
+xdotool mousemove --window "$D" 297 12 click 1
+M=$(popup) || fail 94
+set -- $(geometry "$M")
+record windowmenu "$@"
+xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 78 / 100))"; sleep 0.3
+xdotool click 1
 I=$(window "Colors") || fail 92
 xdotool windowactivate --sync "$I"; settle "$I"
 shot "$I" pen-page screen

@@ -19,11 +19,14 @@
 
 namespace {
 
-// A stroke's colour: neither the paper nor the grey guides.
+// A stroke's colour: neither the paper nor the grey guides. A new project
+// draws with its palette's first colour, black, which the colour inspector
+// makes the pen's colour as the project opens.
 bool PaletteSession_isInk(const EndToEndImage& image, int x, int y)
 {
     const uint8_t* p = image.At(x, y);
-    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 100;
+    const int high = std::max({p[0], p[1], p[2]});
+    return high - std::min({p[0], p[1], p[2]}) > 100 || high < 100;
 }
 
 // The key of the chosen tool.
