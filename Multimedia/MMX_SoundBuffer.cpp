@@ -448,23 +448,33 @@ double MMX_SoundBuffer::GetPlayTime() const
     return m_description.startTime + m_voiceStart + double(heard) / MMX_Mixer::kRate;
 }
 
-double MMX_SoundBuffer::ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count)
+double MMX_SoundBuffer::ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count, bool* failed)
 {
     const int32_t capacity = std::max(count, 0);
     count = 0;
+    if (failed)
+        *failed = true;
     if (!(from <= to) || !out)
         return -1.0;
     if (!m_samples8k) {
         std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(GetFilePath());
         std::vector<int16_t> decoded;
-        if (!file || !file->ReadAll(kSoundBuffer8kHz, file->GetChannelCount(), decoded))
+        if (!file || file->GetChannelCount() < 1
+            || !file->ReadAll(kSoundBuffer8kHz, file->GetChannelCount(), decoded))
             return -1.0;
+        // Every channel counts: speech panned to one side is still speech.
         const std::size_t channels = std::size_t(file->GetChannelCount());
-        auto first = std::make_shared<std::vector<int16_t>>(decoded.size() / channels);
-        for (std::size_t i = 0; i < first->size(); ++i)
-            (*first)[i] = decoded[i * channels];
-        m_samples8k = std::move(first);
+        auto mixed = std::make_shared<std::vector<int16_t>>(decoded.size() / channels);
+        for (std::size_t i = 0; i < mixed->size(); ++i) {
+            int32_t sum = 0;
+            for (std::size_t c = 0; c < channels; ++c)
+                sum += decoded[i * channels + c];
+            (*mixed)[i] = static_cast<int16_t>(sum / static_cast<int32_t>(channels));
+        }
+        m_samples8k = std::move(mixed);
     }
+    if (failed)
+        *failed = false;
     const int64_t start = SoundBuffer8kSample(from);
     int64_t n = SoundBuffer8kSample(to) - start;
     double result = -1.0;

@@ -86,11 +86,12 @@ public:
     // when the sound does not play.
     double GetPlayTime() const;
 
-    // The first channel at 8,000 Hz of [from, to) seconds of the file into
-    // `out`, which holds `count` samples; `count` becomes the number
-    // written. Where reading stopped when `out` was too small, else -1
-    // (also when nothing could be read).
-    double ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count);
+    // The channels mixed to one at 8,000 Hz of [from, to) seconds of the
+    // file into `out`, which holds `count` samples; `count` becomes the
+    // number written. Where reading stopped when `out` was too small, else
+    // -1 (also when nothing could be read). `failed` tells a sound that
+    // could not be read (or a start after the end) from the end.
+    double ReadSamplesAt8kHz(double from, double to, int16_t* out, int32_t& count, bool* failed = nullptr);
     // How many blocks of `size` samples ReadSamplesAt8kHz needs for [from,
     // to), one more than fit whole.
     static int32_t CountSampleBlocksAt8kHz(double from, double to, int32_t size);

@@ -20,9 +20,12 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "DragDrop_RegisterPersistentTypes.h"
+#include "Drop/DD_FileDragAdapter.h"
 #include "Drop/DD_MediaSceneLoader.h"
+#include "Files/TB_TemplateDropReader.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "TemplateBrowser_RegisterPersistentTypes.h"
 
 int main(int argc, char** argv)
 {
@@ -34,6 +37,9 @@ int main(int argc, char** argv)
     Graphics_RegisterPersistentTypes();
     DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
+    TemplateBrowser_RegisterPersistentTypes();
+    // Templates dropped on cells are read by the template library.
+    DD_SetTemplateReader(TB_ReadDroppedTemplate);
     // Linked media load their files through the file drop.
     DD_InstallMediaSceneLoader();
     // The classes that the window list and the menus name.

@@ -9,6 +9,8 @@
 #include "Drop/DD_CellItrDragAdapter.h"
 #include "Drop/DD_FileDragAdapter.h"
 #include "Drop/DS_CellRange.h"
+#include "Files/TB_TemplateDropReader.h"
+#include "Files/TB_ZarvonixTemplateWriter.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "FileManager/NSTemporaryDirectory.h"
 #include "FileUtils/UT_FileUtils.h"
@@ -250,6 +252,39 @@ TEST_F(FileDropTests, ATemplateIsReadFromItsBytesAndDroppedAsCells)
     ASSERT_EQ(Live().size(), 1u);
     EXPECT_STREQ(Live()[0]->GetName().c_str(), "Rain");
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(FileDropTests, ATemplateFileOfTheLibraryPutsItsLevelsOnTheCells)
+{
+    std::unique_ptr<AS_MediaLinkLevelObj> source(AS_CreateMediaLinkLevel(UT_String("Storm"), 12));
+    DD_DragLevelDescriptorList descriptors;
+    descriptors.Add(new DD_DragMediaLinkLevelDescriptor(1), true);
+    DD_DragLevelList levels;
+    auto* level = new DD_DragLevel();
+    level->SetHead(source->CreateDragData(), true);
+    levels.Add(level, true);
+    const UT_String path = folder + "Storm.zvx";
+    {
+        DB_Archive archive;
+        archive.OpenDiskFile(path, true);
+        TB_ZarvonixTemplateWriter writer(archive, TB_ZarvonixTemplateWriter::HeaderText(), "", "", "1.2",
+                                         &descriptors, &levels, true);
+    }
+    DD_SetTemplateReader(TB_ReadDroppedTemplate);
+    ASSERT_TRUE(Drop(new DD_DragFile(path, false), new DD_DragTemplateFileDescriptor(), true, 0, 0));
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_STREQ(Live()[0]->GetName().c_str(), "Storm");
+
+    // The same levels behind a header that is not the library's: nothing.
+    const UT_String other = folder + "Other.zvx";
+    {
+        DB_Archive archive;
+        archive.OpenDiskFile(other, true);
+        TB_ZarvonixTemplateWriter writer(archive, "Template - Someone Else", "", "", "1.2", &descriptors, &levels,
+                                         true);
+    }
+    EXPECT_FALSE(Drop(new DD_DragFile(other, false), new DD_DragTemplateFileDescriptor(), true, 0, 0));
+    EXPECT_EQ(Live().size(), 1u);
 }
 
 TEST_F(FileDropTests, FlashMoviesGoThroughTheImporterWhenThereIsOne)

@@ -1,6 +1,8 @@
 #include "FileUtils/UT_FileUtils.h"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +27,27 @@ UT_String UT_ReplaceExtension(const UT_String& path, const UT_String& extension)
 UT_String UT_AddTrailingSlash(const UT_String& path) { return Text(FileUtils_AddTrailingSlash(path.str())); }
 
 bool UT_FileExists(const UT_String& path) { return FileUtils_FileExists(path.str()); }
+
+bool UT_FileExistsInFolder(const UT_String& folder, const UT_String& name)
+{
+    std::string path = folder.str();
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name.str();
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void UT_CreateFolders(const UT_String& path)
+{
+    const std::string& text = path.str();
+    // Each prefix that ends before a separator is a folder to make.
+    for (size_t cut = text.find('/', 1); cut != std::string::npos; cut = text.find('/', cut + 1)) {
+        const std::string folder = text.substr(0, cut);
+        if (!folder.empty() && folder.back() != '/')
+            ::mkdir(folder.c_str(), 0777);
+    }
+}
 
 bool UT_DeleteFile(const UT_String& path) { return FileUtils_RemovePath(path.str()); }
 

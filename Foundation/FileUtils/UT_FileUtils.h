@@ -12,6 +12,13 @@ UT_String UT_GetDirectory(const UT_String& path);
 UT_String UT_ReplaceExtension(const UT_String& path, const UT_String& extension);
 UT_String UT_AddTrailingSlash(const UT_String& path);
 bool UT_FileExists(const UT_String& path);
+// Something (a dangling link too) stands at the folder path followed by the
+// name.
+bool UT_FileExistsInFolder(const UT_String& folder, const UT_String& name);
+// Creates every missing folder along the path from the root; the last
+// component is a folder only when the path ends with "/". Failures are
+// not reported.
+void UT_CreateFolders(const UT_String& path);
 bool UT_DeleteFile(const UT_String& path);
 // `folder` null: the private temporary folder.
 UT_String UT_MakeTempFilePath(const UT_String& templatePath, const UT_String* folder, bool create);

@@ -77,6 +77,28 @@ TEST(FileUtils, FileExistsResolvesParentFolders)
     EXPECT_FALSE(FileUtils_FileExists(dir / "f/../missing"));
 }
 
+TEST(FileUtils, CreateFoldersMakesEveryMissingFolderAndTheLastOnlyWithASlash)
+{
+    ScratchFolder dir;
+    UT_CreateFolders(UT_String(dir / "a/b/c.zvx"));
+    EXPECT_TRUE(FileUtils_IsAliasFile(dir / "a/b", nullptr) || Exists(dir / "a/b"));
+    EXPECT_FALSE(Exists(dir / "a/b/c.zvx"));
+    UT_CreateFolders(UT_String(dir / "a/b/d/"));
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "a/b/d").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    // A file in the way stays a file, and nothing is said.
+    dir.WriteFile("f", "x");
+    UT_CreateFolders(UT_String(dir / "f/g/"));
+    EXPECT_FALSE(Exists(dir / "f/g"));
+
+    EXPECT_TRUE(UT_FileExistsInFolder(UT_String(dir.Path()), "f"));
+    EXPECT_TRUE(UT_FileExistsInFolder(UT_String(dir.Path() + "/"), "f"));
+    EXPECT_FALSE(UT_FileExistsInFolder(UT_String(dir.Path()), "F"));
+    ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+    EXPECT_TRUE(UT_FileExistsInFolder(UT_String(dir.Path()), "dangling"));
+}
+
 // The newest project archive: files of the folder itself only, dot-files
 // never, the extension compared exactly.
 TEST(FileUtils, FindNewestFileSkipsSubFoldersAndDotFiles)

@@ -460,12 +460,12 @@ TEST_F(SoundPlaybackTests, FadesAreKeptAsPointsOfTheDescription)
 }
 
 // Lip-sync reads a sound a second at a time: every chunk has exactly 8,000
-// samples of the first channel, and the chunks are the whole sound.
+// samples of the channels mixed to one, and the chunks are the whole sound.
 TEST(SoundSampleTests, ReadsAt8kHzGiveEverySampleOfEveryChunk)
 {
     std::vector<int16_t> samples;
     for (int32_t i = 0; i < 3 * 8000; ++i)
-        samples.insert(samples.end(), {static_cast<int16_t>(i), static_cast<int16_t>(-i)});
+        samples.insert(samples.end(), {static_cast<int16_t>(i), static_cast<int16_t>(i + 2)});
     const UT_String path = FxWriteWave(samples, 8000, 2);
     MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
     const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
@@ -482,26 +482,50 @@ TEST(SoundSampleTests, ReadsAt8kHzGiveEverySampleOfEveryChunk)
         EXPECT_EQ(count, 8000) << "second " << second;
         whole.insert(whole.end(), chunk.begin(), chunk.begin() + count);
     }
-    std::vector<int16_t> left;
+    std::vector<int16_t> mixed;
     for (std::size_t i = 0; i < samples.size(); i += 2)
-        left.push_back(samples[i]);
-    EXPECT_EQ(whole, left);
+        mixed.push_back(static_cast<int16_t>(samples[i] + 1));
+    EXPECT_EQ(whole, mixed);
 
     // Too little room: as much as fits, and where it stopped.
     std::vector<int16_t> small(5000);
     int32_t count = 5000;
     EXPECT_DOUBLE_EQ(sound->ReadSamplesAt8kHz(1, 3, small.data(), count), 1.625);
     EXPECT_EQ(count, 5000);
-    EXPECT_EQ(small.front(), 8000);
+    EXPECT_EQ(small.front(), 8001);
     // Past the end only what the sound has.
     count = 8000;
     EXPECT_EQ(sound->ReadSamplesAt8kHz(2.5, 3.5, small.data(), count), -1.0);
     EXPECT_EQ(count, 4000);
+    bool failed = true;
+    count = 8000;
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(2.5, 3.5, small.data(), count, &failed), -1.0);
+    EXPECT_FALSE(failed) << "the end is no failure";
     count = 10;
-    EXPECT_EQ(sound->ReadSamplesAt8kHz(2, 1, small.data(), count), -1.0);
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(2, 1, small.data(), count, &failed), -1.0);
     EXPECT_EQ(count, 0);
+    EXPECT_TRUE(failed) << "a start after the end";
     engine.RemoveSound(id);
     UT_DeleteFile(path);
+}
+
+// A sound whose file went away cannot be read: that is a failure, not the
+// end of the sound, and nothing is delivered.
+TEST(SoundSampleTests, AnUnreadableSoundIsAFailedRead)
+{
+    const UT_String path = FxWriteWave(std::vector<int16_t>(8000, 100), 8000, 1);
+    MMX_SoundEngine& engine = MMX_SoundEngine::GetInstance();
+    const int32_t id = engine.AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
+    MMX_SoundBuffer* sound = engine.FindSound(id);
+    ASSERT_NE(sound, nullptr);
+    UT_DeleteFile(path);
+    std::vector<int16_t> chunk(100, 7);
+    int32_t count = 100;
+    bool failed = false;
+    EXPECT_EQ(sound->ReadSamplesAt8kHz(0, 1, chunk.data(), count, &failed), -1.0);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(count, 0);
+    engine.RemoveSound(id);
 }
 
 } // namespace

@@ -37,6 +37,10 @@ void NSImageRef_clear(NSImageRef image);
 // graphics context: copying its pixels, or source over.
 void NSImageRef_compositeCopyToPoint(float x, float y, NSImageRef image);
 void NSImageRef_compositeOverToPoint(float x, float y, NSImageRef image);
+// Draws the whole image with its lower left corner at (x, y) of the current
+// graphics context with one of the compositing operations of
+// GraphicsContext.h (NSCompositeSourceOver = 2, NSCompositeCopy = 1).
+void NSImageRef_compositeToPoint(NSImageRef image, float x, float y, int operation);
 // Draws the image's rectangle inset by `inset` on all four sides at (x, y), source over.
 void NSImageRef_compositeInsetToPoint(float x, float y, NSImageRef image, float inset);
 

@@ -127,6 +127,14 @@ void NSImageRef_compositeOverToPoint(float x, float y, NSImageRef image)
                      NSCompositeSourceOver, 1);
 }
 
+void NSImageRef_compositeToPoint(NSImageRef image, float x, float y, int operation)
+{
+    QtImage* qt = QtImage_from(image);
+    if (qt)
+        QtImage_draw(qt, {x, y}, {0, 0, float(qt->GetSize().width()), float(qt->GetSize().height())},
+                     operation, 1);
+}
+
 void NSImageRef_compositeInsetToPoint(float x, float y, NSImageRef image, float inset)
 {
     QtImage* qt = QtImage_from(image);

@@ -17,6 +17,8 @@
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
 #include "Edit/SE_SoundLevelEditorDialog.h"
+#include "LipSyncAlgorithm.h"
+#include "Levels/AS_SoundLevel.h"
 #include "MMX_SoundEngine.h"
 #include "MovieExport/MMX_MovieBuilder.h"
 #include "Manager/DT_ToolFactory.h"
@@ -54,6 +56,9 @@ void WindowSideInstalls_install()
         [](std::vector<AS_SoundElement>& elements, int32_t frameCount, int32_t frameRate, uint32_t color) {
             return SE_SoundLevelEditorController::doDialog(elements, frameCount, frameRate, color);
         });
+    // Sound levels and the sound-level editor find mouth shapes with the
+    // recogniser, behind its progress panel.
+    AS_SoundLevel::SetLipSyncDetector(LipSync_DetectForSoundLevel);
     MMX_SoundEngine::GetInstance().SetChooser([] { return UT_String(OpenWaveDialog_chooseFile().c_str()); });
     // The exposure sheet's cells show the pictures the static light table
     // makes.

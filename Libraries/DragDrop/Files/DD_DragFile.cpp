@@ -7,11 +7,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 
 DD_DragFile::DD_DragFile(const UT_String& path, bool load) : m_path(path), m_hasContents(load)
 {
+    // The size is kept in 32 bits: a larger file would be measured short and
+    // travel cut off, so it is refused instead.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) > UINT32_MAX)
+        throw CFileException(EFBIG, path.c_str());
     CDiskFile file(path);
     file.Open(O_RDONLY);
     m_size = file.GetLength();

@@ -12,7 +12,7 @@ class DD_DragFile : public CPersistentObjBase {
 public:
     DD_DragFile() = default;
     // Measures the file and, with `load`, reads it whole. A file that cannot
-    // be opened or read raises its CFileException.
+    // be opened or read, or of 4 GiB or more, raises its CFileException.
     DD_DragFile(const UT_String& path, bool load);
     // Bytes already in memory (new[]); freed with the object when `owns`.
     DD_DragFile(const UT_String& path, uint8_t* contents, uint32_t size, bool owns);

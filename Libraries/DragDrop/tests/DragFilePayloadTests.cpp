@@ -154,6 +154,19 @@ TEST_F(DragFilePayloadTests, WritingNeverGoesThroughAnExistingName)
     EXPECT_FALSE(fs::exists(untouched));
 }
 
+TEST_F(DragFilePayloadTests, FilesOfFourGigabytesOrMoreAreRefused)
+{
+    // Sparse: the size is what counts, not the blocks.
+    const std::string path = (m_folder / "huge.mov").string();
+    for (const uint64_t size : {uint64_t(1) << 32, (uint64_t(1) << 32) + 5}) {
+        { std::ofstream touch(path); }
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        EXPECT_THROW(DD_DragFile(UT_String(path), false), CFileException);
+    }
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(UINT32_MAX)), 0);
+    EXPECT_EQ(DD_DragFile(UT_String(path), false).GetSize(), UINT32_MAX);
+}
+
 TEST_F(DragFilePayloadTests, LocalCopiesLiveInThePrivateFolderUnderTheirOwnName)
 {
     const std::string folder = NSTemporaryDirectory();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Nodes/TB_CatalogNode.h"
+
+// A catalog that stands for an absolute folder: the roots of the library.
+// Its flag decides whether the tree below it defers its changes.
+class TB_CatalogAliasNode : public TB_CatalogNode {
+public:
+    TB_CatalogAliasNode() = default;
+    TB_CatalogAliasNode(const UT_String& name, const UT_String& folderPath, bool deferred);
+
+    // Folder path, the flag as one byte, one ignored byte, then the
+    // catalog's form.
+    void Load(DB_Archive& archive) override;
+    void Save(DB_Archive& archive) const override;
+
+    UT_String GetDiskPath() const override { return m_folderPath; }
+    UT_String GetPath() const override { return m_folderPath; }
+    TB_Node* GetRoot() override { return this; }
+    bool IsDeferred() const override { return m_deferred; }
+
+private:
+    UT_String m_folderPath;
+    bool m_deferred = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Nodes/TB_Node.h"
+
+#include <memory>
+#include <vector>
+
+// A folder of the template library: its child nodes and the children
+// removed since the last commit, whose files go at the next one.
+class TB_CatalogNode : public TB_Node {
+public:
+    TB_CatalogNode() = default;
+    TB_CatalogNode(TB_Node* parent, const UT_String& name, const TB_Date& date, bool modified);
+    ~TB_CatalogNode() override;
+
+    // Children, pending deletions, then the node's own form.
+    void Load(DB_Archive& archive) override;
+    void Save(DB_Archive& archive) const override;
+
+    bool HasPendingChanges() const override;
+    void SetParent(TB_Node* parent) override;
+
+    // Takes the node; the catalog has a change to commit.
+    TB_Node* AddChild(TB_Node* node);
+    int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
+    TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
+    int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }
+
+protected:
+    using NodeArray = std::vector<std::unique_ptr<TB_Node>>;
+    static void SaveArray(DB_Archive& archive, const NodeArray& nodes);
+    static void LoadArray(DB_Archive& archive, NodeArray& nodes);
+
+private:
+    NodeArray m_pendingDeletions;
+    NodeArray m_children;
+};

@@ -1,0 +1,42 @@
+#include "RecordingImages.h"
+
+#include "Images/NSImages.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+RecordingImage*& Focus()
+{
+    static RecordingImage* focus = nullptr;
+    return focus;
+}
+
+} // namespace
+
+NSImageRef NSImageRef_imageNamed(const char* name)
+{
+    // Owned by the registry for the life of the program, as the bundle's.
+    static std::map<std::string, RecordingImage*> registry;
+    RecordingImage*& image = registry[name];
+    if (!image)
+        image = new RecordingImage(name, 16, 16);
+    return image;
+}
+
+NSImageRef NSImageRef_imageWithSize(float width, float height) { return new RecordingImage("", width, height); }
+
+void NSImageRef_lockFocus(NSImageRef image)
+{
+    Focus() = RecordingImage_of(image);
+    ++Focus()->focusLocks;
+}
+
+void NSImageRef_unlockFocus(NSImageRef) { Focus() = nullptr; }
+
+void NSImageRef_compositeToPoint(NSImageRef image, float x, float y, int operation)
+{
+    if (Focus() && image)
+        Focus()->drawn.push_back({RecordingImage_of(image)->name, x, y, operation});
+}
