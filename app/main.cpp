@@ -8,6 +8,7 @@
 #include "Shell/TerminationSignals.h"
 #include "Shell/ZVApplication.h"
 #include "DopeSheet/DopeSheetViewController.h"
+#include "ColorUI/InspectorController.h"
 #include "SequenceUI/SceneListWindowController.h"
 #include "TimeLine/TimelineController.h"
 #include "Startup/WindowSideInstalls.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     ShellClasses_register();
     CanvasViewClasses_register();
     SceneListWindowController_register();
+    InspectorController_register();
     DopeSheetViewController_register();
     TimelineController_register();
     PropertyBarController_register();

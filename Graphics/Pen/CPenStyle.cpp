@@ -17,18 +17,50 @@ GR_LineStyle CPenStyle::MakeLineStyle() const
     return GR_LineStyle(GR_LineStyle::kColorOnly, colorId, 1.0);
 }
 
+namespace {
+
+// The first form began with the minimum size and had no smoothing, so every
+// preset came back with smoothing 2. The later form starts with a word no
+// minimum size takes (the bytes "PEN2" as stored), then its form number, and
+// ends with the smoothing.
+constexpr int32_t kFormTag = 0x324E4550;
+constexpr int32_t kFormWithSmoothing = 1;
+constexpr int32_t kUnstoredSmoothing = 2;
+constexpr int32_t kMaxSmoothing = 10;
+
+}
+
 void CPenStyle::Save(DB_Archive& archive) const
 {
+    archive << kFormTag << kFormWithSmoothing;
     archive << minSize << maxSize << extraValue;
     archive.WriteInt64(static_cast<int64_t>(colorId));
-    archive << name;
+    archive << name << smooth;
 }
 
 void CPenStyle::Load(DB_Archive& archive)
 {
-    archive >> minSize >> maxSize >> extraValue;
+    int32_t first = 0;
+    archive >> first;
+    const bool hasSmoothing = first == kFormTag;
+    if (hasSmoothing) {
+        int32_t form = 0;
+        archive >> form;
+        if (form != kFormWithSmoothing)
+            archive.ThrowUnexpectedData();
+        archive >> minSize;
+    } else {
+        minSize = first;
+    }
+    archive >> maxSize >> extraValue;
     colorId = static_cast<uint64_t>(archive.ReadInt64());
     archive >> name;
+    smooth = kUnstoredSmoothing;
+    if (hasSmoothing) {
+        archive >> smooth;
+        // The tools loop over the smoothing; a file never widens its range.
+        smooth = std::clamp(smooth, 0, kMaxSmoothing);
+    }
 }
 
 namespace {
@@ -69,4 +101,9 @@ void CPenStyle::DrawPreview(cairo_t* cr, const RECT& box, uint32_t firstColor, u
     SetFill(cr, secondColor);
     FillDisc(cr, box, inner);
     cairo_restore(cr);
+}
+
+void CPenStyle::DrawStandardPreview(cairo_t* cr, const RECT& box) const
+{
+    DrawPreview(cr, box, 0x808080, 0x000000);
 }

@@ -26,6 +26,8 @@ public:
     // smaller, about minSize percent, in the second. Colours are packed RGB,
     // red in the low byte.
     void DrawPreview(cairo_t* context, const RECT& box, uint32_t firstColor, uint32_t secondColor) const;
+    // The preview every pen list shows: mid-grey outside, black inside.
+    void DrawStandardPreview(cairo_t* context, const RECT& box) const;
 
     // The colour id a pen has before the panels give it one: "NoColor".
     static constexpr uint64_t kNoColorId = ~uint64_t(0);
@@ -35,6 +37,6 @@ public:
     UT_String name;
     int32_t extraValue = 0;
     uint64_t colorId = kNoColorId;
-    // Not stored.
+    // Stored since the second form; files of the first form read 2.
     int32_t smooth = 2;
 };

@@ -71,7 +71,7 @@ TEST(PenStyle, FindEqualPenIgnoresColourOnly)
     EXPECT_EQ(list.GetCount(), 5u);
 }
 
-TEST(PenStyle, StoredFormLeavesSmoothOut)
+TEST(PenStyle, SmoothingSurvivesStorageAndOldFormsReadTwo)
 {
     CPenStyle pen;
     pen.minSize = 4;
@@ -80,13 +80,37 @@ TEST(PenStyle, StoredFormLeavesSmoothOut)
     pen.colorId = 0x1122334455667788ull;
     pen.name = "Ink";
     pen.smooth = 7;
-    const std::vector<uint8_t> expected =
+    const std::vector<uint8_t> stored = BodyBytes(pen);
+    const std::vector<uint8_t> firstForm =
         ByteWriter().U32(4).U32(9).U32(uint32_t(-3)).U64(0x1122334455667788ull).Str("Ink").bytes;
-    EXPECT_EQ(BodyBytes(pen), expected);
-    CPenStyle loaded;
-    LoadBody(loaded, expected);
-    EXPECT_EQ(BodyBytes(loaded), expected);
-    EXPECT_EQ(loaded.smooth, 2);
+    auto secondForm = [&](uint32_t form, uint32_t smooth) {
+        return ByteWriter().U8('P').U8('E').U8('N').U8('2').U32(form).U32(4).U32(9).U32(uint32_t(-3)).U64(0x1122334455667788ull)
+            .Str("Ink").U32(smooth).bytes;
+    };
+    EXPECT_EQ(stored, secondForm(1, 7));
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int smooth;
+    };
+    const Case cases[] = {
+        {"second form", stored, 7},
+        {"first form", firstForm, 2},
+        {"smoothing out of range", secondForm(1, 500), 10},
+        {"negative smoothing", secondForm(1, uint32_t(-4)), 0},
+    };
+    for (const Case& c : cases) {
+        CPenStyle loaded;
+        LoadBody(loaded, c.bytes);
+        EXPECT_EQ(loaded.smooth, c.smooth) << c.what;
+        EXPECT_EQ(loaded.minSize, 4) << c.what;
+        EXPECT_EQ(loaded.maxSize, 9) << c.what;
+        EXPECT_EQ(loaded.colorId, 0x1122334455667788ull) << c.what;
+        EXPECT_EQ(loaded.name, UT_String("Ink")) << c.what;
+    }
+    CPenStyle unknownForm;
+    EXPECT_ANY_THROW(LoadBody(unknownForm, secondForm(2, 7)));
 
     CPenStyleList list;
     list.CreateDefaultPens();
@@ -126,7 +150,7 @@ struct Preview {
         pen.minSize = minSize;
         pen.maxSize = maxSize;
         const RECT box{0, 100, 100, 0};
-        pen.DrawPreview(cr, box, 0x808080, 0x000000);
+        pen.DrawStandardPreview(cr, box);
         cairo_surface_flush(surface);
     }
     ~Preview()

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -17,11 +19,14 @@
 
 namespace {
 
-// A stroke's colour: neither the paper nor the grey guides.
+// A stroke's colour: neither the paper nor the grey guides. A new project
+// draws with its palette's first colour, black, which the colour inspector
+// makes the pen's colour as the project opens.
 bool PaletteSession_isInk(const EndToEndImage& image, int x, int y)
 {
     const uint8_t* p = image.At(x, y);
-    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 100;
+    const int high = std::max({p[0], p[1], p[2]});
+    return high - std::min({p[0], p[1], p[2]}) > 100 || high < 100;
 }
 
 // The key of the chosen tool.
@@ -129,3 +134,43 @@ TEST(EndToEndPalette, ToolsChosenOnThePaletteDrawTheirShapes)
 }
 
 } // namespace
+
+// The colour inspector of the built program (EndToEndInspector.sh): a swatch
+// chosen on its palette page with the mouse is the colour the pencil draws
+// with afterwards.
+TEST(EndToEndInspector, ASwatchChosenWithTheMouseIsThePencilsColour)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndInspector.sh"), 0);
+    auto records = home.Records();
+
+    const EndToEndImage pen = EndToEndImage::Read(home / "pen-page.ppm");
+    const EndToEndImage palette = EndToEndImage::Read(home / "palette-page.ppm");
+    const EndToEndImage stroke = EndToEndImage::Read(home / "stroke.ppm");
+    ASSERT_GT(pen.width, 0);
+    ASSERT_GT(palette.width, 0);
+    ASSERT_GT(stroke.width, 0);
+    std::cout << "inspector screenshots: " << (home / "pen-page.ppm") << " " << (home / "palette-page.ppm")
+              << std::endl;
+
+    int sx = 0, sy = 0, cx = 0, cy = 0;
+    std::istringstream(records["swatch"]) >> sx >> sy;
+    std::istringstream(records["stroke"]) >> cx >> cy;
+    ASSERT_TRUE(sx > 0 && sy > 0 && sx < palette.width && sy < palette.height) << records["swatch"];
+    ASSERT_TRUE(cx > 0 && cy > 0 && cx < stroke.width && cy < stroke.height) << records["stroke"];
+    const uint8_t* swatch = palette.At(sx, sy);
+    // A colour of its own: not the black a new pen draws with, not grey.
+    EXPECT_GT(std::max({swatch[0], swatch[1], swatch[2]}) - std::min({swatch[0], swatch[1], swatch[2]}), 60);
+
+    // Pixels of the stroke around its middle in the swatch's colour.
+    int matching = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+        for (int x = cx - 20; x <= cx + 20; ++x) {
+            const uint8_t* p = stroke.At(x, y);
+            if (std::abs(p[0] - swatch[0]) + std::abs(p[1] - swatch[1]) + std::abs(p[2] - swatch[2]) < 30)
+                ++matching;
+        }
+    EXPECT_GE(matching, 20) << "swatch " << int(swatch[0]) << "," << int(swatch[1]) << "," << int(swatch[2]);
+}

@@ -9,6 +9,7 @@
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
 #include "FileManager/NSFileManagerRef.h"
+#include "Pen/CPenStyle.h"
 #include "Pen/CPenStyleList.h"
 #include "Project/AS_Settings.h"
 #include "Settings/TL_UISettings.h"
@@ -138,6 +139,7 @@ TEST_F(AnimationSetTests, SaveLoadSaveGivesTheSameBytes)
     auto set = SetOf({1, 2, 3});
     set->CreateDefaultPalette();
     set->CreateDefaultPenStyles();
+    set->GetPenStyleList()->GetPen(1)->smooth = 7;
     set->MoveScene(2, 0);
     set->GetSceneById(2)->SetVisible(0);
     set->GetSceneById(1)->AddLevel(NewDrawing(set->GetSceneById(1)->NewLevelId(), "Ink"));
@@ -156,6 +158,8 @@ TEST_F(AnimationSetTests, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(loaded->GetSettings()->m_cameraHeight, 480);
     EXPECT_EQ(loaded->GetFrameRate(), 24);
     EXPECT_EQ(loaded->GetSceneById(1)->NewLevelId(), 2004);
+    EXPECT_EQ(loaded->GetPenStyleList()->GetPen(1)->smooth, 7);
+    EXPECT_EQ(loaded->GetPenStyleList()->GetPen(2)->smooth, 2);
     // Loading sizes every camera from the settings.
     ASSERT_FALSE(services.cameraSizes.empty());
     EXPECT_EQ(services.cameraSizes.back().width, 640);
