@@ -19,9 +19,21 @@ public:
 
     bool HasPendingChanges() const override;
     void SetParent(TB_Node* parent) override;
+    // The new name as it stands (folders have no extension).
+    bool Rename(const UT_String& newName) override;
+    // Pending deletions first (each at the path it has on disk now), then
+    // the catalog's own rename or creation, then its children.
+    void Commit() override;
+    // Removes what the library lists in the folder, then the folder only
+    // when nothing else is left in it: the user's other files stay.
+    void RemoveFromDisk() override;
 
-    // Takes the node; the catalog has a change to commit.
+    // Takes the node; the catalog has a change to commit. A pending deletion
+    // of the same disk path is withdrawn: the tree holds that file again.
     TB_Node* AddChild(TB_Node* node);
+    // Moves the child among the pending deletions; false when it is not one
+    // of the catalog's children.
+    bool RemoveChild(TB_Node* node);
     int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
     int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }
@@ -32,6 +44,8 @@ protected:
     static void LoadArray(DB_Archive& archive, NodeArray& nodes);
 
 private:
+    void CommitDeletions();
+
     NodeArray m_pendingDeletions;
     NodeArray m_children;
 };
