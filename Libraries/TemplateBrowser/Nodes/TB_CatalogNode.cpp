@@ -3,7 +3,10 @@
 #include "Archive/CPersistentType.h"
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_ClassIds.h"
+#include "Bridges/TB_Bridges.h"
 #include "FileManager/NSFileManagerRef.h"
+#include "Files/DD_DragFileDescriptorKinds.h"
+#include "Files/DD_FileDescriptorFactory.h"
 #include "Files/TB_FileCommit.h"
 #include "Nodes/TB_CatalogAliasNode.h"
 #include "Nodes/TB_ImageFileNode.h"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -40,6 +45,25 @@ bool IsNodeClass(const CPersistentTypeBase* type)
     return type && std::any_of(std::begin(ids), std::end(ids),
                                [type](uint16_t id) { return CPersistentTypeBase::FindById(id) == type; });
 }
+
+// A listing of "/" or of a volume mounted under a system root holds the
+// system's own folders, which are no templates.
+bool HidesSystemNames(const UT_String& folder)
+{
+    if (folder == "/")
+        return true;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder.str(), error);
+    if (error)
+        return false;
+    const std::string parent = resolved.parent_path().string();
+    const char* roots[] = {"/", "/media", "/mnt", "/run/media", "/Volumes", "/Network/Servers"};
+    return std::any_of(std::begin(roots), std::end(roots),
+                       [&parent](const char* root) { return UT_String(parent).CompareNoCase(root) == 0; });
+}
+
+constexpr uint32_t kReadBits = 0444;
+constexpr uint32_t kWriteBits = 0222;
 
 } // namespace
 
@@ -208,4 +232,89 @@ void TB_CatalogNode::RemoveFromDisk()
         Alert("IDS_DELETE_ERROR", "IDS_CATALOG_KEPT_UNLISTED");
     else if (error)
         Alert("IDS_DELETE_ERROR", "IDS_NO_DELETE_CATALOG");
+}
+
+bool TB_CatalogNode::HoldsName(const UT_String& name) const
+{
+    // The disk name too: a folder renamed in the library is still on disk
+    // under its old name until the commit.
+    auto holds = [&name](const std::unique_ptr<TB_Node>& node) {
+        return node->GetName().CompareNoCase(name) == 0 || node->GetDiskName().CompareNoCase(name) == 0;
+    };
+    return std::any_of(m_children.begin(), m_children.end(), holds) ||
+           std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(), holds);
+}
+
+bool TB_CatalogNode::IsPendingDeletion(const UT_String& diskPath) const
+{
+    return std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(),
+                       [&diskPath](const std::unique_ptr<TB_Node>& node) {
+                           return node->GetDiskPath().CompareNoCase(diskPath) == 0;
+                       });
+}
+
+void TB_CatalogNode::Rescan(bool force)
+{
+    const UT_String folder = GetDiskPath();
+    TB_FolderEnumeratorRef listing = TB_Bridges_enumerateFolder(folder);
+    if (!listing)
+        return;
+    TB_Date folderDate;
+    if (TB_Bridges_folderDate(listing.get(), &folderDate)) {
+        if (folderDate != GetDate())
+            SetDate(folderDate);
+        else if (!m_children.empty() && !force)
+            return;
+    }
+    if (!IsDeferred())
+        m_children.clear();
+    const bool hideSystemNames = HidesSystemNames(folder);
+    for (;;) {
+        TB_Date date;
+        bool isFolder = false;
+        uint64_t size = 0;
+        uint32_t permissions = 0;
+        const UT_String name =
+            TB_Bridges_nextFolderEntry(listing.get(), &date, &isFolder, &size, &permissions, hideSystemNames);
+        if (name.IsEmpty())
+            break;
+        if ((permissions & kReadBits) == 0 || name.str().front() == '.')
+            continue;
+        if (IsDeferred() && IsPendingDeletion(JoinPath(folder, name)))
+            continue;
+        if (isFolder) {
+            if (HoldsName(name))
+                continue;
+            auto* catalog = new TB_CatalogNode(this, name, date, false);
+            catalog->SetReadOnly((permissions & kWriteBits) == 0);
+            m_children.emplace_back(catalog);
+        } else if (TB_Node* node = MakeChildForFile(name, date, size, permissions)) {
+            m_children.emplace_back(node);
+        }
+    }
+}
+
+TB_Node* TB_CatalogNode::MakeChildForFile(const UT_String& name, const TB_Date& date, uint64_t size,
+                                          uint32_t permissions)
+{
+    if (HoldsName(name))
+        return nullptr;
+    const std::unique_ptr<DD_DragFileDescriptor> kind(DD_CreateFileDescriptor(name));
+    const auto size32 = static_cast<uint32_t>(size);
+    TB_Node* node = nullptr;
+    if (dynamic_cast<DD_DragImageFileDescriptor*>(kind.get()))
+        node = new TB_ImageFileNode(this, name, {}, {}, size32, date, TB_ImageFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragMovieFileDescriptor*>(kind.get()))
+        node = new TB_MovieFileNode(this, name, {}, {}, size32, date, TB_MovieFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragSoundFileDescriptor*>(kind.get()))
+        node = new TB_SoundFileNode(this, name, {}, {}, size32, date, TB_SoundFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragTemplateFileDescriptor*>(kind.get())) {
+        const TB_ZarvonixTemplate::Info info = TB_ZarvonixTemplate::ReadTemplateInfo(JoinPath(GetDiskPath(), name));
+        if (!info.valid)
+            return nullptr;
+        node = new TB_ZarvonixTemplate(this, name, info.artist, info.copyright, info.version, size32, date, false);
+    }
+    if (node)
+        node->SetReadOnly((permissions & kWriteBits) == 0);
+    return node;
 }

@@ -28,6 +28,16 @@ public:
     // when nothing else is left in it: the user's other files stay.
     void RemoveFromDisk() override;
 
+    // Reads the folder: unchanged since the last scan (and not forced) it
+    // is left alone; a deferred catalog keeps its children and their
+    // pending changes and adds only what is new. Hidden, unreadable and
+    // pending-deleted entries are left out, and so are the system folders
+    // in a listing of "/" or of a folder mounted under a system root.
+    void Rescan(bool force);
+    // The node for one file of the folder, or null (a name the catalog
+    // holds already, a kind the library does not show, a damaged template).
+    TB_Node* MakeChildForFile(const UT_String& name, const TB_Date& date, uint64_t size, uint32_t permissions);
+
     // Takes the node; the catalog has a change to commit. A pending deletion
     // of the same disk path is withdrawn: the tree holds that file again.
     TB_Node* AddChild(TB_Node* node);
@@ -45,6 +55,8 @@ protected:
 
 private:
     void CommitDeletions();
+    bool HoldsName(const UT_String& name) const;
+    bool IsPendingDeletion(const UT_String& diskPath) const;
 
     NodeArray m_pendingDeletions;
     NodeArray m_children;

@@ -11,7 +11,9 @@
 #include "Nodes/TB_ImageFileNode.h"
 #include "ScratchFolder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,6 +237,80 @@ TEST_F(TemplateCatalogTests, AStoredCatalogHoldsOnlyNodes)
     huge << uint32_t(0x7fffffff) << uint32_t(0);
     huge.Rewind();
     EXPECT_THROW(loaded.Load(huge), DB_Exception);
+}
+
+// What a catalog shows: each child's name, with "!" when read-only.
+std::vector<std::string> Shown(const TB_CatalogNode& catalog)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < catalog.GetChildCount(); ++i)
+        names.push_back(catalog.GetChildAt(i)->GetName().str() + (catalog.GetChildAt(i)->IsReadOnly() ? "!" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(TemplateCatalogTests, AScanShowsWhatTheLibraryCanUse)
+{
+    const TemplateBytes walk = WriteTemplateBytes("vs");
+    std::ofstream(folder / "walk.zvx", std::ios::binary).write(reinterpret_cast<const char*>(walk.data()),
+                                                              std::streamsize(walk.size()));
+    folder.WriteFile("broken.zvx", "not a template");
+    folder.WriteFile("pic.jpg", "png");
+    folder.WriteFile("song.wav", "wav");
+    folder.WriteFile("notes.txt", "text");
+    folder.WriteFile(".hidden.jpg", "hidden");
+    folder.WriteFile("locked.jpg", "locked");
+    ::chmod((folder / "locked.jpg").c_str(), 0444);
+    folder.WriteFile("secret.jpg", "secret");
+    ::chmod((folder / "secret.jpg").c_str(), 0);
+    fs::create_directories(folder / "Walks");
+    fs::create_directories(folder / ".cache");
+    fs::create_symlink(folder / "pic.jpg", folder / "alias.jpg");
+    fs::create_symlink(folder / "gone.jpg", folder / "dangling.jpg");
+
+    root->Rescan(false);
+    const std::vector<std::string> expected = {"Walks", "alias.jpg", "locked.jpg!", "pic.jpg", "song.wav", "walk.zvx"};
+    EXPECT_EQ(Shown(*root), expected);
+
+    // Unchanged folder: nothing added twice; forced: the same list.
+    root->Rescan(false);
+    root->Rescan(true);
+    EXPECT_EQ(Shown(*root), expected);
+
+    // A deferred catalog keeps its pending changes across a forced scan: a
+    // deleted entry stays away and a renamed folder is not listed again.
+    for (int32_t i = root->GetChildCount() - 1; i >= 0; --i) {
+        TB_Node* child = root->GetChildAt(i);
+        if (child->GetName() == "pic.jpg")
+            root->RemoveChild(child);
+        else if (child->GetName() == "Walks")
+            ASSERT_TRUE(child->Rename("Runs"));
+    }
+    folder.WriteFile("new.jpg", "new");
+    root->Rescan(true);
+    EXPECT_EQ(Shown(*root),
+              (std::vector<std::string>{"Runs", "alias.jpg", "locked.jpg!", "new.jpg", "song.wav", "walk.zvx"}));
+}
+
+TEST_F(TemplateCatalogTests, ACommitMakesTheDiskMatchTheTree)
+{
+    TB_CatalogNode* walks = Catalog(root.get(), "Walks");
+    Image(walks, "run.png", "run");
+    Image(root.get(), "old.png", "old");
+    root->Rescan(true);
+    for (int32_t i = root->GetChildCount() - 1; i >= 0; --i)
+        if (root->GetChildAt(i)->GetName() == "old.png")
+            root->RemoveChild(root->GetChildAt(i));
+    ASSERT_TRUE(walks->Rename("Runs"));
+    root->AddChild(new TB_CatalogNode(root.get(), "Fresh", TB_Date(), true));
+    root->Commit();
+    EXPECT_FALSE(root->HasPendingChanges());
+
+    // A fresh tree read from the disk shows what the committed one holds.
+    TB_CatalogAliasNode again("Local", UT_String(folder.Path()), true);
+    again.Rescan(true);
+    EXPECT_EQ(Shown(again), Shown(*root));
+    EXPECT_EQ(Shown(again), (std::vector<std::string>{"Fresh", "Runs"}));
 }
 
 } // namespace
