@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,16 @@ TEST_F(TemplateCatalogTests, ACommitNeverTakesWhatTheLibraryDidNotShow)
                                                    TB_ImageFileNode::TypeText(), false));
              t.root->RemoveChild(linked);
              return std::vector<std::string>{"Linked"};
+         }},
+        {"file dropped under a taken name, then deleted",
+         [](TemplateCatalogTests& t) {
+             t.folder.WriteFile("notes.jpg", "the user's own");
+             auto* dropped = t.root->AddChild(new TB_ImageFileNode(
+                 t.root.get(), "notes.jpg", TB_ImageFileNode::TypeText(),
+                 DD_DragFile("/x/notes.jpg", reinterpret_cast<uint8_t*>(std::strcpy(new char[8], "dropped")), 7, true),
+                 true));
+             t.root->RemoveChild(dropped);
+             return std::vector<std::string>{};
          }},
         {"deletion undone, then the write fails",
          [](TemplateCatalogTests& t) {
