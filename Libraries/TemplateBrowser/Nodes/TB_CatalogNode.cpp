@@ -139,8 +139,15 @@ void TB_CatalogNode::SetParent(TB_Node* parent)
 
 TB_Node* TB_CatalogNode::AddChild(TB_Node* node)
 {
-    m_children.emplace_back(node);
     node->SetParent(this);
+    const UT_String path = node->GetPath();
+    for (const auto& child : m_children)
+        if (child->GetPath().CompareNoCase(path) == 0) {
+            // One node per name: the one the tree holds stays.
+            delete node;
+            return child.get();
+        }
+    m_children.emplace_back(node);
     // An undone deletion: the file it names is the tree's again and must
     // not be deleted (then written back from a snapshot) by the commit.
     const UT_String diskPath = node->GetDiskPath();
@@ -160,6 +167,34 @@ bool TB_CatalogNode::RemoveChild(TB_Node* node)
     m_children.erase(it);
     SetModified(true);
     return true;
+}
+
+void TB_CatalogNode::RemoveAllChildren()
+{
+    while (!m_children.empty())
+        RemoveChild(m_children.front().get());
+}
+
+TB_Node* TB_CatalogNode::FindNodeByPath(const UT_String& path)
+{
+    if (m_children.empty())
+        Rescan(false);
+    const std::string& wanted = path.str();
+    for (const auto& child : m_children) {
+        const UT_String childPath = child->GetPath();
+        if (childPath.CompareNoCase(path) == 0)
+            return child.get();
+        // Below the child only when the child's path is a whole leading
+        // part of the wanted one, not merely a prefix of a longer name.
+        const std::string& prefix = childPath.str();
+        const bool below = wanted.size() > prefix.size() && wanted[prefix.size()] == '/' &&
+                           UT_String(wanted.substr(0, prefix.size())).CompareNoCase(childPath) == 0;
+        if (below)
+            if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
+                if (TB_Node* found = catalog->FindNodeByPath(path))
+                    return found;
+    }
+    return nullptr;
 }
 
 bool TB_CatalogNode::Rename(const UT_String& newName)

@@ -44,6 +44,11 @@ public:
     // Moves the child among the pending deletions; false when it is not one
     // of the catalog's children.
     bool RemoveChild(TB_Node* node);
+    void RemoveAllChildren();
+    // The node at `path` (its current path, letter case ignored) in this
+    // catalog or below it, scanning a catalog not read yet; null when none.
+    TB_Node* FindNodeByPath(const UT_String& path);
+    bool ContainsPath(const UT_String& path) { return FindNodeByPath(path) != nullptr; }
     int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
     int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }

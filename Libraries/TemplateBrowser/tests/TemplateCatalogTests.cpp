@@ -303,6 +303,35 @@ TEST_F(TemplateCatalogTests, AScanShowsWhatTheLibraryCanUse)
               (std::vector<std::string>{"Runs", "alias.jpg", "locked.jpg!", "new.jpg", "song.wav", "walk.zvx"}));
 }
 
+TEST_F(TemplateCatalogTests, NodesAreFoundByTheirCurrentPath)
+{
+    TB_CatalogNode* walks = Catalog(root.get(), "Walks");
+    TB_Node* run = Image(walks, "run.jpg", "run");
+    TB_CatalogNode* walksTwo = Catalog(root.get(), "Walks2");
+    TB_Node* jump = Image(walksTwo, "jump.jpg", "jump");
+    ASSERT_TRUE(run->Rename("sprint"));
+    struct Case {
+        std::string path;
+        TB_Node* found;
+    };
+    const Case cases[] = {
+        {folder / "Walks", walks},
+        {folder / "walks/SPRINT.jpg", run},
+        {folder / "Walks/run.jpg", nullptr},
+        {folder / "Walks2/jump.jpg", jump},
+        {folder / "Walks/jump.jpg", nullptr},
+        {folder / "Walks2x", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(root->FindNodeByPath(UT_String(c.path)), c.found);
+    }
+    // A second node of a name the catalog holds is not added.
+    TB_Node* twin = root->AddChild(new TB_CatalogNode(root.get(), "WALKS", TB_Date(), true));
+    EXPECT_EQ(twin, walks);
+    EXPECT_EQ(root->GetChildCount(), 2);
+}
+
 TEST_F(TemplateCatalogTests, ACommitMakesTheDiskMatchTheTree)
 {
     TB_CatalogNode* walks = Catalog(root.get(), "Walks");
