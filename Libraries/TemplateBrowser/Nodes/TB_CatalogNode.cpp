@@ -15,7 +15,9 @@
 #include "Nodes/TB_ZarvonixTemplate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -352,4 +354,59 @@ TB_Node* TB_CatalogNode::MakeChildForFile(const UT_String& name, const TB_Date& 
     if (node)
         node->SetReadOnly((permissions & kWriteBits) == 0);
     return node;
+}
+
+UT_String TB_CatalogNode::IncrementName(const UT_String& name)
+{
+    const std::string& text = name.str();
+    const size_t open = text.rfind('(');
+    int number = 0;
+    int digits = 0;
+    if (open != std::string::npos)
+        while (open + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[open + 1 + digits])) &&
+               digits < 9)
+            number = number * 10 + (text[open + 1 + digits++] - '0');
+    if (digits == 0)
+        return UT_String(text + " (2)");
+    // The character before the parenthesis is the space the numbered form
+    // puts there.
+    const std::string stem = text.substr(0, open == 0 ? 0 : open - 1);
+    return UT_String(stem + " (" + std::to_string(number + 1) + ")");
+}
+
+bool TB_CatalogNode::IsNameTakenOnDisk(const UT_String& name) const
+{
+    const UT_String path = JoinPath(GetDiskPath(), name);
+    if (!NSFileManagerRef_fileExistsAtPath(NSFileManagerRef_defaultManager(), path.str()) &&
+        !TB_IsSymbolicLink(path))
+        return false;
+    return std::none_of(m_children.begin(), m_children.end(), [&name](const std::unique_ptr<TB_Node>& child) {
+        return child->IsRenamePending() && child->GetDiskName().CompareNoCase(name) == 0;
+    });
+}
+
+bool TB_CatalogNode::IsNameTaken(const UT_String& base, const UT_String& extension) const
+{
+    std::string full = base.str();
+    const std::string& ext = extension.str();
+    const bool endsWithExtension =
+        full.size() >= ext.size() && UT_String(full.substr(full.size() - ext.size())).CompareNoCase(extension) == 0;
+    if (!ext.empty() && !endsWithExtension)
+        full += (ext.front() == '.' ? "" : ".") + ext;
+    const UT_String name(full);
+    if (std::any_of(m_children.begin(), m_children.end(),
+                    [&name](const std::unique_ptr<TB_Node>& child) { return child->GetName().CompareNoCase(name) == 0; }))
+        return true;
+    // A name waiting for deletion is still the old file's on disk until the
+    // commit; a new node of that name could not be written beside it, and
+    // an undo of the deletion must find it free: it counts as taken.
+    return IsNameTakenOnDisk(name);
+}
+
+UT_String TB_CatalogNode::MakeUniqueName(const UT_String& base, const UT_String& extension) const
+{
+    UT_String candidate = base;
+    while (IsNameTaken(candidate, extension))
+        candidate = IncrementName(candidate);
+    return candidate;
 }

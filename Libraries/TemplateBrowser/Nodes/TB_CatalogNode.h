@@ -49,6 +49,15 @@ public:
     // catalog or below it, scanning a catalog not read yet; null when none.
     TB_Node* FindNodeByPath(const UT_String& path);
     bool ContainsPath(const UT_String& path) { return FindNodeByPath(path) != nullptr; }
+
+    // The first of `base`, `base (2)`, `base (3)`... that no child, and no
+    // file of the folder, takes with the extension; without the extension.
+    UT_String MakeUniqueName(const UT_String& base, const UT_String& extension) const;
+    bool IsNameTaken(const UT_String& base, const UT_String& extension) const;
+    // "Walk" gives "Walk (2)", "Walk (2)" gives "Walk (3)".
+    static UT_String IncrementName(const UT_String& name);
+    // Something is on disk at the name, and no pending rename moves it away.
+    bool IsNameTakenOnDisk(const UT_String& name) const;
     int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
     int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }

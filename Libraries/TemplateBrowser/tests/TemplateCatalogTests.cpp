@@ -332,6 +332,27 @@ TEST_F(TemplateCatalogTests, NodesAreFoundByTheirCurrentPath)
     EXPECT_EQ(root->GetChildCount(), 2);
 }
 
+TEST_F(TemplateCatalogTests, UniqueNamesCountUpPastChildrenAndFiles)
+{
+    const std::pair<const char*, const char*> increments[] = {
+        {"Walk", "Walk (2)"}, {"Walk (2)", "Walk (3)"}, {"Walk (9)", "Walk (10)"},
+        {"Walk(4)", "Wal (5)"}, {"Walk (x)", "Walk (x) (2)"}, {"(", "( (2)"}};
+    for (const auto& [name, next] : increments)
+        EXPECT_EQ(TB_CatalogNode::IncrementName(UT_String(name)), UT_String(next)) << name;
+
+    Image(root.get(), "Walk.jpg", "walk");
+    EXPECT_EQ(root->MakeUniqueName(UT_String("Walk"), UT_String("jpg")), UT_String("Walk (2)"));
+    folder.WriteFile("Walk (2).jpg", "the user's, not shown");
+    EXPECT_EQ(root->MakeUniqueName(UT_String("Walk"), UT_String("jpg")), UT_String("Walk (3)"));
+    // A file a pending rename moves away frees its name.
+    TB_Node* renamed = Image(root.get(), "Run.jpg", "run");
+    ASSERT_TRUE(renamed->Rename("Sprint"));
+    EXPECT_EQ(root->MakeUniqueName(UT_String("Run"), UT_String("jpg")), UT_String("Run"));
+    // A catalog's bare name.
+    Catalog(root.get(), "New Catalog");
+    EXPECT_EQ(root->MakeUniqueName(UT_String("New Catalog"), UT_String()), UT_String("New Catalog (2)"));
+}
+
 TEST_F(TemplateCatalogTests, ACommitMakesTheDiskMatchTheTree)
 {
     TB_CatalogNode* walks = Catalog(root.get(), "Walks");
