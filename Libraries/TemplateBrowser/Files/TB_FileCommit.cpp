@@ -153,3 +153,21 @@ bool TB_FileHolds(const UT_String& path, const uint8_t* bytes, size_t size)
     ::close(fd);
     return same;
 }
+
+int TB_RemoveEmptyFolder(const UT_String& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode))
+        return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return ::rmdir(path.c_str()) == 0 ? 0 : (errno == EEXIST ? ENOTEMPTY : errno);
+}
+
+bool TB_IsSymbolicLink(const UT_String& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}

@@ -31,3 +31,11 @@ int TB_MoveToFreeName(const UT_String& from, const UT_String& to);
 
 // Whether the file at `path` holds exactly these bytes.
 bool TB_FileHolds(const UT_String& path, const uint8_t* bytes, size_t size);
+
+// Removes the folder at `path` only when it is empty; a symbolic link is
+// removed as a link, never followed. 0 (also when nothing is there), or
+// the errno (ENOTEMPTY when it still holds anything).
+int TB_RemoveEmptyFolder(const UT_String& path);
+
+// Whether `path` itself is a symbolic link (not followed).
+bool TB_IsSymbolicLink(const UT_String& path);

@@ -1,6 +1,73 @@
 #include "Nodes/TB_CatalogNode.h"
 
+#include "Archive/CPersistentType.h"
 #include "Archive/DB_Archive.h"
+#include "Archive/DB_ClassIds.h"
+#include "Bridges/TB_Bridges.h"
+#include "FileManager/NSFileManagerRef.h"
+#include "Files/DD_DragFileDescriptorKinds.h"
+#include "Files/DD_FileDescriptorFactory.h"
+#include "Files/TB_FileCommit.h"
+#include "Nodes/TB_CatalogAliasNode.h"
+#include "Nodes/TB_ImageFileNode.h"
+#include "Nodes/TB_MovieFileNode.h"
+#include "Nodes/TB_SoundFileNode.h"
+#include "Nodes/TB_ZarvonixTemplate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <string>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Catalogs nest catalogs: a damaged snapshot must not recurse without end.
+constexpr int kMaxStoredDepth = 256;
+thread_local int storedDepth = 0;
+
+struct DepthGuard {
+    explicit DepthGuard(DB_Archive& archive)
+    {
+        if (++storedDepth > kMaxStoredDepth) {
+            --storedDepth;
+            archive.ThrowUnexpectedData();
+        }
+    }
+    ~DepthGuard() { --storedDepth; }
+};
+
+// Only the library's own node classes may be created from a snapshot.
+bool IsNodeClass(const CPersistentTypeBase* type)
+{
+    const uint16_t ids[] = {DB_ClassId<TB_CatalogNode>::value,   DB_ClassId<TB_CatalogAliasNode>::value,
+                            DB_ClassId<TB_ZarvonixTemplate>::value, DB_ClassId<TB_ImageFileNode>::value,
+                            DB_ClassId<TB_MovieFileNode>::value,  DB_ClassId<TB_SoundFileNode>::value};
+    return type && std::any_of(std::begin(ids), std::end(ids),
+                               [type](uint16_t id) { return CPersistentTypeBase::FindById(id) == type; });
+}
+
+// A listing of "/" or of a volume mounted under a system root holds the
+// system's own folders, which are no templates.
+bool HidesSystemNames(const UT_String& folder)
+{
+    if (folder == "/")
+        return true;
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder.str(), error);
+    if (error)
+        return false;
+    const std::string parent = resolved.parent_path().string();
+    const char* roots[] = {"/", "/media", "/mnt", "/run/media", "/Volumes", "/Network/Servers"};
+    return std::any_of(std::begin(roots), std::end(roots),
+                       [&parent](const char* root) { return UT_String(parent).CompareNoCase(root) == 0; });
+}
+
+constexpr uint32_t kReadBits = 0444;
+constexpr uint32_t kWriteBits = 0222;
+
+} // namespace
 
 TB_CatalogNode::TB_CatalogNode(TB_Node* parent, const UT_String& name, const TB_Date& date, bool modified)
     : TB_Node(parent, name, date, UT_String::Localized("Catalog"), modified)
@@ -22,13 +89,16 @@ void TB_CatalogNode::LoadArray(DB_Archive& archive, NodeArray& nodes)
     archive >> count;
     // Each entry is at least its class tag.
     archive.CheckCount(count, 2);
+    DepthGuard depth(archive);
     NodeArray loaded;
     for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CPersistentObjBase> object(archive.ReadNewObject());
-        if (auto* node = dynamic_cast<TB_Node*>(object.get())) {
-            object.release();
-            loaded.emplace_back(node);
-        }
+        // The class is looked at before anything is created.
+        const CPersistentTypeBase* type = archive.ReadClassTag();
+        if (!IsNodeClass(type))
+            archive.ThrowUnexpectedData();
+        std::unique_ptr<TB_Node> node(static_cast<TB_Node*>(type->CreateObject()));
+        node->Load(archive);
+        loaded.push_back(std::move(node));
     }
     nodes = std::move(loaded);
 }
@@ -71,8 +141,272 @@ void TB_CatalogNode::SetParent(TB_Node* parent)
 
 TB_Node* TB_CatalogNode::AddChild(TB_Node* node)
 {
-    m_children.emplace_back(node);
     node->SetParent(this);
+    const UT_String path = node->GetPath();
+    for (const auto& child : m_children)
+        if (child->GetPath().CompareNoCase(path) == 0) {
+            // One node per name: the one the tree holds stays.
+            delete node;
+            return child.get();
+        }
+    m_children.emplace_back(node);
+    // An undone deletion: the file it names is the tree's again and must
+    // not be deleted (then written back from a snapshot) by the commit.
+    const UT_String diskPath = node->GetDiskPath();
+    std::erase_if(m_pendingDeletions,
+                  [&diskPath](const std::unique_ptr<TB_Node>& gone) { return gone->GetDiskPath() == diskPath; });
     SetModified(true);
     return node;
+}
+
+bool TB_CatalogNode::RemoveChild(TB_Node* node)
+{
+    const auto it = std::find_if(m_children.begin(), m_children.end(),
+                                 [node](const std::unique_ptr<TB_Node>& child) { return child.get() == node; });
+    if (it == m_children.end())
+        return false;
+    m_pendingDeletions.push_back(std::move(*it));
+    m_children.erase(it);
+    SetModified(true);
+    return true;
+}
+
+void TB_CatalogNode::RemoveAllChildren()
+{
+    while (!m_children.empty())
+        RemoveChild(m_children.front().get());
+}
+
+TB_Node* TB_CatalogNode::FindNodeByPath(const UT_String& path)
+{
+    if (m_children.empty())
+        Rescan(false);
+    const std::string& wanted = path.str();
+    for (const auto& child : m_children) {
+        const UT_String childPath = child->GetPath();
+        if (childPath.CompareNoCase(path) == 0)
+            return child.get();
+        // Below the child only when the child's path is a whole leading
+        // part of the wanted one, not merely a prefix of a longer name.
+        const std::string& prefix = childPath.str();
+        const bool below = wanted.size() > prefix.size() && wanted[prefix.size()] == '/' &&
+                           UT_String(wanted.substr(0, prefix.size())).CompareNoCase(childPath) == 0;
+        if (below)
+            if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
+                if (TB_Node* found = catalog->FindNodeByPath(path))
+                    return found;
+    }
+    return nullptr;
+}
+
+bool TB_CatalogNode::Rename(const UT_String& newName)
+{
+    if (!IsAcceptableName(newName)) {
+        Alert("IDS_RENAME_ERROR", "IDS_RENAME_BAD_NAME");
+        return false;
+    }
+    if (newName.CompareNoCase(GetName()) == 0)
+        return false;
+    if (!IsDeferred()) {
+        if (TB_MoveToFreeName(GetDiskPath(), JoinPath(GetDiskFolder(), newName)) != 0) {
+            Alert("IDS_RENAME_ERROR", "IDS_NO_RENAME_CATALOG");
+            return false;
+        }
+        SetDiskName(newName);
+    }
+    SetName(newName);
+    SetModified(true);
+    return true;
+}
+
+void TB_CatalogNode::CommitDeletions()
+{
+    // Each removal is built from the disk path, which still names the
+    // catalog's old folder while its own rename waits.
+    for (const auto& node : m_pendingDeletions)
+        node->RemoveFromDisk();
+    m_pendingDeletions.clear();
+}
+
+void TB_CatalogNode::Commit()
+{
+    CommitDeletions();
+    if (HasPendingChanges()) {
+        NSFileManagerRef manager = NSFileManagerRef_defaultManager();
+        const UT_String diskPath = GetDiskPath();
+        if (IsRenamePending()) {
+            const UT_String target = JoinPath(GetDiskFolder(), GetName());
+            const bool moved = NSFileManagerRef_fileExistsAtPath(manager, diskPath.str())
+                                   ? TB_MoveToFreeName(diskPath, target) == 0
+                                   : NSFileManagerRef_createDirectoryAtPath(manager, target.str());
+            if (!moved) {
+                Alert("IDS_RENAME_ERROR", "IDS_NO_RENAME_CATALOG");
+                return;
+            }
+            SetDiskName(GetName());
+        } else if (!NSFileManagerRef_fileExistsAtPath(manager, diskPath.str())) {
+            NSFileManagerRef_createDirectoryAtPath(manager, diskPath.str());
+        }
+    }
+    for (const auto& child : m_children)
+        child->Commit();
+    SetModified(false);
+}
+
+void TB_CatalogNode::RemoveFromDisk()
+{
+    if (!IsDeferred())
+        return;
+    const UT_String diskPath = GetDiskPath();
+    // A link goes as a link: what it points at is not the library's.
+    if (!TB_IsSymbolicLink(diskPath)) {
+        CommitDeletions();
+        for (const auto& child : m_children)
+            child->RemoveFromDisk();
+    }
+    const int error = TB_RemoveEmptyFolder(diskPath);
+    if (error == ENOTEMPTY)
+        Alert("IDS_DELETE_ERROR", "IDS_CATALOG_KEPT_UNLISTED");
+    else if (error)
+        Alert("IDS_DELETE_ERROR", "IDS_NO_DELETE_CATALOG");
+}
+
+bool TB_CatalogNode::HoldsName(const UT_String& name) const
+{
+    // The disk name too: a folder renamed in the library is still on disk
+    // under its old name until the commit.
+    auto holds = [&name](const std::unique_ptr<TB_Node>& node) {
+        return node->GetName().CompareNoCase(name) == 0 || node->GetDiskName().CompareNoCase(name) == 0;
+    };
+    return std::any_of(m_children.begin(), m_children.end(), holds) ||
+           std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(), holds);
+}
+
+bool TB_CatalogNode::IsPendingDeletion(const UT_String& diskPath) const
+{
+    return std::any_of(m_pendingDeletions.begin(), m_pendingDeletions.end(),
+                       [&diskPath](const std::unique_ptr<TB_Node>& node) {
+                           return node->GetDiskPath().CompareNoCase(diskPath) == 0;
+                       });
+}
+
+void TB_CatalogNode::Rescan(bool force)
+{
+    const UT_String folder = GetDiskPath();
+    TB_FolderEnumeratorRef listing = TB_Bridges_enumerateFolder(folder);
+    if (!listing)
+        return;
+    TB_Date folderDate;
+    if (TB_Bridges_folderDate(listing.get(), &folderDate)) {
+        if (folderDate != GetDate())
+            SetDate(folderDate);
+        else if (!m_children.empty() && !force)
+            return;
+    }
+    if (!IsDeferred())
+        m_children.clear();
+    const bool hideSystemNames = HidesSystemNames(folder);
+    for (;;) {
+        TB_Date date;
+        bool isFolder = false;
+        uint64_t size = 0;
+        uint32_t permissions = 0;
+        const UT_String name =
+            TB_Bridges_nextFolderEntry(listing.get(), &date, &isFolder, &size, &permissions, hideSystemNames);
+        if (name.IsEmpty())
+            break;
+        if ((permissions & kReadBits) == 0 || name.str().front() == '.')
+            continue;
+        if (IsDeferred() && IsPendingDeletion(JoinPath(folder, name)))
+            continue;
+        if (isFolder) {
+            if (HoldsName(name))
+                continue;
+            auto* catalog = new TB_CatalogNode(this, name, date, false);
+            catalog->SetReadOnly((permissions & kWriteBits) == 0);
+            m_children.emplace_back(catalog);
+        } else if (TB_Node* node = MakeChildForFile(name, date, size, permissions)) {
+            m_children.emplace_back(node);
+        }
+    }
+}
+
+TB_Node* TB_CatalogNode::MakeChildForFile(const UT_String& name, const TB_Date& date, uint64_t size,
+                                          uint32_t permissions)
+{
+    if (HoldsName(name))
+        return nullptr;
+    const std::unique_ptr<DD_DragFileDescriptor> kind(DD_CreateFileDescriptor(name));
+    const auto size32 = static_cast<uint32_t>(size);
+    TB_Node* node = nullptr;
+    if (dynamic_cast<DD_DragImageFileDescriptor*>(kind.get()))
+        node = new TB_ImageFileNode(this, name, {}, {}, size32, date, TB_ImageFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragMovieFileDescriptor*>(kind.get()))
+        node = new TB_MovieFileNode(this, name, {}, {}, size32, date, TB_MovieFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragSoundFileDescriptor*>(kind.get()))
+        node = new TB_SoundFileNode(this, name, {}, {}, size32, date, TB_SoundFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragTemplateFileDescriptor*>(kind.get())) {
+        const TB_ZarvonixTemplate::Info info = TB_ZarvonixTemplate::ReadTemplateInfo(JoinPath(GetDiskPath(), name));
+        if (!info.valid)
+            return nullptr;
+        node = new TB_ZarvonixTemplate(this, name, info.artist, info.copyright, info.version, size32, date, false);
+    }
+    if (node)
+        node->SetReadOnly((permissions & kWriteBits) == 0);
+    return node;
+}
+
+UT_String TB_CatalogNode::IncrementName(const UT_String& name)
+{
+    const std::string& text = name.str();
+    const size_t open = text.rfind('(');
+    int number = 0;
+    int digits = 0;
+    if (open != std::string::npos)
+        while (open + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[open + 1 + digits])) &&
+               digits < 9)
+            number = number * 10 + (text[open + 1 + digits++] - '0');
+    if (digits == 0)
+        return UT_String(text + " (2)");
+    // The character before the parenthesis is the space the numbered form
+    // puts there.
+    const std::string stem = text.substr(0, open == 0 ? 0 : open - 1);
+    return UT_String(stem + " (" + std::to_string(number + 1) + ")");
+}
+
+bool TB_CatalogNode::IsNameTakenOnDisk(const UT_String& name) const
+{
+    const UT_String path = JoinPath(GetDiskPath(), name);
+    if (!NSFileManagerRef_fileExistsAtPath(NSFileManagerRef_defaultManager(), path.str()) &&
+        !TB_IsSymbolicLink(path))
+        return false;
+    return std::none_of(m_children.begin(), m_children.end(), [&name](const std::unique_ptr<TB_Node>& child) {
+        return child->IsRenamePending() && child->GetDiskName().CompareNoCase(name) == 0;
+    });
+}
+
+bool TB_CatalogNode::IsNameTaken(const UT_String& base, const UT_String& extension) const
+{
+    std::string full = base.str();
+    const std::string& ext = extension.str();
+    const bool endsWithExtension =
+        full.size() >= ext.size() && UT_String(full.substr(full.size() - ext.size())).CompareNoCase(extension) == 0;
+    if (!ext.empty() && !endsWithExtension)
+        full += (ext.front() == '.' ? "" : ".") + ext;
+    const UT_String name(full);
+    if (std::any_of(m_children.begin(), m_children.end(),
+                    [&name](const std::unique_ptr<TB_Node>& child) { return child->GetName().CompareNoCase(name) == 0; }))
+        return true;
+    // A name waiting for deletion is still the old file's on disk until the
+    // commit; a new node of that name could not be written beside it, and
+    // an undo of the deletion must find it free: it counts as taken.
+    return IsNameTakenOnDisk(name);
+}
+
+UT_String TB_CatalogNode::MakeUniqueName(const UT_String& base, const UT_String& extension) const
+{
+    UT_String candidate = base;
+    while (IsNameTaken(candidate, extension))
+        candidate = IncrementName(candidate);
+    return candidate;
 }

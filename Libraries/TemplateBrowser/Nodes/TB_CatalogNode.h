@@ -19,9 +19,45 @@ public:
 
     bool HasPendingChanges() const override;
     void SetParent(TB_Node* parent) override;
+    // The new name as it stands (folders have no extension).
+    bool Rename(const UT_String& newName) override;
+    // Pending deletions first (each at the path it has on disk now), then
+    // the catalog's own rename or creation, then its children.
+    void Commit() override;
+    // Removes what the library lists in the folder, then the folder only
+    // when nothing else is left in it: the user's other files stay.
+    void RemoveFromDisk() override;
 
-    // Takes the node; the catalog has a change to commit.
+    // Reads the folder: unchanged since the last scan (and not forced) it
+    // is left alone; a deferred catalog keeps its children and their
+    // pending changes and adds only what is new. Hidden, unreadable and
+    // pending-deleted entries are left out, and so are the system folders
+    // in a listing of "/" or of a folder mounted under a system root.
+    void Rescan(bool force);
+    // The node for one file of the folder, or null (a name the catalog
+    // holds already, a kind the library does not show, a damaged template).
+    TB_Node* MakeChildForFile(const UT_String& name, const TB_Date& date, uint64_t size, uint32_t permissions);
+
+    // Takes the node; the catalog has a change to commit. A pending deletion
+    // of the same disk path is withdrawn: the tree holds that file again.
     TB_Node* AddChild(TB_Node* node);
+    // Moves the child among the pending deletions; false when it is not one
+    // of the catalog's children.
+    bool RemoveChild(TB_Node* node);
+    void RemoveAllChildren();
+    // The node at `path` (its current path, letter case ignored) in this
+    // catalog or below it, scanning a catalog not read yet; null when none.
+    TB_Node* FindNodeByPath(const UT_String& path);
+    bool ContainsPath(const UT_String& path) { return FindNodeByPath(path) != nullptr; }
+
+    // The first of `base`, `base (2)`, `base (3)`... that no child, and no
+    // file of the folder, takes with the extension; without the extension.
+    UT_String MakeUniqueName(const UT_String& base, const UT_String& extension) const;
+    bool IsNameTaken(const UT_String& base, const UT_String& extension) const;
+    // "Walk" gives "Walk (2)", "Walk (2)" gives "Walk (3)".
+    static UT_String IncrementName(const UT_String& name);
+    // Something is on disk at the name, and no pending rename moves it away.
+    bool IsNameTakenOnDisk(const UT_String& name) const;
     int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
     int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }
@@ -32,6 +68,10 @@ protected:
     static void LoadArray(DB_Archive& archive, NodeArray& nodes);
 
 private:
+    void CommitDeletions();
+    bool HoldsName(const UT_String& name) const;
+    bool IsPendingDeletion(const UT_String& diskPath) const;
+
     NodeArray m_pendingDeletions;
     NodeArray m_children;
 };

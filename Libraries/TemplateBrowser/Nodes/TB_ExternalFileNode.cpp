@@ -123,6 +123,14 @@ bool TB_ExternalFileNode::WritePending(const UT_String& path) const
     return error == 0 || (error == EEXIST && TB_FileHolds(path, bytes, size));
 }
 
+void TB_ExternalFileNode::RemoveFromDisk()
+{
+    if (m_pending && m_pending->HasContents() &&
+        !TB_FileHolds(GetDiskPath(), m_pending->GetContents(false), m_pending->GetSize()))
+        return;
+    TB_Node::RemoveFromDisk();
+}
+
 void TB_ExternalFileNode::Commit()
 {
     const UT_String folder = GetDiskFolder();

@@ -33,6 +33,9 @@ public:
     DD_DragObject* MakeDragObject() override;
     NSImageRef GetIcon() override;
     void Commit() override;
+    // A file whose bytes are still pending owns its name on disk only when
+    // the file there holds them: anything else is the user's and stays.
+    void RemoveFromDisk() override;
 
     // The node's file for a drag: its pending bytes, else its file on disk.
     DD_DragFile* MakeDragFile() const;

@@ -5,6 +5,8 @@
 #include "Interface/MessagePanel.h"
 #include "Thumbnails/TB_ThumbnailComposer.h"
 
+#include <string>
+
 TB_Node::TB_Node(const UT_String& name, bool modified)
     : m_diskName(name), m_date(TB_Date::Now()), m_name(name), m_modified(modified), m_extension(ExtensionOf(name))
 {
@@ -37,6 +39,13 @@ UT_String TB_Node::JoinPath(const UT_String& folder, const UT_String& name)
         path += "/";
     path += name;
     return path;
+}
+
+bool TB_Node::IsAcceptableName(const UT_String& name)
+{
+    const std::string& text = name.str();
+    return !text.empty() && text.find('/') == std::string::npos && text.find('\0') == std::string::npos &&
+           text.front() != '.';
 }
 
 void TB_Node::Load(DB_Archive& archive)
@@ -74,7 +83,13 @@ void TB_Node::Save(DB_Archive& archive) const
 
 bool TB_Node::Rename(const UT_String& newName)
 {
-    UT_String candidate = newName.GetLastPathComponent();
+    // A separator or a leading full stop would move the file elsewhere or
+    // hide it from the next scan.
+    if (!IsAcceptableName(newName)) {
+        Alert("IDS_RENAME_ERROR", "IDS_RENAME_BAD_NAME");
+        return false;
+    }
+    UT_String candidate = newName;
     const UT_String extension = ExtensionOf(candidate);
     if (!m_extension.IsEmpty() && (extension.IsEmpty() || extension.CompareNoCase(m_extension) != 0))
         candidate = candidate + "." + m_extension;
@@ -121,7 +136,9 @@ void TB_Node::RemoveFromDisk()
 {
     if (!IsDeferred())
         return;
-    const UT_String path = JoinPath(GetDiskFolder(), m_diskName);
+    // What is on disk now: a pending rename of this node or of a folder
+    // above it has not happened yet.
+    const UT_String path = GetDiskPath();
     NSFileManagerRef manager = NSFileManagerRef_defaultManager();
     if (NSFileManagerRef_fileExistsAtPath(manager, path.str()) &&
         !NSFileManagerRef_removeFileAtPath(manager, path.str()))

@@ -72,6 +72,10 @@ public:
     static UT_String JoinPath(const UT_String& folder, const UT_String& name);
     // The text after the last full stop of the last component.
     static UT_String ExtensionOf(const UT_String& name);
+    // A name the library may give a file or folder in the user's folders:
+    // one component that stays where it is and stays visible to a scan (no
+    // "/" or NUL, not "." or "..", no leading full stop).
+    static bool IsAcceptableName(const UT_String& name);
     // The critical alert of the library with the node's name as argument.
     void Alert(const char* title, const char* message) const;
 

@@ -88,6 +88,8 @@ TEST_F(TemplateCommitTests, AFailedStepLeavesNothingBehindAndTheNextCommitWrites
     const TB_FileStep steps[] = {TB_FileStep::kCreate, TB_FileStep::kWrite, TB_FileStep::kFlush, TB_FileStep::kMove};
     for (TB_FileStep step : steps) {
         SCOPED_TRACE(int(step));
+        // A catalog holds one node per name: each round starts a new tree.
+        root = std::make_unique<TB_CatalogAliasNode>("Local", UT_String(folder.Path()), true);
         const auto before = Listing(folder.Path());
         TB_ZarvonixTemplate* node = NewTemplate("Walk.zvx");
         TB_SetFileFaultHook([step](TB_FileStep at, const std::string&) { return at == step ? ENOSPC : 0; });

@@ -77,7 +77,12 @@ TEST_F(TemplateNodeTests, RenameKeepsTheKindAndRefusesACaseChange)
     const Case cases[] = {
         {"Run.zvx", "Walk", true, "Walk.zvx"},
         {"Run.zvx", "Walk.txt", true, "Walk.txt.zvx"},
-        {"Run.zvx", "/some/folder/Walk.ZVX", true, "Walk.ZVX"},
+        // A separator or a leading full stop would move or hide the file.
+        {"Run.zvx", "/some/folder/Walk.ZVX", false, "Run.zvx"},
+        {"Run.zvx", "a/b", false, "Run.zvx"},
+        {"Run.zvx", "..", false, "Run.zvx"},
+        {"Run.zvx", "../x", false, "Run.zvx"},
+        {"Run.zvx", ".x", false, "Run.zvx"},
         {"Run.zvx", "run.ZVX", false, "Run.zvx"},
         {"Run.zvx", "RUN", false, "Run.zvx"},
         {"Rain.wav", "Storm.mp3", true, "Storm.mp3.wav"},
