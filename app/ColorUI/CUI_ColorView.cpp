@@ -5,6 +5,7 @@
 #include "ColorUI/CUI_RenameController.h"
 #include "ColorUI/CUI_TintOffsetController.h"
 
+#include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "ColorValues/CM_TintOffsetParam.h"
 #include "Interface/MessagePanel.h"
