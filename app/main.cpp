@@ -1,4 +1,5 @@
 #include "CanvasViews/CanvasViewClasses.h"
+#include "ColorUI/PropertyBarController.h"
 #include "Shell/CCorvaneApp.h"
 #include "Shell/ShellAssertion.h"
 #include "Shell/KivoHelpManager.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     SceneListWindowController_register();
     DopeSheetViewController_register();
     TimelineController_register();
+    PropertyBarController_register();
     // The drawing and scene tools, their managers' responders and the
     // playback responder.
     WindowSideInstalls_install();

@@ -20,7 +20,7 @@ struct PropertyTabEditsRow {
 };
 
 constexpr PropertyTabEditsRow PropertyTabEditsCamera[] = {
-    {0, "MoveCameraNS"}, {1, "MoveCameraEW"}, {2, "MoveCameraFB"}, {7, "CameraZoom"}, {7, "CameraMode"},
+    {0, "MoveCameraNS"}, {1, "MoveCameraEW"}, {2, "MoveCameraFB"}, {7, "CameraMode"}, {7, "CameraZoom"},
 };
 
 constexpr PropertyTabEditsRow PropertyTabEditsDrawing[] = {

@@ -228,6 +228,12 @@ int32_t TrajectoryTabView_changeValue(AS_PegLevelObj* peg, CAnimationSetObj* set
     UT_UndoRedoManager* history = set->GetCommandHistory();
     if (!history)
         return 0;
+    // A scale key is the typed scale over the base scale: a base of 0 (or a
+    // broken one) would store an infinite key.
+    const AS_CommonPegLevel& shared = *peg->GetCommon();
+    const double base = which == 2 ? shared.GetBaseScaleY() : which == 3 ? shared.GetBaseScaleX() : 1.0;
+    if (base == 0.0 || !std::isfinite(base) || !std::isfinite(value->value))
+        return 0;
     const double frame = TrajectoryTabViewEditFrame(*peg, point, *value);
     const double rel = frame - peg->GetStartFrame();
     history->BeginGroup();

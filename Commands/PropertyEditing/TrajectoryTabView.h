@@ -64,7 +64,8 @@ enum TrajectoryAddStatus : int32_t {
 int32_t TrajectoryTabView_getPointInfo(AS_PegLevelObj* peg, C3DFunctionPoint* point, TrajectoryPointInfo* info);
 // which: 0 rotation, 1 pivot, 2 north-south scale, 3 east-west scale. A key
 // the edit needs at the frame is added in the same undo step, so undo gives
-// the curve back as it was.
+// the curve back as it was. 0, with nothing recorded, for a scale edit on a
+// base scale of 0 and for a value that is not a number.
 int32_t TrajectoryTabView_changeValue(AS_PegLevelObj* peg, CAnimationSetObj* animationSet, C3DFunctionPoint* point,
                                       int32_t which, const TrajectoryValue* value);
 // which: 0 move, 1 tension, 2 continuity, 3 bias.

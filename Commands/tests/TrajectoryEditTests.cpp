@@ -140,6 +140,27 @@ TEST_F(TrajectoryEdit, StoredKeysLeaveOutTheStaticPart)
     EXPECT_EQ(TrajectoryTabView_getPointInfo(nullptr, PathPointAt(8), &info), 0);
 }
 
+// A scale over a base scale of 0 has no key value: the edit is refused
+// whole, the curves as they were, and nothing is recorded.
+TEST_F(TrajectoryEdit, ScaleEditOnAZeroBaseScaleIsRefused)
+{
+    struct Case {
+        int32_t which;
+        double baseNS, baseEW, value;
+    } cases[] = {{2, 0, 1, 2}, {3, 1, 0, 2}, {2, 1, 1, std::nan("")}, {3, 1, 1, INFINITY}};
+    for (const Case& c : cases) {
+        Shared().SetBaseScaleY(c.baseNS);
+        Shared().SetBaseScaleX(c.baseEW);
+        const double ns = Shared().GetScaleNSCurve()->Evaluate(6);
+        const double ew = Shared().GetScaleEWCurve()->Evaluate(6);
+        TrajectoryValue v = At(6, c.value);
+        EXPECT_EQ(TrajectoryTabView_changeValue(peg, &set, nullptr, c.which, &v), 0);
+        EXPECT_EQ(History().GetUndoCount(), 0u);
+        EXPECT_DOUBLE_EQ(Shared().GetScaleNSCurve()->Evaluate(6), ns);
+        EXPECT_DOUBLE_EQ(Shared().GetScaleEWCurve()->Evaluate(6), ew);
+    }
+}
+
 // Proportional scaling: a north-south edit moves both keys in one step, an
 // east-west edit the horizontal key alone.
 TEST_F(TrajectoryEdit, ProportionalScalingCouplesOnlyNorthSouthEdits)

@@ -51,9 +51,10 @@ public:
     // The warnings of the last import, in the order first met.
     const FL_WarningList& GetWarnings() const { return m_warnings; }
 
-    // Bounds on what a movie may ask to be built: entries of all its
-    // display lists together, and slots times frames of the pegs.
-    static constexpr uint64_t kMaxSlotFrames = 4'000'000;
+    // The most slots times frames a movie may ask the pegs for: each is six
+    // values and a key of every curve, and each key of a motion path 40
+    // samples (8 objects moving through 16,384 frames).
+    static constexpr uint64_t kMaxSlotFrames = 131'072;
 
 private:
     class ProgressAdapter;

@@ -17,7 +17,10 @@
 #include "Export/FL_ExportContext.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_DopeSheetLevelObj.h"
+#include "Drawing/GR_BitmapDrawingObj.h"
+#include "Movie/flaBitmap.h"
 #include "Movie/flaFrame.h"
+#include "Persistent/BM_ZVXBitmap.h"
 #include "Movie/flaMovie.h"
 #include "MovieImport/FL_DepthSlots.h"
 #include "MovieImport/FL_FlashImport.h"
@@ -268,6 +271,28 @@ TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
     EXPECT_FALSE(ImportThroughHistory(&flat));
     EXPECT_EQ(StateOf(target), before);
     EXPECT_EQ(alerts.size(), 1u);
+
+    // More slots times frames than the pegs may hold: refused before a level
+    // is made.
+    flaMovie crowd(nullptr, nullptr, nullptr);
+    crowd.SetSize(400, 300);
+    crowd.SetAspect(400.0 / 300.0);
+    crowd.AddFrames(int(FL_FlashImport::kMaxSlotFrames / 1000) + 1);
+    std::vector<std::unique_ptr<flaPlacement>> placed;
+    for (int s = 0; s < 1000; ++s) {
+        auto* shape = new flaShape;
+        AddSquare(*shape, Solid(9, 9, 9), 0, 0, 0.01f);
+        crowd.AddShape(shape);
+        placed.push_back(std::make_unique<flaPlacement>());
+        placed.back()->SetDepth(s + 1);
+        placed.back()->SetX(0.001f * float(s));
+        crowd.PlaceShapeAt(shape, placed.back().get(), 0);
+    }
+    alerts.clear();
+    EXPECT_FALSE(ImportThroughHistory(&crowd));
+    EXPECT_EQ(StateOf(target), before);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
     fs::remove_all(folder);
     CAnimationSetObj::SetCurrent(&project.set);
 }
@@ -650,4 +675,82 @@ TEST_F(FlashImportTests, WhatCannotComeAlongIsNamedOnceInOneAlertInTheOrderMet)
     EXPECT_EQ(alerts[0].find(texture), alerts[0].rfind(texture));
     // Both shapes still come in, as vector drawings of one slot each.
     EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_VectorKind).size(), 1u + 2u);
+}
+
+TEST_F(FlashImportTests, JpegBitmapRectanglesBecomeBitmapDrawingsOfTheirKinds)
+{
+    const std::string folder = FlashTestFolder("FlashImportBitmaps");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string jpg = folder + "/picture.jpg";
+    const FlashToolRun encode =
+        FlashRunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=96x64 -frames:v 1 -q:v 3 '" + jpg + "' 2>&1");
+    if (encode.status != 0)
+        GTEST_SKIP() << "ffmpeg makes the JPEG: " << encode.output;
+    std::ifstream in(jpg, std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), {});
+    fs::remove_all(folder);
+
+    flaMovie movie(nullptr, nullptr, nullptr);
+    movie.SetSize(400, 300);
+    movie.SetAspect(400.0 / 300.0);
+    movie.AddFrames(4);
+    auto* image = new flaBitmap;
+    image->SetData(jpeg.data(), uint32_t(jpeg.size()));
+    const int bitmapId = movie.AddJpeg2Image(image);
+    std::vector<std::unique_ptr<flaPlacement>> placements;
+    // The picture's rectangle at one twip a pixel's twentieth: 96 by 64
+    // pixels of the 400-pixel frame.
+    const auto rectangle = [&](float left, float top) {
+        auto* shape = new flaShape;
+        auto* fill = new flaStyle;
+        fill->SetKind(flaStyle::kBitmap);
+        fill->AssignBitmapId(bitmapId);
+        flaPlacement matrix;
+        matrix.SetScaleX(20.0f);
+        matrix.SetScaleY(20.0f);
+        fill->SetPlacement(matrix);
+        const float w = 96.0f / 400, h = 64.0f / 400;
+        auto* path = new flaPath;
+        for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+                 {left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}, {left, top}})
+            path->AddPoint(x, y);
+        auto* ps = new flaPathStyle;
+        ps->SetKind(flaPathStyle::kPolyline);
+        ps->SetFill1(fill);
+        shape->AddPath(path, ps);
+        movie.AddShape(shape);
+        return shape;
+    };
+    flaShape* still = rectangle(0.1f, 0.1f);
+    flaShape* moving = rectangle(0.5f, 0.3f);
+    for (int f = 0; f < 4; ++f) {
+        placements.push_back(std::make_unique<flaPlacement>());
+        placements.back()->SetDepth(1);
+        movie.PlaceShapeAt(still, placements.back().get(), f);
+        placements.push_back(std::make_unique<flaPlacement>());
+        placements.back()->SetDepth(2);
+        placements.back()->SetRotation(0.1f * float(f));
+        movie.PlaceShapeAt(moving, placements.back().get(), f);
+    }
+    CAnimationSetObj::SetCurrent(&target);
+    ASSERT_TRUE(ImportThroughHistory(&movie));
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    const std::vector<AS_DopeSheetLevelObj*> bitmaps = LevelsOfKind(*target.GetCurrentScene(), kAS_BitmapKind);
+    ASSERT_EQ(bitmaps.size(), 2u) << "one level for the moving picture, one for the still one";
+    for (AS_DopeSheetLevelObj* level : bitmaps) {
+        auto* cells = dynamic_cast<AS_DrawingLevelObj*>(level);
+        ASSERT_NE(cells, nullptr);
+        for (int f = 0; f < 4; ++f) {
+            AS_DopeSheetDrawingObj* cell = cells->GetDrawingAt(f);
+            ASSERT_NE(cell, nullptr) << f;
+            auto* picture = dynamic_cast<GR_BitmapDrawingObj*>(cell->GetDrawing());
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(picture->GetBitmap(), nullptr);
+            EXPECT_EQ(picture->GetBitmap()->GetWidth(), 96u);
+            EXPECT_EQ(picture->GetBitmap()->GetHeight(), 64u);
+        }
+    }
+    // No vector drawing was made of them.
+    EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_VectorKind).size(), 1u);
 }

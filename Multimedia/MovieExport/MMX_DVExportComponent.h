@@ -11,6 +11,7 @@ public:
 
     std::vector<MMX_ExportMediaEntry> GetMediaList() const override;
     std::string GetFileExtension() const override { return "dv"; }
+    std::string GetName() const override { return "DV Stream"; }
 
 protected:
     std::optional<MMX_FFmpegWriter::Video> VideoStream(int rateNum, int rateDen) const override;

@@ -120,6 +120,16 @@ std::unique_ptr<MMX_ExportComponent> MMX_OpenExportComponent(uint32_t subtype)
     return it == table.end() || !it->second ? nullptr : it->second();
 }
 
+std::vector<uint32_t> MMX_ExportComponentSubtypes()
+{
+    std::vector<uint32_t> subtypes;
+    for (const auto& [subtype, maker] : MMX_ComponentTable()) {
+        if (maker)
+            subtypes.push_back(subtype);
+    }
+    return subtypes;
+}
+
 MMX_ExportComponentMaker MMX_RegisterExportComponent(uint32_t subtype, MMX_ExportComponentMaker maker)
 {
     auto& table = MMX_ComponentTable();

@@ -33,6 +33,8 @@ public:
     virtual std::vector<MMX_ExportMediaEntry> GetMediaList() const = 0;
     // The file extension the component writes, without the dot.
     virtual std::string GetFileExtension() const = 0;
+    // The name the user sees for the component; empty when it has none.
+    virtual std::string GetName() const { return {}; }
 
     const QT_AtomContainer& GetSettings() const { return m_settings; }
     // 0, or a parameter error (nothing changed) when `settings` is not a
@@ -70,6 +72,8 @@ using MMX_ExportComponentMaker = std::function<std::unique_ptr<MMX_ExportCompone
 
 // A new component of the subtype; null when the table has none.
 std::unique_ptr<MMX_ExportComponent> MMX_OpenExportComponent(uint32_t subtype);
+// The subtypes of the table, in its order.
+std::vector<uint32_t> MMX_ExportComponentSubtypes();
 // Puts a component into the table under its subtype (an empty maker takes it
 // out); answers the maker it replaced. For components outside the four.
 MMX_ExportComponentMaker MMX_RegisterExportComponent(uint32_t subtype, MMX_ExportComponentMaker maker);

@@ -10,6 +10,7 @@ public:
 
     std::vector<MMX_ExportMediaEntry> GetMediaList() const override;
     std::string GetFileExtension() const override { return "png"; }
+    std::string GetName() const override { return "Image Sequence"; }
     static std::string ImagePath(const std::string& path, int64_t number);
 
 protected:

@@ -537,6 +537,12 @@ int32_t MMX_MovieBuilder::ExportToFile(CAnimationSetObj* set, const std::string&
     std::vector<std::string> finals;
     if (result == 1 && m_writtenFiles.empty())
         result = 0;
+    // An empty file is no movie: it must not take the old one's place.
+    for (const std::string& written : m_writtenFiles) {
+        std::error_code sizeError;
+        if (result == 1 && (std::filesystem::file_size(written, sizeError) == 0 || sizeError))
+            result = 0;
+    }
     if (result == 1) {
         for (const std::string& written : m_writtenFiles) {
             const std::string name = std::filesystem::path(written).filename().string();

@@ -11,6 +11,7 @@ public:
 
     std::vector<MMX_ExportMediaEntry> GetMediaList() const override;
     std::string GetFileExtension() const override { return "mov"; }
+    std::string GetName() const override { return "QuickTime Movie"; }
 
 protected:
     std::optional<MMX_FFmpegWriter::Video> VideoStream(int rateNum, int rateDen) const override;

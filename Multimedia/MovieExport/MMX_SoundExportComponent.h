@@ -9,6 +9,7 @@ public:
 
     std::vector<MMX_ExportMediaEntry> GetMediaList() const override;
     std::string GetFileExtension() const override { return "wav"; }
+    std::string GetName() const override { return "Wave"; }
 
 protected:
     std::optional<MMX_FFmpegWriter::Video> VideoStream(int, int) const override { return std::nullopt; }

@@ -261,6 +261,10 @@ void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std:
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type)
 {
     panel->requiredType = type;
+    // A type chosen while the panel runs (an export format picked in its
+    // accessory) names the file from then on.
+    if (QFileDialog* dialog = panel->dialog.data(); dialog && !panel->openPanel)
+        dialog->setDefaultSuffix(type ? QString::fromStdString(*type) : QString());
 }
 void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title) { panel->title = title; }
 void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt) { panel->prompt = prompt; }

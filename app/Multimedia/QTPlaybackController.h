@@ -1,5 +1,7 @@
 #pragma once
 
+// The inline accessors read the view: its whole type is needed here.
+#include "Multimedia/CustomMovieView.h"
 #include "Multimedia/PlaybackController.h"
 
 #include <QPointer>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <string>
 
-class CustomMovieView;
 class MMX_MoviePlayer;
 
 // The movie player: the playback window playing a written movie file

@@ -264,6 +264,10 @@ CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlaye
 // then the command does nothing. Returns the exporter installed before.
 using CCorvaneAppMovieExporter = std::function<void()>;
 CCorvaneAppMovieExporter CCorvaneApp_setMovieExporter(CCorvaneAppMovieExporter exporter);
+// The File menu's other export commands ("onExport:", "onFlashExport:",
+// "appendMovie:"), installed by the program as the movie exporter is; until
+// then each does nothing. Returns the command installed before.
+CCorvaneAppMovieExporter CCorvaneApp_setExportCommand(const std::string& action, CCorvaneAppMovieExporter command);
 // Suspend and resume the application's modal-mode bookkeeping around a
 // foreign dialog's own modal loop (the movie export).
 void CCorvaneApp_stopModalHandling();

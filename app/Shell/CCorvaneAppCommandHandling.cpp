@@ -21,6 +21,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -65,6 +67,14 @@ CCorvaneAppMovieExporter& CommandHandlingMovieExporter()
 {
     static CCorvaneAppMovieExporter exporter;
     return exporter;
+}
+
+const char* const kCommandHandlingExportActions[] = {"onExport:", "onFlashExport:", "appendMovie:"};
+
+std::map<std::string, CCorvaneAppMovieExporter>& CommandHandlingExportCommands()
+{
+    static std::map<std::string, CCorvaneAppMovieExporter> commands;
+    return commands;
 }
 
 } // namespace
@@ -122,6 +132,17 @@ void CCorvaneApp::addCommandHandlingActions()
         if (m_currentDocument && exporter)
             exporter();
     });
+    for (const char* action : kCommandHandlingExportActions) {
+        const std::string name = action;
+        addAction(action, [this, name](NSValidatedUserInterfaceItem*) {
+            const auto it = CommandHandlingExportCommands().find(name);
+            // Copied: the command may be replaced while it runs.
+            const CCorvaneAppMovieExporter command = it == CommandHandlingExportCommands().end()
+                                                         ? CCorvaneAppMovieExporter() : it->second;
+            if (m_currentDocument && command)
+                command();
+        });
+    }
     addAction("undo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("undo:", sender); });
     addAction("redo:", [this](NSValidatedUserInterfaceItem* sender) { forwardToDocument("redo:", sender); });
     for (const auto& [action, window] : kCommandHandlingSceneWindows) {
@@ -148,6 +169,11 @@ CCorvaneAppDocumentPlayer CCorvaneApp_setDocumentPlayer(CCorvaneAppDocumentPlaye
 CCorvaneAppMovieExporter CCorvaneApp_setMovieExporter(CCorvaneAppMovieExporter exporter)
 {
     return std::exchange(CommandHandlingMovieExporter(), std::move(exporter));
+}
+
+CCorvaneAppMovieExporter CCorvaneApp_setExportCommand(const std::string& action, CCorvaneAppMovieExporter command)
+{
+    return std::exchange(CommandHandlingExportCommands()[action], std::move(command));
 }
 
 void CCorvaneApp::playDocument(bool scenePlanning, bool wholeMovie)

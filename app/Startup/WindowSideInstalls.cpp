@@ -5,7 +5,13 @@
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/MMX_PlaybackCtrlDocument.h"
 #include "Multimedia/MovieExportSettingsDialog.h"
+#include "Multimedia/AppendDelegate.h"
+#include "Multimedia/ExportDelegate.h"
+#include "Multimedia/ExportFlashController.h"
+#include "Multimedia/FlashMovieExporterOptionsController.h"
+#include "Multimedia/PlayMovieFile.h"
 #include "Multimedia/QTExportController.h"
+#include "Multimedia/QTPlaybackController.h"
 #include "Multimedia/PlaybackDrawTrace.h"
 #include "ScenePlanning/SP_ScenePlanningToolManagerResponder.h"
 #include "Shell/CCorvaneApp.h"
@@ -13,6 +19,9 @@
 #include "Shell/ProjectDocumentController.h"
 
 #include "Document/CCorvaneDocImp.h"
+#include "Document/FL_FlashExportDocument.h"
+#include "Export/Exporter.h"
+#include "Export/FlashMovieExporter.h"
 
 #include "Controls/DS_MakeDrawingThumbnail.h"
 #include "Controls/InteractivePlaybackResponderEntryPoints.h"
@@ -51,6 +60,27 @@ void WindowSideInstalls_install()
     });
     MMX_MovieBuilder::SetSettingsDialogRunner(MovieExportSettingsDialog_run);
     CCorvaneApp_setMovieExporter(QTExportController_exportMovie);
+    CCorvaneApp_setExportCommand("onExport:", ExportDelegate_runExportCommand);
+    CCorvaneApp_setExportCommand("onFlashExport:", ExportFlashController_exportFlash);
+    CCorvaneApp_setExportCommand("appendMovie:", AppendDelegate_runAppendCommand);
+    FlashMovieExporter::setWriter([](const std::string& path, int quality, bool fullMovie, std::string* report) {
+        CCorvaneDoc* document = CCorvaneApp_currentDocument();
+        CCorvaneDocImp* imp = document ? document->docImp() : nullptr;
+        if (!imp)
+            return 0;
+        UT_String text;
+        const int result = FL_FlashExport_ExportFlashmovie(imp, UT_String(path.c_str()), quality, fullMovie,
+                                                           report ? &text : nullptr);
+        if (report)
+            *report += text.str();
+        return result;
+    });
+    FlashMovieExporter::setOptionsRunner(FlashMovieExporterOptionsController::runForExporter);
+    Exporter_setPlayer([](const std::string& path, bool autoPlay, bool everyFrame, const ExportReport& report,
+                          bool sizesToFit, bool swf) {
+        CorvaneCommandHandling_playMovieFile(new QTPlaybackController, path, autoPlay, everyFrame, report,
+                                             sizesToFit, swf);
+    });
     // The exposure sheet's and the timeline's sound edits open the editor's window.
     SE_SoundLevelEditor_SetPresenter(
         [](std::vector<AS_SoundElement>& elements, int32_t frameCount, int32_t frameRate, uint32_t color) {

@@ -18,14 +18,14 @@ step() {
 }
 
 # import_movie <path>: File > Import Flash Movie… with the keys of an open
-# menu (fourth from the bottom: above Export QuickTime Movie…, Preferences…
-# and Quit), then the path typed into the open panel.
+# menu (seventh from the bottom: above the four exports, Preferences… and
+# Quit), then the path typed into the open panel.
 import_movie() {
   focus "$D"
   xdotool mousemove --window "$D" 15 10 click 1
   popup >/dev/null || fail 94
   sleep 0.3
-  xdotool key Up Up Up Up Return
+  xdotool key Up Up Up Up Up Up Up Return
   PANEL=$(window Open) || fail 92
   settle "$PANEL"
   focus "$PANEL"

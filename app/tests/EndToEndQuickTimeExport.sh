@@ -20,14 +20,14 @@ windowmanager
 DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 
 # export: File > Export QuickTime Movie… with the keys of an open menu: the
-# item is third from the bottom (above Preferences… and Quit), and Up from
-# no selection starts at the bottom.
+# item is sixth from the bottom (above the three other exports, Preferences…
+# and Quit), and Up from no selection starts at the bottom.
 export_movie() {
   focus "$D"
   xdotool mousemove --window "$D" 15 10 click 1
   popup >/dev/null || fail 94
   sleep 0.3
-  xdotool key Up Up Up Return
+  xdotool key Up Up Up Up Up Up Return
 }
 
 start

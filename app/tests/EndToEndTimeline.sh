@@ -56,5 +56,84 @@ done
 shot "$T" timeline-dragging
 xdotool mouseup 1; sleep 0.5
 shot "$T" timeline-dragged
+
+# The Edit menu of the camera view: its first row names the step to undo.
+editmenu() {
+  focus "$C"
+  xdotool mousemove --window "$C" 50 10 click 1
+  M=$(popup) || fail 94
+  sleep 0.5
+  shot "$M" "$1"
+  xdotool key Escape; nopopup
+}
+editmenu editmenu-dragged
+
+# The same step by the bar's own menu: its start frame typed in its dialog.
+focus "$T"
+xdotool mousemove --window "$T" 400 "$Y"; sleep 0.2
+xdotool click 3; popup >/dev/null || fail 94
+xdotool key Down Return
+B=$(window "Bar Start Frame") || fail 92
+focus "$B"
+xdotool type 9; xdotool key Return
+gone "Bar Start Frame" || fail 92
+shot "$T" timeline-typed
+editmenu editmenu-typed
+
+# One undo puts the bar back where the drag found it.
+focus "$T"
+xdotool key ctrl+z; sleep 0.5
+xdotool key ctrl+z; sleep 0.5
+shot "$T" timeline-undone
+
+# The ruler dragged from the first frame: the current frame follows, and the
+# window's title with it.
+RULERY=$((ROW0 - 18))
+focus "$T"
+xdotool mousemove --window "$T" 305 "$RULERY"; sleep 0.2
+xdotool mousedown 1
+for dx in 10 20 30 40 50 60; do
+  xdotool mousemove --window "$T" $((305 + dx)) "$RULERY"; sleep 0.1
+done
+xdotool mouseup 1; sleep 0.5
+F=$(window "Timeline - .* - Frame ([2-9]|[1-9][0-9]+)") || fail 92
+record frame "$(xdotool getwindowname "$F")"
+shot "$T" timeline-ruler
+
+# The eye over the boxes: a click hides all, a second shows all again.
+xdotool mousemove --window "$T" 11 "$RULERY"; sleep 0.2
+xdotool click 1; sleep 0.5
+shot "$T" timeline-hidden
+xdotool click 1; sleep 0.5
+shot "$T" timeline-shown
+
+# A peg from the menu below the rows.
+xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool click 3; sleep 0.5
+xdotool key Down Down Down Down Down Return; sleep 0.5
+shot "$T" timeline-peg
+
+# The peg's end edge (its bar of ten columns in the first row) dragged five
+# columns further with Control held: the bar grows, its loop does not.
+PEGY=$(rowy 0)
+xdotool mousemove --window "$T" 401 "$PEGY"; sleep 0.2
+xdotool keydown ctrl; sleep 0.2
+xdotool mousedown 1
+for dx in 10 20 30 40 50 60 65; do
+  xdotool mousemove --window "$T" $((401 + dx)) "$PEGY"; sleep 0.1
+done
+xdotool mouseup 1; sleep 0.2
+xdotool keyup ctrl; sleep 0.5
+# Away from the bars, so that no cursor or hover is in the picture.
+xdotool mousemove --window "$T" 600 300; sleep 0.3
+shot "$T" timeline-peglonger
+
+# The second tracks pane, the last item of the menu under the outline's rows.
+xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool click 3; popup >/dev/null || fail 94
+xdotool key Up Return; nopopup
+xdotool mousemove --window "$T" 600 300; sleep 0.5
+shot "$T" timeline-twopanes
+
 saved "Camera View - Timeline.zvpd"
 quit

@@ -260,4 +260,47 @@ TEST(EndToEndUndoAndMenus, QuickTimeExportKeepsItsOptionsAndOpensTheWrittenMovie
     }
 }
 
+// The path of the first file of that name in the session's home; empty when
+// none.
+std::string EndToEndPathOf(const std::string& home, const std::string& name)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home, error))
+        if (entry.path().filename() == name)
+            return entry.path().string();
+    return {};
+}
+
+// File > Export… from the menu with keys, the QuickTime movie picked in the
+// panel's format pop-up, a typed name and Return (EndToEndExport.sh): the
+// movie is H.264 of the project's camera size, and the choice is stored for
+// the next export.
+TEST(EndToEndUndoAndMenus, ExportDialogWritesTheChosenMovie)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndExport.sh"), 0);
+    std::map<std::string, std::string> records = home.Records();
+    EXPECT_EQ(records["panel"], "Export");
+    const std::string movie = EndToEndPathOf(home.Home(), "Walk.mov");
+    ASSERT_FALSE(movie.empty()) << "the movie was written where the panel was";
+    FILE* probe = popen(("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                         "stream=codec_name,width,height,nb_read_frames -of csv=p=0 '" + movie + "'").c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    char line[256] = {};
+    const bool read = fgets(line, sizeof line, probe) != nullptr;
+    pclose(probe);
+    ASSERT_TRUE(read);
+    // A new project's camera is 500 x 375; H.264 takes even sizes.
+    EXPECT_EQ(std::string(line).substr(0, std::string("h264,500,374,").size()), "h264,500,374,");
+    NSUserDefaultsRef defaults(home / "exported.plist");
+    const auto stored = defaults.dictionaryForKey("ExportDefaults");
+    ASSERT_TRUE(stored);
+    const auto format = stored->find("format");
+    ASSERT_NE(format, stored->end());
+    ASSERT_NE(format->second.AsString(), nullptr);
+    EXPECT_EQ(*format->second.AsString(), "QuickTime Movie");
+}
+
 } // namespace

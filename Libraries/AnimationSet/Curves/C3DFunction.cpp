@@ -109,18 +109,16 @@ std::unique_ptr<C3DFunctionPoint> C3DFunction::InsertPointSorted(C3DFunctionPoin
 {
     std::unique_ptr<C3DFunctionPoint> owned(point);
     m_dirty = true;
-    for (auto it = m_points.begin(); it != m_points.end(); ++it) {
-        if ((*it)->GetTime() == point->GetTime()) {
-            std::unique_ptr<C3DFunctionPoint> replaced(*it);
-            *it = owned.release();
-            return replaced;
-        }
-        if ((*it)->GetTime() > point->GetTime()) {
-            m_points.insert(it, owned.release());
-            return nullptr;
-        }
+    // In time order: found by halving, so that adding many keys in turn
+    // stays linear in their number.
+    const auto it = std::lower_bound(m_points.begin(), m_points.end(), point->GetTime(),
+                                     [](const C3DFunctionPoint* p, double t) { return p->GetTime() < t; });
+    if (it != m_points.end() && (*it)->GetTime() == point->GetTime()) {
+        std::unique_ptr<C3DFunctionPoint> replaced(*it);
+        *it = owned.release();
+        return replaced;
     }
-    m_points.push_back(owned.release());
+    m_points.insert(it, owned.release());
     return nullptr;
 }
 

@@ -212,18 +212,16 @@ void CFunctionBase::ShiftKeys(int32_t fromFrame, int32_t delta)
 std::unique_ptr<CFunctionPoint> CFunctionBase::InsertPoint(CFunctionPoint* key)
 {
     std::unique_ptr<CFunctionPoint> owned(key);
-    for (auto it = m_points.begin(); it != m_points.end(); ++it) {
-        if ((*it)->GetX() == key->GetX()) {
-            std::unique_ptr<CFunctionPoint> replaced(*it);
-            *it = owned.release();
-            return replaced;
-        }
-        if ((*it)->GetX() > key->GetX()) {
-            m_points.insert(it, owned.release());
-            return nullptr;
-        }
+    // The keys are in frame order: an importer adds thousands, one after the
+    // other, and a scan from the start would make that quadratic.
+    const auto it = std::lower_bound(m_points.begin(), m_points.end(), key->GetX(),
+                                     [](const CFunctionPoint* p, double x) { return p->GetX() < x; });
+    if (it != m_points.end() && (*it)->GetX() == key->GetX()) {
+        std::unique_ptr<CFunctionPoint> replaced(*it);
+        *it = owned.release();
+        return replaced;
     }
-    m_points.push_back(owned.release());
+    m_points.insert(it, owned.release());
     return nullptr;
 }
 

@@ -119,8 +119,14 @@ bool TL_TracksViewImpl::PerformDrop(const DD_DragMessage& message, const DS_Cell
         m_dropState = 0;
         m_needsReload = true;
     } else if (m_layerList && m_dropState == -1) {
-        if (m_dragObject && m_layerList->CanMoveTracks())
+        if (m_dragObject && m_layerList->CanMoveTracks()) {
+            // Bars moved along their own tracks are a change of start frames,
+            // and the Edit menu names the step so: the drag's group, which
+            // holds nothing yet, closes before the move records itself.
+            if (UT_UndoRedoManager* history = TL_DragHistory(m_dragObject))
+                history->EndGroup("Change Start Frame");
             m_layerList->MoveTracks(m_grabOffset, FirstFrameOf(std::max(message.x, 0) / m_frameWidth), 0);
+        }
         // Moved within the tracks: nothing is left behind to delete.
         m_dragGroupOpen = false;
     }

@@ -246,7 +246,7 @@ TEST_F(TimelineDragDropTest, EachDragOutOfTheTracksIsOneStep)
              DD_DragObject carried(static_cast<CPersistentObjBase*>(nullptr), nullptr, DD_OperationAll);
              t.tracks.PerformDrop(at, answer, &carried);
          },
-         ". . . . A A . A B | . . . . 1 1 2", "", "Move"},
+         ". . . . A A . A B | . . . . 1 1 2", "", "Change Start Frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,8 +73,8 @@ TEST_F(TracksViewTest, ABarDraggedFiveColumnsIsOneUndoStep)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dragsEnded, 1);
     ASSERT_EQ(History().GetUndoCount(), entries + 1);
-    // The start-frame change inside the drag's group, closed as a move.
-    EXPECT_EQ(History().GetUndoTitle().str(), "Move");
+    // Named as the Edit menu shows a change of start frame, not as a move.
+    EXPECT_EQ(History().GetUndoTitle().str(), "Change Start Frame");
     EXPECT_EQ(Picture(*paint), ". . . . . 1 1 2");
     EXPECT_FALSE(view.DrawsGhost());
     EXPECT_EQ(selections.CountFrom(&view), 2) << "the press that selected, and the end of the drag loop";

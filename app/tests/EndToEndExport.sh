@@ -1,0 +1,65 @@
+# File > Export… chosen from the menu with keys on a new project with one
+# pencil stroke, with a window manager as on a desktop: the QuickTime movie
+# is picked in the panel's format pop-up with the mouse and the keyboard, a
+# name is typed and Return saves. Sourced by EndToEndUndoAndMenusTests.cpp
+# with:
+#   $Q     the program          $OUT  where screenshots and records go
+# Records: "panel <title>" of the export panel, "format <title>" of the
+# pop-up's choice as the stored defaults say after the export.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a menu never opened, 95 the save never
+# showed in the title.
+
+. "$DRIVER"
+windowmanager
+
+DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
+
+start
+focus "$W"
+xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
+xdotool key ctrl+a; xdotool type Export; xdotool key Return
+D=$(window "Drawing - Export.zvpd") || fail 92
+settle "$D"
+focus "$D"
+set -- $(geometry "$D")
+CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
+pencil
+xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
+for dx in -60 -30 0 30 60 80; do
+  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+
+# File > Export…: fifth from the bottom (above Export Flash Movie…, Append
+# to iMovie Project…, Preferences… and Quit).
+focus "$D"
+xdotool mousemove --window "$D" 15 10 click 1
+popup >/dev/null || fail 94
+sleep 0.3
+xdotool key Up Up Up Up Up Return
+PANEL=$(window "Export") || fail 92
+settle "$PANEL"
+focus "$PANEL"
+record panel "$(xdotool getwindowname "$PANEL")"
+# The format pop-up is the first row of the accessory, 114 pixels above
+# the panel's bottom edge: opened, the keyboard's search takes the movie.
+set -- $(geometry "$PANEL")
+xdotool mousemove --window "$PANEL" $(($3 / 2)) $(($4 - 114)) click 1
+sleep 0.5
+xdotool type Q
+xdotool key Return
+sleep 0.5
+shot "$PANEL" exportpanel
+# The name field, 182 pixels above the bottom edge.
+xdotool mousemove --window "$PANEL" $(($3 / 2)) $(($4 - 182)) click 1
+sleep 0.3
+xdotool key ctrl+a; xdotool type Walk; xdotool key Return
+gone "Export" || fail 92
+# The export's progress window comes and goes.
+sleep 3
+cp "$DEFAULTS" "$OUT/exported.plist" 2>/dev/null
+focus "$D"
+saved "Drawing - Export.zvpd"
+quit

@@ -1,0 +1,738 @@
+// The property bar of the program in scene-planning mode on a new project,
+// driven through its real widgets on a real X server: the selection chooses
+// the tab group, typed entries and steppers edit the document one undo step
+// at a time.
+
+#include "support/NewProjectFixture.h"
+
+#include "ColorUI/AddPointDialogController.h"
+#include "ColorUI/CameraTabView.h"
+#include "ColorUI/DrawingTabView.h"
+#include "ColorUI/EmptyTabView.h"
+#include "ColorUI/PegTabView.h"
+#include "ColorUI/PropertyBarController.h"
+#include "ColorUI/PropertyBarNameFit.h"
+#include "ColorUI/PropertyBarText.h"
+#include "ColorUI/PropertyBarWindow.h"
+#include "ColorUI/PropertyTabForm.h"
+#include "ColorUI/TrajectoryTabView.h"
+#include "Document/CCorvaneDocImp.h"
+#include "Shell/Controls/SceneSlider.h"
+#include "Shell/Controls/UT_CoordinateTextField.h"
+#include "Shell/Controls/ZVStepper.h"
+
+#include "Broadcast/AS_DopeSheetNotifProxy.h"
+#include "Camera/AS_CameraLevelObj.h"
+#include "Commands/UT_UndoRedoManager.h"
+#include "Curves/CCatmullCurve.h"
+#include "Curves/CCatmullPoint.h"
+#include "Drawings/AS_BitmapLevelObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Pegs/AS_CommonPegLevel.h"
+#include "Pegs/AS_PegLevelObj.h"
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_Scene.h"
+#include "Project/CAnimationSetObj.h"
+#include "Scene/CDopeSheetObj.h"
+#include "Selection/SP_SelectionManager.h"
+
+#include "QtEventModifiers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records, for every change record the project sends, whether the bar's
+// update was running.
+class PBWUpdateWatcher : public AS_DopeSheetObserverInterface {
+public:
+    explicit PBWUpdateWatcher(PropertyBarController* bar) : m_bar(bar) {}
+    void OnDopeSheetUpdate(const AS_DopeSheetUpdateData&) override { duringUpdate.push_back(m_bar->listeningOff()); }
+    std::vector<bool> duringUpdate;
+
+private:
+    PropertyBarController* m_bar;
+};
+
+class PropertyBarWindowTest : public NewProjectFixture {
+protected:
+    void SetUp() override
+    {
+        PropertyBarController_register();
+        NewProjectFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto& scene = ScenePreferences();
+        m_unit = scene.GetCoordinateUnit();
+        m_angle = scene.GetAngleUnit();
+        scene.SetCoordinateUnit(2);
+        scene.SetAngleUnit(0);
+        app->activateModeNamed("ScenePlanningMode");
+        settle();
+        ASSERT_EQ(app->activeModeName(), "ScenePlanningMode");
+        controller = dynamic_cast<PropertyBarController*>(app->windowControllerWithInternalName("PropertyBarWindow"));
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(controller->isWindowVisible());
+        bar = controller->barWindow();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        set = doc->docImp()->GetAnimationSet();
+        sceneObj = set->GetCurrentScene();
+        peg = Add(AS_PegLevelObj::Create("Peg", sceneObj->NewLevelId(), 20));
+        secondPeg = Add(AS_PegLevelObj::Create("Other peg", sceneObj->NewLevelId(), 20));
+        camera = Add(AS_CameraLevelObj::Create("Camera", sceneObj->NewLevelId(), 10, 640, 480));
+        ink = Add(AS_CreateVectorLevel(UT_String("Ink"), sceneObj->NewLevelId()));
+        paint = Add(AS_CreateVectorLevel(UT_String("Paint"), sceneObj->NewLevelId()));
+        image = Add(AS_CreateBitmapLevel(UT_String("Image"), sceneObj->NewLevelId()));
+        History().ClearUndo();
+    }
+    void TearDown() override
+    {
+        SP_SelectionMgrObservable::Instance().ClearSelection();
+        ScenePreferences().SetCoordinateUnit(m_unit);
+        ScenePreferences().SetAngleUnit(m_angle);
+        NewProjectFixture::TearDown();
+    }
+    static PR_Scene& ScenePreferences()
+    {
+        return dynamic_cast<PR_Scene&>(*PR_Preferences::Instance().Find("PR_Scene"));
+    }
+    template <class Level> Level* Add(Level* level)
+    {
+        sceneObj->AddLevel(level);
+        return level;
+    }
+    UT_UndoRedoManager& History() { return *set->GetCommandHistory(); }
+    // What the scene tools do: change the selection and tell its observers.
+    void Tell()
+    {
+        SP_SelectionMgrObservable& selection = SP_SelectionMgrObservable::Instance();
+        selection.NotifyObservers(SP_SelectionMgrObserverData{0, selection.GetSelectionKind()});
+        controller->finishAnimation();
+        settle();
+    }
+    void Select(AS_DopeSheetLevelObj* level)
+    {
+        if (level)
+            SP_SelectionMgrObservable::Instance().Select(level);
+        else
+            SP_SelectionMgrObservable::Instance().ClearSelection();
+        Tell();
+    }
+    void SelectPoint(AS_PegLevelObj* on, double time)
+    {
+        SP_SelectionMgrObservable::Instance().SelectPathPoint(on, on->GetCommon()->GetPath()->FindPointAtTime(time));
+        Tell();
+    }
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < bar->tabSwitch()->count(); ++i)
+            titles << bar->tabSwitch()->itemText(i);
+        return titles;
+    }
+    QWidget* Shown() const { return bar->viewOfItem(bar->selectedItem()); }
+    // Types into a field as the user does, confirmed with Return or not.
+    static void Type(QLineEdit* field, const QString& text, bool confirm = true)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        if (confirm)
+            QTest::keyClick(field, Qt::Key_Return);
+    }
+    std::string UndoTitle() { return History().GetUndoTitle().str(); }
+    void Screenshot(const char* name)
+    {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "PropertyBarScreenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(bar->grab().save(QString::fromStdString((dir / name).string())));
+    }
+    // Path points 0 to 4 at 0, 5 (locked), one not locked between 5 and 12
+    // (its time follows the path's shape), 12 (locked) and 19.
+    void MakePath(AS_PegLevelObj* on)
+    {
+        CCatmullCurve* path = on->GetCommon()->GetPath();
+        int16_t index = -1;
+        for (auto [time, locked] : {std::pair{5.0, true}, std::pair{9.5, false}, std::pair{12.0, true}}) {
+            if (path->FindPointAtTime(time) < 0)
+                path->AddPoint(C3DPoint(float(time), 1, 0), time, index, locked);
+        }
+        path->Invalidate();
+        ASSERT_EQ(path->GetPoints().size(), 5u);
+        ASSERT_GE(path->FindPointAtTime(0), 0);
+        ASSERT_GE(path->FindPointAtTime(19), 0);
+    }
+    void SelectIndex(AS_PegLevelObj* on, int index)
+    {
+        SP_SelectionMgrObservable::Instance().SelectPathPoint(on, index);
+        Tell();
+    }
+
+    PropertyBarController* controller = nullptr;
+    PropertyBarWindow* bar = nullptr;
+    CAnimationSetObj* set = nullptr;
+    CDopeSheetObj* sceneObj = nullptr;
+    AS_PegLevelObj* peg = nullptr;
+    AS_PegLevelObj* secondPeg = nullptr;
+    AS_CameraLevelObj* camera = nullptr;
+    AS_VectorGraphicLevelObj* ink = nullptr;
+    AS_VectorGraphicLevelObj* paint = nullptr;
+    AS_BitmapLevelObj* image = nullptr;
+
+private:
+    int32_t m_unit = 0;
+    int32_t m_angle = 0;
+};
+
+// The group, its tab-switch titles and the shown view follow the selection.
+TEST_F(PropertyBarWindowTest, GroupsFollowTheSelection)
+{
+    MakePath(peg);
+    const QStringList pegTitles = {PropertyBar_text("SUI_PEG_TAB"),       PropertyBar_text("SUI_MOTION_TAB"),
+                                   PropertyBar_text("SUI_VELOCITY_TAB"),  PropertyBar_text("SUI_PIVOT_POINT_TAB"),
+                                   PropertyBar_text("SUI_ROTATION_TAB"),  PropertyBar_text("SUI_HSCALE_TAB"),
+                                   PropertyBar_text("SUI_VSCALE_TAB")};
+    const struct Row {
+        const char* name;
+        std::function<void()> select;
+        int group;
+        QStringList titles;
+        QWidget* view;
+        const char* message;
+    } rows[] = {
+        {"drawing", [&] { Select(ink); }, 1, {PropertyBar_text("SUI_DRAWING_TAB")}, bar->elementTab(), nullptr},
+        {"nothing", [&] { Select(nullptr); }, 0, {PropertyBar_text("SUI_NONE_TAB")}, bar->emptyTab(),
+         "SUI_EMPTY_SELECTION"},
+        {"image", [&] { Select(image); }, 7, {PropertyBar_text("SUI_IMAGE_TAB")}, bar->elementTab(), nullptr},
+        {"peg", [&] { Select(peg); }, 2, pegTitles, bar->pegTab(), nullptr},
+        {"camera", [&] { Select(camera); }, 3, {PropertyBar_text("SUI_CAMERA_TAB"), PropertyBar_text("SUI_FOV_TAB")},
+         bar->cameraTab(), nullptr},
+        {"path point", [&] { SelectPoint(peg, 5); }, 4, {PropertyBar_text("SUI_TRAJECTORY_TAB")}, bar->trajectoryTab(),
+         nullptr},
+        {"peg part", [&] {
+             SP_SelectionMgrObservable::Instance().SelectPegPart(peg, 0);
+             Tell();
+         }, 0, {PropertyBar_text("SUI_NONE_TAB")}, bar->emptyTab(), "SUI_EMPTY_SELECTION"},
+    };
+    for (const Row& row : rows) {
+        row.select();
+        EXPECT_EQ(controller->tabGroup(), row.group) << row.name;
+        EXPECT_EQ(Titles(), row.titles) << row.name;
+        EXPECT_EQ(Shown(), row.view) << row.name;
+        if (row.message)
+            EXPECT_EQ(bar->emptyTab()->text(), PropertyBar_text(row.message)) << row.name;
+        EXPECT_FALSE(row.titles[0].isEmpty()) << row.name;
+    }
+}
+
+// A second drawing keeps the group and only refreshes: what is being typed
+// in the tab is not committed by a rebuild.
+TEST_F(PropertyBarWindowTest, SecondDrawingKeepsTheGroupAndRefreshes)
+{
+    Select(ink);
+    EXPECT_EQ(bar->elementTab()->nameField()->text(), "Ink");
+    Type(bar->elementTab()->offsetNS(), "7", false);
+    Select(paint);
+    EXPECT_EQ(controller->tabGroup(), 1);
+    EXPECT_EQ(bar->elementTab()->nameField()->text(), "Paint");
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+// The fifth title of a peg shows the rotation curve's tab.
+TEST_F(PropertyBarWindowTest, PegFifthTitleShowsTheRotationCurveTab)
+{
+    Select(peg);
+    ASSERT_EQ(bar->tabSwitch()->count(), 7);
+    bar->tabSwitch()->setCurrentIndex(4);
+    emit bar->tabSwitch()->activated(4);
+    controller->finishAnimation();
+    EXPECT_EQ(Shown(), bar->curveTab(3));
+    EXPECT_EQ(bar->selectedItem(), 4);
+}
+
+// A position still being typed is recorded before the camera's group is
+// shown; the change record it raises arrives during the update, which does
+// not start again.
+TEST_F(PropertyBarWindowTest, TypedPositionIsCommittedBeforeTheGroupChanges)
+{
+    Select(ink);
+    PBWUpdateWatcher watcher(controller);
+    set->GetDopeSheetNotifProxy()->AddObserver(&watcher);
+    Type(bar->elementTab()->offsetEW(), "12", false);
+    Select(camera);
+    set->GetDopeSheetNotifProxy()->RemoveObserver(&watcher);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(UndoTitle(), "DrawingMove");
+    EXPECT_DOUBLE_EQ(ink->GetPositionEW(), 12);
+    EXPECT_EQ(controller->tabGroup(), 3);
+    ASSERT_FALSE(watcher.duringUpdate.empty());
+    for (bool during : watcher.duringUpdate)
+        EXPECT_TRUE(during);
+}
+
+// The same for the trajectory tab: a typed position is applied when another
+// peg is selected.
+TEST_F(PropertyBarWindowTest, TrajectoryTypedPositionIsAppliedWhenAnotherPegIsSelected)
+{
+    MakePath(peg);
+    SelectPoint(peg, 5);
+    Type(bar->trajectoryTab()->offsetNS(), "40", false);
+    Select(secondPeg);
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(UndoTitle(), "Move Point");
+    const CCatmullCurve* path = peg->GetCommon()->GetPath();
+    const C3DFunctionPoint* point = path->GetPoint(path->FindPointAtTime(5));
+    EXPECT_DOUBLE_EQ(peg->GetOffsetNS() + point->GetY(), 40);
+}
+
+// Entering scene-planning mode shows the empty group again.
+TEST_F(PropertyBarWindowTest, EnteringScenePlanningModeReturnsToTheEmptyGroup)
+{
+    Select(camera);
+    ASSERT_EQ(controller->tabGroup(), 3);
+    app->activateModeNamed("DrawingMode");
+    settle();
+    app->activateModeNamed("ScenePlanningMode");
+    settle();
+    EXPECT_EQ(controller->tabGroup(), 0);
+    EXPECT_EQ(Shown(), bar->emptyTab());
+    EXPECT_TRUE(controller->resizesWithAnimation());
+}
+
+// Growing from the empty tab to the trajectory tab keeps the window's
+// top-right corner where it was, animated or not.
+TEST_F(PropertyBarWindowTest, GrowingKeepsTheTopRightCorner)
+{
+    MakePath(peg);
+    Select(nullptr);
+    controller->putWindowFront(nullptr, true);
+    settle();
+    const QRect before = bar->geometry();
+    ASSERT_TRUE(controller->resizesWithAnimation());
+    SP_SelectionMgrObservable::Instance().SelectPathPoint(peg, 1);
+    SP_SelectionMgrObservable::Instance().NotifyObservers(SP_SelectionMgrObserverData{0, 6});
+    ASSERT_NE(controller->runningAnimation(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(controller->runningAnimation() == nullptr, 3000);
+    settle();
+    const QRect after = bar->geometry();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_GT(after.height(), before.height());
+    EXPECT_EQ(after.right(), before.right());
+    EXPECT_EQ(after.top(), before.top());
+    EXPECT_EQ(Shown(), bar->trajectoryTab());
+    EXPECT_GE(bar->tabView()->width(), bar->trajectoryTab()->minimalSize().width());
+    Screenshot("trajectory.png");
+}
+
+struct PBWCameraCase {
+    const char* name;
+    int field; // 0 north-south, 1 east-west, 2 front-back
+    const char* typed;
+    double shown;
+    const char* title;
+};
+
+// Typed positions: clamped in the shown unit, one step under the axis's
+// title, the stepper following; the same text again records nothing.
+TEST_F(PropertyBarWindowTest, CameraPositionsTypedAndStepped)
+{
+    Select(camera);
+    CameraTabView* tab = bar->cameraTab();
+    const PBWCameraCase cases[] = {
+        {"north-south", 0, "25", 25, "MoveCameraNS"},
+        {"east-west clamped", 1, "20000", 10000, "MoveCameraEW"},
+        {"front-back clamped", 2, "-30000", -10000, "MoveCameraFB"},
+    };
+    for (const PBWCameraCase& c : cases) {
+        UT_CoordinateTextField* field = c.field == 0   ? tab->positionNS()
+                                        : c.field == 1 ? tab->positionEW()
+                                                       : tab->positionFB();
+        ZVStepper* stepper = tab->assosiatedStepperForControl(field);
+        const size_t steps = History().GetUndoCount();
+        Type(field, c.typed);
+        ASSERT_EQ(History().GetUndoCount(), steps + 1) << c.name;
+        EXPECT_EQ(UndoTitle(), c.title) << c.name;
+        EXPECT_DOUBLE_EQ(field->doubleValueWithUnit(field->unit()), c.shown) << c.name;
+        EXPECT_DOUBLE_EQ(stepper->doubleValue(), c.shown) << c.name;
+        const double stored = c.field == 0   ? camera->GetPositionNS()
+                              : c.field == 1 ? camera->GetPositionEW()
+                                             : camera->GetPositionFB();
+        EXPECT_DOUBLE_EQ(stored, c.shown) << c.name;
+        // Entering and leaving the field edits nothing.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(History().GetUndoCount(), steps + 1) << c.name;
+    }
+    // A stepper click is one step too.
+    const size_t steps = History().GetUndoCount();
+    ZVStepper* stepper = tab->positionNSStepper();
+    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, 2));
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoTitle(), "MoveCameraNS");
+    EXPECT_DOUBLE_EQ(camera->GetPositionNS(), 26);
+    Screenshot("camera.png");
+}
+
+// The field of view: the mode records "CameraMode" with the static flag as
+// the rows say and enables the value exactly in the static mode; the value
+// records "CameraZoom".
+TEST_F(PropertyBarWindowTest, CameraFieldOfViewModeAndValue)
+{
+    Select(camera);
+    CameraTabView* tab = bar->cameraTab();
+    tab->animatedRow()->click();
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(UndoTitle(), "CameraMode");
+    EXPECT_FALSE(tab->staticValueField()->isEnabled());
+    tab->staticRow()->click();
+    EXPECT_TRUE(tab->staticValueField()->isEnabled());
+    Type(tab->staticValueField(), "45");
+    EXPECT_EQ(UndoTitle(), "CameraZoom");
+    EXPECT_EQ(History().GetUndoCount(), 3u);
+}
+
+// Fields as the unit: each axis shows its own field unit, the engine still
+// receives world units.
+TEST_F(PropertyBarWindowTest, FieldUnitsShowTheirAxesAndHandWorldUnits)
+{
+    ScenePreferences().SetCoordinateUnit(3);
+    Select(camera);
+    CameraTabView* tab = bar->cameraTab();
+    Type(tab->positionNS(), "2");
+    Type(tab->positionEW(), "-3");
+    Type(tab->positionFB(), "1");
+    const struct {
+        UT_CoordinateTextField* field;
+        double stored;
+        const char* letters;
+    } rows[] = {{tab->positionNS(), camera->GetPositionNS(), "NS"},
+                {tab->positionEW(), camera->GetPositionEW(), "EW"},
+                {tab->positionFB(), camera->GetPositionFB(), "FB"}};
+    for (const auto& row : rows) {
+        const QString text = row.field->text();
+        EXPECT_TRUE(text.contains(QChar(row.letters[0])) || text.contains(QChar(row.letters[1]))) << text.toStdString();
+        EXPECT_NEAR(row.stored, row.field->doubleValueWithUnit(2), 1e-6);
+        EXPECT_NE(row.stored, row.field->doubleValueWithUnit(row.field->unit())) << row.letters;
+    }
+}
+
+// Radians shown, degrees recorded.
+TEST_F(PropertyBarWindowTest, PegRotationTypedInRadiansRecordsDegrees)
+{
+    ScenePreferences().SetAngleUnit(1);
+    Select(peg);
+    Type(bar->pegTab()->rotationAngle(), "1");
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(UndoTitle(), "ChangeRotationAngle");
+    EXPECT_NEAR(peg->GetCommon()->GetBaseAngle(), 57.2958, 1e-3);
+}
+
+// Scales: the value already shown records nothing, 20000 shows and applies
+// 10000, "NaN" and 0 are refused with the previous scale shown again.
+TEST_F(PropertyBarWindowTest, ScalesOfTheDrawingAndPegTabs)
+{
+    struct Tab {
+        const char* name;
+        std::function<void()> select;
+        std::function<QLineEdit*()> field;
+        std::function<double()> stored;
+        const char* title;
+    } tabs[] = {
+        {"drawing", [&] { Select(ink); }, [&] { return bar->elementTab()->scaleNS(); },
+         [&] { return ink->GetScaleNS(); }, "DrawingScale"},
+        {"peg", [&] { Select(peg); }, [&] { return bar->pegTab()->scaleNS(); },
+         [&] { return peg->GetCommon()->GetBaseScaleY(); }, "ChangeScaleNS"},
+    };
+    for (const Tab& tab : tabs) {
+        tab.select();
+        QLineEdit* field = tab.field();
+        const size_t steps = History().GetUndoCount();
+        const QString shown = field->text();
+        Type(field, shown);
+        EXPECT_EQ(History().GetUndoCount(), steps) << tab.name;
+        for (const char* refused : {"NaN", "0"}) {
+            Type(field, refused);
+            EXPECT_EQ(History().GetUndoCount(), steps) << tab.name << " " << refused;
+            EXPECT_EQ(field->text(), shown) << tab.name << " " << refused;
+        }
+        Type(field, "20000");
+        ASSERT_EQ(History().GetUndoCount(), steps + 1) << tab.name;
+        EXPECT_EQ(UndoTitle(), tab.title) << tab.name;
+        EXPECT_EQ(PropertyTabForm::number(field), 10000) << tab.name;
+        EXPECT_DOUBLE_EQ(tab.stored(), 10000) << tab.name;
+    }
+}
+
+// Keep proportions: the east-west scale follows and cannot be edited; one
+// step per switch.
+TEST_F(PropertyBarWindowTest, KeepProportionsDisablesTheEastWestScale)
+{
+    Select(ink);
+    DrawingTabView* tab = bar->elementTab();
+    Type(tab->scaleNS(), "2");
+    tab->propScaling()->click();
+    EXPECT_EQ(UndoTitle(), "DrawingKeepProportions");
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_FALSE(tab->scaleEW()->isEnabled());
+    EXPECT_FALSE(tab->scaleEWStepper()->isEnabled());
+    EXPECT_EQ(tab->scaleEW()->text(), "2");
+    tab->propScaling()->click();
+    EXPECT_EQ(History().GetUndoCount(), 3u);
+    EXPECT_TRUE(tab->scaleEW()->isEnabled());
+    Select(peg);
+    bar->pegTab()->propScaling()->click();
+    EXPECT_EQ(UndoTitle(), "ChangePegPropScaling");
+    EXPECT_FALSE(bar->pegTab()->scaleEW()->isEnabled());
+    Screenshot("peg.png");
+}
+
+// Which controls a point enables: first, last, a point not locked in time,
+// a locked one on a peg keeping proportions.
+TEST_F(PropertyBarWindowTest, TrajectoryEnabling)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePath(peg));
+    const struct {
+        int index;
+        bool keep;
+        bool prev, next, del, lock, scaleEW;
+    } rows[] = {
+        {0, false, false, true, false, false, true},
+        {4, false, true, false, false, false, true},
+        {2, false, true, true, true, true, true},
+        {3, true, true, true, true, true, false},
+    };
+    for (const auto& r : rows) {
+        peg->GetCommon()->SetProportionalScaling(r.keep ? 1 : 0);
+        SelectIndex(peg, r.index);
+        TrajectoryTabView* tab = bar->trajectoryTab();
+        ASSERT_EQ(Shown(), tab);
+        const bool locked = peg->GetCommon()->GetPath()->GetPoint(r.index)->IsLockedInTime();
+        EXPECT_EQ(locked, r.index != 2) << r.index;
+        EXPECT_EQ(tab->prevButton()->isEnabled(), r.prev) << r.index;
+        EXPECT_EQ(tab->nextButton()->isEnabled(), r.next) << r.index;
+        EXPECT_EQ(tab->deleteButton()->isEnabled(), r.del) << r.index;
+        EXPECT_EQ(tab->lockInTimeBox()->isEnabled(), r.lock) << r.index;
+        EXPECT_TRUE(tab->addButton()->isEnabled());
+        EXPECT_TRUE(tab->offsetNS()->isEnabled());
+        EXPECT_EQ(tab->rotationAngle()->isEnabled(), locked) << r.index;
+        EXPECT_EQ(tab->pivotNS()->isEnabled(), locked) << r.index;
+        EXPECT_EQ(tab->scaleNS()->isEnabled(), locked) << r.index;
+        EXPECT_EQ(tab->scaleEW()->isEnabled(), locked && r.scaleEW) << r.index;
+    }
+}
+
+// A typed frame selects the nearer point, the later one half-way, the first
+// point before the peg.
+TEST_F(PropertyBarWindowTest, TrajectoryFrameSelectsTheNearPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePath(peg));
+    SelectPoint(peg, 12);
+    const double start = peg->GetStartFrame();
+    const struct {
+        double shown;
+        double time;
+    } rows[] = {{start + 1 + 6, 5}, {start + 1 + 16, 19}, {start + 1 + 15.5, 19}, {start + 1 + 14, 12}, {-40, 0}};
+    for (const auto& r : rows) {
+        Type(bar->trajectoryTab()->frameNumber(), QString::number(r.shown));
+        EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectedPathPointIndex(),
+                  peg->GetCommon()->GetPath()->FindPointAtTime(r.time))
+            << r.shown;
+    }
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+// Bias 1.5: the maximum sheet with 1.0 in its message, the slider's value
+// back in the field, nothing recorded.
+TEST_F(PropertyBarWindowTest, BiasAboveTheMaximumShowsTheSheet)
+{
+    MakePath(peg);
+    SelectPoint(peg, 5);
+    TrajectoryTabView* tab = bar->trajectoryTab();
+    const double slider = tab->slider(3)->doubleValue();
+    Type(tab->parameterField(3), "1.5");
+    QMessageBox* sheet = tab->alertSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->text().contains("1.0")) << sheet->text().toStdString();
+    EXPECT_EQ(sheet->text(), PropertyBar_text("SUI_MAX_VALUE_ERR").arg(1.0, 0, 'f', 1));
+    EXPECT_EQ(tab->parameterField(3)->text().toDouble(), slider);
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+    sheet->close();
+    Type(tab->parameterField(3), "0.5");
+    EXPECT_EQ(UndoTitle(), "Change Bias");
+}
+
+// A tension drag with the mouse changes the path live and leaves one step
+// whose undo gives back the value from before the drag; with Shift every
+// point takes the value and undo gives each its own back.
+TEST_F(PropertyBarWindowTest, TensionDragIsOneUndoStep)
+{
+    MakePath(peg);
+    SelectPoint(peg, 5);
+    CCatmullCurve* path = peg->GetCommon()->GetPath();
+    auto tensionAt = [&](double time) {
+        return static_cast<CCatmullPoint*>(path->GetPoint(path->FindPointAtTime(time)))->GetTension();
+    };
+    static_cast<CCatmullPoint*>(path->GetPoint(path->FindPointAtTime(12)))->SetTension(0.25f);
+    // Shift is read from the event being handled, as the program tracks it.
+    QtCurrentEventTracker tracker;
+    qApp->installEventFilter(&tracker);
+    const double before5 = tensionAt(5), before12 = tensionAt(12);
+    for (const bool shift : {false, true}) {
+        SelectPoint(peg, 5);
+        SceneSlider* slider = bar->trajectoryTab()->slider(1);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        const QPoint from(slider->width() / 2, slider->height() / 2);
+        const QPoint to(slider->width() / 5, slider->height() / 2);
+        if (shift)
+            QTest::keyPress(slider, Qt::Key_Shift);
+        QTest::mousePress(slider, Qt::LeftButton, mods, from);
+        for (int x = from.x(); x >= to.x(); x -= 5) {
+            const QPoint at(x, from.y());
+            QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, mods);
+            QApplication::sendEvent(slider, &move);
+        }
+        EXPECT_EQ(History().GetUndoCount(), 0u);
+        const double dragged = slider->doubleValue();
+        EXPECT_NEAR(tensionAt(5), dragged, 1e-3);
+        QTest::mouseRelease(slider, Qt::LeftButton, mods, to);
+        if (shift)
+            QTest::keyRelease(slider, Qt::Key_Shift);
+        settle();
+        ASSERT_EQ(History().GetUndoCount(), 1u) << shift;
+        EXPECT_EQ(UndoTitle(), "Change Tension");
+        EXPECT_NEAR(tensionAt(12), shift ? dragged : before12, 1e-3) << shift;
+        ASSERT_TRUE(History().Undo());
+        EXPECT_NEAR(tensionAt(5), before5, 1e-3) << shift;
+        EXPECT_NEAR(tensionAt(12), before12, 1e-3) << shift;
+        History().ClearUndo();
+    }
+}
+
+// The lock box locks the point at the nearer whole frame in one step (the
+// engine's tests hold the rule for taken frames), and unlocks it again.
+TEST_F(PropertyBarWindowTest, LockInTimeMovesToTheNearerWholeFrame)
+{
+    AS_PegLevelObj* p = Add(AS_PegLevelObj::Create("Lock", sceneObj->NewLevelId(), 20));
+    CCatmullCurve* path = p->GetCommon()->GetPath();
+    int16_t index = -1;
+    path->AddPoint(C3DPoint(1, 1, 0), 3.5, index, false);
+    SelectIndex(p, index);
+    TrajectoryTabView* tab = bar->trajectoryTab();
+    ASSERT_FALSE(tab->lockInTimeBox()->isChecked());
+    // Not locked, its time follows the path's shape.
+    const double time = path->GetPoint(index)->GetTime();
+    tab->lockInTimeBox()->click();
+    settle();
+    ASSERT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(UndoTitle(), "Lock in Time");
+    const int16_t at = path->FindPointAtTime(std::floor(time + 0.5));
+    ASSERT_GE(at, 0) << time;
+    EXPECT_TRUE(path->GetPoint(at)->IsLockedInTime());
+    EXPECT_TRUE(tab->lockInTimeBox()->isChecked());
+    tab->lockInTimeBox()->click();
+    settle();
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_FALSE(path->GetPoint(at)->IsLockedInTime());
+}
+
+// The add-point dialog: 0 closes, 1 tells the frame is not valid, 2 and 3
+// that a key point exists; the typed frame stays.
+TEST_F(PropertyBarWindowTest, AddPointDialogResults)
+{
+    MakePath(peg);
+    SelectPoint(peg, 5);
+    const double start = peg->GetStartFrame() + 1;
+    const struct {
+        double frame;
+        int kind;
+        const char* title; // null: closes
+    } rows[] = {
+        {start - 3, 0, "SUI_Error_NotValidFrameTitle"},
+        {start + 5.4, 1, "SUI_Error_KeyPointExistTitle"},
+        {start + 12, 0, "SUI_Error_KeyPointExistTitle"},
+        {start + 7, 0, nullptr},
+    };
+    for (const auto& r : rows) {
+        AddPointDialogController dialog(static_cast<int32_t>(start), set, bar);
+        EXPECT_EQ(dialog.frameField()->text(), QString::number(static_cast<int>(start)));
+        dialog.frameField()->setText(QString::number(r.frame));
+        dialog.typeField()->setCurrentIndex(r.kind);
+        dialog.onOK();
+        if (r.title) {
+            ASSERT_NE(dialog.alert(), nullptr) << r.frame;
+            EXPECT_EQ(dialog.alert()->windowTitle(), PropertyBar_text(r.title));
+            EXPECT_EQ(dialog.frameField()->text(), QString::number(r.frame));
+            EXPECT_EQ(dialog.result(), 0);
+            dialog.alert()->close();
+        } else {
+            EXPECT_EQ(dialog.result(), AddPointDialogController::kOK);
+            EXPECT_EQ(UndoTitle(), "Add Point");
+            const int16_t added = peg->GetCommon()->GetPath()->FindPointAtTime(7);
+            ASSERT_GE(added, 0);
+            EXPECT_EQ(SP_SelectionMgrObservable::Instance().GetSelectedPathPointIndex(), added);
+            settle();
+            EXPECT_EQ(Shown(), bar->trajectoryTab());
+        }
+    }
+}
+
+// The name fitting as a table.
+TEST_F(PropertyBarWindowTest, ShortenNameToFit)
+{
+    QLabel field;
+    QFontMetricsF metrics(field.font());
+    const QString longName = QStringLiteral("A rather long name of a peg that goes on");
+    const QString wide = QString::fromUtf8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                           "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        QString text;
+        int width;
+    } rows[] = {
+        {"fits", QStringLiteral("Peg"), 200},
+        {"long", longName, 120},
+        {"narrower than the ellipsis", longName, 5},
+        {"multi-byte", wide, int(metrics.horizontalAdvance(wide.left(4) + "...") + 5)},
+    };
+    for (const auto& r : rows) {
+        field.resize(r.width, 20);
+        const QString fitted = PropertyBar_shortenNameToFit(r.text, &field);
+        const qreal room = r.width - 4.0;
+        if (metrics.horizontalAdvance(r.text) <= room) {
+            EXPECT_EQ(fitted, r.text) << r.name;
+            continue;
+        }
+        ASSERT_TRUE(fitted.endsWith("...")) << r.name;
+        const QString prefix = fitted.chopped(3);
+        EXPECT_TRUE(r.text.startsWith(prefix)) << r.name;
+        // Whole characters only: the prefix reads back the same from UTF-8.
+        EXPECT_EQ(QString::fromUtf8(prefix.toUtf8()), prefix) << r.name;
+        EXPECT_FALSE(prefix.isEmpty() ? false : prefix.back().isHighSurrogate()) << r.name;
+        if (metrics.horizontalAdvance("...") > room) {
+            EXPECT_TRUE(prefix.isEmpty()) << r.name;
+            continue;
+        }
+        EXPECT_LE(metrics.horizontalAdvance(fitted), room) << r.name;
+        // The longest: one more character does not fit.
+        const int next = prefix.size() + (r.text.at(prefix.size()).isHighSurrogate() ? 2 : 1);
+        EXPECT_GT(metrics.horizontalAdvance(r.text.left(next) + "..."), room) << r.name;
+    }
+}
+
+} // namespace
