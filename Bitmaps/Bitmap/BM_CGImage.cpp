@@ -1,6 +1,7 @@
 #include "Bitmap/BM_CGImage.h"
 
 #include <bit>
+#include <cstring>
 #include <cairo.h>
 
 #include "Bitmap/BM_PixelMap.h"
@@ -76,6 +77,13 @@ cairo_surface_t* CopySurface(const BM_Bitmap& map, const BM_CGImageInfo& info)
     if (info.bitsPerPixel <= 8) {
         BM_PixelMap<BM_PixelGray8> grey;
         converted = BM_Convert(grey, map) && BM_Convert(view, grey);
+    } else if (map.GetPixelFormat() == kBM_FormatBgra32) {
+        // Converting between maps of one type assigns the whole map, which
+        // would leave the surface's memory behind: copy the rows instead.
+        const std::size_t bytes = std::size_t(map.GetWidth()) * 4;
+        for (std::uint32_t y = 0; y < map.GetHeight(); ++y)
+            std::memcpy(view.GetPixelAddress(0, y), map.GetPixelAddress(0, y), bytes);
+        converted = true;
     } else {
         converted = BM_Convert(view, map);
     }
@@ -91,12 +99,16 @@ cairo_surface_t* CopySurface(const BM_Bitmap& map, const BM_CGImageInfo& info)
 
 } // namespace
 
-cairo_surface_t* BM_CreateCGImage(const BM_Bitmap& map)
+cairo_surface_t* BM_CreateCGImage(const BM_Bitmap& map, bool withPictureAlpha)
 {
     if (map.IsEmpty() || map.GetWidth() == 0 || map.GetHeight() == 0 || map.GetWidth() > 32767 ||
         map.GetHeight() > 32767)
         return nullptr;
-    const BM_CGImageInfo info = BM_GetCGImageInfo(map);
+    BM_CGImageInfo info = BM_GetCGImageInfo(map);
+    if (withPictureAlpha && map.GetPixelFormat() == kBM_FormatBgra32 && !map.IsOpaque()) {
+        info.alphaInfo = map.IsPremultiplied() ? kBM_AlphaPremultipliedFirst : kBM_AlphaFirst;
+        return CopySurface(map, info);
+    }
     if constexpr (std::endian::native == std::endian::little) {
         if (map.GetPixelFormat() == kBM_FormatBgra32 && map.GetRowBytes() % 4 == 0) {
             cairo_surface_t* surface = cairo_image_surface_create_for_data(

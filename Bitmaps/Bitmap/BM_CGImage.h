@@ -30,4 +30,8 @@ BM_CGImageInfo BM_GetCGImageInfo(const BM_Bitmap& map);
 // other map is shown through a converted copy: 8-bit and smaller maps as
 // grey levels, the others in colour, with the alpha of BM_GetCGImageInfo
 // (none: opaque). Null for an empty map. The caller destroys the surface.
-cairo_surface_t* BM_CreateCGImage(const BM_Bitmap& map);
+// With withPictureAlpha, a BM_PixelBgra32 map that is not marked opaque is a
+// picture whose fourth byte is its alpha: it is shown through a copy that
+// keeps that alpha (premultiplied unless the map already is), so that it
+// blends over what lies beneath.
+cairo_surface_t* BM_CreateCGImage(const BM_Bitmap& map, bool withPictureAlpha = false);

@@ -275,34 +275,7 @@ TEST(FlashExportPlayerPictures, HalfTransparentPictureShowsAsOurRendererDrawsIt)
     if (shot.status == 77)
         GTEST_SKIP() << shot.output;
     ASSERT_EQ(shot.status, 0) << shot.output;
-    // Our renderer draws a picture's pixels without their alpha: the
-    // expected frame is its drawing of the photo alone with the glass
-    // picture's colour, as it draws it, blended over at alpha 128.
-    cairo_surface_t* glass = DrawSceneFrame(project, pictures, 0);
-    for (int i = 0; i < pictures->GetLevelCount(); ++i)
-        if (AS_DopeSheetLevelObj* level = pictures->GetLevelAtEntry(i); level && level->GetName().str() == "Overlay")
-            level->DeleteCells(0, 12);
     cairo_surface_t* expected = DrawSceneFrame(project, pictures, 0);
-    cairo_surface_flush(glass);
-    cairo_surface_flush(expected);
-    const double a = 128.0 / 255.0;
-    for (int y = 0; y < kPlayerHeight; ++y) {
-        const auto* g = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(glass) +
-                                                          y * cairo_image_surface_get_stride(glass));
-        auto* e = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(expected) +
-                                              y * cairo_image_surface_get_stride(expected));
-        for (int x = 0; x < kPlayerWidth; ++x) {
-            if ((g[x] & 0xFFFFFF) == 0xFFFFFF)
-                continue;
-            uint32_t blended = 0;
-            for (int shift = 0; shift < 24; shift += 8)
-                blended |= uint32_t(std::lround(((e[x] >> shift) & 255) * (1 - a) + ((g[x] >> shift) & 255) * a))
-                           << shift;
-            e[x] = blended;
-        }
-    }
-    cairo_surface_mark_dirty(expected);
-    cairo_surface_destroy(glass);
     cairo_surface_write_to_png(expected, (stem + "-ours.png").c_str());
     cairo_surface_t* shown = cairo_image_surface_create_from_png((stem + "-ruffle.png").c_str());
     ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);

@@ -3,6 +3,7 @@
 // files that are gone once the import is.
 
 #include "support/FlashExportTestProject.h"
+#include "support/FlashOutsideTools.h"
 
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_SoundLevel.h"
@@ -14,7 +15,11 @@
 #include "MovieImport/FL_SoundImporter.h"
 #include "MovieImport/FL_WriteSoundFile.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Storage/DB_AnimationSetProject.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "AnimationSet_RegisterPersistentTypes.h"
+#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
+#include "Archive/Foundation_RegisterPersistentTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,52 @@ TEST_F(SoundImportTest, EventSoundsAndStreamRunsBecomeElementsOfTheirLengthInLev
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SoundImportTest, ImportedSoundsStillPlayAfterTheProjectIsSavedClosedAndReopened)
+{
+    flaSound* bell = SoundImportEvent(flaSound::kAdpcm, 1, 1, 11025, SoundImportAdpcm(11025, 1, 440));
+    movie.AddSound(bell);
+    for (const int f : {0, 30}) {
+        flaSoundInfo start;
+        start.SetSoundId(bell->GetId());
+        movie.GetFrame(f)->AddStartSound(start);
+    }
+    std::vector<std::pair<int, int>> imported;
+    {
+        FL_SoundImporter importer(*scene, "clip", movie);
+        FL_WarningList warnings;
+        RunImport(importer, warnings);
+        for (const Element& e : Elements(importer))
+            imported.push_back({e.first, e.end});
+    }
+    ASSERT_EQ(imported.size(), 2u);
+    Foundation_RegisterPersistentTypes();
+    Bitmaps_RegisterPersistentTypes();
+    AnimationSet_RegisterPersistentTypes();
+    // The import's own folder is gone: the project must carry the sounds.
+    const std::string folder = FlashTestFolder("sound-import-reopen", true) + "/Clip";
+    std::filesystem::create_directories(folder);
+    project.set.SetProjectPath(UT_String(folder.c_str()));
+    ASSERT_EQ(DB_SaveProject(UT_String(folder.c_str()), &project.set), 1);
+
+    CAnimationSetObj reopened;
+    ASSERT_EQ(DB_LoadProject(UT_String(folder.c_str()), &reopened), 1);
+    std::vector<std::pair<int, int>> loaded;
+    for (int s = 0; s < reopened.GetSceneCount(); ++s)
+        for (int i = 0; i < reopened.GetSceneAt(s)->GetLevelCount(); ++i)
+            if (auto* level = dynamic_cast<AS_SoundLevel*>(reopened.GetSceneAt(s)->GetLevelAtEntry(i))) {
+                EXPECT_FALSE(level->LostSoundsOnLoad());
+                for (const AS_SoundElement& e : level->GetElements()) {
+                    loaded.push_back({e.GetFirstFrame(), e.GetEndFrame()});
+                    ASSERT_TRUE(e.GetSoundShared().Get());
+                    const std::string path = e.GetSoundShared()->GetSoundPath().str();
+                    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+                    EXPECT_GT(std::filesystem::file_size(path), 11025u) << path;
+                }
+            }
+    EXPECT_EQ(loaded, imported);
     EXPECT_TRUE(alerts.empty());
 }
 

@@ -564,10 +564,13 @@ void VS_CoreCanvasDrawer::DrawBitmapInFrame(const BM_Bitmap& bitmap, const UT_Ve
     UT_Matrix4 m = UT_Matrix4::Identity();
     m.Scale(sx, sy, 1.0);
     m.Translate(p0);
-    DrawImageWithMatrix(bitmap, m * GetDeviceMatrix(), false);
+    // A picture placed in a frame is a bitmap drawing: its alpha blends it
+    // over the levels beneath.
+    DrawImageWithMatrix(bitmap, m * GetDeviceMatrix(), false, true);
 }
 
-void VS_CoreCanvasDrawer::DrawImageWithMatrix(const BM_Bitmap& bitmap, const UT_Matrix4& m, bool snap)
+void VS_CoreCanvasDrawer::DrawImageWithMatrix(const BM_Bitmap& bitmap, const UT_Matrix4& m, bool snap,
+                                              bool pictureAlpha)
 {
     if (!m_context || bitmap.IsEmpty())
         return;
@@ -585,7 +588,7 @@ void VS_CoreCanvasDrawer::DrawImageWithMatrix(const BM_Bitmap& bitmap, const UT_
     const double cx1 = std::min(fx1, viewport.x1), cy1 = std::min(fy1, viewport.y1);
     if (!(cx0 <= cx1) || !(cy0 <= cy1))
         return;
-    cairo_surface_t* image = BM_CreateCGImage(bitmap);
+    cairo_surface_t* image = BM_CreateCGImage(bitmap, pictureAlpha);
     if (!image)
         return;
     SaveState();

@@ -82,7 +82,7 @@ public:
     void AddRectModel(const UT_Rect& r);
     void AddCircleModel(const UT_Point& centre, double radius);
     double DeviceRadius(double r);
-    void DrawImageWithMatrix(const BM_Bitmap& bitmap, const UT_Matrix4& m, bool snap);
+    void DrawImageWithMatrix(const BM_Bitmap& bitmap, const UT_Matrix4& m, bool snap, bool pictureAlpha = false);
 
     // The model-space box of the paths being filled with a gradient.
     void SetGradientRect(const UT_Rect& r) { m_gradientRect = r; }

@@ -213,6 +213,41 @@ TEST_F(QuartzLayerFixture, ABitmapDrawingShowsItsPictureUprightInItsPlacement)
     EXPECT_EQ(At(20, 34), kLayerCGBlack);
 }
 
+// A 32-bit picture of one colour at alpha 128, drawn over the opaque red and
+// blue picture, blends with it instead of covering it.
+TEST_F(QuartzLayerFixture, AHalfTransparentPictureBlendsOverWhatLiesBeneath)
+{
+    GR_BitmapDrawingObj beneath(QuartzLayerPicture());
+    auto* map = new BM_PixelMap<BM_PixelBgra32>(4, 2);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 4; ++x) {
+            uint8_t* p = map->GetPixelAddress(x, y);
+            p[0] = 20, p[1] = 200, p[2] = 100, p[3] = 128;
+        }
+    GR_BitmapDrawingObj glass(new BM_ZVXBitmap(map));
+    Target(*canvas);
+    UT_Matrix4 mv = UT_Matrix4::Scaling(UT_Vector3(40.0 / 5000.0, -40.0 / 5000.0, 1.0));
+    mv.Translate(UT_Vector3(20.0, 20.0, 0.0));
+    canvas->SetModelViewMatrix(mv);
+    ASSERT_TRUE(canvas->BeginDrawing(nullptr, 1));
+    GR_DrawBitmapDrawingPicture(beneath, ops);
+    GR_DrawBitmapDrawingPicture(glass, ops);
+    canvas->EndDrawing(0);
+    const double a = 128.0 / 255.0;
+    auto blend = [a](int over, int under) { return over * a + under * (1.0 - a); };
+    struct Case
+    {
+        int x, y;
+        int r, g, b;  // beneath
+    };
+    for (const Case& c : {Case{5, 12, 255, 0, 0}, Case{35, 27, 0, 0, 255}}) {
+        const CairoSupport_Rgba shown = At(c.x, c.y);
+        EXPECT_NEAR(shown.r, blend(100, c.r), 2.0) << c.x << "," << c.y;
+        EXPECT_NEAR(shown.g, blend(200, c.g), 2.0) << c.x << "," << c.y;
+        EXPECT_NEAR(shown.b, blend(20, c.b), 2.0) << c.x << "," << c.y;
+    }
+}
+
 // Any transform that is not the normal one.
 class QuartzLayerWash : public GR_GraphicOpsColorTransform
 {
