@@ -30,52 +30,18 @@ namespace {
 
 constexpr const char* kFlashExportSettings = "FlashExportSettings";
 
-std::optional<int64_t> FlashSettingsNumber(const PlistValue::Dictionary& settings, const char* key)
-{
-    const auto it = settings.find(key);
-    if (it == settings.end())
-        return std::nullopt;
-    if (const int64_t* integer = it->second.AsInteger())
-        return *integer;
-    if (const double* real = it->second.AsReal())
-        return int64_t(std::clamp(*real, -1e9, 1e9));
-    if (const bool* boolean = it->second.AsBoolean())
-        return *boolean ? 1 : 0;
-    return std::nullopt;
-}
-
 } // namespace
 
-ExportFlashController::ExportFlashController() : m_exportView(std::make_unique<QWidget>())
+ExportFlashController::ExportFlashController()
+    : m_accessory("ExportFlashView",
+                  {QString::fromStdString(Export_text("RangeLabel")),
+                   QString::fromStdString(Export_text("ExportRangeVariant_FullMovie")),
+                   QString::fromStdString(Export_text("ExportRangeVariant_CurrentScene")),
+                   QString::fromStdString(Export_text("LaunchPlayerLabel")),
+                   QString::fromStdString(Export_text("OptionsButton"))},
+                  false, false)
 {
-    m_exportView->setObjectName(QStringLiteral("ExportFlashView"));
-    auto* range = new QGroupBox(QString::fromStdString(Export_text("RangeLabel")), m_exportView.get());
-    auto* full = new QRadioButton(QString::fromStdString(Export_text("ExportRangeVariant_FullMovie")), range);
-    full->setObjectName(QStringLiteral("fullMovieRow"));
-    auto* scene = new QRadioButton(QString::fromStdString(Export_text("ExportRangeVariant_CurrentScene")), range);
-    scene->setObjectName(QStringLiteral("currentSceneRow"));
-    m_exportRangeMatrix = new QButtonGroup(range);
-    m_exportRangeMatrix->addButton(full, 0);
-    m_exportRangeMatrix->addButton(scene, 1);
-    scene->setChecked(true);
-    auto* rows = new QVBoxLayout(range);
-    rows->addWidget(full);
-    rows->addWidget(scene);
-    m_launchPlayerButton =
-        new QCheckBox(QString::fromStdString(Export_text("LaunchPlayerLabel")), m_exportView.get());
-    m_launchPlayerButton->setObjectName(QStringLiteral("launchPlayerButton"));
-    m_optionsButton = new QPushButton(QString::fromStdString(Export_text("OptionsButton")), m_exportView.get());
-    m_optionsButton->setObjectName(QStringLiteral("optionsButton"));
-    QObject::connect(m_optionsButton, &QPushButton::clicked, m_exportView.get(), [this] { onOptions(); });
-    auto* side = new QVBoxLayout();
-    side->addWidget(m_launchPlayerButton);
-    side->addWidget(m_optionsButton, 0, Qt::AlignLeft);
-    side->addStretch(1);
-    auto* layout = new QHBoxLayout(m_exportView.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(range);
-    layout->addLayout(side);
-    layout->addStretch(1);
+    QObject::connect(m_accessory.optionsButton(), &QPushButton::clicked, m_accessory.view(), [this] { onOptions(); });
 
     m_optionsPanel = std::make_unique<QDialog>();
     m_optionsPanel->setObjectName(QStringLiteral("FlashExportSettingsOptions"));
@@ -110,26 +76,12 @@ ExportFlashController::ExportFlashController() : m_exportView(std::make_unique<Q
     QObject::connect(cancel, &QPushButton::clicked, m_optionsPanel.get(), [this] { onCancel(); });
 }
 
-ExportFlashController::~ExportFlashController()
-{
-    if (m_savePanel)
-        NSSavePanel_setAccessoryView(m_savePanel, nullptr);
-}
+ExportFlashController::~ExportFlashController() = default;
 
-void ExportFlashController::setSavePanel(NSSavePanelRef panel)
-{
-    m_savePanel = panel;
-    if (panel)
-        NSSavePanel_setAccessoryView(panel, QtViewRef(m_exportView.get()));
-}
+void ExportFlashController::setSavePanel(NSSavePanelRef panel) { m_accessory.attach(panel); }
 
-QRadioButton* ExportFlashController::rangeRow(int row) const
-{
-    return qobject_cast<QRadioButton*>(m_exportRangeMatrix->button(row));
-}
-
-bool ExportFlashController::isLaunchPlayer() const { return m_launchPlayerButton->isChecked(); }
-bool ExportFlashController::isFullMovie() const { return m_exportRangeMatrix->checkedId() == 0; }
+bool ExportFlashController::isLaunchPlayer() const { return m_accessory.isLaunchPlayer(); }
+bool ExportFlashController::isFullMovie() const { return m_accessory.isFullMovie(); }
 int ExportFlashController::jpegQuality() const { return m_jpegQualitySlider->value(); }
 
 void ExportFlashController::onOptions()
@@ -170,16 +122,12 @@ void ExportFlashController::onCancel() { m_optionsPanel->done(kOptionsCancel); }
 bool ExportFlashController::runModal()
 {
     restoreUserDefaults();
-    if (UT_Shell_currentMode() == kUT_DrawingMode) {
-        // Drawing mode exports the current scene only.
-        rangeRow(1)->setChecked(true);
-        rangeRow(0)->setEnabled(false);
-        rangeRow(1)->setEnabled(false);
-    }
-    if (!m_savePanel)
+    if (UT_Shell_currentMode() == kUT_DrawingMode)
+        m_accessory.lockToCurrentScene();
+    if (!m_accessory.savePanel())
         return false;
-    const std::optional<std::string> path =
-        FileExchangeEnabler::pathFromSavePanel(m_savePanel, FileExchangeEnabler::kFlashMovie, false, true);
+    const std::optional<std::string> path = FileExchangeEnabler::pathFromSavePanel(
+        m_accessory.savePanel(), FileExchangeEnabler::kFlashMovie, false, true);
     if (!path)
         return false;
     m_path = *path;
@@ -205,14 +153,11 @@ void ExportFlashController::restoreUserDefaults()
         NSUserDefaultsRef::standardUserDefaults().dictionaryForKey(kFlashExportSettings);
     if (!settings)
         return;
-    if (const std::optional<int64_t> quality = FlashSettingsNumber(*settings, "JPEGQuality")) {
+    if (const std::optional<int64_t> quality = ExportSettingsNumber(*settings, "JPEGQuality")) {
         m_jpegQualitySlider->setValue(int(std::clamp<int64_t>(*quality, 0, 100)));
         m_jpegQualityEdit->setText(QString::number(m_jpegQualitySlider->value()));
     }
-    if (const std::optional<int64_t> launch = FlashSettingsNumber(*settings, "LaunchPlayerAfterExport"))
-        m_launchPlayerButton->setChecked(std::clamp<int64_t>(*launch, 0, 1) != 0);
-    if (const std::optional<int64_t> full = FlashSettingsNumber(*settings, "ExportFullMovie"))
-        rangeRow(*full != 0 ? 0 : 1)->setChecked(true);
+    m_accessory.restore(*settings, "LaunchPlayerAfterExport", "ExportFullMovie");
 }
 
 void ExportFlashController_exportFlash()

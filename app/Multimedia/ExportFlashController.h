@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilePanels/NSSavePanelRef.h"
+#include "Multimedia/ExportRangeAccessory.h"
 
 #include <memory>
 #include <string>
@@ -45,10 +46,10 @@ public:
     void onOK();
     void onCancel();
 
-    QWidget* exportView() const { return m_exportView.get(); }
-    QRadioButton* rangeRow(int row) const;
-    QCheckBox* launchPlayerButton() const { return m_launchPlayerButton; }
-    QPushButton* optionsButton() const { return m_optionsButton; }
+    QWidget* exportView() const { return m_accessory.view(); }
+    QRadioButton* rangeRow(int row) const { return m_accessory.rangeRow(row); }
+    QCheckBox* launchPlayerButton() const { return m_accessory.launchPlayerButton(); }
+    QPushButton* optionsButton() const { return m_accessory.optionsButton(); }
     QDialog* optionsPanel() const { return m_optionsPanel.get(); }
     QSlider* qualitySlider() const { return m_jpegQualitySlider; }
     QLineEdit* qualityEdit() const { return m_jpegQualityEdit; }
@@ -57,14 +58,10 @@ public:
     static constexpr int kOptionsCancel = 1001;
 
 private:
-    std::unique_ptr<QWidget> m_exportView;
-    QButtonGroup* m_exportRangeMatrix = nullptr;
-    QCheckBox* m_launchPlayerButton = nullptr;
-    QPushButton* m_optionsButton = nullptr;
+    ExportRangeAccessory m_accessory;
     std::unique_ptr<QDialog> m_optionsPanel;
     QSlider* m_jpegQualitySlider = nullptr;
     QLineEdit* m_jpegQualityEdit = nullptr;
-    NSSavePanelRef m_savePanel = nullptr;
     std::string m_path;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilePanels/NSSavePanelRef.h"
+#include "Multimedia/ExportRangeAccessory.h"
 #include "MovieExport/MMX_MovieBuilderEntryPoints.h"
 
 #include <QPointer>
@@ -40,17 +41,13 @@ public:
     void storeUserDefaults();
     void restoreUserDefaults();
 
-    QWidget* exportView() const { return m_exportView.get(); }
-    QRadioButton* rangeRow(int row) const;
-    QCheckBox* launchPlayerButton() const { return m_launchPlayerButton; }
-    QPushButton* optionsButton() const { return m_optionsButton; }
+    QWidget* exportView() const { return m_accessory.view(); }
+    QRadioButton* rangeRow(int row) const { return m_accessory.rangeRow(row); }
+    QCheckBox* launchPlayerButton() const { return m_accessory.launchPlayerButton(); }
+    QPushButton* optionsButton() const { return m_accessory.optionsButton(); }
 
 private:
-    std::unique_ptr<QWidget> m_exportView;
-    QButtonGroup* m_exportRangeMatrix = nullptr;
-    QCheckBox* m_launchPlayerButton = nullptr;
-    QPushButton* m_optionsButton = nullptr;
-    NSSavePanelRef m_savePanel = nullptr;
+    ExportRangeAccessory m_accessory;
     MMX_MovieBuilderRef m_movieBuilder = nullptr;
     std::string m_path;
 };
