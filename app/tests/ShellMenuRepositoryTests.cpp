@@ -117,8 +117,14 @@ TEST_F(Resolving, TheBundleDescriptionResolvesEveryPath)
         const std::string& text = *path.AsString();
         if (text.find("/-") != std::string::npos)
             continue;
-        EXPECT_NE(qobject_cast<QAction*>(MenuRepository::sharedRepository()->resolveMenuPath(text)), nullptr)
-            << text;
+        auto* item = qobject_cast<QAction*>(MenuRepository::sharedRepository()->resolveMenuPath(text));
+        ASSERT_NE(item, nullptr) << text;
+        // Paths count rows: an item added to a menu but not to the list
+        // hands every row below it the shortcut of the one above.
+        const std::string name = text.substr(text.rfind('/') + 1);
+        const std::string shown = item->menu() ? item->menu()->title().toStdString() : item->text().toStdString();
+        const std::string word = name.substr(0, name.find_first_of(": "));
+        EXPECT_NE(shown.find(word), std::string::npos) << text << " names \"" << shown << "\"";
     }
 }
 
