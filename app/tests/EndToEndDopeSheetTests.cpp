@@ -78,15 +78,21 @@ TEST(EndToEndDopeSheet, MenusKeysAndDialogsEditTheSheetAndTheSavedProjectKeepsEv
             EXPECT_EQ(saved[key], value) << "after " << s.step << ": " << key;
     }
 
-    // Lip-sync on gives every frame of the sound a mouth: none (0, shown as
-    // X) until a recogniser has heard it; mouth B (2) went on the third
-    // frame only.
+    // Lip-sync on hands the sound to the recogniser: every frame of the two
+    // seconds carries the mouth it heard (0 to 7, X being 0), not all X for
+    // a tone; mouth B (2) chosen on the third frame stays there.
     const std::string mouth = SavedProjectSheet(home / "mouth.zvpd")["Sound"];
     ASSERT_EQ(mouth.rfind("<tone.wav> ", 0), 0u) << mouth;
     const std::vector<int> mouths = Numbers(mouth);
     ASSERT_GE(mouths.size(), 24u) << "two seconds of frames: " << mouth;
-    for (size_t frame = 0; frame < mouths.size(); ++frame)
-        EXPECT_EQ(mouths[frame], frame == 2 ? 2 : 0) << "frame " << frame;
+    EXPECT_EQ(mouths[2], 2) << mouth;
+    size_t heard = 0;
+    for (size_t frame = 0; frame < mouths.size(); ++frame) {
+        EXPECT_GE(mouths[frame], 0) << "frame " << frame;
+        EXPECT_LE(mouths[frame], 7) << "frame " << frame;
+        heard += frame != 2 && mouths[frame] != 0;
+    }
+    EXPECT_GT(heard, 0u) << "the recogniser gave the tone's frames their mouths: " << mouth;
     EXPECT_EQ(records["mouthmarked"], "yes") << "a mouth chosen marks the project edited";
 
     EXPECT_LT(std::atoi(records["reopened"].c_str()), 100)

@@ -10,11 +10,7 @@
 windowmanager
 
 start
-focus "$W"
-xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
-xdotool key ctrl+a; xdotool type Inspector; xdotool key Return
-D=$(window "Drawing - Inspector.zvpd") || fail 92
-settle "$D"
+D=$(newproject Inspector) || fail 92
 # Window > Colors, chosen with the mouse: the bar's seventh title; Colors
 # is the menu's sixth row (Minimize, Bring All to Front, a line, Drawing, a
 # line, Scene List, Exposure Sheet, Colors), about four fifths down.
@@ -42,11 +38,7 @@ focus "$D"
 set -- $(geometry "$D")
 CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
 pencil
-xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
-for dx in -60 -30 0 30 60 80; do
-  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
-done
-xdotool mouseup 1
+hline "$D" "$CX" "$CY"
 xdotool mousemove --window "$D" 200 200; sleep 0.2
 saved "Drawing - Inspector.zvpd"
 shot "$D" stroke screen

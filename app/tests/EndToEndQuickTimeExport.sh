@@ -31,20 +31,12 @@ export_movie() {
 }
 
 start
-focus "$W"
-xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
-xdotool key ctrl+a; xdotool type Export; xdotool key Return
-D=$(window "Drawing - Export.zvpd") || fail 92
-settle "$D"
+D=$(newproject Export) || fail 92
 focus "$D"
 set -- $(geometry "$D")
 CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
 pencil
-xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
-for dx in -60 -30 0 30 60 80; do
-  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
-done
-xdotool mouseup 1
+hline "$D" "$CX" "$CY"
 sleep 0.5
 
 # The panel confirmed with a typed name, the settings cancelled by Escape.

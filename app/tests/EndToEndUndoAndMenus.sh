@@ -18,22 +18,14 @@ step() {
 }
 
 start
-focus "$W"
-xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
-xdotool key ctrl+a; xdotool type Menus; xdotool key Return
-D=$(window "Drawing - Menus.zvpd") || fail 92
-settle "$D"
+D=$(newproject Menus) || fail 92
 focus "$D"
 set -- $(geometry "$D")
 CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
 
 # The pencil, then one stroke through the middle of the canvas.
 pencil
-xdotool mousemove --window "$D" $((CX - 80)) "$CY" mousedown 1
-for dx in -60 -30 0 30 60 80; do
-  xdotool mousemove --window "$D" $((CX + dx)) "$CY"; sleep 0.05
-done
-xdotool mouseup 1
+hline "$D" "$CX" "$CY"
 step drawn
 
 # Undo and redo as keys.

@@ -164,6 +164,26 @@ pencil() {
   return 1
 }
 
+# newproject <name>: File > New from the start window ($W) under that name;
+# prints the drawing window's id once it has drawn itself.
+newproject() {
+  focus "$W"
+  xdotool key ctrl+n; window "New Project" >/dev/null || return 1
+  xdotool key ctrl+a; xdotool type "$1"; xdotool key Return
+  _n=$(window "Drawing - $1.zvpd") || return 1
+  settle "$_n"
+  echo "$_n"
+}
+# hline <id> <x> <y>: a pencil line from 80 pixels left of the point to 80
+# right of it, in small steps as a hand moves.
+hline() {
+  xdotool mousemove --window "$1" $(($2 - 80)) "$3" mousedown 1
+  for _dx in -60 -30 0 30 60 80; do
+    xdotool mousemove --window "$1" $(($2 + _dx)) "$3"; sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # popup: the newest override-redirect window of the program (an open menu),
 # waited for.
 popup() {
