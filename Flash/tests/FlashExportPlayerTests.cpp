@@ -4,26 +4,19 @@
 
 #include "support/FlashExportTestProject.h"
 #include "support/FlashOutsideTools.h"
+#include "support/FlashSceneFrame.h"
 
 #include "Bitmap/BM_PixelMap.h"
-#include "Camera/AS_CameraLevelObj.h"
-#include "Cells/AS_CellIterator.h"
-#include "Composition/AS_SPCompositionOrder.h"
 #include "Drawing/GR_BitmapDrawingObj.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Export/FL_FlashExport.h"
 #include "Files/DD_DragFile.h"
 #include "Interface/MessagePanel.h"
-#include "Quartz/VS_CoreBitmapCanvas.h"
-#include "Levels/AS_DopeSheetLevelObj.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Media/AS_MediaObj.h"
 #include "Persistent/BM_ZVXBitmap.h"
-#include "Render/AS_DopeSheetRenderData.h"
 #include "Scene/CDopeSheetObj.h"
-#include "View/CGraphicOps.h"
-#include "Views/AS_CameraView.h"
 #include "Graphics_RegisterPersistentTypes.h"
 
 #include <cairo.h>
@@ -44,69 +37,6 @@ namespace {
 
 constexpr int kPlayerWidth = 640;
 constexpr int kPlayerHeight = 480;
-
-// The scene frame drawn by our renderer through the scene's camera, as a
-// Cairo image.
-cairo_surface_t* DrawSceneFrame(FlashExportTestProject& project, CDopeSheetObj* scene, int frame)
-{
-    VS_CoreBitmapCanvas canvas;
-    canvas.SetBitmap(new BM_PixelMap<BM_PixelArgb32>(kPlayerWidth, kPlayerHeight), true);
-    const uint8_t white[4] = {255, 255, 255, 255};
-    canvas.SetBackgroundColor(white);
-    canvas.SetViewport(0, 0, kPlayerWidth, kPlayerHeight);
-    canvas.SetAntialiasing(0);
-    canvas.SetBlending(1);
-
-    CGraphicOps ops;
-    ops.SetFixedScale(0);
-    ops.SetViewRect(0.0, 0.0, kPlayerWidth - 1, kPlayerHeight - 1);
-    ops.SetPaletteList(project.set.GetPaletteList());
-    ops.SetFieldSize(5000);
-    ops.SetPixelScale(1.0, double(kPlayerWidth) / kPlayerHeight);
-    ops.UpdateViewMatrices();
-    ops.SetCanvas(&canvas);
-
-    auto* camera = dynamic_cast<AS_CameraLevelObj*>(scene->GetCameraLevel());
-    AS_CameraView view(true);
-    view.SetCamera(camera);
-    view.SetViewSize(camera->GetWidth(), camera->GetHeight());
-    AS_SPCompositionOrder order(*scene->GetSPCompositionOrder());
-    for (int32_t node = 0; node < order.GetNodeCount(); ++node)
-        order.SetNodeFlag5(node, 1);
-    AS_CellIterator cells(scene, &order);
-    AS_DopeSheetRenderData list;
-    list.Build(cells, frame, -1, camera, false, false, 1);
-    if (canvas.BeginDrawing(nullptr, 1)) {
-        ops.SetViewKind(1);
-        canvas.SetModelViewMatrix(UT_Matrix4::Identity());
-        ops.SetModelViewMatrix(view.GetViewMatrix(&order, frame, list.GetBounds()));
-        ops.SetProjectionMatrix(view.GetProjectionMatrix(&order, frame, list.GetBounds()));
-        ops.UpdateMatrices();
-        for (const AS_RenderElement& element : list.GetElements()) {
-            if (AS_DopeSheetRenderData::IsNotSceneElement(element) || !AS_DopeSheetRenderData::IsDrawable(element))
-                continue;
-            canvas.SetModelViewMatrix(element.matrix);
-            element.level->DrawFrame(ops, frame);
-        }
-        canvas.EndDrawing(1);
-    }
-    ops.SetCanvas(nullptr);
-    const BM_Bitmap* drawn = canvas.GetBitmap();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPlayerWidth, kPlayerHeight);
-    cairo_surface_flush(surface);
-    for (int y = 0; y < kPlayerHeight; ++y) {
-        const uint8_t* from = drawn->GetPixels() + size_t(y) * drawn->GetRowBytes();
-        auto* to = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +
-                                               y * cairo_image_surface_get_stride(surface));
-        // Premultiplied over the movie's white background.
-        for (int x = 0; x < kPlayerWidth; ++x, from += 4) {
-            const uint32_t clear = 255u - from[0];
-            to[x] = (from[1] + clear) << 16 | (from[2] + clear) << 8 | (from[3] + clear);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
 
 // The movie as it stands at frame k, in one frame: the control tags of the
 // frames before are kept and their ShowFrames dropped, so that the player
@@ -138,44 +68,6 @@ std::vector<uint8_t> CollapseToFrame(const std::vector<uint8_t>& file, int k)
     for (int i = 0; i < 4; ++i)
         out[4 + size_t(i)] = uint8_t(out.size() >> (8 * i));
     return out;
-}
-
-// Pixels whose worst channel differs by more than 32 levels; the
-// difference picture is saved beside. With oneLineOff a pixel also passes
-// when the one above or below it in the other picture matches: a hairline
-// outline that a moving, zooming camera puts on the border between two
-// pixel rows may be rounded to either.
-int CountDiffering(cairo_surface_t* expected, cairo_surface_t* shown, const std::string& differencePng,
-                   bool oneLineOff)
-{
-    cairo_surface_t* difference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPlayerWidth, kPlayerHeight);
-    cairo_surface_flush(shown);
-    cairo_surface_flush(difference);
-    int differing = 0;
-    for (int y = 0; y < kPlayerHeight; ++y) {
-        const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(expected) +
-                                                          y * cairo_image_surface_get_stride(expected));
-        auto* d = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(difference) +
-                                              y * cairo_image_surface_get_stride(difference));
-        for (int x = 0; x < kPlayerWidth; ++x) {
-            int worst = 256;
-            for (int dy = oneLineOff ? -1 : 0; dy <= (oneLineOff ? 1 : 0); ++dy) {
-                const int row = std::clamp(y + dy, 0, kPlayerHeight - 1);
-                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shown) +
-                                                                  row * cairo_image_surface_get_stride(shown));
-                int here = 0;
-                for (int shift = 0; shift < 24; shift += 8)
-                    here = std::max(here, std::abs(int((a[x] >> shift) & 255) - int((b[x] >> shift) & 255)));
-                worst = std::min(worst, here);
-            }
-            differing += worst > 32;
-            d[x] = worst > 32 ? 0xFFFFFF : uint32_t(worst * 4) * 0x010101;
-        }
-    }
-    cairo_surface_mark_dirty(difference);
-    cairo_surface_write_to_png(difference, differencePng.c_str());
-    cairo_surface_destroy(difference);
-    return differing;
 }
 
 } // namespace
@@ -213,7 +105,7 @@ TEST_P(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
             GTEST_SKIP() << shot.output;
         ASSERT_EQ(shot.status, 0) << shot.output;
 
-        cairo_surface_t* expected = DrawSceneFrame(project, project.scenes[0], k);
+        cairo_surface_t* expected = DrawSceneFrame(project.set, project.scenes[0], k, kPlayerWidth, kPlayerHeight);
         cairo_surface_write_to_png(expected, (stem + "-ours.png").c_str());
         cairo_surface_t* shown = cairo_image_surface_create_from_png((stem + "-ruffle.png").c_str());
         ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);
@@ -286,7 +178,7 @@ TEST(FlashExportPlayerPictures, HalfTransparentPictureShowsAsOurRendererDrawsIt)
     if (shot.status == 77)
         GTEST_SKIP() << shot.output;
     ASSERT_EQ(shot.status, 0) << shot.output;
-    cairo_surface_t* expected = DrawSceneFrame(project, pictures, 0);
+    cairo_surface_t* expected = DrawSceneFrame(project.set, pictures, 0, kPlayerWidth, kPlayerHeight);
     cairo_surface_write_to_png(expected, (stem + "-ours.png").c_str());
     cairo_surface_t* shown = cairo_image_surface_create_from_png((stem + "-ruffle.png").c_str());
     ASSERT_EQ(cairo_surface_status(shown), CAIRO_STATUS_SUCCESS);
@@ -467,7 +359,7 @@ TEST(FlashExportPlayerPictures, FrameInsideALinkedAnimationShowsAsOurRendererDra
     ASSERT_EQ(cairo_image_surface_get_width(shown), kPlayerWidth);
     ASSERT_EQ(cairo_image_surface_get_height(shown), kPlayerHeight);
     for (int f : {k, k - 1}) {
-        cairo_surface_t* expected = DrawSceneFrame(project, scene, f);
+        cairo_surface_t* expected = DrawSceneFrame(project.set, scene, f, kPlayerWidth, kPlayerHeight);
         const std::string ours = folder + "/ours" + std::to_string(f);
         cairo_surface_write_to_png(expected, (ours + ".png").c_str());
         const int differing = CountDiffering(expected, shown, ours + "-difference.png", false);

@@ -34,6 +34,7 @@
 #include "Records/flaPath.h"
 #include "Records/flaPathStyle.h"
 #include "Records/flaPlacement.h"
+#include "Records/flaReader.h"
 #include "Records/flaShape.h"
 #include "Records/flaStyle.h"
 #include "Scene/CDopeSheetObj.h"
@@ -42,14 +43,17 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "support/FlashOutsideTools.h"
+#include "support/FlashSceneFrame.h"
 #include "testing/TestProgressPanel.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -96,6 +100,38 @@ std::vector<AS_DopeSheetLevelObj*> LevelsOfKind(CDopeSheetObj& scene, int kind)
         if (!scene.IsLevelRemoved(i) && scene.GetLevelAtEntry(i)->GetKind() == kind)
             levels.push_back(scene.GetLevelAtEntry(i));
     return levels;
+}
+
+// A scene written as a movie through the export and read back whole.
+std::vector<uint8_t> ExportedBytes(CAnimationSetObj& set, CDopeSheetObj* scene, const std::string& path)
+{
+    FL_ExportContext context(true, 12, 500, 375, 80, set.GetPaletteList(), nullptr);
+    context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
+    std::string error;
+    EXPECT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// What a frame shows, back to front: the shape's place among the movie's
+// shapes and where it stands.
+struct Shown {
+    int shape;
+    const flaPlacement* placement;
+};
+
+std::vector<Shown> DisplayList(const flaMovie& movie, int f)
+{
+    std::map<int, int> shapeIndex;
+    for (int i = 0; i < movie.GetShapeCount(); ++i)
+        shapeIndex[movie.GetShape(i)->GetId()] = i;
+    const flaFrame* frame = movie.GetFrame(f);
+    std::vector<Shown> shown;
+    for (int i = 0; i < frame->GetShapeCount(); ++i)
+        shown.push_back({shapeIndex.at(frame->GetShape(i)->GetId()), frame->GetShapePlacement(i)});
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.placement->GetDepth() < b.placement->GetDepth(); });
+    return shown;
 }
 
 // A solid style of the colour; the group takes it.
@@ -753,4 +789,127 @@ TEST_F(FlashImportTests, JpegBitmapRectanglesBecomeBitmapDrawingsOfTheirKinds)
     }
     // No vector drawing was made of them.
     EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_VectorKind).size(), 1u);
+}
+
+// Our renderer draws every frame of the imported scene as it draws the
+// scene that was exported: shapes, gradients, the translucent fill, still
+// shapes under a still camera, then the walk's peg motion and the camera's
+// move baked into the placements.
+TEST_F(FlashImportTests, EveryFrameOfTheImportedSceneIsDrawnAsTheOriginal)
+{
+    constexpr int kWidth = 500;
+    constexpr int kHeight = 375;
+    const std::string folder = FlashTestFolder("FlashImportPictures");
+    fs::create_directories(folder);
+    CAnimationSetObj moved;
+    moved.InitNewSet();
+    for (CAnimationSetObj* into : {&target, &moved}) {
+        const bool cameraMove = into == &moved;
+        SCOPED_TRACE(cameraMove ? "camera move" : "still camera");
+        if (cameraMove)
+            project.AddCameraMove();
+        // Through the file, as a movie comes in: a placement read back
+        // turns the other way from the one the export built in memory.
+        CAnimationSetObj::SetCurrent(&project.set);
+        const std::vector<uint8_t> bytes = ExportedBytes(project.set, project.scenes[0], folder + "/street.swf");
+        flaReader reader;
+        flaMovie movie(&reader, nullptr, nullptr);
+        ASSERT_TRUE(movie.ReadBuffer(bytes.data(), bytes.size(), false, false));
+        CAnimationSetObj::SetCurrent(into);
+        FL_FlashImport command(UT_String("/nowhere/walk.swf"), UT_String("walk.swf"), into, nullptr);
+        command.SetMovie(&movie);
+        ASSERT_TRUE(into->GetCommandHistory()->Execute(command, "Import Flash movie"));
+        for (int f = 0; f < 48; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            CAnimationSetObj::SetCurrent(&project.set);
+            cairo_surface_t* original = DrawSceneFrame(project.set, project.scenes[0], f, kWidth, kHeight);
+            CAnimationSetObj::SetCurrent(into);
+            cairo_surface_t* imported = DrawSceneFrame(*into, into->GetCurrentScene(), f, kWidth, kHeight);
+            const std::string stem = folder + "/frame" + std::to_string(f) + (cameraMove ? "-moved" : "");
+            // A moving camera comes back as peg values rounded to the twip:
+            // an outline on the border between two pixel rows may fall on
+            // either.
+            const int differing = CountDiffering(original, imported, "", cameraMove);
+            EXPECT_LE(differing, kWidth * kHeight / 200) << differing << " pixels differ; pictures in " << folder;
+            if (differing > kWidth * kHeight / 200) {
+                CountDiffering(original, imported, stem + "-difference.png", cameraMove);
+                cairo_surface_write_to_png(original, (stem + "-original.png").c_str());
+                cairo_surface_write_to_png(imported, (stem + "-imported.png").c_str());
+            }
+            cairo_surface_destroy(imported);
+            cairo_surface_destroy(original);
+        }
+    }
+    CAnimationSetObj::SetCurrent(&project.set);
+}
+
+// The imported scene exported again shows what the movie showed: as many
+// frames, one shape per distinct drawing, each frame's shapes in the same
+// order, scaled and turned alike, their drawings' origins in the same
+// places to a twip. Moving drawings are kept where the movie's stage puts
+// them, their pegs taking the stage centre back: their shapes come out
+// moved by half the stage, and the placements by that half carried through
+// their scale and rotation.
+TEST_F(FlashImportTests, TheImportedSceneExportsToTheSameDisplayLists)
+{
+    project.AddCameraMove();
+    const std::string folder = FlashTestFolder("FlashImportAgain");
+    fs::create_directories(folder);
+    const std::vector<uint8_t> first = ExportedBytes(project.set, project.scenes[0], folder + "/first.swf");
+    flaReader firstReader;
+    flaMovie original(&firstReader, nullptr, nullptr);
+    ASSERT_TRUE(original.ReadBuffer(first.data(), first.size(), false, false));
+    CAnimationSetObj::SetCurrent(&target);
+    ASSERT_TRUE(ImportThroughHistory(&original));
+    const std::vector<uint8_t> second = ExportedBytes(target, target.GetCurrentScene(), folder + "/second.swf");
+    flaReader secondReader;
+    flaMovie again(&secondReader, nullptr, nullptr);
+    ASSERT_TRUE(again.ReadBuffer(second.data(), second.size(), false, false));
+
+    ASSERT_EQ(again.GetFrameCount(), original.GetFrameCount());
+    ASSERT_EQ(again.GetFrameCount(), 48);
+    // A background, twelve walk drawings and four of lines.
+    EXPECT_EQ(original.GetShapeCount(), 1 + 12 + 4);
+    EXPECT_EQ(again.GetShapeCount(), original.GetShapeCount());
+    const double twip = 1.0 / (500 * 20);
+    const double half[2] = {0.5, 0.5 * 375 / 500};
+    // Where a placement read from a file puts a point of its shape, the
+    // translation left out.
+    const auto turned = [](const flaPlacement& p, double x, double y) {
+        const double c = std::cos(p.GetRotation());
+        const double s = std::sin(p.GetRotation());
+        return std::pair<double, double>(p.GetScaleX() * c * x + p.GetScaleY() * s * y,
+                                         -p.GetScaleX() * s * x + p.GetScaleY() * c * y);
+    };
+    // The shapes of the second movie stand for those of the first one to one.
+    std::map<int, int> shapeFor;
+    std::map<int, int> shapeFrom;
+    int moving = 0;
+    for (int f = 0; f < original.GetFrameCount(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const std::vector<Shown> before = DisplayList(original, f);
+        const std::vector<Shown> after = DisplayList(again, f);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k) {
+            SCOPED_TRACE("entry " + std::to_string(k));
+            EXPECT_EQ(shapeFor.emplace(before[k].shape, after[k].shape).first->second, after[k].shape);
+            EXPECT_EQ(shapeFrom.emplace(after[k].shape, before[k].shape).first->second, before[k].shape);
+            const flaBounds& was = original.GetShape(before[k].shape)->GetBounds();
+            const flaBounds& is = again.GetShape(after[k].shape)->GetBounds();
+            EXPECT_NEAR(is.xmin, was.xmin + half[0], 2 * twip);
+            EXPECT_NEAR(is.xmax, was.xmax + half[0], 2 * twip);
+            EXPECT_NEAR(is.ymin, was.ymin + half[1], 2 * twip);
+            EXPECT_NEAR(is.ymax, was.ymax + half[1], 2 * twip);
+            const flaPlacement& a = *before[k].placement;
+            const flaPlacement& b = *after[k].placement;
+            EXPECT_NEAR(b.GetScaleX(), a.GetScaleX(), 1e-3);
+            EXPECT_NEAR(b.GetScaleY(), a.GetScaleY(), 1e-3);
+            EXPECT_NEAR(b.GetRotation(), a.GetRotation(), 1e-3);
+            const auto [dx, dy] = turned(b, half[0], half[1]);
+            EXPECT_NEAR(b.GetX() + dx, a.GetX(), twip);
+            EXPECT_NEAR(b.GetY() + dy, a.GetY(), twip);
+            moving += a.GetRotation() != 0;
+        }
+    }
+    EXPECT_GT(moving, 0) << "a turned placement is among them";
 }
