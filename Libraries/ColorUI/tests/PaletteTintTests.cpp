@@ -3,6 +3,7 @@
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "ColorValues/CUI_ColorValues.h"
+#include "Graphics_RegisterPersistentTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ Markers MarkersOf(const CM_Palette& palette)
 
 std::unique_ptr<CM_Palette> TwoColourPalette()
 {
+    // Snapshots are copies through a memory archive, which finds the
+    // palette classes by their registration.
+    Graphics_RegisterPersistentTypes();
     auto palette = std::make_unique<CM_Palette>("Skin", "Day", nullptr);
     palette->AddColor(CUI_NewSolidColor(CM_RGBA(250, 5, 128, 200)));
     auto* gradient = new CM_Color("g", CM_Color::kLinear, -1, 0);
