@@ -58,10 +58,11 @@ const ExporterRegistry::Factory* ExporterRegistry::factoryForName(const std::str
 void ExporterRegistry::reload()
 {
     clear();
-    const uint32_t spit = QTComponentsEnumerator::kMovieExportType;
     add(Export_text("ExportFormatFlash"), [] { return Exporter::newFlashMovieExporter(); });
     add(Export_text("ExportFormatiMovie"), [] { return Exporter::newiMovieProjectExporter(); });
-    add(Export_text("ExportFormatQT"), [spit] { return Exporter::newQTExporter(spit, QT_FourCC("MooV")); });
+    add(Export_text("ExportFormatQT"), [] {
+        return Exporter::newQTExporter(QTComponentsEnumerator::kMovieExportType, QT_FourCC("MooV"));
+    });
     // Every component of the table that takes video or sound: the question
     // of which components to list is settled for all of them.
     std::vector<std::pair<std::string, Factory>> found;

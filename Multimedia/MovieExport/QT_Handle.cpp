@@ -3,6 +3,7 @@
 #include "MovieExport/QT_Exception.h"
 
 #include <new>
+#include <stdexcept>
 
 QT_BlockRef QT_NewBlock(std::size_t size)
 {
