@@ -27,9 +27,10 @@ celly() { echo $((75 + 22 * $1)); }
 
 # rightmost <count>: once at least <count> menus of the program are open,
 # "x y width height" of the rightmost one (a submenu opens to the right of
-# its menu).
+# its menu). Waited for up to half a minute: on a machine busy with other
+# tests a menu can take many seconds to map.
 rightmost() {
-  for _r in $(seq 100); do
+  for _r in $(seq 300); do
     _all=$(xdotool search --onlyvisible --class Quenlo 2>/dev/null | while read -r _w; do
              xwininfo -id "$_w" 2>/dev/null | grep -q "Override Redirect State: yes" && geometry "$_w"; done |
            sort -n)
