@@ -32,13 +32,13 @@
 #include "Curves/SplineEditor.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Preferences/PR_Preferences.h"
 #include "Preferences/PR_Scene.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
-#include "Notifications/NSNotificationCenterRef.h"
 #include "Selection/SP_SelectionManager.h"
 #include "Settings/SPO_SettingsMgr.h"
 #include "Units/UT_NumberConverter.h"
@@ -800,11 +800,12 @@ TEST_F(PropertyBarWindowTest, ValueCurveTabsShowTheirLeastRanges)
         const auto [bottom, top] = ShownRange(tab->plot());
         EXPECT_NEAR(bottom, row.bottom, 1e-4) << row.name;
         EXPECT_NEAR(top, row.top, 1e-4) << row.name;
-        if (row.caption)
+        if (row.caption) {
+            EXPECT_FALSE(PropertyBar_text(row.caption).isEmpty()) << row.name;
             EXPECT_EQ(tab->title()->text(), PropertyBar_text(row.caption)) << row.name;
-        EXPECT_FALSE(tab->title()->text().isEmpty() && row.caption) << row.name;
-        if (row.type == 3)
+            // Degrees step through the angle series, radians do not.
             EXPECT_EQ(tab->plot()->useAngle(), row.angleUnit == 0) << row.name;
+        }
         if (row.angleUnit == 0 && row.type == 3)
             Screenshot("RotationCurveTab.png");
         Select(nullptr);
