@@ -3,6 +3,7 @@
 // the slots objects take, shapes turned into strokes, and movies that are
 // refused leaving the project and its history as they were.
 
+#include "Curves/CurveLimits.h"
 #include "support/FlashExportTestProject.h"
 
 #include "Color/CM_Color.h"
@@ -327,6 +328,21 @@ TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
     }
     alerts.clear();
     EXPECT_FALSE(ImportThroughHistory(&crowd));
+    EXPECT_EQ(StateOf(target), before);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
+
+    // One object over more frames than a curve may hold keys.
+    flaMovie longer(nullptr, nullptr, nullptr);
+    longer.SetSize(400, 300);
+    longer.SetAspect(400.0 / 300.0);
+    longer.AddFrames(kMaxCurveKeys + 1);
+    auto* dot = new flaShape;
+    AddSquare(*dot, Solid(9, 9, 9), 0, 0, 0.01f);
+    longer.AddShape(dot);
+    longer.PlaceShapeAt(dot, placed.front().get(), 0);
+    alerts.clear();
+    EXPECT_FALSE(ImportThroughHistory(&longer));
     EXPECT_EQ(StateOf(target), before);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
