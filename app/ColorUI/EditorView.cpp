@@ -175,8 +175,8 @@ void EditorView::setFrameSize(QSize size)
 {
     OnlyView::setFrameSize(size);
     // A scroll area learns of the new size only from the resize event.
-    if (QAbstractScrollArea* area = scrollArea())
-        QCoreApplication::sendPostedEvents(area);
+    // Picks follow the new scale at once, before the next paint.
+    update();
     syncSliders();
     const QRectF v = visibleViewRect();
     const bool whole = v.width() >= width() && v.height() >= height();
