@@ -77,6 +77,18 @@ QRectF pointBounds(const OnlyViewPath& path)
     return bounds;
 }
 
+// Rulers draw in their own y-down coordinates: text stands upright there
+// with its top at `top`.
+void drawRulerText(cairo_t* cr, const QString& text, double left, double top)
+{
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_move_to(cr, left, top + font.ascent);
+    cairo_show_text(cr, text.toUtf8().constData());
+}
+
 void fillTick(cairo_t* cr, QRectF r, double alpha)
 {
     if (!(alpha > 0))
@@ -141,6 +153,28 @@ QAbstractScrollArea* EditorView::scrollArea() const
     return area && area->viewport() == viewport ? area : nullptr;
 }
 
+void EditorView::followScrollBars()
+{
+    QAbstractScrollArea* area = scrollArea();
+    if (!area)
+        return;
+    // Only the ruler along the axis that scrolled is drawn again, whoever
+    // moved the scroll bar.
+    disconnect(m_hScroll);
+    disconnect(m_vScroll);
+    m_hScroll = connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                        [this] { emit rulersNeedDisplay(true, false); });
+    m_vScroll = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                        [this] { emit rulersNeedDisplay(false, true); });
+}
+
+bool EditorView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        followScrollBars();
+    return OnlyView::event(event);
+}
+
 QRectF EditorView::visibleViewRect() const
 {
     QAbstractScrollArea* area = scrollArea();
@@ -161,14 +195,8 @@ void EditorView::scrollPoint(QPointF origin)
     if (!area)
         return;
     const QRectF v = visibleViewRect();
-    const int oldX = area->horizontalScrollBar()->value();
-    const int oldY = area->verticalScrollBar()->value();
     area->horizontalScrollBar()->setValue(int(std::lround(origin.x())));
     area->verticalScrollBar()->setValue(int(std::lround(height() - origin.y() - v.height())));
-    const bool horizontal = area->horizontalScrollBar()->value() != oldX;
-    const bool vertical = area->verticalScrollBar()->value() != oldY;
-    if (horizontal || vertical)
-        emit rulersNeedDisplay(horizontal, vertical);
 }
 
 void EditorView::setFrameSize(QSize size)
@@ -451,16 +479,12 @@ void EditorView::handleGrabDrag(QPoint p)
     // Window y grows downwards, as the scroll bars do.
     area->horizontalScrollBar()->setValue(oldX + m_lastDragged.x() - p.x());
     area->verticalScrollBar()->setValue(oldY + m_lastDragged.y() - p.y());
-    const bool horizontal = area->horizontalScrollBar()->value() != oldX;
-    const bool vertical = area->verticalScrollBar()->value() != oldY;
     // At a scroll limit the anchor stays, so the page follows again as soon
     // as the mouse comes back.
-    if (horizontal)
+    if (area->horizontalScrollBar()->value() != oldX)
         m_lastDragged.setX(p.x());
-    if (vertical)
+    if (area->verticalScrollBar()->value() != oldY)
         m_lastDragged.setY(p.y());
-    if (horizontal || vertical)
-        emit rulersNeedDisplay(horizontal, vertical);
 }
 
 // ---- zooming ----
@@ -858,7 +882,7 @@ void EditorView::drawXAxis(cairo_t* cr, QRectF r, bool halfTick, double offset)
         if (alpha > 0) {
             const QString label = QString::asprintf("%.f", v + m_startFrame + 1);
             fillTick(cr, QRectF(x - offset, r.y() - t, 1, t), alpha);
-            drawText(cr, label, x - offset - axisTextWidth(label) / 2, r.y() - t - h);
+            drawRulerText(cr, label, x - offset - axisTextWidth(label) / 2, r.y() - t - h);
         }
         if (halfTick)
             halfTickAt(v + s / 2);
@@ -877,10 +901,12 @@ void EditorView::drawYAxis(cairo_t* cr, QRectF r, bool halfTick, double offset)
     const double a = std::floor((std::min(y0, y1) + m_pegOffset) / s) * s;
     const double b = std::ceil((std::max(y0, y1) + m_pegOffset) / s) * s;
     auto deviceY = [&](double v) { return std::floor(m_WtoD.map(QPointF(0, v - m_pegOffset)).y() + 0.5); };
+    // Below the visible area the scroller hides the ticks, above it half a
+    // label's height.
     auto alphaAt = [&](double y) { return tickAlpha(y, r.top(), r.bottom(), m_scrollerWidth, h / 2); };
     auto halfTickAt = [&](double v) {
         const double y = deviceY(v);
-        fillTick(cr, QRectF(r.x() - t / 2, y - offset, t / 2, 1), alphaAt(y));
+        fillTick(cr, QRectF(r.x() - t / 2, offset - y, t / 2, 1), alphaAt(y));
     };
     if (halfTick)
         halfTickAt(a - s / 2);
@@ -890,8 +916,8 @@ void EditorView::drawYAxis(cairo_t* cr, QRectF r, bool halfTick, double offset)
         const double alpha = alphaAt(y);
         if (alpha > 0) {
             const QString label = valueLabel(v);
-            fillTick(cr, QRectF(r.x() - t, y - offset, t, 1), alpha);
-            drawText(cr, label, r.x() - axisTextWidth(label) - t, y - offset - h / 2);
+            fillTick(cr, QRectF(r.x() - t, offset - y, t, 1), alpha);
+            drawRulerText(cr, label, r.x() - axisTextWidth(label) - t, offset - y - h / 2);
         }
         if (halfTick)
             halfTickAt(v + s / 2);

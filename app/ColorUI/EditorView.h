@@ -93,9 +93,11 @@ public:
 
     void drawRect(cairo_t* cr, QRectF dirty) override;
     void drawGrid(cairo_t* cr, QRectF r) override;
-    // Draws into a ruler: `r` is the visible document rectangle moved onto
-    // the ruler's edge line; `offset` is subtracted from device positions
-    // along the ruler.
+    // Draws into a ruler, whose context is y-down as the ruler widget's:
+    // `r` is the visible rectangle (view points) moved onto the ruler's edge
+    // line (y of the horizontal ruler, x of the vertical one). Along the
+    // horizontal ruler x is the view's x minus `offset`; along the vertical
+    // one y is `offset` minus the view's y.
     void drawXAxis(cairo_t* cr, QRectF r, bool halfTick, double offset);
     void drawYAxis(cairo_t* cr, QRectF r, bool halfTick, double offset);
     // How strongly a tick at `position` shows: 1 inside [low, high], fading
@@ -113,6 +115,7 @@ signals:
     void rulersNeedDisplay(bool horizontal, bool vertical);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -122,6 +125,7 @@ protected:
 
 private:
     QAbstractScrollArea* scrollArea() const;
+    void followScrollBars();
     QWidget* cursorTarget();
     QPointF viewPointFromWindow(QPoint windowPoint) const;
     QPoint windowPointOf(QPointF widgetPoint) const;
@@ -152,6 +156,8 @@ private:
     QImage m_bandImage;
     QRect m_bandImageRect;
     QRect m_band;
+    QMetaObject::Connection m_hScroll;
+    QMetaObject::Connection m_vScroll;
     double m_leftFade = 73;
     double m_scrollerWidth = 15;
 };

@@ -648,3 +648,36 @@ TEST(CurveEditorView, ArrowKeysStepTheSelectionByAFrame)
     EXPECT_EQ(w.keyCount(), 3);
     EXPECT_EQ(w.view->pointNumber(), 1);
 }
+
+TEST(CurveEditorView, ARubberBandZoomsOntoItsRectangleAndGrabScrollsWithTheMouse)
+{
+    EditorWindow w;
+    const QSize port = w.area.viewport()->size();
+    w.zoom.click();
+    QTest::mousePress(w.view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(w.view, QPoint(150, 130));
+    QTest::mouseMove(w.view, QPoint(200, 150));
+    // The band is framed in grey over the picture taken at mouse-down.
+    const QImage band = w.view->grab().toImage();
+    EXPECT_EQ(band.pixelColor(150, 100), QColor(128, 128, 128));
+    EXPECT_EQ(band.pixelColor(100, 125), QColor(128, 128, 128));
+    QTest::mouseRelease(w.view, Qt::LeftButton, {}, QPoint(200, 150));
+    const double scaleX = port.width() / 100.0, scaleY = port.height() / 50.0;
+    EXPECT_NEAR(w.view->width(), port.width() * scaleX, 1);
+    EXPECT_NEAR(w.view->height(), port.height() * scaleY, 1);
+    // The band's corner is the visible area's corner.
+    EXPECT_NEAR(w.area.horizontalScrollBar()->value(), 100 * scaleX, 2);
+    EXPECT_NEAR(w.area.verticalScrollBar()->value(), 100 * scaleY, 2);
+
+    w.grab.click();
+    ASSERT_EQ(w.view->tool(), EditorView::GrabTool);
+    const int x = w.area.horizontalScrollBar()->value(), y = w.area.verticalScrollBar()->value();
+    const QPoint from = w.view->mapFrom(&w.area, QPoint(200, 150));
+    QTest::mousePress(w.view, Qt::LeftButton, {}, from);
+    EXPECT_EQ(w.view->cursorId(), EditorView::kGrabbingCursor);
+    QTest::mouseMove(w.view, from + QPoint(-30, -20));
+    EXPECT_EQ(w.area.horizontalScrollBar()->value(), x + 30);
+    EXPECT_EQ(w.area.verticalScrollBar()->value(), y + 20);
+    QTest::mouseRelease(w.view, Qt::LeftButton, {}, from + QPoint(-30, -20));
+    EXPECT_EQ(w.view->cursorId(), EditorView::kGrabCursor);
+}
