@@ -155,13 +155,13 @@ QAbstractScrollArea* EditorView::scrollArea() const
 
 void EditorView::followScrollBars()
 {
+    disconnect(m_hScroll);
+    disconnect(m_vScroll);
     QAbstractScrollArea* area = scrollArea();
     if (!area)
         return;
     // Only the ruler along the axis that scrolled is drawn again, whoever
     // moved the scroll bar.
-    disconnect(m_hScroll);
-    disconnect(m_vScroll);
     m_hScroll = connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                         [this] { emit rulersNeedDisplay(true, false); });
     m_vScroll = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -202,7 +202,6 @@ void EditorView::scrollPoint(QPointF origin)
 void EditorView::setFrameSize(QSize size)
 {
     OnlyView::setFrameSize(size);
-    // A scroll area learns of the new size only from the resize event.
     // Picks follow the new scale at once, before the next paint.
     update();
     syncSliders();
@@ -321,8 +320,13 @@ void EditorView::pickFunction(QPointF p)
     }
     m_pointType = FramePoint;
     m_pointNumber = -1;
-    const double x = std::clamp(m_DtoW.map(p).x(), m_worldBBox.left(), m_worldBBox.right());
+    const double x = clampToWorldX(m_DtoW.map(p).x());
     findNearestKeyOrFramePoint(float(x));
+}
+
+double EditorView::clampToWorldX(double x) const
+{
+    return std::max(m_worldBBox.left(), std::min(x, m_worldBBox.right()));
 }
 
 void EditorView::pickFunctionWithRect(QRectF r)
@@ -345,10 +349,8 @@ void EditorView::checkSelection(QPointF p)
             m_editor->onAddPoint(this);
         return;
     }
-    if (m_selectionModifier == RemoveModifier && m_pointNumber > 0 && m_selection.x() < m_worldBBox.right()) {
-        if (m_editor)
-            m_editor->onRemovePoint(this);
-        m_pointType = NoPoint;
+    if (m_selectionModifier == RemoveModifier && canRemoveSelectedKey()) {
+        removeSelectedKey();
         return;
     }
     updateControlRect();
@@ -360,7 +362,7 @@ void EditorView::checkSelection(QPointF p)
 void EditorView::setSelectionAnimated(float frame, float)
 {
     m_pointNumber = -1;
-    const double x = std::clamp(double(frame) - m_startFrame, m_worldBBox.left(), m_worldBBox.right());
+    const double x = clampToWorldX(double(frame) - m_startFrame);
     findNearestKeyOrFramePoint(float(x));
     const QPointF d = m_WtoD.map(QPointF(m_selection.x(), m_selection.y() * m_unitFactor));
     const QRectF v = visibleViewRect();
@@ -374,13 +376,20 @@ void EditorView::setSelectionAnimated(float frame, float)
         m_editor->updateValues();
 }
 
+bool EditorView::canRemoveSelectedKey() const
+{
+    // The first key and the last (at the world's right edge) stay: every
+    // curve keeps its two ends.
+    return m_pointNumber > 0 && m_selection.x() < m_worldBBox.right();
+}
+
 void EditorView::removeSelectedKey()
 {
-    if (m_pointNumber > 0 && m_selection.x() < m_worldBBox.right()) {
-        if (m_editor)
-            m_editor->onRemovePoint(this);
-        m_pointType = NoPoint;
-    }
+    if (!canRemoveSelectedKey())
+        return;
+    if (m_editor)
+        m_editor->onRemovePoint(this);
+    m_pointType = NoPoint;
 }
 
 // ---- dragging ----

@@ -130,9 +130,11 @@ private:
     QPointF viewPointFromWindow(QPoint windowPoint) const;
     QPoint windowPointOf(QPointF widgetPoint) const;
     void syncSliders();
+    double clampToWorldX(double x) const;
     void mouseUpAt(QPoint windowPoint, Qt::KeyboardModifiers modifiers);
     void autoscroll(QPointF q);
     void drawBand(QPoint windowPoint);
+    bool canRemoveSelectedKey() const;
     void removeSelectedKey();
     double sliderZoomExtent(double visible, QSlider* slider, double limit) const;
 
