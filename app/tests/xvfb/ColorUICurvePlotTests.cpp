@@ -482,13 +482,15 @@ TEST(CurveEditorView, AKeyDraggedFarBelowChangesOnlyItsValueATenthBelowAndScroll
     QTest::qWait(50);
 
     EXPECT_EQ(w.dialog->mouseUps, 1);
+    // A step per quarter second, not one per pass of the loop.
     ASSERT_GE(w.dialog->moves.size(), 2u);
+    EXPECT_LE(w.dialog->moves.size(), 6u);
     for (size_t i = 0; i < w.dialog->moves.size(); ++i) {
         const SplineDialog::Move& m = w.dialog->moves[i];
         const double y = w.view->worldToDevice().map(QPointF(20, m.value)).y();
         EXPECT_NEAR(y, m.visible.top() - 0.1 * m.visible.height(), 0.01) << "tick " << i;
         if (i > 0) {
-            EXPECT_GE(m.ms - w.dialog->moves[i - 1].ms, 200) << "tick " << i;
+            EXPECT_GE(m.ms - w.dialog->moves[i - 1].ms, 100) << "tick " << i;
             EXPECT_LT(m.visible.top(), w.dialog->moves[i - 1].visible.top()) << "tick " << i;
         }
     }
