@@ -683,3 +683,39 @@ TEST(CurveEditorView, ARubberBandZoomsOntoItsRectangleAndGrabScrollsWithTheMouse
     QTest::mouseRelease(w.view, Qt::LeftButton, {}, from + QPoint(-30, -20));
     EXPECT_EQ(w.view->cursorId(), EditorView::kGrabCursor);
 }
+
+TEST(CurveEditorView, RulerTicksFadeOutPastTheVisibleArea)
+{
+    EditorWindow w;
+    w.view->setRulerFades(73, 15);
+    w.horizontal.setValue(75); // four times as wide
+    const double step = w.view->step().x();
+    ASSERT_GT(step, 0);
+    ASSERT_GT(step * w.view->worldToDevice().m11(), 15);
+    // Scroll so that a tick stands 7 points right of the visible area.
+    auto tickX = [&](int k) { return std::floor(w.view->worldToDevice().map(QPointF(k * step, 0)).x() + 0.5); };
+    const int width = int(w.view->visibleViewRect().width());
+    int k = 1;
+    while (tickX(k) < width + 20)
+        ++k;
+    const double tick = tickX(k);
+    w.area.horizontalScrollBar()->setValue(int(tick) - 7 - width);
+    const QRectF visible = w.view->visibleViewRect();
+    ASSERT_EQ(visible.right(), tick - 7);
+
+    // The ruler's own picture, y down, its edge line at the bottom.
+    const int height = 8 + 14;
+    QImage ruler(int(tickX(k + 1) - visible.x()) + 10, height, QImage::Format_ARGB32_Premultiplied);
+    ruler.fill(Qt::transparent);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(ruler.bits(), CAIRO_FORMAT_ARGB32, ruler.width(),
+                                                                   ruler.height(), int(ruler.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    w.view->drawXAxis(cr, QRectF(visible.x(), height, visible.width(), visible.height()), false, visible.x());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    auto alphaAt = [&](double deviceX) { return ruler.pixelColor(int(deviceX - visible.x()), height - 2).alpha(); };
+    EXPECT_EQ(alphaAt(tickX(k - 1)), 255) << "inside";
+    EXPECT_NEAR(alphaAt(tick), 255 * 8 / 15, 2) << "7 points past the edge of a 15-point fade";
+    EXPECT_EQ(alphaAt(tickX(k + 1)), 0) << "past the fade";
+}
