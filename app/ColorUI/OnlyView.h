@@ -39,8 +39,11 @@ public:
     QRectF worldBBox() const { return m_worldBBox; }
     void setStartFrame(float frame) { m_startFrame = frame; }
     void setUnitFactor(float factor) { m_unitFactor = factor; }
+    float unitFactor() const { return m_unitFactor; }
     void setPegOffset(float offset) { m_pegOffset = offset; }
+    float pegOffset() const { return m_pegOffset; }
     void setUseAngle(bool flag) { m_useAngle = flag; }
+    bool useAngle() const { return m_useAngle; }
     void setUseControlPoints(bool flag);
     bool useControlPoints() const { return m_useControlPoints; }
     void setPositiveLabel(const QString& positive, const QString& negative);
