@@ -120,10 +120,11 @@ protected:
     float m_startFrame = 0;
     float m_pegOffset = 0;
 
-private:
-    // The y range of a value label drawn at device y, and the text itself.
+    // The text in the axis font with its baseline's descent at `bottom`.
     void drawText(cairo_t* cr, const QString& text, double left, double bottom);
     void fillRect(cairo_t* cr, QRectF r);
+
+private:
     void fillCircle(cairo_t* cr, QPointF centre, double radius);
     QPointF deviceSelection() const;
 };
