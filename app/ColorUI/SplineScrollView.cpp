@@ -54,6 +54,7 @@ QWidget* SplineScrollView::sliderHolder(QSlider* slider, Qt::Orientation orienta
         layout->setContentsMargins(0, kSliderInset, 0, kSliderInset);
     layout->setSpacing(0);
     layout->addWidget(slider);
+    holder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return holder;
 }
 

@@ -62,6 +62,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -1053,6 +1055,11 @@ TEST_F(PropertyBarWindowTest, ValueCurveEditorEditsACopyAndOKIsOneUndoStep)
                     dark += qGray(image.pixel(x, y)) < 96;
             EXPECT_GT(dark, 20) << "no marks in a ruler";
         }
+        // The zoom slider and its room take the start of the scroll bar's row.
+        QScrollBar* scroller = editor.scrollView()->horizontalScrollBar();
+        EXPECT_EQ(scroller->parentWidget()->width() - scroller->width(), 100 + 2 * SplineScrollView::kSliderInset);
+        EXPECT_EQ(editor.scrollView()->horizontalZoomer()->mapTo(scroller->parentWidget(), QPoint()).x(),
+                  SplineScrollView::kSliderInset);
         // The least range, one turn, in stored degrees.
         EXPECT_GE(editor.view()->worldBBox().height(), 360 - 1e-3);
 
@@ -1124,6 +1131,14 @@ TEST_F(PropertyBarWindowTest, ValueCurveEditorCancelAndCloseChangeNothing)
         {"Cancel", [](Spline1DEditor& e) { QTest::mouseClick(e.cancelButton(), Qt::LeftButton); }},
         {"window closed", [](Spline1DEditor& e) { e.close(); }},
         {"Escape", [](Spline1DEditor& e) { QTest::keyClick(e.frameField(), Qt::Key_Escape); }},
+        {"OK refused, then Cancel", [](Spline1DEditor& e) {
+             e.valueField()->setFocus();
+             e.valueField()->selectAll();
+             QTest::keyClicks(e.valueField(), "-");
+             QTest::mouseClick(e.okButton(), Qt::LeftButton);
+             EXPECT_TRUE(e.isVisible()) << "OK ended the session over a field it refuses";
+             QTest::mouseClick(e.cancelButton(), Qt::LeftButton);
+         }},
     };
     for (const Row& row : rows) {
         Select(peg);
@@ -1194,4 +1209,58 @@ TEST_F(PropertyBarWindowTest, ValueCurveEditorSwitchesTheScaleCurveKind)
     EXPECT_NE(dynamic_cast<CVelocityBased*>(peg->GetCommon()->GetScaleEWCurve()), nullptr);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(CurveBytesOf(peg->GetCommon()->GetScaleEWCurve()), before);
+}
+
+// Reshape: without Command the segment of the selected key, or of the
+// selected frame when no key is selected; with Command (Ctrl) every segment.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorReshapesOneSegmentOrAll)
+{
+    QtCurrentEventTracker tracker;
+    qApp->installEventFilter(&tracker);
+    const struct Row {
+        const char* name;
+        const char* frame;
+        bool command;
+        // Expected values at frames 5 (NaN: not checked) and 19 (NaN: flat
+        // from frame 10 at the value frame 15 had).
+        double at5, at19;
+    } rows[] = {
+        // Keys at frames 0, 10 and 19 with values 0, 50 and 100.
+        {"the selected key's segment", "1", false, 0, 100},
+        {"every segment with Command", "1", true, 0, 0},
+        // Flattened at the value of frame 15.
+        {"the segment of the selected frame", "16", false, NAN, NAN},
+    };
+    for (const Row& row : rows) {
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(3);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+            Enter(editor.frameField(), "11");
+            QTest::mouseClick(editor.addPointButton(), Qt::LeftButton);
+            for (auto [frame, value] : {std::pair{"1", "0"}, std::pair{"11", "50"}, std::pair{"20", "100"}}) {
+                Enter(editor.frameField(), frame);
+                Enter(editor.valueField(), value);
+            }
+            CFunctionBase* copy = editor.adapter();
+            ASSERT_EQ(SplineEditor_getKeyCount(copy), 3) << row.name;
+            Enter(editor.frameField(), row.frame);
+            const float before15 = SplineEditor_evaluate(copy, 15);
+            if (row.command)
+                QTest::keyPress(editor.view(), Qt::Key_Control, Qt::ControlModifier);
+            editor.reshapeItem(0)->trigger();
+            if (row.command)
+                QTest::keyRelease(editor.view(), Qt::Key_Control, Qt::ControlModifier);
+            EXPECT_NEAR(SplineEditor_evaluate(copy, 0), 0, 1e-3) << row.name;
+            if (!std::isnan(row.at5))
+                EXPECT_NEAR(SplineEditor_evaluate(copy, 5), row.at5, 1e-3) << row.name;
+            const double flat = std::isnan(row.at19) ? before15 : row.at19;
+            EXPECT_NEAR(SplineEditor_evaluate(copy, 19), flat, 1e-2) << row.name;
+            if (std::isnan(row.at19))
+                EXPECT_NEAR(SplineEditor_evaluate(copy, 12), flat, 1e-2) << row.name;
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(driven) << row.name;
+        Select(nullptr);
+    }
 }
