@@ -637,6 +637,7 @@ void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* kee
 {
     std::vector<LipSyncSegment> segments;
     LipSync_Recognise(u.samples.data(), static_cast<int32_t>(u.samples.size() * 2), segments, nullptr);
+    LipSync_PlaceAtWindowCentres(segments);
     std::vector<uint32_t> values;
     LipSync_ConvertToFrames(segments, 24.0f, values);
     const int32_t frames = static_cast<int32_t>(u.samples.size() * 24 / 8000);
