@@ -669,11 +669,11 @@ int Evaluate()
 {
     Score score;
     std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
-    for (const std::string& t : WordSequences(7, 16))
+    for (const std::string& t : WordSequences(7, 40))
         texts.push_back(t);
     std::size_t next = 0;
     for (const Config& config : HeldOutConfigs())
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             LipSyncUtterance u;
             ++next;
             if (!Say(config.voice, config.rate, config.pitch, texts[next % texts.size()], u, 9000 + next))
