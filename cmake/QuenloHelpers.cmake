@@ -234,16 +234,18 @@ function(quenlo_add_tests library)
 endfunction()
 
 # quenlo_register_tests(<program> LABEL <label> [SHARDS <n>]
-#                       [ENVIRONMENT <var=value>...])
+#                       [ENVIRONMENT <var=value>...] [SERIAL <regex>])
 #   Registers a GoogleTest program with CTest. The program runs whole, split
 #   into <n> shards run side by side (GoogleTest's own sharding), so that
 #   every test also passes beside the others of its program and a suite of
 #   two thousand tests costs tens of process starts, not thousands. SHARDS 0
 #   (or -DQUENLO_TEST_EACH=ON) makes each test its own CTest test, for
 #   programs whose tests are long (a whole program session each) or to rerun
-#   one test by name with ctest -R.
+#   one test by name with ctest -R. With SHARDS 0, the tests whose names
+#   match SERIAL run alone (a measure of timing that other tests beside it
+#   would spoil).
 function(quenlo_register_tests exe)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS;SERIAL" "ENVIRONMENT" ${ARGN})
   set(environment ${QUENLO_TEST_ENVIRONMENT})
   if(ARG_ENVIRONMENT)
     set(environment ${ARG_ENVIRONMENT})
@@ -264,6 +266,11 @@ function(quenlo_register_tests exe)
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake")
     file(WRITE "${script}" "if(${exe}_TESTS)\n"
       "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+      "  foreach(test IN LISTS ${exe}_TESTS)\n"
+      "    if(NOT [==[${ARG_SERIAL}]==] STREQUAL \"\" AND test MATCHES [==[${ARG_SERIAL}]==])\n"
+      "      set_tests_properties(\${test} PROPERTIES RUN_SERIAL TRUE)\n"
+      "    endif()\n"
+      "  endforeach()\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
     return()

@@ -1,3 +1,4 @@
+#include "Curves/CurveLimits.h"
 #include "MovieImport/FL_FlashImport.h"
 
 #include "MovieImport/FL_DrawingBitmapType.h"
@@ -124,6 +125,13 @@ bool FL_FlashImport::CheckMovie()
         if (const flaFrame* frame = m_movie->GetFrame(f))
             most = std::max<uint64_t>(most, uint64_t(frame->GetShapeCount()));
     if (most * uint64_t(m_movie->GetFrameCount()) > kMaxSlotFrames) {
+        Refuse("FL_MovieTooLarge");
+        return false;
+    }
+    // An object that moves on every frame gives its peg's curves a key per
+    // frame, and a project holds no curve of more keys than kMaxCurveKeys:
+    // a longer movie would make a project that saves but never opens again.
+    if (most > 0 && m_movie->GetFrameCount() > kMaxCurveKeys) {
         Refuse("FL_MovieTooLarge");
         return false;
     }

@@ -92,6 +92,10 @@ void FL_ImportPeg::BuildCurves(int frameCount)
 {
     if (frameCount <= 0 || m_slotCount == 0)
         return;
+    // Keys between equal neighbours change nothing: a path segment between
+    // two keys at one place stays there, with no pull on the segments
+    // beside it, and the value curves run straight from key to key.
+    const bool everyFrame = m_slotCount * size_t(std::max(frameCount - 2, 0)) <= kMaxFrameKeys;
     for (size_t k = 0; k < m_slotCount && k < m_pegLevels.size(); ++k) {
         auto* peg = dynamic_cast<AS_PegLevelObj*>(m_scene.FindLevel(m_pegLevels[k]));
         AS_CommonPegLevel* shared = peg ? peg->GetSharedData() : nullptr;
@@ -101,17 +105,31 @@ void FL_ImportPeg::BuildCurves(int frameCount)
         const size_t last = k + m_slotCount * size_t(frameCount - 1);
         if (CFunctionBase* velocity = shared->GetVelocityCurve())
             velocity->ApplyShape(0);
-        BuildPathCurve(*shared->GetPath(), first, last, frameCount, shared->GetVelocityCurve());
+        BuildPathCurve(*shared->GetPath(), first, last, frameCount, shared->GetVelocityCurve(), everyFrame);
         if (shared->GetScaleNSCurve())
-            BuildValueCurve(*shared->GetScaleNSCurve(), m_scaleY, first, last, frameCount);
+            BuildValueCurve(*shared->GetScaleNSCurve(), m_scaleY, first, last, frameCount, everyFrame);
         if (shared->GetScaleEWCurve())
-            BuildValueCurve(*shared->GetScaleEWCurve(), m_scaleX, first, last, frameCount);
+            BuildValueCurve(*shared->GetScaleEWCurve(), m_scaleX, first, last, frameCount, everyFrame);
         if (shared->GetRotationCurve())
-            BuildValueCurve(*shared->GetRotationCurve(), m_rotation, first, last, frameCount);
+            BuildValueCurve(*shared->GetRotationCurve(), m_rotation, first, last, frameCount, everyFrame);
     }
 }
 
-void FL_ImportPeg::BuildPathCurve(CCatmullCurve& path, size_t first, size_t last, int n, CFunctionBase* linked)
+bool FL_ImportPeg::PathHeldAt(size_t i) const
+{
+    const auto same = [this](size_t a, size_t b) {
+        return m_x[a] == m_x[b] && m_y[a] == m_y[b] && m_depth[a] == m_depth[b];
+    };
+    return same(i - m_slotCount, i) && same(i, i + m_slotCount);
+}
+
+bool FL_ImportPeg::ValueHeldAt(const std::vector<double>& values, size_t i) const
+{
+    return values[i - m_slotCount] == values[i] && values[i] == values[i + m_slotCount];
+}
+
+void FL_ImportPeg::BuildPathCurve(CCatmullCurve& path, size_t first, size_t last, int n, CFunctionBase* linked,
+                                  bool everyFrame)
 {
     const int end = std::max(n, 3) - 1;
     const CCatmullCurve fresh(0, C3DPoint(m_x[first], m_y[first], m_depth[first]), end,
@@ -120,6 +138,8 @@ void FL_ImportPeg::BuildPathCurve(CCatmullCurve& path, size_t first, size_t last
     SP_3DFunctionAccessor accessor(&path);
     int frame = 1;
     for (size_t i = first + m_slotCount; i < last; i += m_slotCount, ++frame) {
+        if (!everyFrame && PathHeldAt(i))
+            continue;
         auto* key = new CCatmullPoint(true, true, 0.0, 0.0, 0.0);
         key->SetPosition(C3DPoint(m_x[i], m_y[i], m_depth[i]));
         key->SetTime(frame);
@@ -130,13 +150,14 @@ void FL_ImportPeg::BuildPathCurve(CCatmullCurve& path, size_t first, size_t last
 }
 
 void FL_ImportPeg::BuildValueCurve(CFunctionBase& curve, const std::vector<double>& values, size_t first,
-                                   size_t last, int n)
+                                   size_t last, int n, bool everyFrame)
 {
     CSpline fresh(0, values[first], std::max(n, 3) - 1, values[last]);
     SP_FunctionAccessor accessor(&fresh);
     int frame = 1;
     for (size_t i = first + m_slotCount; i < last; i += m_slotCount, ++frame)
-        accessor.InsertPoint(new CSplinePoint(frame, values[i]));
+        if (everyFrame || !ValueHeldAt(values, i))
+            accessor.InsertPoint(new CSplinePoint(frame, values[i]));
     accessor.RenumberPoints();
     fresh.ApplyShape(0);
     curve.CopyFrom(fresh, 1);

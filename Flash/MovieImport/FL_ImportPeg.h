@@ -5,6 +5,7 @@
 
 #include "Records/flaPlacement.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct FL_PlacementRecord {
 
 class FL_ImportPeg {
 public:
+    // Keys the pegs of one import take on every frame, all slots together:
+    // one object through three minutes at 24 frames a second, or eight
+    // through 512 frames. Beyond that a curve keys only the frames where its
+    // slot's values change and the two ends of each stretch where they stay:
+    // the same motion, with the work and the stored keys following what the
+    // movie really holds rather than the frame count its header states (a
+    // few bytes can ask for 65,535 still frames).
+    static constexpr size_t kMaxFrameKeys = 4'096;
+
     FL_ImportPeg(CDopeSheetObj& scene, const char* name, const flaMovie& movie, int slotCount,
                  const std::vector<int32_t>& slotLevels, const FL_DepthSlots& depthSlots, const UT_Matrix4& matrix);
     virtual ~FL_ImportPeg();
@@ -45,8 +55,14 @@ public:
 private:
     void CreatePegs(const char* name, int frameCount, int slotCount, const std::vector<int32_t>& slotLevels);
     void RecordPlacement(const flaPlacement& placement, int frame);
-    void BuildPathCurve(CCatmullCurve& path, size_t first, size_t last, int n, CFunctionBase* linked);
-    void BuildValueCurve(CFunctionBase& curve, const std::vector<double>& values, size_t first, size_t last, int n);
+    void BuildPathCurve(CCatmullCurve& path, size_t first, size_t last, int n, CFunctionBase* linked,
+                        bool everyFrame);
+    void BuildValueCurve(CFunctionBase& curve, const std::vector<double>& values, size_t first, size_t last, int n,
+                         bool everyFrame);
+    // Whether the values at index i equal those of the frames before and
+    // after it (i is neither end of the curve).
+    bool PathHeldAt(size_t i) const;
+    bool ValueHeldAt(const std::vector<double>& values, size_t i) const;
 
     CDopeSheetObj& m_scene;
     const FL_DepthSlots& m_depthSlots;

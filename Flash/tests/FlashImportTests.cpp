@@ -3,6 +3,7 @@
 // the slots objects take, shapes turned into strokes, and movies that are
 // refused leaving the project and its history as they were.
 
+#include "Curves/CurveLimits.h"
 #include "support/FlashExportTestProject.h"
 
 #include "Color/CM_Color.h"
@@ -25,6 +26,7 @@
 #include "MovieImport/FL_DepthSlots.h"
 #include "MovieImport/FL_FlashImport.h"
 #include "MovieImport/FL_ImportMatrices.h"
+#include "MovieImport/FL_ImportPeg.h"
 #include "MovieImport/FL_ShapeClassification.h"
 #include "MovieImport/FL_ShapeToDrawing.h"
 #include "MovieImport/FL_StyleMap.h"
@@ -329,6 +331,21 @@ TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
     EXPECT_EQ(StateOf(target), before);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
+
+    // One object over more frames than a curve may hold keys.
+    flaMovie longer(nullptr, nullptr, nullptr);
+    longer.SetSize(400, 300);
+    longer.SetAspect(400.0 / 300.0);
+    longer.AddFrames(kMaxCurveKeys + 1);
+    auto* dot = new flaShape;
+    AddSquare(*dot, Solid(9, 9, 9), 0, 0, 0.01f);
+    longer.AddShape(dot);
+    longer.PlaceShapeAt(dot, placed.front().get(), 0);
+    alerts.clear();
+    EXPECT_FALSE(ImportThroughHistory(&longer));
+    EXPECT_EQ(StateOf(target), before);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], UT_String::Localized("FL_MovieTooLarge").str());
     fs::remove_all(folder);
     CAnimationSetObj::SetCurrent(&project.set);
 }
@@ -584,6 +601,71 @@ TEST_F(FlashImportTests, EveryFrameOfTheImportedPegsIsWhereTheMovieShowsItsObjec
             EXPECT_NEAR(shared->GetScaleEWCurve()->Evaluate(f), placement->GetScaleX(), 1e-3);
             EXPECT_NEAR(shared->GetScaleNSCurve()->Evaluate(f), placement->GetScaleY(), 1e-3);
         }
+    }
+}
+
+TEST_F(FlashImportTests, LongStillStretchesKeepOnlyTheirEndsAndTheSameMotion)
+{
+    // One object moving through frames 0 to 4 and then standing still to
+    // the end, as a movie whose header states far more frames than its
+    // tags show gives it: keys on every frame while the pegs' keys fit the
+    // budget, beyond it only where the values change and at the ends.
+    struct Case {
+        int frames;
+        size_t keys;
+    };
+    const Case cases[] = {
+        {40, 40},
+        {int(FL_ImportPeg::kMaxFrameKeys) + 3, 6},
+    };
+    const int moving = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        flaMovie movie(nullptr, nullptr, nullptr);
+        movie.SetSize(400, 300);
+        movie.SetAspect(400.0 / 300.0);
+        movie.AddFrames(c.frames);
+        auto* shape = new flaShape;
+        AddSquare(*shape, Solid(200, 40, 40), 0, 0, 0.05f);
+        movie.AddShape(shape);
+        std::vector<std::unique_ptr<flaPlacement>> placements;
+        for (int f = 0; f < moving; ++f) {
+            placements.push_back(std::make_unique<flaPlacement>());
+            placements.back()->SetDepth(1);
+            placements.back()->SetX(0.1f * float(f));
+            placements.back()->SetY(0.05f * float(f * f));
+            placements.back()->SetRotation(0.2f * float(f));
+            placements.back()->SetScaleX(1.0f + 0.25f * float(f));
+            placements.back()->SetScaleY(1.0f - 0.1f * float(f));
+        }
+        for (int f = 0; f < c.frames; ++f)
+            ASSERT_TRUE(movie.PlaceShapeAt(shape, placements[size_t(std::min(f, moving - 1))].get(), f));
+        CAnimationSetObj set;
+        set.InitNewSet();
+        CAnimationSetObj::SetCurrent(&set);
+        FL_FlashImport command(UT_String("/nowhere/still.swf"), UT_String("still.swf"), &set, nullptr);
+        command.SetMovie(&movie);
+        ASSERT_TRUE(set.GetCommandHistory()->Execute(command, "Import Flash movie"));
+        const std::vector<AS_DopeSheetLevelObj*> pegs = LevelsOfKind(*set.GetCurrentScene(), kAS_PegKind);
+        ASSERT_EQ(pegs.size(), 1u);
+        AS_CommonPegLevel* shared = dynamic_cast<AS_PegLevelObj*>(pegs[0])->GetSharedData();
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->GetPath()->GetPoints().size(), c.keys);
+        for (const CFunctionBase* curve : {shared->GetRotationCurve(), shared->GetScaleEWCurve(), shared->GetScaleNSCurve()})
+            EXPECT_EQ(curve->GetPointList().size(), c.keys);
+        UT_Matrix4 scale, stage;
+        FL_MakeImportMatrices(movie, scale, stage);
+        for (const int f : {0, 1, 2, 3, 4, 5, 6, c.frames / 2, c.frames - 2, c.frames - 1}) {
+            SCOPED_TRACE(f);
+            const flaPlacement& placement = *placements[size_t(std::min(f, moving - 1))];
+            const C3DPoint at = shared->GetPath()->GetPositionAt(f);
+            EXPECT_NEAR(at.GetX(), placement.GetX() * stage(0, 0) + stage(3, 0), 1e-3);
+            EXPECT_NEAR(at.GetY(), placement.GetY() * stage(1, 1) + stage(3, 1), 1e-3);
+            EXPECT_NEAR(shared->GetRotationCurve()->Evaluate(f), placement.GetRotation() * -180.0 / M_PI, 1e-3);
+            EXPECT_NEAR(shared->GetScaleEWCurve()->Evaluate(f), placement.GetScaleX(), 1e-4);
+            EXPECT_NEAR(shared->GetScaleNSCurve()->Evaluate(f), placement.GetScaleY(), 1e-4);
+        }
+        CAnimationSetObj::SetCurrent(&project.set);
     }
 }
 

@@ -238,10 +238,8 @@ void OnlyView::update()
         world.setY(world.y() - 0.5);
         world.setHeight(1);
     }
-    world.setY(world.y() * m_unitFactor);
-    world.setHeight(world.height() * m_unitFactor);
-    if (world.height() < 0)
-        world = world.normalized();
+    // Both edges in the shown unit (setY would move the top edge alone).
+    world = QRectF(world.x(), world.y() * m_unitFactor, world.width(), world.height() * m_unitFactor).normalized();
     computeTransforms(world);
     updateDevicePath();
     QRectF visible = m_deviceBBox.intersected(visibleViewRect());

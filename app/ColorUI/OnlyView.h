@@ -39,8 +39,11 @@ public:
     QRectF worldBBox() const { return m_worldBBox; }
     void setStartFrame(float frame) { m_startFrame = frame; }
     void setUnitFactor(float factor) { m_unitFactor = factor; }
+    float unitFactor() const { return m_unitFactor; }
     void setPegOffset(float offset) { m_pegOffset = offset; }
+    float pegOffset() const { return m_pegOffset; }
     void setUseAngle(bool flag) { m_useAngle = flag; }
+    bool useAngle() const { return m_useAngle; }
     void setUseControlPoints(bool flag);
     bool useControlPoints() const { return m_useControlPoints; }
     void setPositiveLabel(const QString& positive, const QString& negative);
@@ -117,10 +120,11 @@ protected:
     float m_startFrame = 0;
     float m_pegOffset = 0;
 
-private:
-    // The y range of a value label drawn at device y, and the text itself.
+    // The text in the axis font with its baseline's descent at `bottom`.
     void drawText(cairo_t* cr, const QString& text, double left, double bottom);
     void fillRect(cairo_t* cr, QRectF r);
+
+private:
     void fillCircle(cairo_t* cr, QPointF centre, double radius);
     QPointF deviceSelection() const;
 };

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 void OnlyViewPath::loadFromCairo(cairo_t* cr)
 {
     clear();
@@ -21,6 +23,16 @@ void OnlyViewPath::loadFromCairo(cairo_t* cr)
         }
     }
     cairo_path_destroy(path);
+}
+
+void OnlyViewPath::build(const std::function<void(cairo_t*)>& draw)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    loadFromCairo(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 void OnlyViewPath::appendToCairo(cairo_t* cr) const
@@ -46,4 +58,27 @@ OnlyViewPath OnlyViewPath::mapped(const QTransform& t) const
         for (QPointF& p : e.points)
             p = t.map(p);
     return out;
+}
+
+QRectF OnlyViewPath::controlPointBounds() const
+{
+    bool any = false;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (const Element& e : m_elements) {
+        const int used = e.kind == CurveTo ? 3 : (e.kind == Close ? 0 : 1);
+        for (int k = 0; k < used; ++k) {
+            const QPointF& p = e.points[k];
+            if (!any) {
+                left = right = p.x();
+                bottom = top = p.y();
+                any = true;
+                continue;
+            }
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            bottom = std::min(bottom, p.y());
+            top = std::max(top, p.y());
+        }
+    }
+    return any ? QRectF(left, bottom, right - left, top - bottom) : QRectF();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -31,9 +33,14 @@ public:
     // Replaces the elements with the current path of the context, where the
     // curve services build their paths.
     void loadFromCairo(cairo_t* cr);
+    // Replaces the elements with what `draw` puts on a scratch context.
+    void build(const std::function<void(cairo_t*)>& draw);
     // Appends the elements to the context's current path.
     void appendToCairo(cairo_t* cr) const;
     OnlyViewPath mapped(const QTransform& t) const;
+    // The smallest rectangle holding every point of the elements, handles
+    // included; null for an empty path.
+    QRectF controlPointBounds() const;
 
 private:
     std::vector<Element> m_elements;

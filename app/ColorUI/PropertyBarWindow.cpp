@@ -4,6 +4,8 @@
 #include "ColorUI/DrawingTabView.h"
 #include "ColorUI/EmptyTabView.h"
 #include "ColorUI/PegTabView.h"
+#include "ColorUI/Spline1DTabView.h"
+#include "ColorUI/Spline3DTabView.h"
 #include "ColorUI/TrajectoryTabView.h"
 
 #include <QComboBox>
@@ -35,10 +37,12 @@ PropertyBarWindow::PropertyBarWindow(QWidget* parent)
     m_pegTab = new PegTabView(m_shelf);
     m_trajectoryTab = new TrajectoryTabView(m_shelf);
     m_emptyTab = new EmptyTabView(m_shelf);
-    // The curve tabs have no controls of their own yet: each holds its
-    // place in its group.
-    for (QWidget*& curve : m_curveTabs)
-        curve = new EmptyTabView(m_shelf);
+    for (int type = 0; type < kCurveCount; ++type) {
+        if (type < kFirstPathCurve)
+            m_curveTabs[type] = new Spline1DTabView(type, m_shelf);
+        else
+            m_curveTabs[type] = new Spline3DTabView(type, m_shelf);
+    }
     for (int i = 0; i < kItemCount; ++i)
         setViewOfItem(i, nullptr);
     resize(260, 120);

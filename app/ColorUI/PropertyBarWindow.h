@@ -23,6 +23,8 @@ public:
     // horizontal scale, 2 velocity, 3 rotation, 4 field of view, 5 motion
     // path, 6 pivot path).
     static constexpr int kCurveCount = 7;
+    // The curve types from which on the tabs plot a path, one axis at a time.
+    static constexpr int kFirstPathCurve = 5;
 
     explicit PropertyBarWindow(QWidget* parent = nullptr);
 

@@ -121,6 +121,7 @@ focus "$W"
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Sheet; xdotool key Return
 D=$(window "$DOC") || fail 92
+arranged "$D"
 S=$(window "$SHEET") || fail 92
 settle "$S"
 focus "$S"
@@ -285,6 +286,8 @@ start
 focus "$W"
 xdotool key ctrl+o; window Open >/dev/null || fail 92
 xdotool type "$OUT/Sheet.zvpd"; xdotool key Return
+D=$(window "$DOC") || fail 92
+arranged "$D"
 S=$(window "$SHEET") || fail 92
 settle "$S"
 focus "$S"

@@ -18,6 +18,7 @@ if [ "$RUN" != 1 ]; then
   xdotool key ctrl+o; window Open >/dev/null || fail 92
   xdotool type "$OUT/First.zvpd"; xdotool key Return
   D=$(window "Drawing - First.zvpd") || fail 92
+  arranged "$D"
   settle "$D"
   record "drawing$RUN" $(geometry "$D")
   shot "$D" "reopened$RUN"
@@ -30,6 +31,7 @@ focus "$W"
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type First; xdotool key Return
 D=$(window "Drawing - First.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 record drawing1 $(geometry "$D")
 # The canvas lies below the menu bar and the toolbar, above the scroll bar.
@@ -99,6 +101,7 @@ for round in 1 2; do
   xdotool key ctrl+o; window Open >/dev/null || fail 92
   xdotool type "$OUT/First.zvpd"; xdotool key Return
   D=$(window "Drawing - First.zvpd") || fail 92
+  arranged "$D"
   settle "$D"
   focus "$D"
   shot "$D" "open$round"

@@ -37,6 +37,7 @@ focus "$W"
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Import; xdotool key Return
 D=$(window "Drawing - Import.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 focus "$D"
 shot "$D" before

@@ -42,6 +42,7 @@ if [ "$RUN" = 2 ]; then
   xdotool key ctrl+o; window Open >/dev/null || fail 92
   xdotool type "$OUT/Palettes.zvpd"; xdotool key Return
   D=$(window "Drawing - Palettes.zvpd") || fail 92
+  arranged "$D"
   settle "$D"
   T=$(palette 31) || fail 94
   settle "$T"
@@ -60,6 +61,7 @@ fi
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Palettes; xdotool key Return
 D=$(window "Drawing - Palettes.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 set -- $(geometry "$D")
 CANVAS_W=$3; CANVAS_TOP=80; CANVAS_H=$(($4 - 80 - 20))

@@ -19,6 +19,7 @@ focus "$W"
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Play; xdotool key Return
 D=$(window "Drawing - Play.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 focus "$D"
 

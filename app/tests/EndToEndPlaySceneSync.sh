@@ -24,6 +24,7 @@ focus "$W"
 xdotool key ctrl+o; window Open >/dev/null || fail 92
 xdotool type "$OUT/Sync.zvpd"; xdotool key Return
 D=$(window "Drawing - Sync.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 focus "$D"
 

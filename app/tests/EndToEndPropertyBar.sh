@@ -18,6 +18,7 @@ focus "$W"
 xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
 xdotool key ctrl+a; xdotool type Bar; xdotool key Return
 D=$(window "Drawing - Bar.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 focus "$D"
 xdotool key 0

@@ -14,6 +14,7 @@ focus "$W"
 xdotool key ctrl+o; window Open >/dev/null || fail 92
 xdotool type "$OUT/Ink.zvpd"; xdotool key Return
 D=$(window "Drawing - Ink.zvpd") || fail 92
+arranged "$D"
 settle "$D"
 set -- $(geometry "$D")
 CANVAS_W=$3; CANVAS_TOP=80; CANVAS_H=$(($4 - 80 - 20))

@@ -171,9 +171,10 @@ TEST(EndToEndUndoAndMenus, PlaySceneKeepsPictureAndSoundInStep)
     // The output's position moves in blocks of its buffer (1,024 samples,
     // over half a frame), so a frame drawn one block late on a loaded
     // machine lies just past the bound: a clock of its own or a lag of the
-    // program shows as many frames off, a late draw as one. The 100 s bench
-    // reports every frame against the bound.
-    EXPECT_LE(figures.framesOffBeyondOne * 100, figures.framesShown)
+    // program shows as most frames off, a few late draws as a few (three of
+    // 236 seen beside a busy build). The 100 s bench reports every frame
+    // against the bound.
+    EXPECT_LE(figures.framesOffBeyondOne * 20, figures.framesShown)
         << "frames drawn within one frame of their sound (worst " << figures.worstOffset << ")";
     EXPECT_LE(figures.worstOffset, 3.0) << "no frame drawn far from its sound";
 }

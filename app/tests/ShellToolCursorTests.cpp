@@ -17,8 +17,8 @@
 namespace {
 
 // The bundle's own cursor list, read by Qt: every cursor the drawing and
-// scene tools name has an image with its hot spot inside it, and the resize
-// ids are the window system's resize shapes.
+// scene tools and the curve editor name has an image with its hot spot
+// inside it, and the resize ids are the window system's resize shapes.
 class ToolCursorList : public ShellFixture {
 protected:
     void SetUp() override
@@ -52,7 +52,8 @@ TEST_F(ToolCursorList, EveryToolCursorAndTheResizeCursorsAreRegistered)
     CursorList_load(fetchInfoArray("kivo_cursors", "KivoCursors"));
     const unsigned toolIds[] = {7005, 7006, 7007, 7008, 7009, 7011, 7012, 7014, 7015, 7016, 7018, 7019,
                                 7020, 7026, 7028, 7029, 7031, 7032, 7037, 7038, 7039, 7040, 7041, 7042,
-                                7043, 7044, 7045, 7046, 7047, 7048, 7049, 7050, 7051, 7052, 7053, 7054};
+                                7043, 7044, 7045, 7046, 7047, 7048, 7049, 7050, 7051, 7052, 7053, 7054,
+                                5027, 5028, 5029, 5030, 5031, 5160};
     for (unsigned id : toolIds)
         ToolCursorList_expectImageCursor(CursorRegistry_Find(id), std::to_string(id));
     const std::pair<unsigned, Qt::CursorShape> resize[] = {

@@ -173,8 +173,9 @@ void CCatmullCurve::Discretize(double steps) const
     const size_t n = m_points.size();
     if (n < 2)
         return;
-    m_discretized.Append(C3DCurvePoint(*m_points.front(), m_points.front()->GetTime()));
     const size_t whole = CatmullWholeSteps(steps);
+    m_discretized.GetPoints().reserve((n - 1) * whole + 1);
+    m_discretized.Append(C3DCurvePoint(*m_points.front(), m_points.front()->GetTime()));
     for (size_t segment = 0; segment + 1 < n; ++segment)
         for (size_t j = 1; j <= whole; ++j)
             m_discretized.Append(C3DCurvePoint(SegmentPoint(segment, static_cast<double>(j) / steps), 0.0));

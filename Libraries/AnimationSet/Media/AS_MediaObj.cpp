@@ -17,9 +17,11 @@
 #include "Render/AS_DopeSheetRenderData.h"
 #include "Scene/CDopeSheetObj.h"
 
+#include <algorithm>
 #include <cmath>
-
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,31 @@ bool MediaObjIsFileDescriptor(const CPersistentObjBase& object)
         return false;
     }
 }
+
+// The media files being loaded on this thread, outermost first. A media
+// file can link itself, directly or through others: loading it again inside
+// its own loading would never end.
+std::vector<std::string>& MediaObjFilesBeingLoaded()
+{
+    thread_local std::vector<std::string> files;
+    return files;
+}
+
+constexpr std::size_t kMediaObjDeepestNesting = 16;
+
+class MediaObjLoading {
+public:
+    explicit MediaObjLoading(std::string path) { MediaObjFilesBeingLoaded().push_back(std::move(path)); }
+    ~MediaObjLoading() { MediaObjFilesBeingLoaded().pop_back(); }
+    MediaObjLoading(const MediaObjLoading&) = delete;
+    MediaObjLoading& operator=(const MediaObjLoading&) = delete;
+
+    static bool WouldRecurse(const std::string& path)
+    {
+        const std::vector<std::string>& files = MediaObjFilesBeingLoaded();
+        return files.size() >= kMediaObjDeepestNesting || std::find(files.begin(), files.end(), path) != files.end();
+    }
+};
 
 } // namespace
 
@@ -128,8 +155,10 @@ void AS_MediaObj::LoadMediaScene(DD_DragFile& file, const CPersistentObjBase* de
     file.SetPath(GetAbsolutePath().c_str());
     m_carriedContents = file.HasContents();
     const AS_MediaSceneLoader& loader = MediaObjSceneLoader();
+    const std::string path = MediaObjNormal(file.GetPath().str());
     bool placed = false;
-    if (loader && (m_carriedContents || UT_FileExists(file.GetPath()))) {
+    if (loader && !MediaObjLoading::WouldRecurse(path) && (m_carriedContents || UT_FileExists(file.GetPath()))) {
+        MediaObjLoading loading(path);
         try {
             placed = loader(*m_scene, file, descriptor);
         } catch (...) {

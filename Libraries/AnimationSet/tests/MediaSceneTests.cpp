@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -106,6 +107,51 @@ TEST_F(MediaSceneTests, ALoadedSceneGivesLengthAndItemsPerFrame)
     media.GetFrameBox(length, box);
     EXPECT_TRUE(box.isEmpty);
     EXPECT_EQ(calls, 1);
+}
+
+// A media file whose scene links media files: each linked file is loaded
+// (and so linked) in turn, as a template that links another does.
+TEST_F(MediaSceneTests, AFileThatLinksItselfIsNotLoadedInsideItsOwnLoading)
+{
+    std::ofstream(folder + "b.zvx") << "template";
+    const std::map<std::string, std::string> links = {{folder + "walk.zvx", folder + "walk.zvx"},
+                                                      {folder + "a.zvx", folder + "b.zvx"},
+                                                      {folder + "b.zvx", folder + "a.zvx"}};
+    std::ofstream(folder + "a.zvx") << "template";
+    AS_MediaObj::SetSceneLoader([&](CDopeSheetObj& scene, DD_DragFile& file, const CPersistentObjBase*) {
+        ++calls;
+        auto* link = AS_CreateMediaLinkLevel(UT_String("Link"), scene.NewLevelId());
+        scene.AddLevel(link);
+        AS_VectorGraphicLevelObj* level = AS_CreateVectorLevel(UT_String("Walk"), scene.NewLevelId());
+        for (int32_t f = 0; f < 3; ++f)
+            level->SetCellDrawing(UT_String("1"), f);
+        scene.AddLevel(level);
+        shown = level;
+        // Linking asks the linked file's length, which loads it.
+        link->LinkMedia(UT_String(links.at(file.GetPath().str())), 0, -1);
+        return true;
+    });
+
+    AS_MediaObj itself{UT_String(folder + "walk.zvx")};
+    const int32_t itselfLength = itself.GetLength();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(itselfLength, shown->GetLength());
+    EXPECT_EQ(calls, 1);
+
+    // a links b, which links a again: b's link to a is refused.
+    calls = 0;
+    AS_MediaObj first{UT_String(folder + "a.zvx")};
+    const int32_t firstLength = first.GetLength();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(firstLength, shown->GetLength());
+    EXPECT_EQ(calls, 2);
+    // Once the outer loading is over, the same file loads again.
+    calls = 0;
+    AS_MediaObj again{UT_String(folder + "b.zvx")};
+    const int32_t againLength = again.GetLength();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(againLength, shown->GetLength());
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

@@ -84,6 +84,20 @@ settle() {
     sleep 0.25
   done
 }
+# arranged <id>: waits until the program has made that window the active one.
+# A project that opens brings several windows up, one by one on a busy
+# machine, and makes its main window key last: a window focused before
+# then goes behind it again, under the pointer and the keys.
+arranged() {
+  [ -n "$1" ] || return 0
+  # Without a window manager there is no active window to wait for.
+  xdotool getactivewindow >/dev/null 2>&1 || return 0
+  for _a in $(seq 300); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  trace "never the active window: $1"
+}
 focus() {
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
   xdotool mousemove --window "$1" 200 200
@@ -92,11 +106,14 @@ focus() {
 
 # capture <id> <file> [screen]: the window's pixels now, as a PPM; with
 # "screen", what the screen shows there (other windows over it included).
+# Without "screen" the window is raised first: the server gives black for
+# the parts of a window that another one covers.
 capture() {
   if [ "$3" = screen ]; then
     set -- "$1" "$2" "$3" $(geometry "$1")
     timeout 20 import -window root -crop "$6x$7+$4+$5" +repage -depth 8 "$2" 2>>"$OUT/trace"
   else
+    xdotool windowraise "$1" 2>/dev/null
     timeout 20 import -window "$1" -depth 8 "$2" 2>>"$OUT/trace"
   fi
 }
@@ -172,6 +189,7 @@ newproject() {
   xdotool key ctrl+a; xdotool type "$1"; xdotool key Return
   _n=$(window "Drawing - $1.zvpd") || return 1
   settle "$_n"
+  arranged "$_n"
   echo "$_n"
 }
 # hline <id> <x> <y>: a pencil line from 80 pixels left of the point to 80

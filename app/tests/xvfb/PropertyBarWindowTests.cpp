@@ -7,6 +7,7 @@
 
 #include "ColorUI/AddPointDialogController.h"
 #include "ColorUI/CameraTabView.h"
+#include "ColorUI/CurveEditorLaunch.h"
 #include "ColorUI/DrawingTabView.h"
 #include "ColorUI/EmptyTabView.h"
 #include "ColorUI/PegTabView.h"
@@ -15,6 +16,8 @@
 #include "ColorUI/PropertyBarText.h"
 #include "ColorUI/PropertyBarWindow.h"
 #include "ColorUI/PropertyTabForm.h"
+#include "ColorUI/Spline1DTabView.h"
+#include "ColorUI/Spline3DTabView.h"
 #include "ColorUI/TrajectoryTabView.h"
 #include "Document/CCorvaneDocImp.h"
 #include "Shell/Controls/SceneSlider.h"
@@ -26,8 +29,10 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CCatmullPoint.h"
+#include "Curves/SplineEditor.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Preferences/PR_Preferences.h"
@@ -35,9 +40,12 @@
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Selection/SP_SelectionManager.h"
+#include "Settings/SPO_SettingsMgr.h"
+#include "Units/UT_NumberConverter.h"
 
 #include "QtEventModifiers.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -177,6 +185,21 @@ protected:
         ASSERT_EQ(path->GetPoints().size(), 5u);
         ASSERT_GE(path->FindPointAtTime(0), 0);
         ASSERT_GE(path->FindPointAtTime(19), 0);
+    }
+    // Shows the curve tab of a type in the group of the selection, as a
+    // choice in the tab switch does.
+    template <class Tab> Tab* ShowCurveTab(int type)
+    {
+        for (int item = 0; item < bar->tabSwitch()->count(); ++item) {
+            if (bar->viewOfItem(item) != bar->curveTab(type))
+                continue;
+            bar->tabSwitch()->setCurrentIndex(item);
+            emit bar->tabSwitch()->activated(item);
+            controller->finishAnimation();
+            settle();
+            return qobject_cast<Tab*>(Shown());
+        }
+        return nullptr;
     }
     void SelectIndex(AS_PegLevelObj* on, int index)
     {
@@ -733,6 +756,199 @@ TEST_F(PropertyBarWindowTest, ShortenNameToFit)
         const int next = prefix.size() + (r.text.at(prefix.size()).isHighSurrogate() ? 2 : 1);
         EXPECT_GT(metrics.horizontalAdvance(r.text.left(next) + "..."), room) << r.name;
     }
+}
+
+// The value shown at the bottom and at the top of a plot, as drawn.
+std::pair<double, double> ShownRange(OnlyView* plot)
+{
+    plot->update();
+    const QRectF b = plot->deviceBBox();
+    return {plot->deviceToWorld().map(QPointF(b.x(), b.y())).y(),
+            plot->deviceToWorld().map(QPointF(b.x(), b.y() + b.height())).y()};
+}
+
+// Each value curve tab shows at least its least range, whatever the unit:
+// a flat scale at 1 from -1 to 3, a rotation one turn up from its lowest
+// point, the field of view from 0 to 150 degrees. Angles in radians show
+// the same turn in radians.
+TEST_F(PropertyBarWindowTest, ValueCurveTabsShowTheirLeastRanges)
+{
+    CFunctionBase* rotation = peg->GetCommon()->GetRotationCurve();
+    ASSERT_GE(SplineEditor_getKeyCount(rotation), 2);
+    float low = 10, high = 20;
+    SplineEditor_setKeyValue(rotation, 0, &low);
+    SplineEditor_setKeyValue(rotation, SplineEditor_getKeyCount(rotation) - 1, &high);
+    const double radian = double(float(M_PI / 180));
+    const struct Row {
+        const char* name;
+        int type;
+        int angleUnit;
+        double bottom, top;
+        const char* caption;
+    } rows[] = {
+        {"vertical scale", 0, 0, -1, 3, nullptr},
+        {"horizontal scale", 1, 0, -1, 3, nullptr},
+        {"velocity", 2, 0, 0, 100, nullptr},
+        {"rotation in degrees", 3, 0, 10, 370, "FE_Degrees"},
+        {"rotation in radians", 3, 1, 10 * radian, 370 * radian, "FE_Radians"},
+    };
+    for (const Row& row : rows) {
+        ScenePreferences().SetAngleUnit(row.angleUnit);
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(row.type);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const auto [bottom, top] = ShownRange(tab->plot());
+        EXPECT_NEAR(bottom, row.bottom, 1e-4) << row.name;
+        EXPECT_NEAR(top, row.top, 1e-4) << row.name;
+        if (row.caption) {
+            EXPECT_FALSE(PropertyBar_text(row.caption).isEmpty()) << row.name;
+            EXPECT_EQ(tab->title()->text(), PropertyBar_text(row.caption)) << row.name;
+            // Degrees step through the angle series, radians do not.
+            EXPECT_EQ(tab->plot()->useAngle(), row.angleUnit == 0) << row.name;
+        }
+        if (row.angleUnit == 0 && row.type == 3)
+            Screenshot("RotationCurveTab.png");
+        Select(nullptr);
+    }
+}
+
+// The edit buttons: off for a vertical scale that follows the horizontal
+// one and for a static field of view (plotted as a flat line at its value);
+// on otherwise, running the value editor on the tab's curve.
+TEST_F(PropertyBarWindowTest, ValueCurveEditButtonsFollowWhatCanBeEdited)
+{
+    std::vector<int32_t> ran;
+    CurveEditorValueRunner previous =
+        CurveEditor_setValueRunner([&ran](int32_t type) { ran.push_back(type); });
+    const struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        AS_DopeSheetLevelObj* level;
+        int type;
+        bool enabled;
+    } rows[] = {
+        {"keeps proportions", [&] { peg->GetCommon()->SetProportionalScaling(1); }, peg, 0, false},
+        {"own vertical scale", [&] { peg->GetCommon()->SetProportionalScaling(0); }, peg, 0, true},
+        {"static field of view", [&] { camera->SetFixedFieldOfView(1); }, camera, 4, false},
+        {"animated field of view", [&] {
+             Select(camera);
+             bar->cameraTab()->animatedRow()->click();
+         }, camera, 4, true},
+    };
+    for (const Row& row : rows) {
+        row.arrange();
+        Select(row.level);
+        auto* tab = ShowCurveTab<Spline1DTabView>(row.type);
+        ASSERT_NE(tab, nullptr) << row.name;
+        EXPECT_EQ(tab->editButton()->isEnabled(), row.enabled) << row.name;
+        ran.clear();
+        QTest::mouseClick(tab->editButton(), Qt::LeftButton);
+        EXPECT_EQ(ran, row.enabled ? std::vector<int32_t>{row.type} : std::vector<int32_t>{}) << row.name;
+    }
+    // The static field of view drawn flat at its value.
+    camera->SetFixedFieldOfView(1);
+    Select(nullptr);
+    Select(camera);
+    auto* tab = ShowCurveTab<Spline1DTabView>(4);
+    ASSERT_NE(tab, nullptr);
+    const OnlyViewPath& path = tab->plot()->worldPath();
+    ASSERT_GT(path.count(), 1);
+    for (int i = 0; i < path.count(); ++i)
+        EXPECT_NEAR(path.at(i).endPoint().y(), camera->GetFieldOfView(), 1.0 / 256) << i;
+    const auto [bottom, top] = ShownRange(tab->plot());
+    EXPECT_NEAR(bottom, 0, 1e-4);
+    EXPECT_NEAR(top, std::max(150.0, camera->GetFieldOfView()), 1e-4);
+    CurveEditor_setValueRunner(std::move(previous));
+}
+
+// A curve tab's current-frame mark follows the scene-planning current frame,
+// on the curve's own frames.
+TEST_F(PropertyBarWindowTest, CurveTabsFollowTheCurrentFrame)
+{
+    MakePath(peg);
+    SPO_SettingsMgr* settings = doc->docImp()->GetSettingsMgr();
+    ASSERT_NE(settings, nullptr);
+    for (int type : {3, 5}) {
+        settings->SetCurrentFrame(peg->GetStartFrame());
+        Select(nullptr);
+        Select(peg);
+        ASSERT_NE(ShowCurveTab<QWidget>(type), nullptr) << type;
+        auto* plot = Shown()->findChild<OnlyView*>();
+        ASSERT_NE(plot, nullptr) << type;
+        ASSERT_EQ(plot->selection().x(), 0) << type;
+        settings->SetCurrentFrame(peg->GetStartFrame() + 7);
+        settings->NotifyObservers(SPO_SettingsUpdateData{SPO_SettingsUpdateData::kCurrentFrame});
+        EXPECT_EQ(plot->selection().x(), 7) << type;
+    }
+}
+
+// The path tab in fields: north-south first, labelled and scaled by its
+// field unit; the east-west button switches; an axis chosen inside the
+// running editor moves the buttons and replots; after the editor the tab
+// no longer listens.
+TEST_F(PropertyBarWindowTest, PathCurveTabFollowsItsAxisAndTheRunningEditor)
+{
+    ScenePreferences().SetCoordinateUnit(3);
+    MakePath(peg);
+    peg->SetOffsetNS(30);
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline3DTabView>(5);
+    ASSERT_NE(tab, nullptr);
+    auto expectAxis = [&](int axis, const char* positive, int unit, const char* when) {
+        const double f = UT_NumberConverter::convertionFromUnit(kUT_UnitWorld, unit);
+        EXPECT_EQ(tab->currentAxis(), axis) << when;
+        EXPECT_EQ(tab->plot()->valueLabel(10), QString("10") + positive + " ") << when;
+        EXPECT_FLOAT_EQ(tab->plot()->unitFactor(), float(f)) << when;
+        EXPECT_EQ(tab->title()->text(), PropertyBar_text("FE_Fields")) << when;
+        // At least 4 field units tall.
+        const auto [bottom, top] = ShownRange(tab->plot());
+        EXPECT_GE(top - bottom, 4 - 1e-4) << when;
+    };
+    expectAxis(1, " N", kUT_UnitFieldsNS, "at first");
+    EXPECT_FLOAT_EQ(tab->plot()->pegOffset(), float(30 * UT_NumberConverter::convertionFromUnit(2, 4)));
+    EXPECT_TRUE(tab->dirButtons()->button(Spline3DTabView::kNorthSouthColumn)->isChecked());
+    QTest::mouseClick(tab->dirButtons()->button(Spline3DTabView::kEastWestColumn), Qt::LeftButton);
+    expectAxis(0, " E", kUT_UnitFieldsEW, "east-west chosen");
+    Screenshot("MotionPathTab.png");
+
+    std::vector<std::pair<int32_t, int32_t>> ran;
+    CurveEditorPathRunner previous = CurveEditor_setPathRunner([&ran](int32_t type, int32_t axis) {
+        ran.emplace_back(type, axis);
+        NSNotificationCenterRef::defaultCenter().postNotificationName(
+            kCurveEditorProjectionChanged, nullptr,
+            {{kCurveEditorProjectionColumnKey, PlistValue(int(Spline3DTabView::kFrontBackColumn))}});
+    });
+    QTest::mouseClick(tab->editButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    EXPECT_TRUE(tab->dirButtons()->button(Spline3DTabView::kFrontBackColumn)->isChecked());
+    expectAxis(2, " F", kUT_UnitFieldsFB, "front-back chosen in the editor");
+    NSNotificationCenterRef::defaultCenter().postNotificationName(
+        kCurveEditorProjectionChanged, nullptr,
+        {{kCurveEditorProjectionColumnKey, PlistValue(int(Spline3DTabView::kNorthSouthColumn))}});
+    EXPECT_EQ(tab->currentAxis(), 2);
+    CurveEditor_setPathRunner(std::move(previous));
+}
+
+// On the motion path the keys that are not locked in time are drawn in the
+// handle colour, never the first; the pivot path's never.
+TEST_F(PropertyBarWindowTest, PathCurveTabColoursTheKeysNotLockedInTime)
+{
+    MakePath(peg);
+    Select(peg);
+    const CCatmullCurve* path = peg->GetCommon()->GetPath();
+    auto* motion = ShowCurveTab<Spline3DTabView>(5);
+    ASSERT_NE(motion, nullptr);
+    auto* pivot = ShowCurveTab<Spline3DTabView>(6);
+    ASSERT_NE(pivot, nullptr);
+    ShowCurveTab<Spline3DTabView>(5);
+    for (int key = 0; key < int(path->GetPoints().size()); ++key) {
+        const C3DFunctionPoint* point = path->GetPoint(key);
+        const bool unlocked = key > 0 && !point->IsLockedInTime() && key + 1 < int(path->GetPoints().size());
+        EXPECT_EQ(motion->shouldEnforceControlPointColorForPoint(key), unlocked) << key;
+        EXPECT_FALSE(pivot->shouldEnforceControlPointColorForPoint(key)) << key;
+    }
+    EXPECT_TRUE(motion->shouldEnforceControlPointColorForPoint(2));
+    EXPECT_FALSE(motion->shouldEnforceControlPointColorForPoint(99));
 }
 
 } // namespace
