@@ -165,8 +165,8 @@ int32_t Onset(const std::vector<int16_t>& speech)
     return 0;
 }
 
-// 60 seconds: faint hiss with sentences at known places, one in each
-// chunk, the last starting after the seventh chunk boundary (7 x 8.17 s).
+// 60 seconds: faint hiss with sentences at known places across the chunks,
+// the last starting after the seventh chunk boundary (7 x 8.17 s).
 struct Recording {
     std::vector<int16_t> samples;
     std::vector<double> onsets; // seconds
