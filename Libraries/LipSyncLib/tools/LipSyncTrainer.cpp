@@ -637,6 +637,7 @@ void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* kee
 {
     std::vector<LipSyncSegment> segments;
     LipSync_Recognise(u.samples.data(), static_cast<int32_t>(u.samples.size() * 2), segments, nullptr);
+    LipSync_PlaceAtWindowCentres(segments);
     std::vector<uint32_t> values;
     LipSync_ConvertToFrames(segments, 24.0f, values);
     const int32_t frames = static_cast<int32_t>(u.samples.size() * 24 / 8000);
@@ -668,11 +669,11 @@ int Evaluate()
 {
     Score score;
     std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
-    for (const std::string& t : WordSequences(7, 16))
+    for (const std::string& t : WordSequences(7, 40))
         texts.push_back(t);
     std::size_t next = 0;
     for (const Config& config : HeldOutConfigs())
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             LipSyncUtterance u;
             ++next;
             if (!Say(config.voice, config.rate, config.pitch, texts[next % texts.size()], u, 9000 + next))
