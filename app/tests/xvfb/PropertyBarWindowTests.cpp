@@ -1264,3 +1264,47 @@ TEST_F(PropertyBarWindowTest, ValueCurveEditorReshapesOneSegmentOrAll)
         Select(nullptr);
     }
 }
+
+// The rotation curve in the scene's angle unit: values, the one-turn range
+// and the handle fields all in that unit, so that a typed handle reads back
+// as typed.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorShowsRotationInTheAngleUnit)
+{
+    const double radian = double(float(M_PI / 180));
+    const struct Row {
+        const char* name;
+        int angleUnit;
+        double factor;
+        const char* caption;
+    } rows[] = {
+        {"degrees", 0, 1, "FE_Degrees"},
+        {"radians", 1, radian, "FE_Radians"},
+    };
+    CFunctionBase* rotation = peg->GetCommon()->GetRotationCurve();
+    float value = 90;
+    SplineEditor_setKeyValue(rotation, 0, &value);
+    for (const Row& row : rows) {
+        ScenePreferences().SetAngleUnit(row.angleUnit);
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(3);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+            EXPECT_NEAR(editor.unitFactor(), row.factor, 1e-9) << row.name;
+            EXPECT_EQ(editor.titleField()->text(), PropertyBar_text(row.caption)) << row.name;
+            EXPECT_EQ(editor.view()->useAngle(), row.angleUnit == 0) << row.name;
+            // One turn above the curve's lowest point, whatever the unit.
+            EXPECT_GE(editor.view()->worldBBox().height(), 360 - 1e-3) << row.name;
+            Enter(editor.frameField(), "1");
+            EXPECT_NEAR(editor.valueField()->text().toDouble(), 90 * row.factor, 1e-3) << row.name;
+            Enter(editor.rightHandleField(), "5");
+            Enter(editor.rightAngleField(), "30");
+            EXPECT_EQ(editor.rightAngleField()->text(), "30") << row.name;
+            EXPECT_NEAR(editor.rightHandleField()->text().toDouble(), 5, 1e-3) << row.name;
+            Enter(editor.valueField(), QString::number(45 * row.factor, 'f', 6));
+            EXPECT_NEAR(SplineEditor_evaluate(editor.adapter(), 0), 45, 1e-3) << row.name;
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(driven) << row.name;
+        Select(nullptr);
+    }
+}
