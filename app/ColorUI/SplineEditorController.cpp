@@ -107,6 +107,11 @@ SplineEditorController::SplineEditorController(const std::string& name, int32_t 
 
 SplineEditorController::~SplineEditorController()
 {
+    // The view and the fields outlive this part of the dialog while Qt
+    // deletes the children; nothing they report may reach it then.
+    m_view->setController(nullptr);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->disconnect(this);
     // A dialog dropped before OK or Cancel still owns its curves.
     releaseFunctions();
 }
