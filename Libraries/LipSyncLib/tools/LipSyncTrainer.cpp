@@ -503,6 +503,47 @@ double Realign(const Corpus& corpus, const std::vector<Segment>& segments, const
     return total;
 }
 
+using ShapePairs = std::map<std::pair<char, char>, double>;
+
+// How far a corpus's shape succession is from the stored bigram: the
+// divergence of the stored rows from the corpus's (natural logs; the stored
+// successors among the eight shapes, renormalised; mean over rows).
+double BigramDivergence(ShapePairs pairs)
+{
+    uint32_t length = 0;
+    const uint8_t* bytes = LipSyncModelStore().Find("bigram", length);
+    auto stored = [bytes](int row, int col) {
+        const uint8_t* p = bytes + 4 * (1 + row * 11 + 1 + col);
+        const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return static_cast<double>(v);
+    };
+    double divergence = 0;
+    for (int a = 0; a < 8; ++a) {
+        double row = 0, storedRow = 0;
+        for (int b = 0; b < 8; ++b) {
+            row += pairs[{kShapes[a], kShapes[b]}];
+            storedRow += stored(a, b);
+        }
+        for (int b = 0; b < 8; ++b) {
+            const double p = row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0;
+            const double q = std::max(stored(a, b) / storedRow, 1e-4);
+            if (p > 0)
+                divergence += p * std::log(p / q) / 8;
+        }
+    }
+    return divergence;
+}
+
+// Each change of shape from one 10 ms frame to the next.
+void CountShapePairs(const std::vector<char>& shapes, ShapePairs& pairs)
+{
+    for (std::size_t t = 1; t < shapes.size(); ++t)
+        if (shapes[t] != shapes[t - 1])
+            pairs[{shapes[t - 1], shapes[t]}] += 1;
+}
+
 int Train(const std::string& folder)
 {
     std::vector<std::string> texts(std::begin(kTrainSentences), std::end(kTrainSentences));
@@ -515,7 +556,7 @@ int Train(const std::string& folder)
     std::vector<double> floor[kLS_ShapeStreams];
     std::vector<double> mean(27, 0), square(27, 0);
     double frames = 0;
-    std::map<std::pair<char, char>, double> pairs;
+    ShapePairs pairs;
     for (std::size_t n = 0; n < corpus.utterances.size(); ++n) {
         const Frames& u = corpus.utterances[n];
         states[n].assign(u.shapes.size(), 0);
@@ -584,31 +625,7 @@ int Train(const std::string& folder)
             std::printf(" %.3f", row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0);
         std::printf("\n");
     }
-    // Divergence of the stored rows from the corpus's (natural logs; the
-    // stored successors among the eight shapes, renormalised).
-    uint32_t length = 0;
-    const uint8_t* bytes = LipSyncModelStore().Find("bigram", length);
-    auto stored = [bytes](int row, int col) {
-        const uint8_t* p = bytes + 4 * (1 + row * 11 + 1 + col);
-        const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return static_cast<double>(v);
-    };
-    double divergence = 0;
-    for (int a = 0; a < 8; ++a) {
-        double row = 0, storedRow = 0;
-        for (int b = 0; b < 8; ++b) {
-            row += pairs[{kShapes[a], kShapes[b]}];
-            storedRow += stored(a, b);
-        }
-        for (int b = 0; b < 8; ++b) {
-            const double p = row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0;
-            const double q = std::max(stored(a, b) / storedRow, 1e-4);
-            if (p > 0)
-                divergence += p * std::log(p / q) / 8;
-        }
-    }
+    const double divergence = BigramDivergence(pairs);
     std::printf("bigram divergence (corpus from stored, mean over rows): %.4f\n", divergence);
     return 0;
 }
@@ -697,6 +714,7 @@ void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* kee
 int Evaluate()
 {
     Score score;
+    ShapePairs pairs;
     std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
     for (const std::string& t : WordSequences(7, 40))
         texts.push_back(t);
@@ -710,12 +728,15 @@ int Evaluate()
             Score one;
             Compare(u, one);
             score.Add(one);
+            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80)), pairs);
             std::printf("%-20s %5.1f %%\n", config.voice.c_str(), 100 * one.agree / std::max(one.total, 1.0));
         }
     std::printf("held-out espeak-ng voices: %.1f %% of %g frames at 24 fps agree (baselines: commonest %.1f %%, "
                 "X when quiet else B %.1f %%)\n",
                 100 * score.agree / score.total, score.total, 100 * score.commonest / score.total,
                 100 * score.quiet / score.total);
+    std::printf("held-out espeak-ng voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
+                BigramDivergence(pairs));
     return 0;
 }
 
@@ -752,6 +773,7 @@ int EvaluateFestival()
         return 0;
     }
     Score all;
+    ShapePairs pairs;
     uint32_t seed = 5000;
     for (const char* voice : kFestivalVoices) {
         std::vector<LipSyncUtterance> utterances;
@@ -760,8 +782,12 @@ int EvaluateFestival()
             continue;
         }
         Score score;
-        for (const LipSyncUtterance& u : utterances)
+        for (const LipSyncUtterance& u : utterances) {
             Compare(u, score, nullptr, LipSyncFestival_shapeOf);
+            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80),
+                                                      LipSyncFestival_shapeOf),
+                            pairs);
+        }
         all.Add(score);
         std::printf("festival %-22s %5.1f %% of %g frames (baselines %.1f %%, %.1f %%)\n", voice,
                     100 * score.agree / std::max(score.total, 1.0), score.total,
@@ -771,6 +797,8 @@ int EvaluateFestival()
                 "X when quiet else B %.1f %%)\n",
                 100 * all.agree / std::max(all.total, 1.0), all.total, 100 * all.commonest / std::max(all.total, 1.0),
                 100 * all.quiet / std::max(all.total, 1.0));
+    std::printf("festival voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
+                BigramDivergence(pairs));
     return 0;
 }
 
