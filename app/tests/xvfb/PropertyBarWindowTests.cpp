@@ -20,6 +20,7 @@
 #include "ColorUI/PropertyTabForm.h"
 #include "ColorUI/EditorView.h"
 #include "ColorUI/Spline1DEditor.h"
+#include "ColorUI/Spline3DEditor.h"
 #include "ColorUI/SplineRulerView.h"
 #include "ColorUI/SplineScrollView.h"
 #include "ColorUI/Spline1DTabView.h"
@@ -35,6 +36,7 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CCatmullPoint.h"
+#include "Curves/C3DInterpolation.h"
 #include "Curves/SplineEditor.h"
 #include "Curves/CVelocityBased.h"
 #include "Drawings/AS_BitmapLevelObj.h"
@@ -1307,4 +1309,339 @@ TEST_F(PropertyBarWindowTest, ValueCurveEditorShowsRotationInTheAngleUnit)
         ASSERT_TRUE(driven) << row.name;
         Select(nullptr);
     }
+}
+
+// ---- the path curve editor ----
+
+namespace {
+
+std::vector<uint8_t> PathBytesOf(const C3DFunction* path)
+{
+    if (!path)
+        return {};
+    auto archive = NewMemoryArchive();
+    path->Save(*archive);
+    return WrittenBytes(*archive);
+}
+
+// The path of MakePath with every key locked in time: a key that is not
+// locked has its time worked out again from the shape whenever the path is
+// marked changed, and that sum does not give back the very same bits.
+void LockEveryKey(C3DFunction* path)
+{
+    for (int i = 0; i < int(path->GetPoints().size()); ++i) {
+        C3DFunctionPoint* key = path->GetPoint(i);
+        if (!key->IsLockedInTime())
+            path->SetLockInTime(key->GetIndex(), std::round(key->GetTime()), true);
+    }
+}
+
+// Runs `drive` on the path curve editor that the tab's edit button opens,
+// inside its modal session; a fatal failure cancels the session.
+bool DrivePathEditor(Spline3DTabView* tab, const std::function<void(Spline3DEditor&)>& drive)
+{
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<Spline3DEditor*>(window);
+            if (driven || !editor || !editor->isVisible())
+                continue;
+            driven = true;
+            poll.stop();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+            drive(*editor);
+            if (::testing::Test::HasFatalFailure())
+                editor->onCancel();
+            return;
+        }
+    });
+    poll.start();
+    QTest::mouseClick(tab->editButton(), Qt::LeftButton);
+    return driven;
+}
+
+// The widget point where the editor's view draws key n.
+QPoint KeyPointOf(Spline3DEditor& editor, int key)
+{
+    const QPointF device = editor.view()->devicePath().at(2 * key).endPoint();
+    return QPoint(int(std::lround(device.x())), int(std::lround(editor.view()->height() - device.y())));
+}
+
+// Presses on key n of the editor's view and drags it `dy` pixels down,
+// step by step; the button stays down.
+void PressAndDragKey(Spline3DEditor& editor, int key, int dy)
+{
+    const QPoint from = KeyPointOf(editor, key);
+    QTest::mousePress(editor.view(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + QPoint(0, dy * step / 4);
+        QMouseEvent move(QEvent::MouseMove, at, editor.view()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(editor.view(), &move);
+    }
+}
+
+// Whether a pixel near `at` has the colour, within a small tolerance.
+bool DrawnNear(const QImage& image, QPoint at, const QColor& colour)
+{
+    for (int y = at.y() - 2; y <= at.y() + 2; ++y) {
+        for (int x = at.x() - 2; x <= at.x() + 2; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) < 24)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// East-west edited, then north-south chosen inside the editor (the tab's
+// buttons follow) and edited: the live path follows every edit without an
+// undo step; OK is one undo step under the path's title, whose undo gives
+// back both axes byte for byte.
+TEST_F(PropertyBarWindowTest, PathCurveEditorEditsTwoAxesAndOKIsOneUndoStep)
+{
+    MakePath(peg);
+    LockEveryKey(peg->GetCommon()->GetPath());
+    peg->SetOffsetEW(10);
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline3DTabView>(5);
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab->dirButtons()->button(Spline3DTabView::kEastWestColumn), Qt::LeftButton);
+    ASSERT_EQ(tab->currentAxis(), 0);
+    CCatmullCurve* path = peg->GetCommon()->GetPath();
+    const std::vector<uint8_t> before = PathBytesOf(path);
+    const int at5 = path->FindPointAtTime(5);
+    const int at12 = path->FindPointAtTime(12);
+    ASSERT_GE(at5, 0);
+    ASSERT_GE(at12, 0);
+    const float y12 = path->GetPoint(at12)->GetY();
+    const size_t undoBefore = History().GetUndoCount();
+
+    const bool driven = DrivePathEditor(tab, [&](Spline3DEditor& editor) {
+        EXPECT_EQ(editor.windowTitle(), PropertyBar_text("FE_1DEditor") + " - " + PropertyBar_text("FE_MotionPath") +
+                                            " (Peg)");
+        EXPECT_EQ(editor.currentAxis(), 0);
+        EXPECT_TRUE(editor.dirButtons()->button(Spline3DEditor::kEastWestColumn)->isChecked());
+        EXPECT_FLOAT_EQ(editor.pegOffset(), 10);
+        EXPECT_EQ(editor.titleField()->text(), PropertyBar_text("FE_WorldUnits"));
+        Enter(editor.frameField(), "6");
+        ASSERT_EQ(editor.view()->pointNumber(), at5);
+        // Shown with the peg's offset, stored without it.
+        EXPECT_EQ(editor.valueField()->text(), "15");
+        Enter(editor.valueField(), "40");
+        EXPECT_FLOAT_EQ(path->GetPoint(at5)->GetX(), 30) << "the live path follows the editor";
+
+        QTest::mouseClick(editor.dirButtons()->button(Spline3DEditor::kNorthSouthColumn), Qt::LeftButton);
+        EXPECT_EQ(editor.currentAxis(), 1);
+        EXPECT_FLOAT_EQ(editor.pegOffset(), 0);
+        EXPECT_EQ(tab->currentAxis(), 1) << "the tab follows the editor's axis";
+        EXPECT_TRUE(tab->dirButtons()->button(Spline3DTabView::kNorthSouthColumn)->isChecked());
+        Enter(editor.frameField(), "13");
+        ASSERT_EQ(editor.view()->pointNumber(), at12);
+        Enter(editor.valueField(), "-25");
+        EXPECT_FLOAT_EQ(path->GetPoint(at12)->GetY(), -25);
+        EXPECT_FLOAT_EQ(path->GetPoint(at5)->GetX(), 30) << "the first axis's edit was kept";
+        EXPECT_EQ(History().GetUndoCount(), undoBefore);
+
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "PropertyBarScreenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(editor.grab().save(QString::fromStdString((dir / "PathCurveEditor.png").string())));
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
+
+    path = peg->GetCommon()->GetPath();
+    EXPECT_EQ(History().GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(UndoTitle(), "ChangeMotionPathFunction");
+    EXPECT_FLOAT_EQ(path->GetPoint(at5)->GetX(), 30);
+    EXPECT_FLOAT_EQ(path->GetPoint(at12)->GetY(), -25);
+    ASSERT_TRUE(History().Undo());
+    path = peg->GetCommon()->GetPath();
+    EXPECT_FLOAT_EQ(path->GetPoint(at12)->GetY(), y12);
+    EXPECT_EQ(PathBytesOf(path), before);
+}
+
+// A key dragged with the mouse moves the live path, and the scene views
+// hear of it when the button is released, not before. Cancel, closing the
+// window or Escape then give the path back byte for byte, tell the views
+// (the tab plots the unedited path again) and record nothing.
+TEST_F(PropertyBarWindowTest, PathCurveEditorCancelAfterADragRestoresThePath)
+{
+    MakePath(peg);
+    LockEveryKey(peg->GetCommon()->GetPath());
+    const struct Row {
+        const char* name;
+        std::function<void(Spline3DEditor&)> end;
+    } rows[] = {
+        {"Cancel", [](Spline3DEditor& e) { QTest::mouseClick(e.cancelButton(), Qt::LeftButton); }},
+        {"window closed", [](Spline3DEditor& e) { e.close(); }},
+        {"Escape", [](Spline3DEditor& e) { QTest::keyClick(e.frameField(), Qt::Key_Escape); }},
+    };
+    for (const Row& row : rows) {
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline3DTabView>(5);
+        ASSERT_NE(tab, nullptr) << row.name;
+        CCatmullCurve* path = peg->GetCommon()->GetPath();
+        const int at5 = path->FindPointAtTime(5);
+        const std::vector<uint8_t> before = PathBytesOf(path);
+        const float y5 = path->GetPoint(at5)->GetY();
+        const double plotted = tab->plot()->worldPath().at(2 * at5).endPoint().y();
+        const size_t undoBefore = History().GetUndoCount();
+        PBWUpdateWatcher watcher(controller);
+        set->GetDopeSheetNotifProxy()->AddObserver(&watcher);
+        const bool driven = DrivePathEditor(tab, [&](Spline3DEditor& editor) {
+            ASSERT_EQ(editor.currentAxis(), 1) << row.name;
+            PressAndDragKey(editor, at5, 40);
+            EXPECT_EQ(editor.view()->pointNumber(), at5) << row.name;
+            EXPECT_LT(path->GetPoint(at5)->GetY(), y5 - 1e-3) << row.name << ": the drag moved nothing";
+            EXPECT_TRUE(watcher.duringUpdate.empty()) << row.name << ": the views were told during the drag";
+            QTest::mouseRelease(editor.view(), Qt::LeftButton, {}, KeyPointOf(editor, at5));
+            EXPECT_FALSE(watcher.duringUpdate.empty()) << row.name << ": the views were not told at mouse-up";
+            settle();
+            EXPECT_NE(tab->plot()->worldPath().at(2 * at5).endPoint().y(), plotted) << row.name;
+            row.end(editor);
+        });
+        set->GetDopeSheetNotifProxy()->RemoveObserver(&watcher);
+        ASSERT_TRUE(driven) << row.name;
+        controller->finishAnimation();
+        settle();
+        EXPECT_EQ(PathBytesOf(peg->GetCommon()->GetPath()), before) << row.name;
+        EXPECT_EQ(History().GetUndoCount(), undoBefore) << row.name;
+        EXPECT_DOUBLE_EQ(tab->plot()->worldPath().at(2 * at5).endPoint().y(), plotted)
+            << row.name << ": the views show the edited path";
+        Select(nullptr);
+    }
+}
+
+// The motion path offers three axes and the lock box; the pivot path, which
+// has no depth and no times of its own, two axes and no lock box.
+TEST_F(PropertyBarWindowTest, PathCurveEditorAxesAndLockBoxByPath)
+{
+    MakePath(peg);
+    const struct Row {
+        int type;
+        const char* titleKey;
+        int buttons;
+        bool lockBox;
+    } rows[] = {
+        {5, "FE_MotionPath", 3, true},
+        {6, "FE_PivotPoint", 2, false},
+    };
+    for (const Row& row : rows) {
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline3DTabView>(row.type);
+        ASSERT_NE(tab, nullptr) << row.type;
+        const bool driven = DrivePathEditor(tab, [&](Spline3DEditor& editor) {
+            EXPECT_TRUE(editor.windowTitle().contains(" - " + PropertyBar_text(row.titleKey) + " (")) << row.type;
+            int shown = 0;
+            for (QAbstractButton* button : editor.dirButtons()->buttons())
+                shown += button->isVisible();
+            EXPECT_EQ(editor.dirButtons()->buttons().size(), row.buttons) << row.type;
+            EXPECT_EQ(shown, row.buttons) << row.type;
+            EXPECT_EQ(editor.dirButtons()->button(Spline3DEditor::kFrontBackColumn) != nullptr, row.buttons == 3)
+                << row.type;
+            EXPECT_EQ(editor.lockInTimeBox()->isVisible(), row.lockBox) << row.type;
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(driven) << row.type;
+        Select(nullptr);
+    }
+}
+
+// An interior key not locked in time is drawn in the handle colour and its
+// lock box is on offer; locking it moves it to a whole frame and draws it
+// as a key. The first and last keys show the box checked and disabled.
+TEST_F(PropertyBarWindowTest, PathCurveEditorLocksAKeyInTime)
+{
+    MakePath(peg);
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline3DTabView>(5);
+    ASSERT_NE(tab, nullptr);
+    // East-west: the keys stand at different heights, away from key 0's level line.
+    QTest::mouseClick(tab->dirButtons()->button(Spline3DTabView::kEastWestColumn), Qt::LeftButton);
+    CCatmullCurve* path = peg->GetCommon()->GetPath();
+    const int loose = 2;
+    ASSERT_FALSE(path->GetPoint(loose)->IsLockedInTime());
+    const QColor keyColour = OnlyView::viewColor("FCT_EDIT_KEYPOINT_COLOR");
+    const QColor handleColour = OnlyView::viewColor("FCT_EDIT_CONTROL_POINT_COLOR");
+    ASSERT_NE(keyColour, handleColour);
+    const bool driven = DrivePathEditor(tab, [&](Spline3DEditor& editor) {
+        auto drawnAs = [&](const QColor& colour) {
+            Enter(editor.frameField(), "1");
+            return DrawnNear(editor.view()->grab().toImage(), KeyPointOf(editor, loose), colour);
+        };
+        Enter(editor.frameField(), "1");
+        EXPECT_EQ(editor.view()->pointNumber(), 0);
+        EXPECT_TRUE(editor.lockInTimeBox()->isChecked());
+        EXPECT_FALSE(editor.lockInTimeBox()->isEnabled());
+        Enter(editor.frameField(), "20");
+        EXPECT_EQ(editor.view()->pointNumber(), 4);
+        EXPECT_TRUE(editor.lockInTimeBox()->isChecked());
+        EXPECT_FALSE(editor.lockInTimeBox()->isEnabled());
+
+        EXPECT_TRUE(editor.shouldEnforceControlPointColorForPoint(loose));
+        EXPECT_TRUE(drawnAs(handleColour));
+        EXPECT_FALSE(drawnAs(keyColour));
+        const QPoint at = KeyPointOf(editor, loose);
+        QTest::mouseClick(editor.view(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(editor.view()->pointNumber(), loose);
+        EXPECT_TRUE(editor.lockInTimeBox()->isEnabled());
+        EXPECT_FALSE(editor.lockInTimeBox()->isChecked());
+        QTest::mouseClick(editor.lockInTimeBox(), Qt::LeftButton);
+        EXPECT_TRUE(path->GetPoint(loose)->IsLockedInTime());
+        EXPECT_EQ(path->GetPoint(loose)->GetTime(), std::floor(path->GetPoint(loose)->GetTime()));
+        EXPECT_EQ(editor.view()->pointNumber(), loose);
+        EXPECT_TRUE(editor.lockInTimeBox()->isChecked());
+        EXPECT_FALSE(editor.shouldEnforceControlPointColorForPoint(loose));
+        EXPECT_TRUE(drawnAs(keyColour));
+        EXPECT_FALSE(drawnAs(handleColour));
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_FALSE(peg->GetCommon()->GetPath()->GetPoint(loose)->IsLockedInTime());
+}
+
+// In fields each axis has its own unit: the factor, the value shown and
+// the least range follow the axis chosen in the editor.
+TEST_F(PropertyBarWindowTest, PathCurveEditorFieldUnitFollowsTheAxis)
+{
+    ScenePreferences().SetCoordinateUnit(3);
+    MakePath(peg);
+    peg->SetOffsetNS(30);
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline3DTabView>(5);
+    ASSERT_NE(tab, nullptr);
+    const double fNS = UT_NumberConverter::convertionFromUnit(kUT_UnitWorld, kUT_UnitFieldsNS);
+    const double fEW = UT_NumberConverter::convertionFromUnit(kUT_UnitWorld, kUT_UnitFieldsEW);
+    ASSERT_NE(fNS, fEW);
+    CCatmullCurve* path = peg->GetCommon()->GetPath();
+    const int at5 = path->FindPointAtTime(5);
+    const bool driven = DrivePathEditor(tab, [&](Spline3DEditor& editor) {
+        EXPECT_EQ(editor.titleField()->text(), PropertyBar_text("FE_Fields"));
+        EXPECT_FLOAT_EQ(editor.unitFactor(), float(fNS));
+        EXPECT_FLOAT_EQ(editor.view()->unitFactor(), float(fNS));
+        EXPECT_FLOAT_EQ(editor.view()->pegOffset(), float(30 * fNS));
+        EXPECT_NEAR(editor.view()->worldBBox().height() * fNS, 4, 1e-3);
+        Enter(editor.frameField(), "6");
+        EXPECT_NEAR(editor.valueField()->text().toDouble(), (path->GetPoint(at5)->GetY() + 30) * fNS, 1e-3);
+        QTest::mouseClick(editor.dirButtons()->button(Spline3DEditor::kEastWestColumn), Qt::LeftButton);
+        EXPECT_FLOAT_EQ(editor.unitFactor(), float(fEW));
+        EXPECT_FLOAT_EQ(editor.view()->unitFactor(), float(fEW));
+        EXPECT_EQ(editor.view()->valueLabel(10), QString("10 E "));
+        EXPECT_NEAR(editor.valueField()->text().toDouble(), path->GetPoint(at5)->GetX() * fEW, 1e-3);
+        // Typing the value shown changes nothing.
+        const std::vector<uint8_t> shown = PathBytesOf(path);
+        const QString text = editor.valueField()->text();
+        Enter(editor.valueField(), text.contains('.') ? text + "0" : text + ".0");
+        EXPECT_EQ(editor.valueField()->text(), text);
+        EXPECT_EQ(PathBytesOf(path), shown);
+        QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
 }
