@@ -404,37 +404,50 @@ TEST_F(LipSyncDriverTest, AnUnknownSoundEmptiesTheElementWithoutAPanel)
     EXPECT_TRUE(TestProgressPanel_all().empty());
 }
 
-// The committed models agree on 131 of the fixture's 181 frames (72 %); the
-// commonest shape alone would on about 42 %, rest-when-quiet-else-B on 60 %.
-constexpr double kHeldOutThreshold = 0.69;
+// Speech the models never heard, with the shape of every frame at 24 fps,
+// and the share of frames the committed models must keep agreeing on.
+struct HeldOutSpeech {
+    const char* file;
+    double threshold;
+};
 
-// Held-out speech (voices and sentences the models never heard) with the
-// shape of every frame at 24 fps.
+const HeldOutSpeech kHeldOutSpeech[] = {
+    // espeak-ng voices and sentences outside the training: the models agree
+    // on 131 of 181 frames (72 %); the commonest shape alone would on about
+    // 42 %, rest-when-quiet-else-B on 60 %.
+    {"lipsync-heldout.bin", 0.69},
+    // A sentence of festival's kal voice, timed by festival: 44 of 71 frames
+    // (62 %); another synthesiser's voice and phone timing altogether.
+    {"lipsync-festival-kal.bin", 0.58},
+};
+
 TEST(LipSyncAccuracy, HeldOutSpeechAgreesWithItsShapes)
 {
-    std::ifstream in(TestDataDir() + "/lipsync-heldout.bin", std::ios::binary);
-    ASSERT_TRUE(in) << "fixture missing";
-    uint32_t counts[2] = {};
-    in.read(reinterpret_cast<char*>(counts), sizeof(counts));
-    ASSERT_LE(counts[0], 65536u);
-    std::vector<int16_t> samples(counts[0]);
-    std::vector<uint32_t> reference(counts[1]);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
-    ASSERT_TRUE(in);
-    std::vector<LipSyncSegment> segments;
-    ASSERT_EQ(LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr), 0);
-    LipSync_PlaceAtWindowCentres(segments);
-    std::vector<uint32_t> values;
-    LipSync_ConvertToFrames(segments, 24.0f, values);
-    ASSERT_GE(values.size(), reference.size());
-    std::size_t agree = 0;
-    for (std::size_t i = 0; i < reference.size(); ++i)
-        agree += values[i] == reference[i];
-    const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
-    RecordProperty("agreeing_frames", static_cast<int>(agree));
-    RecordProperty("frames", static_cast<int>(reference.size()));
-    EXPECT_GE(accuracy, kHeldOutThreshold) << agree << " of " << reference.size() << " frames";
+    for (const HeldOutSpeech& speech : kHeldOutSpeech) {
+        SCOPED_TRACE(speech.file);
+        std::ifstream in(TestDataDir() + "/" + speech.file, std::ios::binary);
+        ASSERT_TRUE(in) << "fixture missing";
+        uint32_t counts[2] = {};
+        in.read(reinterpret_cast<char*>(counts), sizeof(counts));
+        ASSERT_LE(counts[0], 65536u);
+        ASSERT_LE(counts[1], 65536u);
+        std::vector<int16_t> samples(counts[0]);
+        std::vector<uint32_t> reference(counts[1]);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
+        ASSERT_TRUE(in);
+        std::vector<LipSyncSegment> segments;
+        ASSERT_EQ(LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr), 0);
+        LipSync_PlaceAtWindowCentres(segments);
+        std::vector<uint32_t> values;
+        LipSync_ConvertToFrames(segments, 24.0f, values);
+        ASSERT_GE(values.size(), reference.size());
+        std::size_t agree = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            agree += values[i] == reference[i];
+        const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
+        EXPECT_GE(accuracy, speech.threshold) << agree << " of " << reference.size() << " frames";
+    }
 }
 
 } // namespace
