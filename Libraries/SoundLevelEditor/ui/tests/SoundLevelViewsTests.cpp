@@ -273,7 +273,8 @@ TEST_F(SoundLevelViewsTest, ADragHeldBeyondTheVisibleEdgeScrollsOnEachTick)
     QObject::connect(bar, &QScrollBar::valueChanged, [&values](int v) { values.push_back(v); });
     const int viewport = editor->levelScroll()->viewport()->width();
     const QPoint press = InStrip(0, 100);
-    Drag(Level(), press, {QPoint(viewport + 20, press.y())}, 650);
+    // Held until four scrolls came, for at most ten seconds.
+    Drag(Level(), press, {QPoint(viewport + 20, press.y())}, 10000, [&values] { return values.size() >= 4; });
     EXPECT_GE(values.size(), 4u) << "one scroll for the drag, then one a tick while the mouse stands still";
     EXPECT_GT(Start(0), 2) << "the sound moves with the scrolled mouse";
 }

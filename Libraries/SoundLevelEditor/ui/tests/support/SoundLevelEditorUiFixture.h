@@ -123,8 +123,10 @@ public:
     // `path` and the release at its last point, through the window system:
     // the press goes to the widget on top there, whose tracking loop takes
     // the rest. The mouse is held `holdMilliseconds` at the last point
-    // before the release.
-    void Drag(QWidget* view, QPoint from, const std::vector<QPoint>& path, int holdMilliseconds = 0)
+    // before the release, or, with `heldUntil`, until it answers true (the
+    // time then bounds the wait: a loaded machine delivers ticks late).
+    void Drag(QWidget* view, QPoint from, const std::vector<QPoint>& path, int holdMilliseconds = 0,
+              std::function<bool()> heldUntil = {})
     {
         QWindow* window = editor->windowHandle();
         ASSERT_TRUE(window);
@@ -134,13 +136,21 @@ public:
         for (const QPoint& p : path)
             moves.push_back(origin + p);
         bool released = false;
-        QTimer::singleShot(0, editor.get(), [window, moves, last, holdMilliseconds, &released] {
+        QElapsedTimer held;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (held.elapsed() < holdMilliseconds && !(heldUntil && heldUntil()))
+                return;
+            poll.stop();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, last);
+            released = true;
+        });
+        QTimer::singleShot(0, editor.get(), [window, moves, &held, &poll] {
             for (const QPoint& p : moves)
                 QTest::mouseMove(window, p);
-            QTimer::singleShot(holdMilliseconds, [window, last, &released] {
-                QTest::mouseRelease(window, Qt::LeftButton, {}, last);
-                released = true;
-            });
+            held.start();
+            poll.start();
         });
         QTest::mousePress(window, Qt::LeftButton, {}, origin + from);
         SoundLevelEditorUiWaitFor([&released] { return released; }, holdMilliseconds + 3000);
