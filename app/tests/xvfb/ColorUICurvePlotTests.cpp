@@ -476,8 +476,20 @@ TEST(CurveEditorView, AKeyDraggedFarBelowChangesOnlyItsValueATenthBelowAndScroll
     // Far below the visible area, and the mouse stays there: only the
     // periodic events move the key. The release comes from a timer, as the
     // drag's loop holds the mouse until then.
+    // It comes once three steps were taken (at most ten seconds: a loaded
+    // machine delivers the periodic events late).
     const QPoint below(w.at(w.keyAt(1)).x(), port.height() + 200);
-    QTimer::singleShot(900, [&] { QTest::mouseRelease(w.view, Qt::LeftButton, {}, below); });
+    QElapsedTimer held;
+    held.start();
+    QTimer release;
+    release.setInterval(10);
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        if (w.dialog->moves.size() < 3 && held.elapsed() < 10000)
+            return;
+        release.stop();
+        QTest::mouseRelease(w.view, Qt::LeftButton, {}, below);
+    });
+    release.start();
     QTest::mouseMove(w.view, below);
     QTest::qWait(50);
 
