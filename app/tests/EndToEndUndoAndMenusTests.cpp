@@ -1,4 +1,5 @@
 #include "EndToEndSession.h"
+#include "TestPaths.h"
 #include "PlaybackSyncProject.h"
 #include "SavedProjectStrokes.h"
 
@@ -18,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -302,6 +306,97 @@ TEST(EndToEndUndoAndMenus, ExportDialogWritesTheChosenMovie)
     ASSERT_NE(format, stored->end());
     ASSERT_NE(format->second.AsString(), nullptr);
     EXPECT_EQ(*format->second.AsString(), "QuickTime Movie");
+}
+
+// The lines Debian's yaswfp prints for the SWF file at `path` (a reader
+// apart from ours); `status` is its exit status, 77 when it is not installed.
+std::vector<std::string> EndToEndYaswfpDump(const std::string& path, int* status)
+{
+    std::vector<std::string> lines;
+    FILE* dump = popen(("/usr/bin/python3 '" + TestSourceDir() + "/Flash/tests/tools/swf_yaswfp_dump.py' '" + path +
+                        "' 2>&1").c_str(), "r");
+    if (!dump) {
+        *status = -1;
+        return lines;
+    }
+    char line[512];
+    while (fgets(line, sizeof line, dump)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        lines.push_back(text);
+    }
+    const int raw = pclose(dump);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return lines;
+}
+
+// The number of cells in the longest element of the saved project's first
+// scene: the scene's frames.
+size_t EndToEndSceneFrames(const std::string& project)
+{
+    std::map<std::string, std::string> sheet = SavedProjectSheet(project);
+    size_t frames = 0;
+    std::istringstream order(sheet["order"]);
+    for (std::string element; order >> element;) {
+        std::istringstream cells(sheet[element]);
+        size_t count = 0;
+        for (std::string cell; cells >> cell;)
+            ++count;
+        frames = std::max(frames, count);
+    }
+    return frames;
+}
+
+// File > Export Flash Movie… from the menu with keys, the quality typed in
+// the options dialog the panel's Options… button opens, a typed name and
+// Return (EndToEndFlashExport.sh): yaswfp reads the movie with the scene's
+// frames and the pencil stroke as a shape of one level line, and the
+// quality is stored for the next run.
+TEST(EndToEndUndoAndMenus, FlashExportWritesAMovieOfTheScene)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndFlashExport.sh"), 0);
+    std::map<std::string, std::string> records = home.Records();
+    EXPECT_EQ(records["options"], "Flash Export Options");
+    NSUserDefaultsRef defaults(home / "exported.plist");
+    const auto stored = defaults.dictionaryForKey("FlashExportSettings");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->contains("JPEGQuality"));
+    ASSERT_NE(stored->at("JPEGQuality").AsInteger(), nullptr);
+    EXPECT_EQ(*stored->at("JPEGQuality").AsInteger(), 90);
+
+    const std::string movie = EndToEndPathOf(home.Home(), "Flip.swf");
+    ASSERT_FALSE(movie.empty()) << "the movie was written where the panel was";
+    const size_t frames = EndToEndSceneFrames(EndToEndPathOf(home.Home(), "Export.zvpd"));
+    ASSERT_GE(frames, 1u);
+    int status = 0;
+    const std::vector<std::string> dump = EndToEndYaswfpDump(movie, &status);
+    if (status == 77)
+        GTEST_SKIP() << "python3-yaswfp comes with scripts/setup";
+    ASSERT_EQ(status, 0) << (dump.empty() ? "" : dump.front());
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.front().rfind("header FWS ", 0), 0u) << dump.front();
+    EXPECT_NE(dump.front().find(" frames=" + std::to_string(frames) + " "), std::string::npos) << dump.front();
+    int shapes = 0, showFrames = 0;
+    std::vector<int> ys;
+    for (const std::string& line : dump) {
+        shapes += line.rfind("DefineShape", 0) == 0;
+        showFrames += line == "ShowFrame";
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "  straight %d,%d", &x, &y) == 2 ||
+            std::sscanf(line.c_str(), "  style move %d,%d", &x, &y) == 2)
+            ys.push_back(y);
+    }
+    EXPECT_GE(shapes, 1);
+    EXPECT_EQ(showFrames, int(frames));
+    // The stroke was drawn level: its edges keep within a pixel (20 twips)
+    // or two of one height.
+    ASSERT_GE(ys.size(), 2u);
+    const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
+    EXPECT_LE(*high - *low, 40);
 }
 
 } // namespace
