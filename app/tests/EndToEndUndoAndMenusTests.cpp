@@ -399,4 +399,86 @@ TEST(EndToEndUndoAndMenus, FlashExportWritesAMovieOfTheScene)
     EXPECT_LE(*high - *low, 40);
 }
 
+// What ffprobe says of the first video stream of `path`: the entries asked
+// for, comma separated ("png,500,375"); empty when it reads nothing.
+std::string EndToEndProbe(const std::string& path, const std::string& entries)
+{
+    FILE* probe = popen(("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=" + entries +
+                         " -of csv=p=0 '" + path + "'").c_str(), "r");
+    if (!probe)
+        return {};
+    char line[256] = {};
+    const bool read = fgets(line, sizeof line, probe) != nullptr;
+    pclose(probe);
+    std::string text = read ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ',' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// The first frame of `path` as ffmpeg decodes it, one grey byte a pixel,
+// row by row at width x height; empty when it decodes nothing.
+std::vector<unsigned char> EndToEndDecodeGrey(const std::string& path, int width, int height)
+{
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height));
+    FILE* decode = popen(("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -").c_str(), "r");
+    if (!decode)
+        return {};
+    const size_t read = fread(pixels.data(), 1, pixels.size(), decode);
+    pclose(decode);
+    if (read != pixels.size())
+        return {};
+    return pixels;
+}
+
+// The dark pixels (the pencil's black) of a grey picture within the part
+// [x0, x1) x [y0, y1), given as fractions of its size.
+int EndToEndDarkPixels(const std::vector<unsigned char>& grey, int width, int height, double x0, double y0,
+                       double x1, double y1)
+{
+    int dark = 0;
+    for (int y = int(y0 * height); y < int(y1 * height); ++y)
+        for (int x = int(x0 * width); x < int(x1 * width); ++x)
+            dark += grey[size_t(y) * size_t(width) + size_t(x)] < 100;
+    return dark;
+}
+
+// File > Export… from the menu with keys, the image sequence picked in the
+// panel's format pop-up, a typed name and Return
+// (EndToEndImageSequenceExport.sh): one picture a frame of the scene, each
+// decoding as a PNG of the camera's size, and the first shows the level
+// stroke drawn across the middle of the canvas there, on a white ground.
+TEST(EndToEndUndoAndMenus, ExportDialogWritesTheImageSequence)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndImageSequenceExport.sh"), 0);
+    EXPECT_EQ(home.Records()["panel"], "Export");
+    std::vector<std::string> pictures;
+    std::string listing;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Home())) {
+        const std::string name = entry.path().filename().string();
+        listing += name + " ";
+        if (name.starts_with("Frames") && entry.path().extension() == ".png")
+            pictures.push_back(entry.path().string());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    const size_t frames = EndToEndSceneFrames(home / "Export.zvpd");
+    ASSERT_GE(frames, 1u);
+    ASSERT_EQ(pictures.size(), frames) << listing;
+    // A new project's camera is 500 x 375.
+    for (const std::string& picture : pictures)
+        EXPECT_EQ(EndToEndProbe(picture, "codec_name,width,height"), "png,500,375") << picture;
+    const int width = 500, height = 375;
+    const std::vector<unsigned char> grey = EndToEndDecodeGrey(pictures.front(), width, height);
+    ASSERT_EQ(grey.size(), size_t(width * height)) << "ffmpeg decodes the first picture";
+    // The stroke: dark pixels in a band around the middle row, on both
+    // sides of the middle column; none in the top and bottom thirds.
+    EXPECT_GT(EndToEndDarkPixels(grey, width, height, 0.40, 0.42, 0.50, 0.58), 20);
+    EXPECT_GT(EndToEndDarkPixels(grey, width, height, 0.50, 0.42, 0.60, 0.58), 20);
+    EXPECT_EQ(EndToEndDarkPixels(grey, width, height, 0.0, 0.0, 1.0, 0.33), 0);
+    EXPECT_EQ(EndToEndDarkPixels(grey, width, height, 0.0, 0.67, 1.0, 1.0), 0);
+}
+
 } // namespace
