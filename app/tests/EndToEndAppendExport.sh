@@ -1,8 +1,8 @@
 # File > Append to iMovie Project… chosen from the menu with keys on a new
 # project with one pencil stroke, with a window manager as on a desktop: the
-# open panel takes the path of the project the test made
-# ($HOME/Holiday/Holiday.iMovieProject), typed into its name field, and
-# Return appends the scene to it. Sourced by EndToEndUndoAndMenusTests.cpp
+# open panel is taken to the folder of the project the test made
+# ($HOME/Holiday/Holiday.iMovieProject) by typing it, the project is chosen
+# from the listing with the mouse, and Return appends the scene to it. Sourced by EndToEndUndoAndMenusTests.cpp
 # with:
 #   $Q     the program          $OUT  where screenshots and records go
 # Records: "panel <title>" of the open panel; the project saved before the
@@ -39,7 +39,14 @@ settle "$PANEL"
 focus "$PANEL"
 record panel "$(xdotool getwindowname "$PANEL")"
 shot "$PANEL" appendpanel
-xdotool key alt+n ctrl+a; xdotool type "$PROJECT"; xdotool key Return
+# The project's folder typed and entered; the listing offers the project
+# alone (not the note beside it), as the screenshot shows; its name typed
+# chooses it.
+xdotool key alt+n ctrl+a; xdotool type "$HOME/Holiday"; xdotool key Return
+sleep 1
+shot "$PANEL" appendlisting
+focus "$PANEL"
+xdotool key alt+n ctrl+a; xdotool type Holiday.iMovieProject; xdotool key Return
 gone "Append to iMovie Project" || fail 92
 # The export's progress window comes and goes: the project is rewritten
 # whole once the clip is made.

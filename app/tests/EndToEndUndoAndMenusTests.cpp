@@ -481,4 +481,52 @@ TEST(EndToEndUndoAndMenus, ExportDialogWritesTheImageSequence)
     EXPECT_EQ(EndToEndDarkPixels(grey, width, height, 0.0, 0.67, 1.0, 1.0), 0);
 }
 
+// File > Append to iMovie Project… from the menu with keys, the folder of an
+// existing project typed into the open panel and gone into (not taken as
+// the project), then the project's name (EndToEndAppendExport.sh): the
+// project keeps what it held and gains one shelf entry for the scene, whose
+// clip sits in the project's clip folder and decodes as PAL DV with the
+// frames its entry states.
+TEST(EndToEndUndoAndMenus, AppendAddsTheSceneToAnIMovieProject)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    const std::filesystem::path folder = std::filesystem::path(home.Home()) / "Holiday";
+    std::filesystem::create_directories(folder);
+    const std::string before = "iMovie 2 Project File\r\rEXTERNALVERSION:2.0\rVERSION:2.1\rVIDEOSTANDARD:PAL\r\r";
+    std::ofstream(folder / "Holiday.iMovieProject", std::ios::binary) << before;
+    std::ofstream(folder / "A note.txt") << "x";
+    ASSERT_EQ(home.RunTestScript("EndToEndAppendExport.sh"), 0);
+    EXPECT_EQ(home.Records()["panel"], "Append to iMovie Project");
+    std::ifstream file(folder / "Holiday.iMovieProject", std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(after.substr(0, before.size()), before) << "what the project held stays as it was";
+    // The new shelf entry, one "KEY:value" a line.
+    std::map<std::string, std::string> shelf;
+    int shelves = 0;
+    std::istringstream added(after.substr(before.size()));
+    for (std::string line; std::getline(added, line, '\r');) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        shelves += line.substr(0, colon) == "SHELF";
+        shelf[line.substr(0, colon)] = line.substr(colon + 1);
+    }
+    ASSERT_EQ(shelves, 1) << after;
+    // Without shelves before, the first clip takes file number 3: column 0
+    // of row 1.
+    EXPECT_EQ(shelf["POSITION"], "0 1");
+    int total = 0, first = -1, last = -1;
+    ASSERT_EQ(std::sscanf(shelf["FRAMES"].c_str(), "%d %d %d", &total, &first, &last), 3) << shelf["FRAMES"];
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, total);
+    // DV runs at 25 frames a second: the scene's frames are repeated.
+    EXPECT_GE(total, int(EndToEndSceneFrames(home / "Export.zvpd")));
+    const std::filesystem::path clip = folder / "Media" / shelf["FILE"];
+    ASSERT_TRUE(std::filesystem::is_regular_file(clip)) << clip;
+    EXPECT_EQ(EndToEndProbe(clip.string(), "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "dvvideo,720,576,25/1," + std::to_string(total));
+}
+
 } // namespace
