@@ -1,6 +1,7 @@
 #include "ColorUI/Spline3DTabView.h"
 
 #include "ColorUI/CurveEditorLaunch.h"
+#include "ColorUI/PathAxisUnits.h"
 #include "ColorUI/PropertyBarText.h"
 #include "ColorUI/VerticalCaption.h"
 #include "CurveEditing/SplineEditorBridge.h"
@@ -10,7 +11,6 @@
 #include "Notifications/NSNotificationCenterRef.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Shell/UT_ShellHooks.h"
-#include "Units/UT_NumberConverter.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -22,36 +22,6 @@
 namespace {
 
 constexpr int32_t kMotionPath = 5;
-// The scene preference's coordinate unit for fields: each axis in its own
-// field unit.
-constexpr int32_t kFieldsMode = 3;
-
-struct AxisLabels {
-    const char* positive;
-    const char* negative;
-};
-// By axis: east-west, north-south, front-back.
-constexpr AxisLabels kAxisLabels[3] = {{" E", " W"}, {" N", " S"}, {" F", " B"}};
-
-const char* UnitCaptionKey(int32_t mode)
-{
-    switch (mode) {
-    case kUT_UnitCentimeters: return "FE_Centimeters";
-    case kUT_UnitInches: return "FE_Inches";
-    case kFieldsMode: return "FE_Fields";
-    default: return "FE_WorldUnits";
-    }
-}
-
-// World units to the shown unit on the axis. A unit the table does not
-// know converts with 0, which would divide the least range by zero: such a
-// unit shows world units, as its caption says.
-double DisplayFactor(int32_t mode, int32_t axis)
-{
-    const int unit = mode == kFieldsMode ? axis + kUT_UnitFieldsEW : mode;
-    const double f = UT_NumberConverter::convertionFromUnit(kUT_UnitWorld, unit);
-    return std::isfinite(f) && f > 0 ? f : 1.0;
-}
 
 } // namespace
 
@@ -100,11 +70,11 @@ void Spline3DTabView::refresh()
             SplineEditor_get3DFunction(peg, settings, m_functionType, m_curAxis, cr, &start, &current, nullptr,
                                        nullptr, nullptr, &offset);
     });
-    const AxisLabels& labels = kAxisLabels[m_curAxis];
-    m_view->setPositiveLabel(QString::fromLatin1(labels.positive), QString::fromLatin1(labels.negative));
-    const double f = DisplayFactor(mode, m_curAxis);
+    m_view->setPositiveLabel(QString::fromLatin1(PathAxis_positiveSuffix(m_curAxis)),
+                             QString::fromLatin1(PathAxis_negativeSuffix(m_curAxis)));
+    const double f = PathAxis_displayFactor(mode, m_curAxis);
     m_view->setUnitFactor(float(f));
-    m_title->setText(PropertyBar_text(UnitCaptionKey(mode)));
+    m_title->setText(PropertyBar_text(PathAxis_unitCaptionKey(mode)));
     m_view->setPegOffset(float(offset * f));
     // At least 4 shown units around the middle.
     m_pathBounds = m_view->worldPath().controlPointBounds();

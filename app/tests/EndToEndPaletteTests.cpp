@@ -1,5 +1,6 @@
 #include "EndToEndImage.h"
 #include "EndToEndSession.h"
+#include "SavedProjectColors.h"
 #include "SavedProjectStrokes.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,24 @@ TEST(EndToEndInspector, ASwatchChosenWithTheMouseIsThePencilsColour)
                 ++matching;
         }
     EXPECT_GE(matching, 20) << "swatch " << int(swatch[0]) << "," << int(swatch[1]) << "," << int(swatch[2]);
+
+    // Then, from the palette page's menu, the palette renamed in its dialog
+    // and its style offset by +255 red (clamped at 255); on the pen page a
+    // maximum size typed and left when the user clicked the drawing window.
+    // The saved project holds all three.
+    std::cout << "dialogs: " << (home / "rename-dialog.ppm") << " " << (home / "tint-dialog.ppm") << " "
+              << (home / "pen-committed.ppm") << std::endl;
+    const SavedProjectColors saved = SavedProjectColors_read(home / "Inspector.zvpd");
+    ASSERT_TRUE(saved.loaded);
+    ASSERT_EQ(saved.palettes.size(), 1u);
+    EXPECT_EQ(saved.palettes[0].name, "Renamed Inks");
+    ASSERT_FALSE(saved.palettes[0].colors.empty());
+    for (unsigned rgba : saved.palettes[0].colors)
+        EXPECT_EQ(rgba >> 24, 255u) << std::hex << rgba;
+    // Black, the first colour, keeps its green, blue and alpha.
+    EXPECT_EQ(saved.palettes[0].colors[0], 0xff0000ffu) << std::hex << saved.palettes[0].colors[0];
+    // The first preset, chosen as the project opens, had sizes 5 to 20.
+    ASSERT_FALSE(saved.pens.empty());
+    EXPECT_EQ(saved.pens[0].maxSize, 77) << "the maximum typed in the pen page's field";
+    EXPECT_EQ(saved.pens[0].minSize, 5);
 }
