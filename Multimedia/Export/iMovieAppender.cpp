@@ -58,6 +58,11 @@ int32_t iMovieAppender::writeToFile(const std::string& path, ExportReport* repor
     QTComponentsEnumerator dv(QTComponentsEnumerator::kMovieExportType, iMovieExporter::kDVSubtype);
     if (!exporter || !dv.next())
         return 0;
+    // A folder is no project file: writing the project over it would put a
+    // file where the folder and everything in it were.
+    std::error_code isFolder;
+    if (fs::is_directory(path, isFolder))
+        return 0;
     const int32_t variant = exporter->exportSettingsVariant();
     const bool customizable = allowCustomizing(path);
     const fs::path clipFolder = fs::path(path).parent_path() / Export_iMovieText("ClipDirectory");

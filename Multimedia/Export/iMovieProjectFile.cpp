@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,6 +45,10 @@ bool iMovieProjectFile_write(const std::string& path, const std::string& text)
 {
     const std::optional<std::string> bytes = iMovieProjectFile_encode(text);
     if (!bytes)
+        return false;
+    // The scratch file replaces a folder whole: a project file never does.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
         return false;
     const std::string scratch = ExportScratch_newFileBeside(path);
     if (scratch.empty())

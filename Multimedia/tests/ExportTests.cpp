@@ -544,6 +544,16 @@ TEST_F(iMovieTests, AppendPlacesClipsBelowTheRowsInUseAndUndoesAFailure)
     EXPECT_EQ(appender->writeToFile(file.string(), nullptr), 0);
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(Listing(folder / "Media"), std::vector<std::string>{"Scene.dv"});
+
+    // The project's folder named instead of its file: nothing is written,
+    // and the folder keeps all it held.
+    const std::string kept = ReadBytes(file);
+    EXPECT_EQ(Appender::newiMovieAppender()->writeToFile(folder.string(), nullptr), 0);
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Media", "Project.iMovieProject"}));
+    EXPECT_EQ(ReadBytes(file), kept);
+    EXPECT_EQ(Listing(m_folder), std::vector<std::string>{"Project"});
+    EXPECT_FALSE(iMovieProjectFile_write(folder.string(), before));
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"Media", "Project.iMovieProject"}));
 }
 
 TEST_F(iMovieTests, PanelAsksBeforeReplacingAndAppendsToAProjectInTheFolder)

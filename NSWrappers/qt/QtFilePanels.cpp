@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
@@ -106,8 +107,20 @@ public:
 
     void accept() override
     {
+        // A plain folder named in a panel that opens files is gone into, as
+        // a double click does; only a folder chooser takes it as the answer.
+        const QStringList selected = selectedFiles();
+        if (m_panel->openPanel && !m_panel->canChooseDirectories && selected.size() == 1) {
+            const QFileInfo info(selected.front());
+            if (info.isDir() && !IsPackageFolder(info)) {
+                setDirectory(info.absoluteFilePath());
+                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->clear();
+                return;
+            }
+        }
         std::vector<std::string> names;
-        for (const QString& file : selectedFiles()) {
+        for (const QString& file : selected) {
             if (QtFilePanels_refusesPackages(*m_panel) && IsPackageFolder(QFileInfo(file)))
                 return;  // a project is no place to choose: the panel stays open
             names.push_back(Adjusted(file.toStdString()));

@@ -1,5 +1,6 @@
 #include "Multimedia/AppendController.h"
 
+#include "Export/ExportTexts.h"
 #include "FilePanels/FileExchangeEnabler.h"
 
 #include <QComboBox>
@@ -14,7 +15,9 @@ NSSavePanelRef AppendController::savePanel()
 std::optional<std::string> AppendController::runSelf()
 {
     NSSavePanel_setRequiredFileType(savePanel(), std::nullopt);
-    return FileExchangeEnabler::pathFromOpenPanel(savePanel(), FileExchangeEnabler::kQuickTimeMovie, std::nullopt,
+    // Only projects are offered: the movie kind's own types would hide them.
+    const std::vector<std::string> projects = {Export_text("ExportFormatiMovieExtension")};
+    return FileExchangeEnabler::pathFromOpenPanel(savePanel(), FileExchangeEnabler::kQuickTimeMovie, projects,
                                                   false);
 }
 

@@ -1,4 +1,5 @@
 #include "EndToEndSession.h"
+#include "TestPaths.h"
 #include "PlaybackSyncProject.h"
 #include "SavedProjectStrokes.h"
 
@@ -18,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -302,6 +306,227 @@ TEST(EndToEndUndoAndMenus, ExportDialogWritesTheChosenMovie)
     ASSERT_NE(format, stored->end());
     ASSERT_NE(format->second.AsString(), nullptr);
     EXPECT_EQ(*format->second.AsString(), "QuickTime Movie");
+}
+
+// The lines Debian's yaswfp prints for the SWF file at `path` (a reader
+// apart from ours); `status` is its exit status, 77 when it is not installed.
+std::vector<std::string> EndToEndYaswfpDump(const std::string& path, int* status)
+{
+    std::vector<std::string> lines;
+    FILE* dump = popen(("/usr/bin/python3 '" + TestSourceDir() + "/Flash/tests/tools/swf_yaswfp_dump.py' '" + path +
+                        "' 2>&1").c_str(), "r");
+    if (!dump) {
+        *status = -1;
+        return lines;
+    }
+    char line[512];
+    while (fgets(line, sizeof line, dump)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        lines.push_back(text);
+    }
+    const int raw = pclose(dump);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return lines;
+}
+
+// The number of cells in the longest element of the saved project's first
+// scene: the scene's frames.
+size_t EndToEndSceneFrames(const std::string& project)
+{
+    std::map<std::string, std::string> sheet = SavedProjectSheet(project);
+    size_t frames = 0;
+    std::istringstream order(sheet["order"]);
+    for (std::string element; order >> element;) {
+        std::istringstream cells(sheet[element]);
+        size_t count = 0;
+        for (std::string cell; cells >> cell;)
+            ++count;
+        frames = std::max(frames, count);
+    }
+    return frames;
+}
+
+// File > Export Flash Movie… from the menu with keys, the quality typed in
+// the options dialog the panel's Options… button opens, a typed name and
+// Return (EndToEndFlashExport.sh): yaswfp reads the movie with the scene's
+// frames and the pencil stroke as a shape of one level line, and the
+// quality is stored for the next run.
+TEST(EndToEndUndoAndMenus, FlashExportWritesAMovieOfTheScene)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndFlashExport.sh"), 0);
+    std::map<std::string, std::string> records = home.Records();
+    EXPECT_EQ(records["options"], "Flash Export Options");
+    NSUserDefaultsRef defaults(home / "exported.plist");
+    const auto stored = defaults.dictionaryForKey("FlashExportSettings");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->contains("JPEGQuality"));
+    ASSERT_NE(stored->at("JPEGQuality").AsInteger(), nullptr);
+    EXPECT_EQ(*stored->at("JPEGQuality").AsInteger(), 90);
+
+    const std::string movie = EndToEndPathOf(home.Home(), "Flip.swf");
+    ASSERT_FALSE(movie.empty()) << "the movie was written where the panel was";
+    const size_t frames = EndToEndSceneFrames(EndToEndPathOf(home.Home(), "Export.zvpd"));
+    ASSERT_GE(frames, 1u);
+    int status = 0;
+    const std::vector<std::string> dump = EndToEndYaswfpDump(movie, &status);
+    if (status == 77)
+        GTEST_SKIP() << "python3-yaswfp comes with scripts/setup";
+    ASSERT_EQ(status, 0) << (dump.empty() ? "" : dump.front());
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.front().rfind("header FWS ", 0), 0u) << dump.front();
+    EXPECT_NE(dump.front().find(" frames=" + std::to_string(frames) + " "), std::string::npos) << dump.front();
+    int shapes = 0, showFrames = 0;
+    std::vector<int> ys;
+    for (const std::string& line : dump) {
+        shapes += line.rfind("DefineShape", 0) == 0;
+        showFrames += line == "ShowFrame";
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "  straight %d,%d", &x, &y) == 2 ||
+            std::sscanf(line.c_str(), "  style move %d,%d", &x, &y) == 2)
+            ys.push_back(y);
+    }
+    EXPECT_GE(shapes, 1);
+    EXPECT_EQ(showFrames, int(frames));
+    // The stroke was drawn level: its edges keep within a pixel (20 twips)
+    // or two of one height.
+    ASSERT_GE(ys.size(), 2u);
+    const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
+    EXPECT_LE(*high - *low, 40);
+}
+
+// What ffprobe says of the first video stream of `path`: the entries asked
+// for, comma separated ("png,500,375"); empty when it reads nothing.
+std::string EndToEndProbe(const std::string& path, const std::string& entries)
+{
+    FILE* probe = popen(("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=" + entries +
+                         " -of csv=p=0 '" + path + "'").c_str(), "r");
+    if (!probe)
+        return {};
+    char line[256] = {};
+    const bool read = fgets(line, sizeof line, probe) != nullptr;
+    pclose(probe);
+    std::string text = read ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ',' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// The first frame of `path` as ffmpeg decodes it, one grey byte a pixel,
+// row by row at width x height; empty when it decodes nothing.
+std::vector<unsigned char> EndToEndDecodeGrey(const std::string& path, int width, int height)
+{
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height));
+    FILE* decode = popen(("ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -").c_str(), "r");
+    if (!decode)
+        return {};
+    const size_t read = fread(pixels.data(), 1, pixels.size(), decode);
+    pclose(decode);
+    if (read != pixels.size())
+        return {};
+    return pixels;
+}
+
+// The dark pixels (the pencil's black) of a grey picture within the part
+// [x0, x1) x [y0, y1), given as fractions of its size.
+int EndToEndDarkPixels(const std::vector<unsigned char>& grey, int width, int height, double x0, double y0,
+                       double x1, double y1)
+{
+    int dark = 0;
+    for (int y = int(y0 * height); y < int(y1 * height); ++y)
+        for (int x = int(x0 * width); x < int(x1 * width); ++x)
+            dark += grey[size_t(y) * size_t(width) + size_t(x)] < 100;
+    return dark;
+}
+
+// File > Export… from the menu with keys, the image sequence picked in the
+// panel's format pop-up, a typed name and Return
+// (EndToEndImageSequenceExport.sh): one picture a frame of the scene, each
+// decoding as a PNG of the camera's size, and the first shows the level
+// stroke drawn across the middle of the canvas there, on a white ground.
+TEST(EndToEndUndoAndMenus, ExportDialogWritesTheImageSequence)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndImageSequenceExport.sh"), 0);
+    EXPECT_EQ(home.Records()["panel"], "Export");
+    std::vector<std::string> pictures;
+    std::string listing;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Home())) {
+        const std::string name = entry.path().filename().string();
+        listing += name + " ";
+        if (name.starts_with("Frames") && entry.path().extension() == ".png")
+            pictures.push_back(entry.path().string());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    const size_t frames = EndToEndSceneFrames(home / "Export.zvpd");
+    ASSERT_GE(frames, 1u);
+    ASSERT_EQ(pictures.size(), frames) << listing;
+    // A new project's camera is 500 x 375.
+    for (const std::string& picture : pictures)
+        EXPECT_EQ(EndToEndProbe(picture, "codec_name,width,height"), "png,500,375") << picture;
+    const int width = 500, height = 375;
+    const std::vector<unsigned char> grey = EndToEndDecodeGrey(pictures.front(), width, height);
+    ASSERT_EQ(grey.size(), size_t(width * height)) << "ffmpeg decodes the first picture";
+    // The stroke: dark pixels in a band around the middle row, on both
+    // sides of the middle column; none in the top and bottom thirds.
+    EXPECT_GT(EndToEndDarkPixels(grey, width, height, 0.40, 0.42, 0.50, 0.58), 20);
+    EXPECT_GT(EndToEndDarkPixels(grey, width, height, 0.50, 0.42, 0.60, 0.58), 20);
+    EXPECT_EQ(EndToEndDarkPixels(grey, width, height, 0.0, 0.0, 1.0, 0.33), 0);
+    EXPECT_EQ(EndToEndDarkPixels(grey, width, height, 0.0, 0.67, 1.0, 1.0), 0);
+}
+
+// File > Append to iMovie Project… from the menu with keys, the folder of an
+// existing project typed into the open panel and gone into (not taken as
+// the project), then the project's name (EndToEndAppendExport.sh): the
+// project keeps what it held and gains one shelf entry for the scene, whose
+// clip sits in the project's clip folder and decodes as PAL DV with the
+// frames its entry states.
+TEST(EndToEndUndoAndMenus, AppendAddsTheSceneToAnIMovieProject)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    const std::filesystem::path folder = std::filesystem::path(home.Home()) / "Holiday";
+    std::filesystem::create_directories(folder);
+    const std::string before = "iMovie 2 Project File\r\rEXTERNALVERSION:2.0\rVERSION:2.1\rVIDEOSTANDARD:PAL\r\r";
+    std::ofstream(folder / "Holiday.iMovieProject", std::ios::binary) << before;
+    std::ofstream(folder / "A note.txt") << "x";
+    ASSERT_EQ(home.RunTestScript("EndToEndAppendExport.sh"), 0);
+    EXPECT_EQ(home.Records()["panel"], "Append to iMovie Project");
+    std::ifstream file(folder / "Holiday.iMovieProject", std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(after.substr(0, before.size()), before) << "what the project held stays as it was";
+    // The new shelf entry, one "KEY:value" a line.
+    std::map<std::string, std::string> shelf;
+    int shelves = 0;
+    std::istringstream added(after.substr(before.size()));
+    for (std::string line; std::getline(added, line, '\r');) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        shelves += line.substr(0, colon) == "SHELF";
+        shelf[line.substr(0, colon)] = line.substr(colon + 1);
+    }
+    ASSERT_EQ(shelves, 1) << after;
+    // Without shelves before, the first clip takes file number 3: column 0
+    // of row 1.
+    EXPECT_EQ(shelf["POSITION"], "0 1");
+    int total = 0, first = -1, last = -1;
+    ASSERT_EQ(std::sscanf(shelf["FRAMES"].c_str(), "%d %d %d", &total, &first, &last), 3) << shelf["FRAMES"];
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, total);
+    // DV runs at 25 frames a second: the scene's frames are repeated.
+    EXPECT_GE(total, int(EndToEndSceneFrames(home / "Export.zvpd")));
+    const std::filesystem::path clip = folder / "Media" / shelf["FILE"];
+    ASSERT_TRUE(std::filesystem::is_regular_file(clip)) << clip;
+    EXPECT_EQ(EndToEndProbe(clip.string(), "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "dvvideo,720,576,25/1," + std::to_string(total));
 }
 
 } // namespace

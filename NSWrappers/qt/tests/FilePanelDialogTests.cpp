@@ -83,6 +83,26 @@ TEST_F(FilePanelDialogs, ProjectFoldersAreChosenAsDocuments)
     EXPECT_EQ(*chosen, (m_folder / "Short.zvpd").string());
 }
 
+// A plain folder named in a panel that opens files is gone into, as a
+// double click does: it is never the answer (a folder taken as a file is
+// what a writer then puts its file in place of).
+TEST_F(FilePanelDialogs, FolderNamedInAFilePanelIsGoneInto)
+{
+    std::filesystem::create_directory(m_folder / "Pictures");
+    FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kImage);
+    WhenShown(true, [this](QFileDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromStdString((m_folder / "Pictures").string()));
+        static_cast<QDialog*>(dialog)->accept();
+        EXPECT_TRUE(dialog->isVisible()) << "the panel stays open";
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), (m_folder / "Pictures").string());
+        EXPECT_TRUE(field->text().isEmpty());
+        dialog->reject();
+    });
+    EXPECT_EQ(FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kImage, false), std::nullopt);
+}
+
 TEST_F(FilePanelDialogs, SavePanelPresetsTheNameAndForcesTheType)
 {
     FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kFlashMovie);

@@ -468,6 +468,8 @@ TEST_F(ExportDialogTest, AppendOffersOnlyProjectsAndAsksAboutANewerVersion)
     const size_t ran = runWith("File/Append to iMovie Project…", {{"QFileDialog", [&](QWidget* panel) {
         EXPECT_EQ(panel->findChild<QComboBox*>("exportRange")->currentIndex(), 0);
         EXPECT_EQ(qobject_cast<QFileDialog*>(panel)->fileMode(), QFileDialog::ExistingFile);
+        // The listing's own filter keeps the projects in view, not movies.
+        EXPECT_EQ(qobject_cast<QFileDialog*>(panel)->nameFilters().join(' ').toStdString(), "(*.iMovieProject)");
         confirm(panel, folder, "Holiday.iMovieProject");
     }}});
     ASSERT_EQ(ran, 1u);

@@ -1,0 +1,57 @@
+# File > Append to iMovie Project… chosen from the menu with keys on a new
+# project with one pencil stroke, with a window manager as on a desktop: the
+# open panel is taken to the folder of the project the test made
+# ($HOME/Holiday/Holiday.iMovieProject) by typing it, the project is chosen
+# from the listing with the mouse, and Return appends the scene to it. Sourced by EndToEndUndoAndMenusTests.cpp
+# with:
+#   $Q     the program          $OUT  where screenshots and records go
+# Records: "panel <title>" of the open panel; the project saved before the
+# append is $HOME/Export.zvpd.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a menu never opened, 95 the save never
+# showed in the title.
+
+. "$DRIVER"
+windowmanager
+
+PROJECT="$HOME/Holiday/Holiday.iMovieProject"
+BEFORE=$(cksum < "$PROJECT")
+
+start
+D=$(newproject Export) || fail 92
+focus "$D"
+set -- $(geometry "$D")
+CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
+pencil
+hline "$D" "$CX" "$CY"
+sleep 0.5
+saved "Drawing - Export.zvpd"
+
+# File > Append to iMovie Project…: third from the bottom (above
+# Preferences… and Quit).
+focus "$D"
+xdotool mousemove --window "$D" 15 10 click 1
+popup >/dev/null || fail 94
+sleep 0.3
+xdotool key Up Up Up Return
+PANEL=$(window "Append to iMovie Project") || fail 92
+settle "$PANEL"
+focus "$PANEL"
+record panel "$(xdotool getwindowname "$PANEL")"
+shot "$PANEL" appendpanel
+# The project's folder typed and entered; the listing offers the project
+# alone (not the note beside it), as the screenshot shows; its name typed
+# chooses it.
+xdotool key alt+n ctrl+a; xdotool type "$HOME/Holiday"; xdotool key Return
+sleep 1
+shot "$PANEL" appendlisting
+focus "$PANEL"
+xdotool key alt+n ctrl+a; xdotool type Holiday.iMovieProject; xdotool key Return
+gone "Append to iMovie Project" || fail 92
+# The export's progress window comes and goes: the project is rewritten
+# whole once the clip is made.
+for _f in $(seq 600); do [ "$(cksum < "$PROJECT")" != "$BEFORE" ] && break; sleep 0.1; done
+sleep 2
+focus "$D"
+shot "$D" afterappend
+quit
