@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TemplateTestSupport.h"
+#include "support/TemplateWindowRecorder.h"
 
 #include "Manager/TB_Frame.h"
 #include "Manager/TB_TemplateMgr.h"
@@ -167,36 +168,24 @@ TEST_F(TemplateManagerTests, ChangesReachTheDiskOnlyWhenCommitted)
     EXPECT_EQ(global->GetChildAt(0)->GetName(), "Shared");
 }
 
-// The window's frame passes what the manager tells on to its controller.
-std::vector<std::string>& FrameCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
 TEST_F(TemplateManagerTests, TheWindowFrameListensForItsLife)
 {
     int controller = 0;
-    FrameCalls().clear();
+    TemplateWindowCalls().clear();
     {
         TB_Frame frame(&controller);
         manager().SetProjectFolder(UT_String(folder / "Film"));
         manager().SetProjectFolder(UT_String());
     }
     manager().SetProjectFolder(UT_String(folder / "Film"));
-    const std::vector<std::string> expected = {"local " + folder / "Film/Templates", "local <none>"};
-    EXPECT_EQ(FrameCalls(), expected);
+    const std::vector<std::string> expected = {"synchronizeLocal " + folder / "Film/Templates",
+                                               "synchronizeLocal <none>"};
+    std::vector<std::string> told;
+    for (const TemplateWindowCall& call : TemplateWindowCalls()) {
+        EXPECT_EQ(call.target, &controller);
+        told.push_back(call.what);
+    }
+    EXPECT_EQ(told, expected);
 }
 
 } // namespace
-
-// The window's side of the bridge in this program: the frame's calls.
-void TB_Controller_synchronizeLocal(void* /*controller*/, const char* folder)
-{
-    FrameCalls().push_back("local " + TemplateManagerRecorder::Text(folder));
-}
-
-void TB_Controller_synchronizeGlobal(void* /*controller*/, const char* folder)
-{
-    FrameCalls().push_back("global " + TemplateManagerRecorder::Text(folder));
-}
