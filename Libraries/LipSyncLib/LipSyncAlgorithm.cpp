@@ -8,6 +8,7 @@
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -19,6 +20,12 @@ constexpr int32_t kChunkSamples = 65536;
 constexpr int32_t kChunkStep = LS_FrameCount(kChunkSamples) * kLS_ShiftSamples;
 constexpr int32_t kFramePeriod = 100000; // 100 ns units
 constexpr int32_t kSampleRate = 8000;
+// An analysis frame hears its whole 25 ms window, so what it recognises
+// happens at the window's centre, half a window after the frame's start:
+// counted from the start, every shape came 12.5 ms early and a sound's
+// onset could fall a video frame before its time.
+constexpr uint32_t kCentreDelay =
+    static_cast<uint32_t>(kLS_WindowSamples / 2) * (kFramePeriod / kLS_ShiftSamples);
 
 class CLipSyncProgress : public CLipSyncProgressCallBack {
 public:
@@ -107,6 +114,7 @@ LipSyncOutcome RecogniseAll(double start, double end, LipSyncSampleReader& reade
             return kLipSyncCancelled;
         if (chunk.empty()) // nothing recognised: rest for the chunk's time
             chunk.push_back({'X', static_cast<uint32_t>(LS_FrameCount(count)) * kFramePeriod});
+        LipSync_PlaceAtWindowCentres(chunk);
         const bool lastChunk = status == LipSyncSampleReader::kEnd || count < kChunkSamples;
         if (!lastChunk) { // exactly the frames up to the next chunk's start
             uint32_t keep = static_cast<uint32_t>(kChunkStep / kLS_ShiftSamples) * kFramePeriod;
@@ -127,6 +135,23 @@ LipSyncOutcome RecogniseAll(double start, double end, LipSyncSampleReader& reade
 }
 
 } // namespace
+
+void LipSync_PlaceAtWindowCentres(std::vector<LipSyncSegment>& segments)
+{
+    if (segments.empty())
+        return;
+    segments.front().duration += kCentreDelay;
+    // The same delay comes off the end, from as many segments as it takes.
+    uint32_t cut = kCentreDelay;
+    while (cut > 0 && !segments.empty()) {
+        LipSyncSegment& last = segments.back();
+        const uint32_t d = std::min(last.duration, cut);
+        last.duration -= d;
+        cut -= d;
+        if (last.duration == 0)
+            segments.pop_back();
+    }
+}
 
 void LipSync_ConvertToFrames(const std::vector<LipSyncSegment>& segments, float frameRate,
                              std::vector<uint32_t>& values)

@@ -31,6 +31,11 @@ LipSyncOutcome LipSync_ComputeWithReader(AS_SoundElement& element, double frameR
 // The sound level's detector (AS_SoundLevel::SetLipSyncDetector).
 void LipSync_DetectForSoundLevel(AS_SoundElement& element, int32_t, int32_t, double frameRate);
 
+// Moves a chunk's segment boundaries to where their frames are heard: a
+// segment starts at the centre of its first frame's window, not at the
+// window's start. The chunk's total duration stays.
+void LipSync_PlaceAtWindowCentres(std::vector<LipSyncSegment>& segments);
+
 // Per-frame values (1 to 7 for 'A' to 'G', 8 for 'X') of segments laid end
 // to end from time 0, appended to `values`.
 void LipSync_ConvertToFrames(const std::vector<LipSyncSegment>& segments, float frameRate,

@@ -64,6 +64,11 @@ void NSSavePanel_setRecentDocuments(NSSavePanelRef panel, const std::vector<std:
 // The panel's window title and the text of its confirm button, kept until
 // set again (empty: the platform's own).
 void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title);
+// The name under which the panel keeps its frame in the user defaults
+// ("NSWindow Frame <name>", as the dialogs keep theirs): a run opens the
+// panel where and as large as the last run of that name closed it. Kept
+// until set again (empty: the platform places the panel).
+void NSSavePanel_setFrameAutosaveName(NSSavePanelRef panel, const std::string& name);
 void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt);
 // Save panels: the extension the chosen name is given (none: any name).
 void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<std::string>& type);

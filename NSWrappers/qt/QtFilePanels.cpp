@@ -2,6 +2,9 @@
 // the delegate's listing rules apply to every entry.
 #include "QtFilePanels.h"
 #include "QtViewHandles.h"
+#include "QtWindowGeometry.h"
+
+#include "Defaults/NSUserDefaultsRef.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -39,6 +43,7 @@ public:
     bool packagesAsFolders = false;
     std::string title;
     std::string prompt;
+    std::string frameName;
     std::optional<std::string> requiredType;
     std::vector<std::string> recentDocuments;
     std::string accessoryLabel;
@@ -267,7 +272,33 @@ void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<s
         dialog->setDefaultSuffix(type ? QString::fromStdString(*type) : QString());
 }
 void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title) { panel->title = title; }
+void NSSavePanel_setFrameAutosaveName(NSSavePanelRef panel, const std::string& name) { panel->frameName = name; }
 void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt) { panel->prompt = prompt; }
+
+namespace {
+
+std::string PanelFrameKey(const std::string& name) { return "NSWindow Frame " + name; }
+
+void RestorePanelFrame(QFileDialog& dialog, const std::string& name)
+{
+    if (name.empty())
+        return;
+    const std::optional<std::string> text = NSUserDefaultsRef::standardUserDefaults().stringForKey(PanelFrameKey(name));
+    if (const std::optional<QRect> stored = text ? QtWindowGeometry::rectFromText(*text) : std::nullopt)
+        QtWindowGeometry::placeClient(&dialog, *stored);
+}
+
+void SavePanelFrame(const QFileDialog& dialog, const std::string& name)
+{
+    if (name.empty())
+        return;
+    const QRect frame = dialog.geometry();
+    std::ostringstream text;
+    text << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height();
+    NSUserDefaultsRef::standardUserDefaults().setObject(PlistValue(text.str()), PanelFrameKey(name));
+}
+
+} // namespace
 
 bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,
                           const std::optional<std::vector<std::string>>& types)
@@ -296,7 +327,9 @@ bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const
     AddAccessoryView(dialog, panel);
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name));
+    RestorePanelFrame(dialog, panel->frameName);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
+    SavePanelFrame(dialog, panel->frameName);
     TakeBackAccessoryView(panel);
     panel->dialog = nullptr;
     if (!confirmed)

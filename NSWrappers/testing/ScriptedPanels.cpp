@@ -89,6 +89,7 @@ void NSSavePanel_setRequiredFileType(NSSavePanelRef panel, const std::optional<s
     panel->requiredType = type;
 }
 void NSSavePanel_setTitle(NSSavePanelRef panel, const std::string& title) { panel->title = title; }
+void NSSavePanel_setFrameAutosaveName(NSSavePanelRef, const std::string&) {}
 void NSSavePanel_setPrompt(NSSavePanelRef panel, const std::string& prompt) { panel->prompt = prompt; }
 
 bool NSSavePanel_runModal(NSSavePanelRef panel, const std::string& folder, const std::string& name,

@@ -816,21 +816,7 @@ void EditorView::paintEvent(QPaintEvent* event)
         painter.drawRect(m_band);
         return;
     }
-    // Only what is exposed: a zoomed frame is far larger than any image.
-    QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return;
-    image.fill(Qt::transparent);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, -exposed.x(), height() - exposed.y());
-    cairo_scale(cr, 1, -1);
-    drawRect(cr, QRectF(exposed.x(), height() - (exposed.y() + exposed.height()), exposed.width(), exposed.height()));
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    painter.drawImage(exposed.topLeft(), image);
+    paintExposed(painter, exposed);
 }
 
 void EditorView::drawRect(cairo_t* cr, QRectF dirty)

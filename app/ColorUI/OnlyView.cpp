@@ -323,21 +323,30 @@ void OnlyView::resizeEvent(QResizeEvent* event)
 
 void OnlyView::paintEvent(QPaintEvent* event)
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(this);
+    paintExposed(painter, event->rect());
+}
+
+void OnlyView::paintExposed(QPainter& painter, const QRect& rect)
+{
+    // Only what is exposed: a zoomed frame can be far larger than any image.
+    const QRect exposed = rect.intersected(this->rect());
+    if (exposed.isEmpty())
+        return;
+    QImage image(exposed.size(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                                                    image.height(), int(image.bytesPerLine()));
     cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, 0, height());
+    cairo_translate(cr, -exposed.x(), height() - exposed.y());
     cairo_scale(cr, 1, -1);
-    QRect d = event->rect();
-    drawRect(cr, QRectF(d.x(), height() - (d.y() + d.height()), d.width(), d.height()));
+    drawRect(cr, QRectF(exposed.x(), height() - (exposed.y() + exposed.height()), exposed.width(), exposed.height()));
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    QPainter(this).drawImage(0, 0, image);
+    painter.drawImage(exposed.topLeft(), image);
 }
 
 void OnlyView::drawRect(cairo_t* cr, QRectF dirty)

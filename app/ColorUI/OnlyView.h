@@ -12,6 +12,8 @@
 typedef struct _cairo cairo_t;
 
 // Asked while key points are drawn: true draws that key in the handle colour.
+class QPainter;
+
 class OnlyViewDelegate {
 public:
     virtual ~OnlyViewDelegate() = default;
@@ -98,6 +100,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Draws the part `rect` of the view through drawRect.
+    void paintExposed(QPainter& painter, const QRect& rect);
     void resizeEvent(QResizeEvent* event) override;
 
     OnlyViewDelegate* m_controller = nullptr;

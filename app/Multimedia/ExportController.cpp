@@ -112,6 +112,7 @@ int32_t ExportController::run()
     if (m_delegate)
         m_delegate->exportControllerWillShow(*this);
     restoreGeneralDefaults();
+    NSSavePanel_setFrameAutosaveName(savePanel(), "ExportDialog");
     int32_t result = 0;
     if (const std::optional<std::string> chosen = runSelf()) {
         m_path = *chosen;
@@ -125,6 +126,8 @@ int32_t ExportController::run()
         m_delegate->exportControllerWillClose(*this);
     NSSavePanel_setAccessoryView(savePanel(), nullptr);
     NSSavePanel_setDelegate(savePanel(), nullptr);
+    // The shared panel's other uses keep their own places.
+    NSSavePanel_setFrameAutosaveName(savePanel(), std::string());
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "Startup/WindowSideInstalls.h"
 
 #include "CanvasViews/InteractivePlaybackResponder.h"
+#include "ColorUI/CurveEditorLaunch.h"
+#include "ColorUI/Spline1DEditor.h"
 #include "DrawTool/DrawingToolManagerResponder.h"
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/MMX_PlaybackCtrlDocument.h"
@@ -49,6 +51,8 @@ void WindowSideInstalls_install()
     InteractivePlaybackResponder_installWindowSide();
     MMX_SetPlaybackWindowHooks(MMX_PlaybackController_windowHooks());
     PlaybackDrawTrace_install();
+    // The curve tabs' edit buttons open the value curve editor.
+    CurveEditor_setValueRunner([](int32_t type) { Spline1DEditor::run(type); });
     CCorvaneApp_setDocumentPlayer([](CCorvaneDocImp* document, bool scenePlanning, bool wholeMovie) {
         MMX_PlaybackCtrl_playDocument(document, scenePlanning, wholeMovie);
     });

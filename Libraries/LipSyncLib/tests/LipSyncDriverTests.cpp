@@ -42,6 +42,32 @@ TEST(LipSyncFrames, SegmentsBecomeOneValuePerFrame)
     }
 }
 
+// Boundaries move half a window later; the chunk keeps its length, its end
+// coming off however many segments it takes.
+TEST(LipSyncFrames, SegmentsStartAtTheirFirstWindowsCentre)
+{
+    using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct Case {
+        std::vector<LipSyncSegment> segments;
+        Pairs placed;
+    };
+    const Case cases[] = {
+        {{{'X', 2000000}, {'A', 1500000}, {'X', 1000000}}, {{'X', 2125000}, {'A', 1500000}, {'X', 875000}}},
+        {{{'B', 1000000}, {'C', 100000}}, {{'B', 1100000}}},
+        {{{'B', 300000}, {'C', 100000}, {'D', 25000}}, {{'B', 425000}}},
+        {{{'G', 300000}}, {{'G', 300000}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<LipSyncSegment> segments = c.segments;
+        LipSync_PlaceAtWindowCentres(segments);
+        Pairs placed;
+        for (const LipSyncSegment& s : segments)
+            placed.emplace_back(s.label, s.duration);
+        EXPECT_EQ(placed, c.placed);
+    }
+}
+
 // Alerts shown while alive.
 class AlertRecorder {
 public:
@@ -139,11 +165,11 @@ int32_t Onset(const std::vector<int16_t>& speech)
     return 0;
 }
 
-// 60 seconds: faint hiss with sentences at known places, the last starting
-// after the seventh chunk boundary (7 x 8.17 s).
+// 60 seconds: faint hiss with sentences at known places across the chunks,
+// the last starting after the seventh chunk boundary (7 x 8.17 s).
 struct Recording {
     std::vector<int16_t> samples;
-    double lastOnset = 0; // seconds
+    std::vector<double> onsets; // seconds
 };
 
 const Recording& SixtySeconds()
@@ -165,7 +191,8 @@ const Recording& SixtySeconds()
             for (std::size_t i = 0; i < speech.size() && at + i < r.samples.size(); ++i)
                 r.samples[at + i] = static_cast<int16_t>(r.samples[at + i] + speech[i]);
         }
-        r.lastOnset = starts[7] + Onset(speech) / 8000.0;
+        for (double start : starts)
+            r.onsets.push_back(start + Onset(speech) / 8000.0);
         return r;
     }();
     return recording;
@@ -187,19 +214,19 @@ TEST_F(LipSyncDriverTest, SixtySecondsOfSpeechAtTwoFrameRates)
         const std::vector<int8_t> values = sound.Values();
         EXPECT_NEAR(static_cast<double>(values.size()), 60.0 * fps, 1.0) << fps << " fps";
         EXPECT_TRUE(sound.element.IsLipSyncCurrent());
-        // The last sentence's first sound is found where it is, though seven
-        // chunks came before it.
-        const int32_t from = static_cast<int32_t>((recording.lastOnset - 0.3) * fps);
-        int32_t found = -1;
-        for (int32_t i = from; i < static_cast<int32_t>(values.size()); ++i)
-            if (values[static_cast<std::size_t>(i)] != 8) {
-                found = i;
-                break;
-            }
-        // Within a frame, give or take the half window (12.5 ms) by which
-        // an analysis frame hears ahead; chunks that restarted the frame
-        // grid put it four frames late.
-        EXPECT_NEAR(found, recording.lastOnset * fps, 1.5) << fps << " fps";
+        // Every sentence's first sound is found in its own frame or the
+        // next, however many chunks came before it: an analysis frame's
+        // time is its window's centre.
+        for (const double onset : recording.onsets) {
+            const int32_t from = static_cast<int32_t>((onset - 0.3) * fps);
+            int32_t found = -1;
+            for (int32_t i = from; i < static_cast<int32_t>(values.size()); ++i)
+                if (values[static_cast<std::size_t>(i)] != 8) {
+                    found = i;
+                    break;
+                }
+            EXPECT_NEAR(found, onset * fps, 1.0) << fps << " fps, sentence at " << onset << " s";
+        }
         ASSERT_FALSE(TestProgressPanel_all().empty());
         const TestProgressPanel* panel = TestProgressPanel_all().back();
         EXPECT_EQ(panel->title.substr(0, 8), "Lip-Sync");
@@ -377,36 +404,50 @@ TEST_F(LipSyncDriverTest, AnUnknownSoundEmptiesTheElementWithoutAPanel)
     EXPECT_TRUE(TestProgressPanel_all().empty());
 }
 
-// The committed models agree on 129 of the fixture's 181 frames (71 %); the
-// commonest shape alone would on about 42 %, rest-when-quiet-else-B on 60 %.
-constexpr double kHeldOutThreshold = 0.65;
+// Speech the models never heard, with the shape of every frame at 24 fps,
+// and the share of frames the committed models must keep agreeing on.
+struct HeldOutSpeech {
+    const char* file;
+    double threshold;
+};
 
-// Held-out speech (voices and sentences the models never heard) with the
-// shape of every frame at 24 fps.
+const HeldOutSpeech kHeldOutSpeech[] = {
+    // espeak-ng voices and sentences outside the training: the models agree
+    // on 131 of 181 frames (72 %); the commonest shape alone would on about
+    // 42 %, rest-when-quiet-else-B on 60 %.
+    {"lipsync-heldout.bin", 0.69},
+    // A sentence of festival's kal voice, timed by festival: 44 of 71 frames
+    // (62 %); another synthesiser's voice and phone timing altogether.
+    {"lipsync-festival-kal.bin", 0.58},
+};
+
 TEST(LipSyncAccuracy, HeldOutSpeechAgreesWithItsShapes)
 {
-    std::ifstream in(TestDataDir() + "/lipsync-heldout.bin", std::ios::binary);
-    ASSERT_TRUE(in) << "fixture missing";
-    uint32_t counts[2] = {};
-    in.read(reinterpret_cast<char*>(counts), sizeof(counts));
-    ASSERT_LE(counts[0], 65536u);
-    std::vector<int16_t> samples(counts[0]);
-    std::vector<uint32_t> reference(counts[1]);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-    in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
-    ASSERT_TRUE(in);
-    std::vector<LipSyncSegment> segments;
-    ASSERT_EQ(LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr), 0);
-    std::vector<uint32_t> values;
-    LipSync_ConvertToFrames(segments, 24.0f, values);
-    ASSERT_GE(values.size(), reference.size());
-    std::size_t agree = 0;
-    for (std::size_t i = 0; i < reference.size(); ++i)
-        agree += values[i] == reference[i];
-    const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
-    RecordProperty("agreeing_frames", static_cast<int>(agree));
-    RecordProperty("frames", static_cast<int>(reference.size()));
-    EXPECT_GE(accuracy, kHeldOutThreshold) << agree << " of " << reference.size() << " frames";
+    for (const HeldOutSpeech& speech : kHeldOutSpeech) {
+        SCOPED_TRACE(speech.file);
+        std::ifstream in(TestDataDir() + "/" + speech.file, std::ios::binary);
+        ASSERT_TRUE(in) << "fixture missing";
+        uint32_t counts[2] = {};
+        in.read(reinterpret_cast<char*>(counts), sizeof(counts));
+        ASSERT_LE(counts[0], 65536u);
+        ASSERT_LE(counts[1], 65536u);
+        std::vector<int16_t> samples(counts[0]);
+        std::vector<uint32_t> reference(counts[1]);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        in.read(reinterpret_cast<char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
+        ASSERT_TRUE(in);
+        std::vector<LipSyncSegment> segments;
+        ASSERT_EQ(LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr), 0);
+        LipSync_PlaceAtWindowCentres(segments);
+        std::vector<uint32_t> values;
+        LipSync_ConvertToFrames(segments, 24.0f, values);
+        ASSERT_GE(values.size(), reference.size());
+        std::size_t agree = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            agree += values[i] == reference[i];
+        const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
+        EXPECT_GE(accuracy, speech.threshold) << agree << " of " << reference.size() << " frames";
+    }
 }
 
 } // namespace

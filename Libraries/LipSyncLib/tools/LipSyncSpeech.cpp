@@ -124,7 +124,8 @@ char LipSyncSpeech_shapeOf(const std::string& phone)
     return found == kShapes.end() ? 'B' : found->second;
 }
 
-std::vector<char> LipSyncSpeech_frameShapes(const LipSyncUtterance& utterance, int32_t frames)
+std::vector<char> LipSyncSpeech_frameShapes(const LipSyncUtterance& utterance, int32_t frames,
+                                            char (*shapeOf)(const std::string&))
 {
     std::vector<char> shapes(static_cast<std::size_t>(frames), 'X');
     std::size_t p = 0;
@@ -133,7 +134,7 @@ std::vector<char> LipSyncSpeech_frameShapes(const LipSyncUtterance& utterance, i
         while (p + 1 < utterance.phones.size() && utterance.phones[p + 1].startMs <= centreMs)
             ++p;
         if (!utterance.phones.empty() && utterance.phones[p].startMs <= centreMs)
-            shapes[static_cast<std::size_t>(t)] = LipSyncSpeech_shapeOf(utterance.phones[p].name);
+            shapes[static_cast<std::size_t>(t)] = shapeOf(utterance.phones[p].name);
         const double endMs = utterance.samples.size() / 8.0;
         if (centreMs > endMs)
             shapes[static_cast<std::size_t>(t)] = 'X';

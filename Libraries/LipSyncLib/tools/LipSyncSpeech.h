@@ -21,5 +21,6 @@ bool LipSyncSpeech_say(const std::string& voice, int rate, int pitch, const std:
 // The mouth shape ('A' to 'G', 'X') espeak-ng's English phoneme shows.
 char LipSyncSpeech_shapeOf(const std::string& phone);
 // One shape per 10 ms frame of a chunk of `samples`, by the phone at the
-// frame's centre.
-std::vector<char> LipSyncSpeech_frameShapes(const LipSyncUtterance& utterance, int32_t frames);
+// frame's centre (shown as `shapeOf` says: festival names phones otherwise).
+std::vector<char> LipSyncSpeech_frameShapes(const LipSyncUtterance& utterance, int32_t frames,
+                                            char (*shapeOf)(const std::string&) = LipSyncSpeech_shapeOf);

@@ -4,7 +4,10 @@
 //
 //   lipsync-train train <models folder>
 //   lipsync-train eval [models folder]
+//   lipsync-train festival          (festival's voices, its phone times)
+//   lipsync-train recordings <folder>  (pocketsphinx-testdata's, transcripts)
 //   lipsync-train fixture <file>   (held-out speech with its shapes)
+//   lipsync-train festival-fixture <file>
 
 #include "Engine/LS_EngineSupport.h"
 #include "Engine/LS_Matrix.h"
@@ -12,9 +15,12 @@
 #include "Engine/LS_Parameterise.h"
 #include "Engine/LS_ShapeModel.h"
 #include "LipSyncAlgorithm.h"
+#include "LipSyncFestival.h"
 #include "LipSyncModelStore.h"
 #include "LipSyncRecogniser.h"
 #include "LipSyncSpeech.h"
+#include "MMX_SoundFile.h"
+#include "String/UT_String.h"
 
 #include <algorithm>
 #include <array>
@@ -123,8 +129,15 @@ std::vector<std::string> WordSequences(uint64_t seed, int count)
     return texts;
 }
 
-// Rest before and after the speech, with a faint deterministic hiss as a
-// microphone has: digital silence would teach the rest model nothing real.
+// A faint deterministic hiss as a microphone has: digital silence would
+// teach the rest model nothing real, nor test it.
+void AddHiss(std::vector<int16_t>& samples, Random& random)
+{
+    for (int16_t& s : samples)
+        s = static_cast<int16_t>(std::clamp<int32_t>(s + static_cast<int32_t>(random.Next() % 41) - 20, -32768, 32767));
+}
+
+// Rest before and after the speech, with the hiss.
 void Pad(LipSyncUtterance& u, uint32_t seed)
 {
     Random random {seed};
@@ -133,8 +146,7 @@ void Pad(LipSyncUtterance& u, uint32_t seed)
     std::vector<int16_t> samples(static_cast<std::size_t>(beforeMs * 8), 0);
     samples.insert(samples.end(), u.samples.begin(), u.samples.end());
     samples.resize(samples.size() + static_cast<std::size_t>(afterMs * 8), 0);
-    for (int16_t& s : samples)
-        s = static_cast<int16_t>(std::clamp<int32_t>(s + static_cast<int32_t>(random.Next() % 41) - 20, -32768, 32767));
+    AddHiss(samples, random);
     u.samples.swap(samples);
     for (LipSyncPhone& p : u.phones)
         p.startMs += beforeMs;
@@ -491,6 +503,47 @@ double Realign(const Corpus& corpus, const std::vector<Segment>& segments, const
     return total;
 }
 
+using ShapePairs = std::map<std::pair<char, char>, double>;
+
+// How far a corpus's shape succession is from the stored bigram: the
+// divergence of the stored rows from the corpus's (natural logs; the stored
+// successors among the eight shapes, renormalised; mean over rows).
+double BigramDivergence(ShapePairs pairs)
+{
+    uint32_t length = 0;
+    const uint8_t* bytes = LipSyncModelStore().Find("bigram", length);
+    auto stored = [bytes](int row, int col) {
+        const uint8_t* p = bytes + 4 * (1 + row * 11 + 1 + col);
+        const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return static_cast<double>(v);
+    };
+    double divergence = 0;
+    for (int a = 0; a < 8; ++a) {
+        double row = 0, storedRow = 0;
+        for (int b = 0; b < 8; ++b) {
+            row += pairs[{kShapes[a], kShapes[b]}];
+            storedRow += stored(a, b);
+        }
+        for (int b = 0; b < 8; ++b) {
+            const double p = row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0;
+            const double q = std::max(stored(a, b) / storedRow, 1e-4);
+            if (p > 0)
+                divergence += p * std::log(p / q) / 8;
+        }
+    }
+    return divergence;
+}
+
+// Each change of shape from one 10 ms frame to the next.
+void CountShapePairs(const std::vector<char>& shapes, ShapePairs& pairs)
+{
+    for (std::size_t t = 1; t < shapes.size(); ++t)
+        if (shapes[t] != shapes[t - 1])
+            pairs[{shapes[t - 1], shapes[t]}] += 1;
+}
+
 int Train(const std::string& folder)
 {
     std::vector<std::string> texts(std::begin(kTrainSentences), std::end(kTrainSentences));
@@ -503,7 +556,7 @@ int Train(const std::string& folder)
     std::vector<double> floor[kLS_ShapeStreams];
     std::vector<double> mean(27, 0), square(27, 0);
     double frames = 0;
-    std::map<std::pair<char, char>, double> pairs;
+    ShapePairs pairs;
     for (std::size_t n = 0; n < corpus.utterances.size(); ++n) {
         const Frames& u = corpus.utterances[n];
         states[n].assign(u.shapes.size(), 0);
@@ -572,31 +625,7 @@ int Train(const std::string& folder)
             std::printf(" %.3f", row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0);
         std::printf("\n");
     }
-    // Divergence of the stored rows from the corpus's (natural logs; the
-    // stored successors among the eight shapes, renormalised).
-    uint32_t length = 0;
-    const uint8_t* bytes = LipSyncModelStore().Find("bigram", length);
-    auto stored = [bytes](int row, int col) {
-        const uint8_t* p = bytes + 4 * (1 + row * 11 + 1 + col);
-        const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        float v;
-        std::memcpy(&v, &bits, 4);
-        return static_cast<double>(v);
-    };
-    double divergence = 0;
-    for (int a = 0; a < 8; ++a) {
-        double row = 0, storedRow = 0;
-        for (int b = 0; b < 8; ++b) {
-            row += pairs[{kShapes[a], kShapes[b]}];
-            storedRow += stored(a, b);
-        }
-        for (int b = 0; b < 8; ++b) {
-            const double p = row > 0 ? pairs[{kShapes[a], kShapes[b]}] / row : 0.0;
-            const double q = std::max(stored(a, b) / storedRow, 1e-4);
-            if (p > 0)
-                divergence += p * std::log(p / q) / 8;
-        }
-    }
+    const double divergence = BigramDivergence(pairs);
     std::printf("bigram divergence (corpus from stored, mean over rows): %.4f\n", divergence);
     return 0;
 }
@@ -630,24 +659,42 @@ private:
 
 struct Score {
     double agree = 0, commonest = 0, quiet = 0, total = 0;
+    void Add(const Score& one)
+    {
+        agree += one.agree;
+        commonest += one.commonest;
+        quiet += one.quiet;
+        total += one.total;
+    }
 };
 
-// Reference and recognised values at 24 fps for one utterance.
-void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* keepValues = nullptr)
+using ShapeOf = char (*)(const std::string&);
+
+// The recognised values at 24 fps (1 to 7 for A to G, 8 for X), as the
+// driver stores them.
+std::vector<uint32_t> RecogniseAt24(const std::vector<int16_t>& samples)
 {
     std::vector<LipSyncSegment> segments;
-    LipSync_Recognise(u.samples.data(), static_cast<int32_t>(u.samples.size() * 2), segments, nullptr);
+    LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr);
+    LipSync_PlaceAtWindowCentres(segments);
     std::vector<uint32_t> values;
     LipSync_ConvertToFrames(segments, 24.0f, values);
+    return values;
+}
+
+// Reference and recognised values at 24 fps for one utterance.
+void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* keepValues = nullptr,
+             ShapeOf shapeOf = LipSyncSpeech_shapeOf)
+{
+    const std::vector<uint32_t> values = RecogniseAt24(u.samples);
     const int32_t frames = static_cast<int32_t>(u.samples.size() * 24 / 8000);
     // The reference: the phone at each video frame's centre.
-    LipSyncUtterance copy = u;
     for (int32_t i = 0; i < frames && i < static_cast<int32_t>(values.size()); ++i) {
         const double centreMs = (i + 0.5) * 1000.0 / 24.0;
         char shape = 'X';
         for (const LipSyncPhone& p : u.phones)
             if (p.startMs <= centreMs)
-                shape = LipSyncSpeech_shapeOf(p.name);
+                shape = shapeOf(p.name);
         const uint32_t want = shape == 'X' ? 8u : static_cast<uint32_t>(shape - 64);
         score.agree += values[static_cast<std::size_t>(i)] == want;
         score.commonest += want == 2; // B
@@ -667,58 +714,257 @@ void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* kee
 int Evaluate()
 {
     Score score;
+    ShapePairs pairs;
     std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
-    for (const std::string& t : WordSequences(7, 16))
+    for (const std::string& t : WordSequences(7, 40))
         texts.push_back(t);
     std::size_t next = 0;
     for (const Config& config : HeldOutConfigs())
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             LipSyncUtterance u;
             ++next;
             if (!Say(config.voice, config.rate, config.pitch, texts[next % texts.size()], u, 9000 + next))
                 continue;
             Score one;
             Compare(u, one);
-            score.agree += one.agree;
-            score.commonest += one.commonest;
-            score.quiet += one.quiet;
-            score.total += one.total;
+            score.Add(one);
+            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80)), pairs);
             std::printf("%-20s %5.1f %%\n", config.voice.c_str(), 100 * one.agree / std::max(one.total, 1.0));
         }
     std::printf("held-out espeak-ng voices: %.1f %% of %g frames at 24 fps agree (baselines: commonest %.1f %%, "
                 "X when quiet else B %.1f %%)\n",
                 100 * score.agree / score.total, score.total, 100 * score.commonest / score.total,
                 100 * score.quiet / score.total);
+    std::printf("held-out espeak-ng voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
+                BigramDivergence(pairs));
+    return 0;
+}
+
+// Festival's voices, with the times festival gave its phones. Festival
+// leaves its pauses digitally silent: the hiss makes them a room's.
+const char* const kFestivalVoices[] = {"kal_diphone", "ked_diphone", "cmu_us_slt_arctic_hts"};
+
+std::vector<std::string> FestivalTexts()
+{
+    std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
+    for (const std::string& t : WordSequences(11, 16))
+        texts.push_back(t);
+    return texts;
+}
+
+bool SayWithFestival(const std::string& voice, const std::vector<std::string>& texts,
+                     std::vector<LipSyncUtterance>& out, uint32_t seed)
+{
+    if (!LipSyncFestival_say(voice, texts, out))
+        return false;
+    Random random {seed};
+    for (LipSyncUtterance& u : out) {
+        if (u.samples.size() > 65536)
+            u.samples.resize(65536);
+        AddHiss(u.samples, random);
+    }
+    return true;
+}
+
+int EvaluateFestival()
+{
+    if (!LipSyncFestival_available()) {
+        std::printf("festival voices: festival is not installed, not measured\n");
+        return 0;
+    }
+    Score all;
+    ShapePairs pairs;
+    uint32_t seed = 5000;
+    for (const char* voice : kFestivalVoices) {
+        std::vector<LipSyncUtterance> utterances;
+        if (!SayWithFestival(voice, FestivalTexts(), utterances, ++seed)) {
+            std::printf("festival %-22s not measured (voice missing or failing)\n", voice);
+            continue;
+        }
+        Score score;
+        for (const LipSyncUtterance& u : utterances) {
+            Compare(u, score, nullptr, LipSyncFestival_shapeOf);
+            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80),
+                                                      LipSyncFestival_shapeOf),
+                            pairs);
+        }
+        all.Add(score);
+        std::printf("festival %-22s %5.1f %% of %g frames (baselines %.1f %%, %.1f %%)\n", voice,
+                    100 * score.agree / std::max(score.total, 1.0), score.total,
+                    100 * score.commonest / std::max(score.total, 1.0), 100 * score.quiet / std::max(score.total, 1.0));
+    }
+    std::printf("festival voices: %.1f %% of %g frames at 24 fps agree (baselines: commonest %.1f %%, "
+                "X when quiet else B %.1f %%)\n",
+                100 * all.agree / std::max(all.total, 1.0), all.total, 100 * all.commonest / std::max(all.total, 1.0),
+                100 * all.quiet / std::max(all.total, 1.0));
+    std::printf("festival voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
+                BigramDivergence(pairs));
+    return 0;
+}
+
+// --- Recordings with transcripts only ------------------------------------
+
+// The shapes of a run of values or phones with rests left out and repeats
+// collapsed: what a viewer sees the mouth do, without its timing.
+std::string ShapeRuns(const std::string& shapes)
+{
+    std::string runs;
+    for (char c : shapes)
+        if (c != 'X' && (runs.empty() || runs.back() != c))
+            runs += c;
+    return runs;
+}
+
+std::string ShapesOfValues(const std::vector<uint32_t>& values)
+{
+    std::string shapes;
+    for (uint32_t v : values)
+        shapes += v >= 1 && v <= 8 ? kShapes[v - 1] : 'X';
+    return shapes;
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+struct Recording {
+    std::string path;
+    std::string transcript;
+};
+
+// "<s> words </s> (id)" lines of a transcription file, each naming the
+// file id.wav beside it.
+std::vector<Recording> ReadTranscription(const std::string& folder, const std::string& file)
+{
+    std::vector<Recording> recordings;
+    std::ifstream in(folder + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t open = line.rfind('(');
+        const std::size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::string words = line.substr(0, open);
+        for (const char* tag : {"<s>", "</s>"})
+            if (const std::size_t at = words.find(tag); at != std::string::npos)
+                words.erase(at, std::strlen(tag));
+        recordings.push_back({folder + "/" + line.substr(open + 1, close - open - 1) + ".wav", words});
+    }
+    return recordings;
+}
+
+struct RunScore {
+    double distance = 0, length = 0;
+    void Add(std::size_t d, std::size_t l)
+    {
+        distance += static_cast<double>(d);
+        length += static_cast<double>(l);
+    }
+    double Agreement() const { return length > 0 ? 100 * (1 - distance / length) : 0; }
+};
+
+// The expected runs of a transcript: its phones as espeak-ng (en-us) says
+// them. The same transcript synthesised and recognised shows what the
+// measure gives where the models meet speech like their training's.
+int EvaluateRecordings(const std::string& folder)
+{
+    std::vector<Recording> recordings = ReadTranscription(folder + "/cards", "cards.transcription");
+    for (const Recording& r : ReadTranscription(folder + "/librivox", "transcription"))
+        recordings.push_back(r);
+    if (recordings.empty()) {
+        std::printf("recordings: none found under %s, not measured\n", folder.c_str());
+        return 0;
+    }
+    RunScore heard, synthesised;
+    uint32_t seed = 3000;
+    for (const Recording& r : recordings) {
+        std::vector<int16_t> samples;
+        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(UT_String(r.path.c_str()));
+        LipSyncUtterance said;
+        if (!file || !file->ReadAll(8000, 1, samples) || !Say("en-us", 170, 50, r.transcript, said, ++seed)) {
+            std::printf("%s: unreadable, left out\n", r.path.c_str());
+            continue;
+        }
+        if (samples.size() > 65536)
+            samples.resize(65536);
+        std::string phoneShapes;
+        for (const LipSyncPhone& p : said.phones)
+            phoneShapes += LipSyncSpeech_shapeOf(p.name);
+        const std::string expected = ShapeRuns(phoneShapes);
+        const std::string got = ShapeRuns(ShapesOfValues(RecogniseAt24(samples)));
+        const std::string fromSynthesis = ShapeRuns(ShapesOfValues(RecogniseAt24(said.samples)));
+        const std::size_t d = EditDistance(expected, got);
+        heard.Add(d, expected.size());
+        synthesised.Add(EditDistance(expected, fromSynthesis), expected.size());
+        std::printf("%-44s expected %-30s heard %-30s %5.1f %%\n", r.path.substr(folder.size() + 1).c_str(),
+                    expected.c_str(), got.c_str(), 100 * (1 - double(d) / std::max<std::size_t>(expected.size(), 1)));
+    }
+    std::printf("recordings: shape runs agree %.1f %% (1 - edit distance / expected runs, %g runs; the same "
+                "transcripts synthesised by espeak-ng: %.1f %%)\n",
+                heard.Agreement(), heard.length, synthesised.Agreement());
     return 0;
 }
 
 // Held-out speech for the CI test: 8 kHz samples then the reference values
 // at 24 fps, as little-endian 32-bit counts and values.
-int Fixture(const std::string& path)
+int WriteFixture(const std::string& path, std::vector<LipSyncUtterance>& utterances, ShapeOf shapeOf)
 {
     std::vector<int16_t> samples;
     std::vector<uint32_t> reference;
-    const Config configs[] = {{"en-gb-scotland+m7", 170, 50}, {"en-029+f4", 170, 50}};
-    int k = 0;
-    for (const Config& config : configs) {
-        LipSyncUtterance u;
-        if (!Say(config.voice, config.rate, config.pitch, kHeldOutSentences[k], u, 777 + k))
-            return 1;
-        ++k;
+    for (LipSyncUtterance& u : utterances) {
         // Whole video frames only, so that the utterances join on the grid.
         u.samples.resize(u.samples.size() / 1000 * 1000);
         Score ignored;
         std::vector<uint32_t> values;
-        Compare(u, ignored, &values);
+        Compare(u, ignored, &values, shapeOf);
         samples.insert(samples.end(), u.samples.begin(), u.samples.end());
         reference.insert(reference.end(), values.begin(), values.end());
+        std::printf("fixture: %.1f %% of %g frames agree\n", 100 * ignored.agree / std::max(ignored.total, 1.0),
+                    ignored.total);
     }
     std::ofstream out(path, std::ios::binary);
     const uint32_t counts[2] = {static_cast<uint32_t>(samples.size()), static_cast<uint32_t>(reference.size())};
     out.write(reinterpret_cast<const char*>(counts), sizeof(counts));
     out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
     out.write(reinterpret_cast<const char*>(reference.data()), static_cast<std::streamsize>(reference.size() * 4));
-    return 0;
+    return out ? 0 : 1;
+}
+
+int Fixture(const std::string& path)
+{
+    const Config configs[] = {{"en-gb-scotland+m7", 170, 50}, {"en-029+f4", 170, 50}};
+    std::vector<LipSyncUtterance> utterances;
+    int k = 0;
+    for (const Config& config : configs) {
+        LipSyncUtterance u;
+        if (!Say(config.voice, config.rate, config.pitch, kHeldOutSentences[k], u, 777 + k))
+            return 1;
+        ++k;
+        utterances.push_back(std::move(u));
+    }
+    return WriteFixture(path, utterances, LipSyncSpeech_shapeOf);
+}
+
+// One short sentence of one festival voice: small enough to commit.
+int FestivalFixture(const std::string& path, const std::string& voice, const std::string& text)
+{
+    std::vector<LipSyncUtterance> utterances;
+    if (!SayWithFestival(voice, {text}, utterances, 4242))
+        return 1;
+    return WriteFixture(path, utterances, LipSyncFestival_shapeOf);
 }
 
 } // namespace
@@ -726,7 +972,8 @@ int Fixture(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 2 || !LipSyncSpeech_init()) {
-        std::fprintf(stderr, "usage: lipsync-train train <folder> | eval | fixture <file>\n");
+        std::fprintf(stderr, "usage: lipsync-train train <folder> | eval [folder] | festival | recordings <folder> | "
+                             "fixture <file> | festival-fixture <file> <voice> <text>\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -741,7 +988,13 @@ int main(int argc, char** argv)
         }
         return Evaluate();
     }
+    if (mode == "festival")
+        return EvaluateFestival();
+    if (mode == "recordings" && argc == 3)
+        return EvaluateRecordings(argv[2]);
     if (mode == "fixture" && argc == 3)
         return Fixture(argv[2]);
+    if (mode == "festival-fixture" && argc == 5)
+        return FestivalFixture(argv[2], argv[3], argv[4]);
     return 2;
 }

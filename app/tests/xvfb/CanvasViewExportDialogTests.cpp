@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FilePanels/NSSavePanelRef.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -211,6 +212,45 @@ TEST_F(ExportDialogTest, TheDialogListsTheFormatsAndCancellingStoresNothing)
                                                   "Custom Settings…"}));
     EXPECT_TRUE(launchEnabled);  // the Flash movie, first, can be played
     EXPECT_FALSE(NSUserDefaultsRef::standardUserDefaults().objectForKey("ExportDefaults").has_value());
+}
+
+// The panel keeps its place and size under "ExportDialog", and the shared
+// save panel's other uses do not take them.
+TEST_F(ExportDialogTest, ThePanelOpensWhereItWasClosed)
+{
+    NSUserDefaultsRef::standardUserDefaults().removeObjectForKey("NSWindow Frame ExportDialog");
+    const QRect moved(60, 70, 820, 560);
+    ASSERT_EQ(runWith("File/Export…", {{"QFileDialog", [&](QWidget* panel) {
+                  panel->setGeometry(moved);
+                  QApplication::processEvents();
+                  QTest::keyClick(panel, Qt::Key_Escape);
+              }}}),
+              1u);
+    const std::optional<std::string> stored =
+        NSUserDefaultsRef::standardUserDefaults().stringForKey("NSWindow Frame ExportDialog");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, "60 70 820 560");
+
+    QRect reopened;
+    ASSERT_EQ(runWith("File/Export…", {{"QFileDialog", [&](QWidget* panel) {
+                  reopened = panel->geometry();
+                  QTest::keyClick(panel, Qt::Key_Escape);
+              }}}),
+              1u);
+    EXPECT_EQ(reopened, moved);
+
+    // Another use of the shared save panel leaves the stored frame alone.
+    NSSavePanelRef shared = NSSavePanel_sharedSavePanel();
+    QTimer::singleShot(0, [] {
+        if (QWidget* panel = QApplication::activeModalWidget()) {
+            panel->setGeometry(10, 10, 500, 400);
+            QTest::keyClick(panel, Qt::Key_Escape);
+        }
+    });
+    EXPECT_FALSE(NSSavePanel_runModal(shared, out().string(), "Other.txt", std::nullopt));
+    NSSavePanel_release(shared);
+    EXPECT_EQ(NSUserDefaultsRef::standardUserDefaults().stringForKey("NSWindow Frame ExportDialog"),
+              std::optional<std::string>("60 70 820 560"));
 }
 
 // "ExportDefaults" restores what it names, entry by entry: a damaged entry

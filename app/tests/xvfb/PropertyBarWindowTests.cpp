@@ -5,6 +5,8 @@
 
 #include "support/NewProjectFixture.h"
 
+#include "Foundation/tests/support/ArchiveTestHelpers.h"
+
 #include "ColorUI/AddPointDialogController.h"
 #include "ColorUI/CameraTabView.h"
 #include "ColorUI/CurveEditorLaunch.h"
@@ -16,6 +18,10 @@
 #include "ColorUI/PropertyBarText.h"
 #include "ColorUI/PropertyBarWindow.h"
 #include "ColorUI/PropertyTabForm.h"
+#include "ColorUI/EditorView.h"
+#include "ColorUI/Spline1DEditor.h"
+#include "ColorUI/SplineRulerView.h"
+#include "ColorUI/SplineScrollView.h"
 #include "ColorUI/Spline1DTabView.h"
 #include "ColorUI/Spline3DTabView.h"
 #include "ColorUI/TrajectoryTabView.h"
@@ -30,6 +36,7 @@
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CCatmullPoint.h"
 #include "Curves/SplineEditor.h"
+#include "Curves/CVelocityBased.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Notifications/NSNotificationCenterRef.h"
@@ -55,6 +62,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -952,3 +962,349 @@ TEST_F(PropertyBarWindowTest, PathCurveTabColoursTheKeysNotLockedInTime)
 }
 
 } // namespace
+
+// ---- the value curve editor ----
+
+namespace {
+
+// The bytes the curve stores, to compare a curve with itself across a
+// session of the editor.
+std::vector<uint8_t> CurveBytesOf(const CFunctionBase* curve)
+{
+    if (!curve)
+        return {};
+    auto archive = NewMemoryArchive();
+    curve->Save(*archive);
+    return WrittenBytes(*archive);
+}
+
+// Runs `drive` on the value curve editor that the tab's edit button opens,
+// inside the editor's modal session. A fatal failure in `drive` cancels
+// the session, so that the click returns.
+bool DriveValueEditor(Spline1DTabView* tab, const std::function<void(Spline1DEditor&)>& drive)
+{
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<Spline1DEditor*>(window);
+            if (driven || !editor || !editor->isVisible())
+                continue;
+            driven = true;
+            poll.stop();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+            drive(*editor);
+            if (::testing::Test::HasFatalFailure())
+                editor->onCancel();
+            return;
+        }
+    });
+    poll.start();
+    QTest::mouseClick(tab->editButton(), Qt::LeftButton);
+    return driven;
+}
+
+// Types into a field of the editor and confirms with Return.
+void Enter(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+} // namespace
+
+// Typed frames select keys, typed values move them, the key buttons add and
+// remove keys, the angle field points the handle; the document sees none
+// of it until OK, which is one undo step under the curve's title whose
+// undo gives the curve back byte for byte.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorEditsACopyAndOKIsOneUndoStep)
+{
+    CFunctionBase* rotation = peg->GetCommon()->GetRotationCurve();
+    ASSERT_NE(rotation, nullptr);
+    const std::vector<uint8_t> before = CurveBytesOf(rotation);
+    const int keysBefore = SplineEditor_getKeyCount(rotation);
+    ASSERT_GE(keysBefore, 2);
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline1DTabView>(3);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->editButton()->isEnabled());
+    const size_t undoBefore = History().GetUndoCount();
+
+    const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+        CFunctionBase* copy = editor.adapter();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, rotation);
+        EXPECT_EQ(editor.windowTitle(), PropertyBar_text("FE_FunctionEditor") + " - " +
+                                            PropertyBar_text("FE_Rotation") + " (Peg)");
+        EXPECT_EQ(editor.titleField()->text(), PropertyBar_text("FE_Degrees"));
+        EXPECT_FALSE(editor.curveTypeSwitch()->isEnabled());
+        // The curve fills the visible area and its axes are drawn in the rulers.
+        QWidget* port = editor.scrollView()->viewport();
+        EXPECT_GE(editor.view()->width(), port->width());
+        EXPECT_GE(editor.view()->height(), port->height());
+        EXPECT_GT(port->width(), 100);
+        for (QWidget* ruler : {static_cast<QWidget*>(editor.scrollView()->horizontalRuler()),
+                               static_cast<QWidget*>(editor.scrollView()->verticalRuler())}) {
+            const QImage image = ruler->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 96;
+            EXPECT_GT(dark, 20) << "no marks in a ruler";
+        }
+        // The zoom slider and its room take the start of the scroll bar's row.
+        QScrollBar* scroller = editor.scrollView()->horizontalScrollBar();
+        EXPECT_EQ(scroller->parentWidget()->width() - scroller->width(), 100 + 2 * SplineScrollView::kSliderInset);
+        EXPECT_EQ(editor.scrollView()->horizontalZoomer()->mapTo(scroller->parentWidget(), QPoint()).x(),
+                  SplineScrollView::kSliderInset);
+        // The least range, one turn, in stored degrees.
+        EXPECT_GE(editor.view()->worldBBox().height(), 360 - 1e-3);
+
+        Enter(editor.frameField(), "1");
+        EXPECT_EQ(editor.view()->pointNumber(), 0);
+        EXPECT_FALSE(editor.removePointButton()->isEnabled());
+        Enter(editor.valueField(), "45");
+        EXPECT_FLOAT_EQ(SplineEditor_evaluate(copy, 0), 45);
+        EXPECT_EQ(CurveBytesOf(rotation), before) << "the document changed during the session";
+
+        // Outgoing angle 45: down and to the right; 120 is taken as 90.
+        Enter(editor.rightHandleField(), "10");
+        Enter(editor.rightAngleField(), "45");
+        float dx = 0, dy = 0;
+        SplineEditor_getOutgoingHandleOffset(copy, 0, &dx, &dy);
+        EXPECT_GT(dx, 0);
+        EXPECT_LT(dy, 0);
+        EXPECT_NEAR(dx, -dy, 1e-3);
+        EXPECT_EQ(editor.rightAngleField()->text(), "45");
+        Enter(editor.rightAngleField(), "120");
+        EXPECT_EQ(editor.rightAngleField()->text(), "90");
+        EXPECT_FALSE(editor.leftHandleField()->isEnabled()) << "the first key has no incoming handle";
+
+        // Frame 10 has no key: add it, then remove it, then add it again.
+        Enter(editor.frameField(), "10");
+        EXPECT_EQ(editor.view()->pointNumber(), -1);
+        EXPECT_TRUE(editor.addPointButton()->isEnabled());
+        EXPECT_FALSE(editor.valueField()->isEnabled());
+        const float shapeAt9 = SplineEditor_evaluate(copy, 9);
+        QTest::mouseClick(editor.addPointButton(), Qt::LeftButton);
+        EXPECT_EQ(SplineEditor_getKeyCount(copy), keysBefore + 1);
+        EXPECT_EQ(editor.view()->pointNumber(), 1);
+        EXPECT_NEAR(SplineEditor_evaluate(copy, 9), shapeAt9, 1e-3) << "adding a key keeps the curve";
+        EXPECT_TRUE(editor.removePointButton()->isEnabled());
+        QTest::mouseClick(editor.removePointButton(), Qt::LeftButton);
+        EXPECT_EQ(SplineEditor_getKeyCount(copy), keysBefore);
+        EXPECT_EQ(editor.view()->pointNumber(), -1);
+        EXPECT_EQ(editor.frameField()->text(), "10") << "the selection stays on the frame";
+        QTest::mouseClick(editor.addPointButton(), Qt::LeftButton);
+        Enter(editor.valueField(), "30");
+        EXPECT_FLOAT_EQ(SplineEditor_evaluate(copy, 9), 30);
+        EXPECT_EQ(History().GetUndoCount(), undoBefore);
+
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "PropertyBarScreenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(editor.grab().save(QString::fromStdString((dir / "ValueCurveEditor.png").string())));
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
+
+    rotation = peg->GetCommon()->GetRotationCurve();
+    EXPECT_EQ(History().GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(UndoTitle(), "ChangeRotationFunction");
+    EXPECT_EQ(SplineEditor_getKeyCount(rotation), keysBefore + 1);
+    EXPECT_FLOAT_EQ(SplineEditor_evaluate(rotation, 0), 45);
+    EXPECT_FLOAT_EQ(SplineEditor_evaluate(rotation, 9), 30);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(CurveBytesOf(peg->GetCommon()->GetRotationCurve()), before);
+}
+
+// Cancel, and closing the window, leave the document's curve and its undo
+// history as they were, whatever the session did.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorCancelAndCloseChangeNothing)
+{
+    const struct Row {
+        const char* name;
+        std::function<void(Spline1DEditor&)> end;
+    } rows[] = {
+        {"Cancel", [](Spline1DEditor& e) { QTest::mouseClick(e.cancelButton(), Qt::LeftButton); }},
+        {"window closed", [](Spline1DEditor& e) { e.close(); }},
+        {"Escape", [](Spline1DEditor& e) { QTest::keyClick(e.frameField(), Qt::Key_Escape); }},
+        {"OK refused, then Cancel", [](Spline1DEditor& e) {
+             e.valueField()->setFocus();
+             e.valueField()->selectAll();
+             QTest::keyClicks(e.valueField(), "-");
+             QTest::mouseClick(e.okButton(), Qt::LeftButton);
+             EXPECT_TRUE(e.isVisible()) << "OK ended the session over a field it refuses";
+             QTest::mouseClick(e.cancelButton(), Qt::LeftButton);
+         }},
+    };
+    for (const Row& row : rows) {
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(3);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const std::vector<uint8_t> before = CurveBytesOf(peg->GetCommon()->GetRotationCurve());
+        const size_t undoBefore = History().GetUndoCount();
+        bool closed = false;
+        const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+            Enter(editor.frameField(), "1");
+            Enter(editor.valueField(), "77");
+            Enter(editor.frameField(), "8");
+            QTest::mouseClick(editor.addPointButton(), Qt::LeftButton);
+            EXPECT_EQ(SplineEditor_getKeyCount(editor.adapter()), 3) << row.name;
+            row.end(editor);
+            closed = true;
+        });
+        ASSERT_TRUE(driven) << row.name;
+        EXPECT_TRUE(closed) << row.name;
+        EXPECT_EQ(CurveBytesOf(peg->GetCommon()->GetRotationCurve()), before) << row.name;
+        EXPECT_EQ(History().GetUndoCount(), undoBefore) << row.name;
+        Select(nullptr);
+    }
+}
+
+// A scale curve switches between a spline with handles and a curve that
+// follows the peg's velocity; OK keeps the kind chosen, as one undo step.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorSwitchesTheScaleCurveKind)
+{
+    peg->GetCommon()->SetProportionalScaling(0);
+    const std::vector<uint8_t> before = CurveBytesOf(peg->GetCommon()->GetScaleEWCurve());
+    Select(peg);
+    auto* tab = ShowCurveTab<Spline1DTabView>(1);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->editButton()->isEnabled());
+    const size_t undoBefore = History().GetUndoCount();
+    const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+        QComboBox* kind = editor.curveTypeSwitch();
+        EXPECT_TRUE(kind->isEnabled());
+        EXPECT_EQ(kind->currentIndex(), 0);
+        EXPECT_TRUE(editor.view()->useControlPoints());
+        EXPECT_TRUE(editor.validateUserInterfaceItem(editor.reshapeItem(3)));
+        // A flat scale at 1 shows -1 to 3.
+        EXPECT_NEAR(editor.view()->worldBBox().top(), -1, 1e-4);
+        EXPECT_NEAR(editor.view()->worldBBox().bottom(), 3, 1e-4);
+
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        EXPECT_FALSE(editor.view()->useControlPoints());
+        EXPECT_NE(dynamic_cast<CVelocityBased*>(editor.functionCopy()), nullptr);
+        EXPECT_FALSE(editor.rightHandleField()->isEnabled());
+        EXPECT_FALSE(editor.leftHandleField()->isEnabled());
+        EXPECT_EQ(editor.reshapeTag(), 0);
+        EXPECT_FALSE(editor.validateUserInterfaceItem(editor.reshapeItem(3))) << "shapes need handles";
+        EXPECT_TRUE(editor.validateUserInterfaceItem(editor.reshapeItem(0)));
+
+        kind->setCurrentIndex(0);
+        emit kind->activated(0);
+        EXPECT_TRUE(editor.view()->useControlPoints());
+        EXPECT_EQ(dynamic_cast<CVelocityBased*>(editor.functionCopy()), nullptr);
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+        QTest::mouseClick(editor.okButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(History().GetUndoCount(), undoBefore + 1);
+    EXPECT_EQ(UndoTitle(), "ChangeHScaleFunction");
+    EXPECT_NE(dynamic_cast<CVelocityBased*>(peg->GetCommon()->GetScaleEWCurve()), nullptr);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(CurveBytesOf(peg->GetCommon()->GetScaleEWCurve()), before);
+}
+
+// Reshape: without Command the segment of the selected key, or of the
+// selected frame when no key is selected; with Command (Ctrl) every segment.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorReshapesOneSegmentOrAll)
+{
+    QtCurrentEventTracker tracker;
+    qApp->installEventFilter(&tracker);
+    const struct Row {
+        const char* name;
+        const char* frame;
+        bool command;
+        // Expected values at frames 5 (NaN: not checked) and 19 (NaN: flat
+        // from frame 10 at the value frame 15 had).
+        double at5, at19;
+    } rows[] = {
+        // Keys at frames 0, 10 and 19 with values 0, 50 and 100.
+        {"the selected key's segment", "1", false, 0, 100},
+        {"every segment with Command", "1", true, 0, 0},
+        // Flattened at the value of frame 15.
+        {"the segment of the selected frame", "16", false, NAN, NAN},
+    };
+    for (const Row& row : rows) {
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(3);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+            Enter(editor.frameField(), "11");
+            QTest::mouseClick(editor.addPointButton(), Qt::LeftButton);
+            for (auto [frame, value] : {std::pair{"1", "0"}, std::pair{"11", "50"}, std::pair{"20", "100"}}) {
+                Enter(editor.frameField(), frame);
+                Enter(editor.valueField(), value);
+            }
+            CFunctionBase* copy = editor.adapter();
+            ASSERT_EQ(SplineEditor_getKeyCount(copy), 3) << row.name;
+            Enter(editor.frameField(), row.frame);
+            const float before15 = SplineEditor_evaluate(copy, 15);
+            if (row.command)
+                QTest::keyPress(editor.view(), Qt::Key_Control, Qt::ControlModifier);
+            editor.reshapeItem(0)->trigger();
+            if (row.command)
+                QTest::keyRelease(editor.view(), Qt::Key_Control, Qt::ControlModifier);
+            EXPECT_NEAR(SplineEditor_evaluate(copy, 0), 0, 1e-3) << row.name;
+            if (!std::isnan(row.at5))
+                EXPECT_NEAR(SplineEditor_evaluate(copy, 5), row.at5, 1e-3) << row.name;
+            const double flat = std::isnan(row.at19) ? before15 : row.at19;
+            EXPECT_NEAR(SplineEditor_evaluate(copy, 19), flat, 1e-2) << row.name;
+            if (std::isnan(row.at19))
+                EXPECT_NEAR(SplineEditor_evaluate(copy, 12), flat, 1e-2) << row.name;
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(driven) << row.name;
+        Select(nullptr);
+    }
+}
+
+// The rotation curve in the scene's angle unit: values, the one-turn range
+// and the handle fields all in that unit, so that a typed handle reads back
+// as typed.
+TEST_F(PropertyBarWindowTest, ValueCurveEditorShowsRotationInTheAngleUnit)
+{
+    const double radian = double(float(M_PI / 180));
+    const struct Row {
+        const char* name;
+        int angleUnit;
+        double factor;
+        const char* caption;
+    } rows[] = {
+        {"degrees", 0, 1, "FE_Degrees"},
+        {"radians", 1, radian, "FE_Radians"},
+    };
+    CFunctionBase* rotation = peg->GetCommon()->GetRotationCurve();
+    float value = 90;
+    SplineEditor_setKeyValue(rotation, 0, &value);
+    for (const Row& row : rows) {
+        ScenePreferences().SetAngleUnit(row.angleUnit);
+        Select(peg);
+        auto* tab = ShowCurveTab<Spline1DTabView>(3);
+        ASSERT_NE(tab, nullptr) << row.name;
+        const bool driven = DriveValueEditor(tab, [&](Spline1DEditor& editor) {
+            EXPECT_NEAR(editor.unitFactor(), row.factor, 1e-9) << row.name;
+            EXPECT_EQ(editor.titleField()->text(), PropertyBar_text(row.caption)) << row.name;
+            EXPECT_EQ(editor.view()->useAngle(), row.angleUnit == 0) << row.name;
+            // One turn above the curve's lowest point, whatever the unit.
+            EXPECT_GE(editor.view()->worldBBox().height(), 360 - 1e-3) << row.name;
+            Enter(editor.frameField(), "1");
+            EXPECT_NEAR(editor.valueField()->text().toDouble(), 90 * row.factor, 1e-3) << row.name;
+            Enter(editor.rightHandleField(), "5");
+            Enter(editor.rightAngleField(), "30");
+            EXPECT_EQ(editor.rightAngleField()->text(), "30") << row.name;
+            EXPECT_NEAR(editor.rightHandleField()->text().toDouble(), 5, 1e-3) << row.name;
+            Enter(editor.valueField(), QString::number(45 * row.factor, 'f', 6));
+            EXPECT_NEAR(SplineEditor_evaluate(editor.adapter(), 0), 45, 1e-3) << row.name;
+            QTest::mouseClick(editor.cancelButton(), Qt::LeftButton);
+        });
+        ASSERT_TRUE(driven) << row.name;
+        Select(nullptr);
+    }
+}
