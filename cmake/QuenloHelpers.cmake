@@ -214,19 +214,6 @@ function(quenlo_add_tests library)
   quenlo_test_paths(${exe})
   if(QUENLO_SANITIZE)
     add_dependencies(hostile_tests ${exe})
-    # The template library's nodes draw their icons through the window
-    # system's images, which no engine program links. A sanitizer build may
-    # pull a node from the archive to satisfy an inline function it also
-    # defines; the recording images then close the link. Taken whole, since
-    # the archive that asks for them comes later on the link line.
-    if(NOT label STREQUAL "TemplateBrowser")
-      if(NOT TARGET HostileImageStandIns)
-        add_library(HostileImageStandIns STATIC
-          "${PROJECT_SOURCE_DIR}/Libraries/TemplateBrowser/tests/support/RecordingImages.cpp")
-        target_link_libraries(HostileImageStandIns PUBLIC NSWrappers)
-      endif()
-      target_link_libraries(${exe} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,HostileImageStandIns>")
-    endif()
   endif()
   list(LENGTH tests files)
   math(EXPR shards "(${files} + ${QUENLO_TEST_FILES_PER_SHARD} - 1) / ${QUENLO_TEST_FILES_PER_SHARD}")

@@ -14,6 +14,9 @@ public:
     void Load(DB_Archive& archive) override;
     void Save(DB_Archive& archive) const override;
 
+    // The tree and its pending changes stay; their paths follow.
+    void SetFolderPath(const UT_String& folderPath) { m_folderPath = folderPath; }
+
     UT_String GetDiskPath() const override { return m_folderPath; }
     UT_String GetPath() const override { return m_folderPath; }
     TB_Node* GetRoot() override { return this; }

@@ -7,6 +7,7 @@
 #include "FileManager/NSFileManagerRef.h"
 #include "Files/DD_DragFileDescriptorKinds.h"
 #include "Files/DD_FileDescriptorFactory.h"
+#include "FileUtils/UT_FileUtils.h"
 #include "Files/TB_FileCommit.h"
 #include "Nodes/TB_CatalogAliasNode.h"
 #include "Nodes/TB_ImageFileNode.h"
@@ -62,6 +63,14 @@ bool HidesSystemNames(const UT_String& folder)
     const char* roots[] = {"/", "/media", "/mnt", "/run/media", "/Volumes", "/Network/Servers"};
     return std::any_of(std::begin(roots), std::end(roots),
                        [&parent](const char* root) { return UT_String(parent).CompareNoCase(root) == 0; });
+}
+
+// Made with its missing parents (a project's "Templates" folder before the
+// project folder is there, say); true when a folder stands there after.
+bool MakeCatalogFolder(NSFileManagerRef manager, const UT_String& path)
+{
+    UT_CreateFolders(UT_AddTrailingSlash(path));
+    return NSFileManagerRef_createDirectoryAtPath(manager, path.str());
 }
 
 constexpr uint32_t kReadBits = 0444;
@@ -238,14 +247,14 @@ void TB_CatalogNode::Commit()
             const UT_String target = JoinPath(GetDiskFolder(), GetName());
             const bool moved = NSFileManagerRef_fileExistsAtPath(manager, diskPath.str())
                                    ? TB_MoveToFreeName(diskPath, target) == 0
-                                   : NSFileManagerRef_createDirectoryAtPath(manager, target.str());
+                                   : MakeCatalogFolder(manager, target);
             if (!moved) {
                 Alert("IDS_RENAME_ERROR", "IDS_NO_RENAME_CATALOG");
                 return;
             }
             SetDiskName(GetName());
         } else if (!NSFileManagerRef_fileExistsAtPath(manager, diskPath.str())) {
-            NSFileManagerRef_createDirectoryAtPath(manager, diskPath.str());
+            MakeCatalogFolder(manager, diskPath);
         }
     }
     for (const auto& child : m_children)

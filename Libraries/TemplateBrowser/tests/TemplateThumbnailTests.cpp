@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/RecordingImages.h"
+#include "RecordingImages.h"
 #include "support/TemplateTestSupport.h"
 
 #include "GraphicsContexts/GraphicsContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Images for the library's engine tests: named images are names, and what
+// Images for engine tests: named images are names, and what
 // is composited into an image while it has the focus is recorded.
 
 #include "Images/NSImageRef.h"

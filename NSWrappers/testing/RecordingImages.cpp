@@ -15,7 +15,9 @@ RecordingImage*& Focus()
 
 } // namespace
 
-NSImageRef NSImageRef_imageNamed(const char* name)
+// Weak: where the Qt layer's images are linked too, theirs are the ones used.
+
+[[gnu::weak]] NSImageRef NSImageRef_imageNamed(const char* name)
 {
     // Owned by the registry for the life of the program, as the bundle's.
     static std::map<std::string, RecordingImage*> registry;
@@ -25,17 +27,17 @@ NSImageRef NSImageRef_imageNamed(const char* name)
     return image;
 }
 
-NSImageRef NSImageRef_imageWithSize(float width, float height) { return new RecordingImage("", width, height); }
+[[gnu::weak]] NSImageRef NSImageRef_imageWithSize(float width, float height) { return new RecordingImage("", width, height); }
 
-void NSImageRef_lockFocus(NSImageRef image)
+[[gnu::weak]] void NSImageRef_lockFocus(NSImageRef image)
 {
     Focus() = RecordingImage_of(image);
     ++Focus()->focusLocks;
 }
 
-void NSImageRef_unlockFocus(NSImageRef) { Focus() = nullptr; }
+[[gnu::weak]] void NSImageRef_unlockFocus(NSImageRef) { Focus() = nullptr; }
 
-void NSImageRef_compositeToPoint(NSImageRef image, float x, float y, int operation)
+[[gnu::weak]] void NSImageRef_compositeToPoint(NSImageRef image, float x, float y, int operation)
 {
     if (Focus() && image)
         Focus()->drawn.push_back({RecordingImage_of(image)->name, x, y, operation});

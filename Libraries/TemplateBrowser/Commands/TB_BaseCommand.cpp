@@ -1,0 +1,45 @@
+#include "Commands/TB_BaseCommand.h"
+
+#include "Bridges/TB_Bridges.h"
+#include "Nodes/TB_CatalogNode.h"
+
+namespace {
+
+void*& CurrentBrowser()
+{
+    static void* browser = nullptr;
+    return browser;
+}
+
+} // namespace
+
+void* TB_BaseCommand::GetCurrentBrowser() { return CurrentBrowser(); }
+
+void TB_BaseCommand::SetCurrentBrowser(void* browser) { CurrentBrowser() = browser; }
+
+TB_BaseCommand::TB_BaseCommand(const UT_String& catalogPath, TB_Node* root, int32_t scenePlanning, int32_t sceneID)
+    : m_catalogPath(catalogPath), m_root(root), m_browser(CurrentBrowser()), m_context(scenePlanning, sceneID)
+{
+}
+
+TB_CatalogNode* TB_BaseCommand::FindCatalog(const UT_String& path) const
+{
+    auto* root = dynamic_cast<TB_CatalogNode*>(m_root);
+    if (!root)
+        return nullptr;
+    if (root->GetPath().CompareNoCase(path) == 0)
+        return root;
+    return dynamic_cast<TB_CatalogNode*>(root->FindNodeByPath(path));
+}
+
+TB_Node* TB_BaseCommand::FindNode(const UT_String& path) const
+{
+    auto* root = dynamic_cast<TB_CatalogNode*>(m_root);
+    return root ? root->FindNodeByPath(path) : nullptr;
+}
+
+void TB_BaseCommand::RefreshBrowser(int32_t depth) const
+{
+    if (m_browser)
+        TB_Browser_refreshColumn(m_browser, depth);
+}

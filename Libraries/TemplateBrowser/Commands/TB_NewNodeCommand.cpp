@@ -1,0 +1,60 @@
+#include "Commands/TB_NewNodeCommand.h"
+
+#include "Commands/TB_DeleteNodeCommand.h"
+#include "Nodes/TB_CatalogNode.h"
+
+namespace {
+
+bool CatalogHoldsPath(const TB_CatalogNode& catalog, const UT_String& path)
+{
+    for (int32_t i = 0; i < catalog.GetChildCount(); ++i)
+        if (catalog.GetChildAt(i)->GetPath().CompareNoCase(path) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TB_NewNodeCommand::TB_NewNodeCommand(const TB_Node& node, const UT_String& catalogPath, TB_Node* root,
+                                     int32_t scenePlanning, int32_t sceneID)
+    : TB_StreamCommand(catalogPath, root, scenePlanning, sceneID)
+{
+    StoreObject(node);
+}
+
+bool TB_NewNodeCommand::CanExecute()
+{
+    TB_CatalogNode* catalog = FindCatalog(GetCatalogPath());
+    if (!catalog)
+        return false;
+    std::unique_ptr<CPersistentObjBase> restored = RestoreNewObject();
+    auto* node = dynamic_cast<TB_Node*>(restored.get());
+    if (!node)
+        return false;
+    node->SetParent(catalog);
+    return !CatalogHoldsPath(*catalog, node->GetPath());
+}
+
+std::unique_ptr<UT_Command> TB_NewNodeCommand::Execute()
+{
+    TB_CatalogNode* catalog = FindCatalog(GetCatalogPath());
+    if (!catalog)
+        return nullptr;
+    std::unique_ptr<CPersistentObjBase> restored = RestoreNewObject();
+    auto* node = dynamic_cast<TB_Node*>(restored.get());
+    if (!node)
+        return nullptr;
+    node->SetParent(catalog);
+    if (CatalogHoldsPath(*catalog, node->GetPath()))
+        return nullptr;
+    restored.release();
+    TB_Node* added = catalog->AddChild(node);
+    RefreshBrowser(catalog->GetDepth());
+    return std::make_unique<TB_DeleteNodeCommand>(*added, GetRootNode(), GetContext().IsScenePlanning(),
+                                                  GetContext().GetSceneID());
+}
+
+uint32_t TB_NewNodeCommand::GetMemoryCost() const
+{
+    return UT_StreamCommand::GetMemoryCost() + static_cast<uint32_t>(GetCatalogPath().str().size());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The template window's side of the bridge in the library's tests: the
+// calls the engine makes on the controller and the browser, in order, as
+// "synchronizeLocal <folder>", "synchronizeGlobal <folder>" and
+// "refreshColumn <column>" (a null folder is "<none>").
+
+#include <string>
+#include <vector>
+
+struct TemplateWindowCall {
+    void* target;
+    std::string what;
+};
+
+std::vector<TemplateWindowCall>& TemplateWindowCalls();
