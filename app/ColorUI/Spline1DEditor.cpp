@@ -219,7 +219,7 @@ void Spline1DEditor::awakeFromNib()
     if (m_type == kEditVelocity)
         unit = QStringLiteral("%");
     m_title->setText(unit);
-    setTitle(knownType ? PropertyBar_text(kEditedCurveRows[m_type].titleKey) : QString(),
+    setEditorTitle("FE_FunctionEditor", knownType ? PropertyBar_text(kEditedCurveRows[m_type].titleKey) : QString(),
              QString::fromUtf8(name.c_str()));
 
     m_curveTypeSwitch->setEnabled(IsScaleCurve(m_type));
@@ -238,15 +238,7 @@ void Spline1DEditor::awakeFromNib()
     default: least = QRectF(b.x(), b.y() + b.height() / 2 - 2, b.width(), 4); break;
     }
     m_view->updateFunction(b.united(least));
-    m_view->setStartFrame(float(m_startFrame));
-    m_view->setSelection(float(m_startFrame));
-    QWidget::setTabOrder(m_funcX, m_view);
-    m_view->setFocus();
-}
-
-void Spline1DEditor::setTitle(const QString& title, const QString& levelName)
-{
-    setWindowTitle(QStringLiteral("%1 - %2 (%3)").arg(PropertyBar_text("FE_FunctionEditor"), title, levelName));
+    showFromStart();
 }
 
 // ---- fields ----

@@ -37,7 +37,6 @@ public:
     void moveKeyPointTo(float value) override;
     void moveControlPoint(int handle, QPointF world, int constraint) override;
 
-    void setTitle(const QString& title, const QString& levelName);
     void loadReshapeImages();
     void setReshape(QAction* item);
     void updateControlValues(int keyNumber);

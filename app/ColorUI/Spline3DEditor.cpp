@@ -155,21 +155,13 @@ void Spline3DEditor::awakeFromNib()
         m_lockInTime->hide();
     }
     const char* titleKey = m_type == kEditMotionPath ? "FE_MotionPath" : m_type == kEditPivotPath ? "FE_PivotPoint" : "";
-    setTitle(PropertyBar_text(titleKey), QString::fromUtf8(name.c_str()));
+    setEditorTitle("FE_1DEditor", PropertyBar_text(titleKey), QString::fromUtf8(name.c_str()));
     if (QAbstractButton* button = m_dirButtonsMatrix->button(PathColumnOfAxis(m_curAxis)))
         button->setChecked(true);
 
     showAxisUnits();
     fitWorldToPath();
-    m_view->setStartFrame(float(m_startFrame));
-    m_view->setSelection(float(m_startFrame));
-    QWidget::setTabOrder(m_funcX, m_view);
-    m_view->setFocus();
-}
-
-void Spline3DEditor::setTitle(const QString& title, const QString& levelName)
-{
-    setWindowTitle(QStringLiteral("%1 - %2 (%3)").arg(PropertyBar_text("FE_1DEditor"), title, levelName));
+    showFromStart();
 }
 
 void Spline3DEditor::showAxisUnits()

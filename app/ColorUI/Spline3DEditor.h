@@ -40,7 +40,6 @@ public:
     void moveControlPoint(int, QPointF, int) override {}
     void onMoveKeyPoint() override;
 
-    void setTitle(const QString& title, const QString& levelName);
     // Takes the axis of the checked axis button.
     void onProjectionChanged();
     void onLockInTime();

@@ -209,3 +209,16 @@ void SplineEditorController::onRemovePoint(EditorView*)
     updateFunction();
     m_view->setSelection(x + float(m_startFrame));
 }
+
+void SplineEditorController::setEditorTitle(const char* editorKey, const QString& title, const QString& levelName)
+{
+    setWindowTitle(QStringLiteral("%1 - %2 (%3)").arg(PropertyBar_text(editorKey), title, levelName));
+}
+
+void SplineEditorController::showFromStart()
+{
+    m_view->setStartFrame(float(m_startFrame));
+    m_view->setSelection(float(m_startFrame));
+    QWidget::setTabOrder(m_funcX, m_view);
+    m_view->setFocus();
+}

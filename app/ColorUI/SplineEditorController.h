@@ -82,6 +82,12 @@ protected:
     }
     // Deletes the adapter when it is not the copy, then the copy.
     void releaseFunctions();
+    // The window's title: the editor's name (a text key), the curve's title
+    // and the element's name.
+    void setEditorTitle(const char* editorKey, const QString& title, const QString& levelName);
+    // The end of an editor's preparation: the curve shown from its start
+    // frame, selected there, the keyboard in the view.
+    void showFromStart();
 
     EditorView* m_view;
     QLabel* m_title;

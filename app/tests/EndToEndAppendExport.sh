@@ -18,26 +18,13 @@ PROJECT="$HOME/Holiday/Holiday.iMovieProject"
 BEFORE=$(cksum < "$PROJECT")
 
 start
-D=$(newproject Export) || fail 92
-focus "$D"
-set -- $(geometry "$D")
-CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
-pencil
-hline "$D" "$CX" "$CY"
-sleep 0.5
+linedproject Export || fail 92
 saved "Drawing - Export.zvpd"
 
 # File > Append to iMovie Project…: third from the bottom (above
 # Preferences… and Quit).
-focus "$D"
-xdotool mousemove --window "$D" 15 10 click 1
-popup >/dev/null || fail 94
-sleep 0.3
-xdotool key Up Up Up Return
-PANEL=$(window "Append to iMovie Project") || fail 92
-settle "$PANEL"
-focus "$PANEL"
-record panel "$(xdotool getwindowname "$PANEL")"
+filemenu 3 || fail 94
+panel "Append to iMovie Project" || fail 92
 shot "$PANEL" appendpanel
 # The project's folder typed and entered; the listing offers the project
 # alone (not the note beside it), as the screenshot shows; its name typed

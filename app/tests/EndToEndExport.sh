@@ -16,25 +16,12 @@ windowmanager
 DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 
 start
-D=$(newproject Export) || fail 92
-focus "$D"
-set -- $(geometry "$D")
-CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
-pencil
-hline "$D" "$CX" "$CY"
-sleep 0.5
+linedproject Export || fail 92
 
 # File > Export…: fifth from the bottom (above Export Flash Movie…, Append
 # to iMovie Project…, Preferences… and Quit).
-focus "$D"
-xdotool mousemove --window "$D" 15 10 click 1
-popup >/dev/null || fail 94
-sleep 0.3
-xdotool key Up Up Up Up Up Return
-PANEL=$(window "Export") || fail 92
-settle "$PANEL"
-focus "$PANEL"
-record panel "$(xdotool getwindowname "$PANEL")"
+filemenu 5 || fail 94
+panel "Export" || fail 92
 # The format pop-up is the first row of the accessory, 114 pixels above
 # the panel's bottom edge: opened, the keyboard's search takes the movie.
 set -- $(geometry "$PANEL")

@@ -17,27 +17,14 @@ windowmanager
 DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 
 start
-D=$(newproject Export) || fail 92
-focus "$D"
-set -- $(geometry "$D")
-CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
-pencil
-hline "$D" "$CX" "$CY"
-sleep 0.5
+linedproject Export || fail 92
 # Saved first, so that the movie is made of what the saved project holds.
 saved "Drawing - Export.zvpd"
 
 # File > Export Flash Movie…: fourth from the bottom (above Append to
 # iMovie Project…, Preferences… and Quit).
-focus "$D"
-xdotool mousemove --window "$D" 15 10 click 1
-popup >/dev/null || fail 94
-sleep 0.3
-xdotool key Up Up Up Up Return
-PANEL=$(window "${PANEL_TITLE:-Save As}") || fail 92
-settle "$PANEL"
-focus "$PANEL"
-record panel "$(xdotool getwindowname "$PANEL")"
+filemenu 4 || fail 94
+panel "${PANEL_TITLE:-Save As}" || fail 92
 shot "$PANEL" flashpanel
 # Options…, below the player check box, 61 pixels above the bottom edge.
 set -- $(geometry "$PANEL")

@@ -22,29 +22,14 @@ DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 # export: File > Export QuickTime Movie… with the keys of an open menu: the
 # item is sixth from the bottom (above the three other exports, Preferences…
 # and Quit), and Up from no selection starts at the bottom.
-export_movie() {
-  focus "$D"
-  xdotool mousemove --window "$D" 15 10 click 1
-  popup >/dev/null || fail 94
-  sleep 0.3
-  xdotool key Up Up Up Up Up Up Return
-}
+export_movie() { filemenu 6 || fail 94; }
 
 start
-D=$(newproject Export) || fail 92
-focus "$D"
-set -- $(geometry "$D")
-CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
-pencil
-hline "$D" "$CX" "$CY"
-sleep 0.5
+linedproject Export || fail 92
 
 # The panel confirmed with a typed name, the settings cancelled by Escape.
 export_movie
-PANEL=$(window "Save As") || fail 92
-settle "$PANEL"
-focus "$PANEL"
-record panel "$(xdotool getwindowname "$PANEL")"
+panel "Save As" || fail 92
 shot "$PANEL" panel
 xdotool key ctrl+a; xdotool type Cancelled; xdotool key Return
 S=$(window "QuickTime Movie Settings") || fail 92

@@ -192,6 +192,38 @@ newproject() {
   arranged "$_n"
   echo "$_n"
 }
+# linedproject <name>: a new project (see newproject) with a pencil line
+# through the centre of its canvas; sets $D, its drawing window, and $CX and
+# $CY, the centre.
+linedproject() {
+  D=$(newproject "$1") || return 1
+  focus "$D"
+  set -- $(geometry "$D")
+  CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
+  pencil
+  hline "$D" "$CX" "$CY"
+  sleep 0.5
+}
+# filemenu <rows>: the File menu of $D opened with the mouse, and its item
+# <rows> up from the bottom chosen with the keys (Up from no selection
+# starts at the bottom).
+filemenu() {
+  focus "$D"
+  xdotool mousemove --window "$D" 15 10 click 1
+  popup >/dev/null || return 1
+  sleep 0.3
+  for _u in $(seq "$1"); do xdotool key Up; done
+  xdotool key Return
+}
+# panel <title>: the window of that title once it is settled and focused;
+# sets $PANEL and records its name as "panel".
+panel() {
+  PANEL=$(window "$1") || return 1
+  settle "$PANEL"
+  focus "$PANEL"
+  record panel "$(xdotool getwindowname "$PANEL")"
+}
+
 # hline <id> <x> <y>: a pencil line from 80 pixels left of the point to 80
 # right of it, in small steps as a hand moves.
 hline() {

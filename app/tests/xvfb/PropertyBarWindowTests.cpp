@@ -980,17 +980,17 @@ std::vector<uint8_t> CurveBytesOf(const CFunctionBase* curve)
     return WrittenBytes(*archive);
 }
 
-// Runs `drive` on the value curve editor that the tab's edit button opens,
-// inside the editor's modal session. A fatal failure in `drive` cancels
-// the session, so that the click returns.
-bool DriveValueEditor(Spline1DTabView* tab, const std::function<void(Spline1DEditor&)>& drive)
+// Runs `drive` on the curve editor that the tab's edit button opens, inside
+// the editor's modal session. A fatal failure in `drive` cancels the
+// session, so that the click returns.
+template <class Editor, class Tab> bool DriveEditor(Tab* tab, const std::function<void(Editor&)>& drive)
 {
     bool driven = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* editor = qobject_cast<Spline1DEditor*>(window);
+            auto* editor = qobject_cast<Editor*>(window);
             if (driven || !editor || !editor->isVisible())
                 continue;
             driven = true;
@@ -1005,6 +1005,11 @@ bool DriveValueEditor(Spline1DTabView* tab, const std::function<void(Spline1DEdi
     poll.start();
     QTest::mouseClick(tab->editButton(), Qt::LeftButton);
     return driven;
+}
+
+bool DriveValueEditor(Spline1DTabView* tab, const std::function<void(Spline1DEditor&)>& drive)
+{
+    return DriveEditor<Spline1DEditor>(tab, drive);
 }
 
 // Types into a field of the editor and confirms with Return.
@@ -1336,30 +1341,9 @@ void LockEveryKey(C3DFunction* path)
     }
 }
 
-// Runs `drive` on the path curve editor that the tab's edit button opens,
-// inside its modal session; a fatal failure cancels the session.
 bool DrivePathEditor(Spline3DTabView* tab, const std::function<void(Spline3DEditor&)>& drive)
 {
-    bool driven = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* editor = qobject_cast<Spline3DEditor*>(window);
-            if (driven || !editor || !editor->isVisible())
-                continue;
-            driven = true;
-            poll.stop();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
-            drive(*editor);
-            if (::testing::Test::HasFatalFailure())
-                editor->onCancel();
-            return;
-        }
-    });
-    poll.start();
-    QTest::mouseClick(tab->editButton(), Qt::LeftButton);
-    return driven;
+    return DriveEditor<Spline3DEditor>(tab, drive);
 }
 
 // The widget point where the editor's view draws key n.
