@@ -299,6 +299,12 @@ function(quenlo_add_fuzzers library)
     endforeach()
     # Readers of files get their files a scratch folder (ScratchFolder.h).
     target_link_libraries(${exe} PRIVATE ${library} ${whole_deps} ScratchFolder)
+    # The template library's node icons call the window system's images from
+    # deep in the document model, and a fuzzer links no window system: the
+    # recording images close the link (the stand-ins bring them already).
+    if(NOT "NSWrappersTesting" IN_LIST ARG_DEPS)
+      target_sources(${exe} PRIVATE $<TARGET_OBJECTS:RecordingImages>)
+    endif()
     add_dependencies(fuzzers ${exe})
     # libFuzzer adds what it finds to the first corpus folder: that one is
     # kept per user (QUENLO_FUZZ_CORPUS), so the seeds in the source tree
