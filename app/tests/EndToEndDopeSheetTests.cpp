@@ -107,4 +107,39 @@ TEST(EndToEndDopeSheet, MenusKeysAndDialogsEditTheSheetAndTheSavedProjectKeepsEv
     EXPECT_LT(besideCell[2] - besideCell[0], 10) << "the cell beside it does not";
 }
 
+// Cells dragged between the timeline and the sheet in scene planning
+// (EndToEndTimelineSheetDrag.sh): the sheet's cells dropped with Option on
+// the timeline move, the timeline's bar dropped on the sheet is copied, and
+// one undo takes either drag back on both sides.
+TEST(EndToEndDopeSheet, CellsDraggedBetweenTimelineAndSheetAreOneUndoStep)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndTimelineSheetDrag.sh"), 0);
+
+    const std::map<std::string, std::string> typed = SavedProjectSheet(home / "typed.zvpd");
+    ASSERT_EQ(typed.at("order"), "Drawing 2 Drawing");
+    ASSERT_EQ(typed.at("Drawing"), "1 2 3 4");
+    ASSERT_EQ(typed.at("Drawing 2"), "");
+
+    // Moved: Drawing's cells gone, Drawing 2 holds four drawings from the
+    // frame it was dropped on.
+    std::map<std::string, std::string> moved = SavedProjectSheet(home / "moved.zvpd");
+    EXPECT_EQ(moved["Drawing"].find_first_not_of(". "), std::string::npos) << moved["Drawing"];
+    EXPECT_EQ(Numbers(moved["Drawing 2"]).size(), 4u) << moved["Drawing 2"];
+
+    // Copied: Drawing keeps its cells, Drawing 2 gains four.
+    std::map<std::string, std::string> copied = SavedProjectSheet(home / "copied.zvpd");
+    EXPECT_EQ(copied["Drawing"], "1 2 3 4");
+    EXPECT_EQ(Numbers(copied["Drawing 2"]).size(), 4u) << copied["Drawing 2"];
+
+    // One undo after each drag: the sheet as typed, both elements.
+    for (const char* step : {"moveundone", "copyundone"}) {
+        std::map<std::string, std::string> undone = SavedProjectSheet(home / (std::string(step) + ".zvpd"));
+        EXPECT_EQ(undone["Drawing"], "1 2 3 4") << step;
+        EXPECT_EQ(undone["Drawing 2"], "") << step;
+    }
+}
+
 } // namespace

@@ -100,6 +100,14 @@ xdotool mouseup 1; sleep 0.5
 F=$(window "Timeline - .* - Frame ([2-9]|[1-9][0-9]+)") || fail 92
 record frame "$(xdotool getwindowname "$F")"
 shot "$T" timeline-ruler
+# The scene's current frame moved with it: the camera view's previous-frame
+# button steps back from there, and the timeline's title follows.
+FRAME=$(xdotool getwindowname "$F" | sed 's/.* - Frame //')
+focus "$C"
+xdotool mousemove --window "$C" 141 38 click 1
+window "Timeline - .* - Frame $((FRAME - 1))" >/dev/null || fail 92
+record stepped "$((FRAME - 1))"
+focus "$T"
 
 # The eye over the boxes: a click hides all, a second shows all again.
 xdotool mousemove --window "$T" 11 "$RULERY"; sleep 0.2

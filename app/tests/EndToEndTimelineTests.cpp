@@ -115,6 +115,9 @@ TEST(EndToEndTimeline, RowsBarsRulerEyeAndPegEdgeByMouse)
     std::smatch frame;
     ASSERT_TRUE(std::regex_match(title, frame, std::regex("Timeline - .* - Frame ([0-9]+)"))) << title;
     EXPECT_GT(std::stoi(frame[1]), 1) << title;
+    // The camera view's previous-frame button stepped back from that frame:
+    // the drag set the scene's own current frame, not only the timeline's.
+    EXPECT_EQ(home.Records()["stepped"], std::to_string(std::stoi(frame[1]) - 1));
 
     // The eye: every box cleared, then every box checked again.
     const EndToEndImage hidden = EndToEndImage::Read(home / "timeline-hidden.ppm");

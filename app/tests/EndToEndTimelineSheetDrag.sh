@@ -1,0 +1,119 @@
+# Cells dragged between the timeline and the exposure sheet in scene
+# planning, by mouse, with a window manager as on a desktop: the sheet's
+# cells dropped with Option on the timeline's tracks move there, the
+# timeline's bar dropped on the sheet is copied (the sheet copies what comes
+# from elsewhere), and one undo takes back either drag on both sides.
+# Sourced by EndToEndDopeSheetTests.cpp with:
+#   $Q    the program      $OUT  where projects and screenshots go
+# After each step the project is saved and copied to $OUT/<step>.zvpd.
+# Exit codes: 90 no start window, 91 the program did not quit, 92 a window
+# never came, 93 no window manager, 94 a menu never opened, 95 a save never
+# showed in the title.
+
+. "$DRIVER"
+windowmanager
+
+CAMERA="Camera View - Drag.zvpd"
+DRAWING="Drawing - Drag.zvpd"
+SHEET="Exposure Sheet - Scene-1"
+# The sheet's cell <column> <row> (columns 100 wide after the row numbers,
+# rows 22 high); the timeline's rows of 18 points under the ruler, its
+# frames 13 points wide from x 272.
+cellx() { echo $((100 + 100 * $1)); }
+celly() { echo $((75 + 22 * $1)); }
+rowy() { echo $((54 + 18 * $1)); }
+framex() { echo $((272 + 13 * $1 + 6)); }
+
+# planning: scene planning by its key, the timeline and the sheet side by
+# side ($T and $S).
+planning() {
+  xdotool key 0
+  C=$(window "$CAMERA") || fail 92
+  settle "$C"
+  T=$(window "Timeline - .* - Frame 1") || fail 92
+  S=$(window "$SHEET") || fail 92
+  xdotool windowmove "$T" 0 0; xdotool windowsize "$T" 620 360; settle "$T"
+  xdotool windowmove "$S" 640 0; xdotool windowsize "$S" 620 700; settle "$S"
+}
+# step <window title> <name>: saves from that window (a cell's editor that
+# has just closed may still hold the keys), keeps a copy of the project.
+step() {
+  _doc=$(window "$1\\*") || fail 95
+  focus "$_doc"
+  saved "$1"
+  cp -r "$OUT/Drag.zvpd" "$OUT/$2.zvpd"
+}
+# drag <from window> <x> <y> <to window> <x> <y> <key or ""> <shot>: a press, a few moves
+# until the drag has started, the key (if any) pressed only then (a window
+# manager takes Alt with a press for itself), moves over the target, release;
+# <shot> names the screenshot taken before the release.
+drag() {
+  # Both windows above the camera view, which the sheet's left edge shares.
+  xdotool windowraise "$4"; focus "$1"
+  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
+  xdotool mousedown 1
+  for _d in 4 8 14 20; do xdotool mousemove --window "$1" $(($2 - _d)) $(($3 + _d)); sleep 0.1; done
+  [ -n "$7" ] && xdotool keydown "$7"
+  sleep 0.2
+  for _k in 5 4 3 2 1 0; do xdotool mousemove --window "$4" $(($5 - 4 * _k)) $(($6 - 2 * _k)); sleep 0.15; done
+  shot "$4" "$8" screen
+  xdotool mouseup 1; sleep 0.2
+  [ -n "$7" ] && xdotool keyup "$7"
+  sleep 0.5
+}
+
+start
+focus "$W"
+xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
+xdotool key ctrl+a; xdotool type Drag; xdotool key Return
+D=$(window "$DRAWING") || fail 92
+arranged "$D"
+settle "$D"
+focus "$D"
+planning
+
+# A second drawing element from the timeline's menu: the outline lists
+# Drawing 2, Drawing and the camera; the sheet Drawing 2 then Drawing.
+focus "$T"
+xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool click 3; popup >/dev/null || fail 94
+xdotool key Down Down Return; nopopup
+# Drawings 1 to 4 typed into Drawing's first four cells.
+focus "$S"
+for r in 0 1 2 3; do
+  xdotool mousemove --window "$S" "$(cellx 1)" "$(celly $r)" click --repeat 2 --delay 80 1
+  sleep 0.5
+  xdotool type "$((r + 1))"; xdotool key Return
+  sleep 0.3
+done
+step "$CAMERA" typed
+
+# The four cells selected in the sheet and dropped with Option on Drawing 2's
+# track at frame 9: a move.
+xdotool mousemove --window "$S" "$(cellx 1)" "$(celly 0)" click 1; sleep 0.3
+xdotool keydown shift; xdotool mousemove --window "$S" "$(cellx 1)" "$(celly 3)" click 1; xdotool keyup shift
+sleep 0.3
+drag "$S" "$(cellx 1)" "$(celly 1)" "$T" "$(framex 8)" "$(rowy 0)" alt sheet-dragging
+shot "$S" sheet-moved
+step "$CAMERA" moved
+
+# One undo takes the move back on both sides. Sheet edits remember the
+# drawing side of the scene: the undo shows the drawing window.
+focus "$S"
+xdotool key ctrl+z
+step "$DRAWING" moveundone
+
+# Back in scene planning, Drawing's bar on the timeline dropped on Drawing
+# 2's seventh cell in the sheet: a copy.
+D=$(window "$DRAWING") || fail 92
+focus "$D"
+planning
+focus "$T"
+drag "$T" "$(framex 1)" "$(rowy 1)" "$S" "$(cellx 0)" "$(celly 6)" "" timeline-dragging
+shot "$S" sheet-copied
+step "$CAMERA" copied
+
+focus "$S"
+xdotool key ctrl+z
+step "$DRAWING" copyundone
+quit
