@@ -1,7 +1,10 @@
 #include "Responder/NSApplicationRef.h"
 
+#include "Objects/NSObjectRef.h"
 #include "Responder/NSResponder.h"
 #include "Responder/NSValidatedUserInterfaceItem.h"
+
+#include <iostream>
 
 namespace {
 
@@ -11,7 +14,28 @@ NSResponderChainProvider& InstalledChainProvider()
     return provider;
 }
 
+NSExceptionReporter& InstalledExceptionReporter()
+{
+    static NSExceptionReporter reporter;
+    return reporter;
+}
+
+void NSApplicationRef_report(const std::string& text)
+{
+    if (InstalledExceptionReporter())
+        InstalledExceptionReporter()(text);
+    else
+        std::cerr << text << std::endl;
+}
+
 } // namespace
+
+NSExceptionReporter NSApplicationRef_setExceptionReporter(NSExceptionReporter reporter)
+{
+    NSExceptionReporter previous = std::move(InstalledExceptionReporter());
+    InstalledExceptionReporter() = std::move(reporter);
+    return previous;
+}
 
 NSResponderChainProvider NSApplicationRef_setResponderChainProvider(NSResponderChainProvider provider)
 {
@@ -42,7 +66,14 @@ NSResponder* NSApplicationRef_targetForAction(
 bool NSApplicationRef_sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
 {
     NSResponder* receiver = NSApplicationRef_targetForAction(action, target, sender);
-    return receiver && receiver->performAction(action, sender);
+    if (!receiver)
+        return false;
+    try {
+        return receiver->performAction(action, sender);
+    } catch (const NSInternalInconsistencyException& assertion) {
+        NSApplicationRef_report(assertion.what());
+        return false;
+    }
 }
 
 bool NSValidatedUserInterfaceItemRef_validate(NSValidatedUserInterfaceItem* item, NSResponder* target)

@@ -23,8 +23,15 @@ std::vector<NSResponder*> NSApplicationRef_responderChain();
 // the first member of the chain that answers it, or null.
 NSResponder* NSApplicationRef_targetForAction(
     const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
-// Sends the action to that receiver; false when there is none.
+// Sends the action to that receiver; false when there is none. An
+// interface assertion (NSInternalInconsistencyException) raised by the
+// action ends there: it is reported, the action counts as not performed,
+// and it never unwinds through the toolkit's event loop.
 bool NSApplicationRef_sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender);
+// Where those reports go (the assertion's text); an empty reporter restores
+// standard error. Answers the one it replaces.
+using NSExceptionReporter = std::function<void(const std::string& text)>;
+NSExceptionReporter NSApplicationRef_setExceptionReporter(NSExceptionReporter reporter);
 
 // Whether the item is enabled, for controls outside menus and for menu
 // items alike: no receiver for its action, or a receiver that does not

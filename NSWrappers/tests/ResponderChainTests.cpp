@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,29 @@ TEST_F(ChainFixture, TheFirstResponderThatAnswersReceivesTheAction)
     EXPECT_EQ(engineRuns, 1);
     EXPECT_EQ(NSApplicationRef_targetForAction("onSave:", view, nullptr), nullptr);
     EXPECT_FALSE(NSApplicationRef_sendAction("onUnknown:", nullptr, nullptr));
+}
+
+TEST_F(ChainFixture, AnAssertionRaisedByAnActionEndsInTheRoutingLayer)
+{
+    NamedResponder* page = rs.make("page");
+    page->addAction("onDelete:", [](NSValidatedUserInterfaceItem*) {
+        throw NSInternalInconsistencyException("Invalid parameter not satisfying: _curSel >= 0");
+    });
+    page->addAction("onFail:", [](NSValidatedUserInterfaceItem*) { throw std::runtime_error("disk full"); });
+    chain = {page};
+    std::vector<std::string> reports;
+    NSExceptionReporter previous =
+        NSApplicationRef_setExceptionReporter([&](const std::string& text) { reports.push_back(text); });
+
+    // Reported once, not performed, and nothing unwinds past the call.
+    EXPECT_FALSE(NSApplicationRef_sendAction("onDelete:", nullptr, nullptr));
+    EXPECT_FALSE(NSApplicationRef_sendAction("onDelete:", page, nullptr));
+    EXPECT_EQ(reports, std::vector<std::string>(2, "Invalid parameter not satisfying: _curSel >= 0"));
+    // Only the interface's assertions end there; other failures are the
+    // caller's to handle.
+    EXPECT_THROW(NSApplicationRef_sendAction("onFail:", nullptr, nullptr), std::runtime_error);
+    EXPECT_EQ(reports.size(), 2u);
+    NSApplicationRef_setExceptionReporter(std::move(previous));
 }
 
 TEST_F(ChainFixture, ValidationOfControls)

@@ -2,8 +2,10 @@
 
 #include "ColorUI/CUI_MaxSlider.h"
 #include "ColorUI/PenSizeMatrix.h"
+#include "ColorUI/RoutedCommands.h"
 
 #include "Notifications/NSNotificationCenterRef.h"
+#include "Shell/ShellAssertion.h"
 #include "Pen/CPenStyle.h"
 #include "Pens/CPenStyleEditorViewImp.h"
 #include "Pens/PenSizeMatrixImp.h"
@@ -53,10 +55,23 @@ QString PenText(const char* key)
     return QString::fromUtf8(UT_String::Localized(key, "ColorUI").c_str());
 }
 
-}
+constexpr const char* kNewPen = "onNewPen:";
+constexpr const char* kDeletePen = "onDeletePen:";
+constexpr const char* kRenamePen = "onRenamePen:";
+
+} // namespace
 
 CPenStyleEditorView::CPenStyleEditorView(QWidget* parent) : QWidget(parent)
 {
+    // The preset commands go through the routing layer like every other one.
+    m_commands = new RoutedCommands([this](const std::string& action) {
+        return action == kNewPen      ? canAddPen()
+               : action == kDeletePen ? canDeletePen()
+                                      : action == kRenamePen && canRenamePen();
+    });
+    m_commands->add(kNewPen, [this] { addPenSize(); });
+    m_commands->add(kDeletePen, [this] { removePenSize(); });
+    m_commands->add(kRenamePen, [this] { onRenamePen(); });
     setObjectName("CPenStyleEditorView");
     m_imp = PenStyleEditorImp_create(this);
     m_min = PenStyleEditorImp_getMin(m_imp);
@@ -88,9 +103,9 @@ CPenStyleEditorView::CPenStyleEditorView(QWidget* parent) : QWidget(parent)
     m_buttonMenu->setText(QString::fromUtf8("\u2699"));
     m_buttonMenu->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_buttonMenu);
-    m_menu->addAction(PenText("CUI_NewPenMenu"), this, [this] { addPenSize(); })->setObjectName("NewPen");
-    m_menu->addAction(PenText("CUI_DeletePenMenu"), this, [this] { removePenSize(); })->setObjectName("DeletePen");
-    m_menu->addAction(PenText("CUI_RenamePenMenu"), this, [this] { onRenamePen(); })->setObjectName("RenamePen");
+    m_menu->addAction(PenText("CUI_NewPenMenu"), this, [this] { send(kNewPen); })->setObjectName("NewPen");
+    m_menu->addAction(PenText("CUI_DeletePenMenu"), this, [this] { send(kDeletePen); })->setObjectName("DeletePen");
+    m_menu->addAction(PenText("CUI_RenamePenMenu"), this, [this] { send(kRenamePen); })->setObjectName("RenamePen");
     m_buttonMenu->setMenu(m_menu);
     m_scrollView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { validateMenu(); });
@@ -130,8 +145,8 @@ CPenStyleEditorView::CPenStyleEditorView(QWidget* parent) : QWidget(parent)
     connect(m_sliderMin, &QSlider::valueChanged, this, [this](int v) { minSliderChanged(v); });
     connect(m_sliderMax, &QSlider::valueChanged, this, [this](int v) { maxSliderChanged(v); });
     connect(m_sliderSmooth, &QSlider::valueChanged, this, [this](int v) { smoothSliderChanged(v); });
-    connect(m_buttonAdd, &QPushButton::clicked, this, [this] { addPenSize(); });
-    connect(m_buttonRemove, &QPushButton::clicked, this, [this] { removePenSize(); });
+    connect(m_buttonAdd, &QPushButton::clicked, this, [this] { send(kNewPen); });
+    connect(m_buttonRemove, &QPushButton::clicked, this, [this] { send(kDeletePen); });
     m_matrix->action = [this] { penSelChanged(); };
     m_matrix->sizeEdited = [this](int attribute, int value) {
         if (attribute == PenSizeMatrix::kMin)
@@ -153,6 +168,17 @@ CPenStyleEditorView::~CPenStyleEditorView()
 {
     NSNotificationCenterRef::defaultCenter().removeObserver(m_releaseObserver);
     PenStyleEditorImp_delete(m_imp);
+    m_commands->release();
+}
+
+bool CPenStyleEditorView::send(const char* action)
+{
+    return m_commands->send(action);
+}
+
+bool CPenStyleEditorView::validate(const char* action)
+{
+    return m_commands->validate(action);
 }
 
 bool CPenStyleEditorView::eventFilter(QObject* watched, QEvent* event)
@@ -206,9 +232,9 @@ void CPenStyleEditorView::updateUI(bool full)
     m_sliderMax->setValue(m_max);
     m_sliderSmooth->setValue(m_smooth);
     const bool full_mode = m_enabled && m_hasDocument;
-    m_buttonAdd->setEnabled(full_mode);
+    m_buttonAdd->setEnabled(full_mode && validate(kNewPen));
     m_buttonMenu->setEnabled(full_mode);
-    m_buttonRemove->setEnabled(full_mode && m_matrix->count() > 1);
+    m_buttonRemove->setEnabled(full_mode && validate(kDeletePen));
     m_disableNotification = false;
     m_matrix->update();
 }
@@ -297,9 +323,10 @@ void CPenStyleEditorView::addPenSize()
 void CPenStyleEditorView::removePenSize()
 {
     m_curSel = m_matrix->selection();
-    // The menu and the button are off without a selection; a call that
-    // still comes removes nothing.
-    if (m_curSel < 0 || m_matrix->count() <= 1)
+    // The menu and the button are off without a selection: a call that still
+    // comes is the caller's mistake, and removes nothing.
+    ShellAssertParameter(m_curSel >= 0, "_curSel >= 0");
+    if (m_matrix->count() <= 1)
         return;
     PenStyleEditorImp_deletePen(m_imp, m_matrix->impRef()->GetPen(m_curSel));
 }
@@ -327,9 +354,9 @@ bool CPenStyleEditorView::canRenamePen() const
 void CPenStyleEditorView::validateMenu()
 {
     const auto actions = m_menu->actions();
-    actions[0]->setEnabled(canAddPen());
-    actions[1]->setEnabled(canDeletePen());
-    actions[2]->setEnabled(canRenamePen());
+    actions[0]->setEnabled(validate(kNewPen));
+    actions[1]->setEnabled(validate(kDeletePen));
+    actions[2]->setEnabled(validate(kRenamePen));
 }
 
 void CPenStyleEditorView::onUpdatePenstyleEditor(int mode, int minSize, int maxSize, int smooth)

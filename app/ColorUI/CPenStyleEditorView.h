@@ -11,6 +11,7 @@ class CPenStyleEditorViewImp;
 class CUI_MaxSlider;
 class PenSizeMatrix;
 class PenStyleView;
+class RoutedCommands;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -76,6 +77,10 @@ private:
     void typedSize(int which, int value);
     void slidSize(int which, int value);
     void validateMenu();
+    // Sends or validates one of the preset commands through the routing layer.
+    bool send(const char* action);
+    bool validate(const char* action);
+    RoutedCommands* m_commands = nullptr;
 
     int m_min = 3;
     int m_max = 12;

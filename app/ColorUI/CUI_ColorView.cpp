@@ -4,6 +4,7 @@
 #include "ColorUI/CUI_ColorPanel.h"
 #include "ColorUI/CUI_RenameController.h"
 #include "ColorUI/CUI_TintOffsetController.h"
+#include "ColorUI/RoutedCommands.h"
 
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -75,6 +78,7 @@ constexpr MenuItem kMenuItems[] = {
 
 CUI_ColorView::CUI_ColorView(QWidget* parent) : QWidget(parent), m_imp(new CUI_PaletteEditorImp(this))
 {
+    m_commands = new RoutedCommands([this](const std::string& action) { return validate(QString::fromStdString(action)); });
     setObjectName("CUI_ColorView");
     m_paletteName = new QComboBox(this);
     m_paletteName->setObjectName("PaletteName");
@@ -116,10 +120,10 @@ CUI_ColorView::CUI_ColorView(QWidget* parent) : QWidget(parent), m_imp(new CUI_P
 
     connect(m_paletteName, &QComboBox::activated, this, [this] { onSelchangePaletteName(); });
     connect(m_paletteStyleName, &QComboBox::activated, this, [this] { onSelchangePaletteTypeName(); });
-    connect(m_buttonAddColor, &QPushButton::clicked, this, [this] { onAddColor(); });
-    connect(m_buttonRemoveColor, &QPushButton::clicked, this, [this] { onRemoveColor(); });
-    connect(m_buttonShowColorPicker, &QPushButton::clicked, this, [this] { onShowPickerEdit(m_matrix); });
-    connect(m_buttonShowHideText, &QPushButton::clicked, this, [this] { onHideText(); });
+    connect(m_buttonAddColor, &QPushButton::clicked, this, [this] { m_commands->send("onAddColor"); });
+    connect(m_buttonRemoveColor, &QPushButton::clicked, this, [this] { m_commands->send("onRemoveColor"); });
+    connect(m_buttonShowColorPicker, &QPushButton::clicked, this, [this] { m_commands->send("onShowPickerEdit"); });
+    connect(m_buttonShowHideText, &QPushButton::clicked, this, [this] { m_commands->send("onHideText"); });
     m_matrix->setAction([this] { onSelChange(); });
     m_scrollView->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_scrollView->viewport(), &QWidget::customContextMenuRequested, this,
@@ -157,6 +161,7 @@ CUI_ColorView::~CUI_ColorView()
 {
     NSNotificationCenterRef::defaultCenter().removeObserver(m_offsetObserver);
     NSNotificationCenterRef::defaultCenter().removeObserver(m_blendObserver);
+    m_commands->release();
     delete m_imp;
 }
 
@@ -170,38 +175,32 @@ void CUI_ColorView::buildMenu()
         QAction* action = m_colorMenu->addAction(QString::fromStdString(ColorText(item.titleKey)));
         action->setObjectName(item.action);
         const std::string name = item.action;
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (!validate(QString::fromStdString(name)))
-                return;
-            if (name == "onAddPalette")
-                onPaletteChange(CUI_PaletteEditorImp::kAddPalette);
-            else if (name == "onDeleteClone")
-                onPaletteChange(CUI_PaletteEditorImp::kDeleteFlavour);
-            else if (name == "onClonePalette")
-                onPaletteChange(CUI_PaletteEditorImp::kDuplicateFlavour);
-            else if (name == "onCopyPalette")
-                onPaletteChange(CUI_PaletteEditorImp::kDuplicatePalette);
-            else if (name == "onDeletePalette")
-                onPaletteChange(CUI_PaletteEditorImp::kDeletePalette);
-            else if (name == "onRenamePalette")
-                onRenamePalette();
-            else if (name == "onRenameFlavour")
-                onRenameFlavour();
-            else if (name == "onTintOffsetDlg")
-                onTintOffsetDlg();
-            else if (name == "onTintBlendDlg")
-                onTintBlendDlg();
-            else if (name == "onHideText")
-                onHideText();
-            else if (name == "onAutomaticRecovery")
-                onAutomaticRecovery();
-        });
+        connect(action, &QAction::triggered, this, [this, name] { m_commands->send(name); });
     }
+    // The menu's commands; the buttons send theirs the same way.
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"onAddPalette", [this] { onPaletteChange(CUI_PaletteEditorImp::kAddPalette); }},
+        {"onDeleteClone", [this] { onPaletteChange(CUI_PaletteEditorImp::kDeleteFlavour); }},
+        {"onClonePalette", [this] { onPaletteChange(CUI_PaletteEditorImp::kDuplicateFlavour); }},
+        {"onCopyPalette", [this] { onPaletteChange(CUI_PaletteEditorImp::kDuplicatePalette); }},
+        {"onDeletePalette", [this] { onPaletteChange(CUI_PaletteEditorImp::kDeletePalette); }},
+        {"onRenamePalette", [this] { onRenamePalette(); }},
+        {"onRenameFlavour", [this] { onRenameFlavour(); }},
+        {"onTintOffsetDlg", [this] { onTintOffsetDlg(); }},
+        {"onTintBlendDlg", [this] { onTintBlendDlg(); }},
+        {"onHideText", [this] { onHideText(); }},
+        {"onAutomaticRecovery", [this] { onAutomaticRecovery(); }},
+        {"onAddColor", [this] { onAddColor(); }},
+        {"onRemoveColor", [this] { onRemoveColor(); }},
+        {"onShowPickerEdit", [this] { onShowPickerEdit(m_matrix); }},
+    };
+    for (const auto& [name, run] : commands)
+        m_commands->add(name, run);
     connect(m_colorMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : m_colorMenu->actions()) {
             if (action->isSeparator())
                 continue;
-            action->setEnabled(validate(action->objectName()));
+            action->setEnabled(m_commands->validate(action->objectName().toStdString()));
             if (action->objectName() == "onHideText")
                 action->setText(QString::fromStdString(
                     ColorText(m_imp->GetShowNames() ? "CUI_HideNameMenu" : "CUI_ShowNameMenu")));
@@ -362,8 +361,8 @@ void CUI_ColorView::enableControls(bool flag)
 
 void CUI_ColorView::onUpdateButtonUI()
 {
-    m_buttonAddColor->setEnabled(m_imp->GetPaletteCount() > 0);
-    m_buttonRemoveColor->setEnabled(m_matrix->selection() >= 0 && m_matrix->count() > 1);
+    m_buttonAddColor->setEnabled(m_commands->validate("onAddColor"));
+    m_buttonRemoveColor->setEnabled(m_commands->validate("onRemoveColor"));
 }
 
 CUI_ColorViewImp* CUI_ColorView::impRef() const

@@ -22,6 +22,8 @@ class QToolButton;
 // remove colours, to open the colour panel and to show the colour names,
 // and the palette commands menu. Choosing a swatch makes its colour the one
 // the painting tools use.
+class RoutedCommands;
+
 class CUI_ColorView : public QWidget,
                       public CUI_ColorViewBridge,
                       public CUI_ColorMatrixOwner,
@@ -110,6 +112,8 @@ private:
     QPushButton* m_buttonShowHideText;
     QToolButton* m_buttonMenu;
     QMenu* m_colorMenu;
+    // The page's commands, sent and validated through the routing layer.
+    RoutedCommands* m_commands = nullptr;
     bool m_filling = false;
     uint64_t m_offsetObserver = 0;
     uint64_t m_blendObserver = 0;

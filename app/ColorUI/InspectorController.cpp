@@ -6,6 +6,7 @@
 #include "Document/CCorvaneDocImp.h"
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ClassRegistry.h"
+#include "Shell/ShellAssertion.h"
 #include "String/UT_String.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <typeinfo>
 
 namespace {
 
@@ -83,6 +86,10 @@ void InspectorController::windowDidLoad()
 
 void InspectorController::setDocument(ShellDocument* document)
 {
+    // The pages edit a project's palettes and pens: any other kind of
+    // document is the caller's mistake.
+    ShellAssertParameter(!document || typeid(*document) == typeid(CCorvaneDoc),
+                         "!document || [document class] == [CCorvaneDoc class]");
     KivoWindowController::setDocument(document);
     if (InspectorWindow* w = inspector())
         w->setWorkingDoc(DocumentSet(document));

@@ -15,6 +15,7 @@
 #include "Notifications/NSNotificationCenterRef.h"
 #include "Pegs/AS_PegLevelObj.h"
 #include "Shell/CCorvaneDoc.h"
+#include "Shell/ProjectDocumentController.h"
 #include "Shell/UT_ShellHooks.h"
 #include "String/UT_String.h"
 

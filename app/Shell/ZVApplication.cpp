@@ -245,11 +245,9 @@ bool ZVApplication::notify(QObject* receiver, QEvent* event)
 
 bool ZVApplication::sendAction(const std::string& action, NSResponder* target, NSValidatedUserInterfaceItem* sender)
 {
-    bool performed = false;
-    if (target && target->respondsToAction(action))
-        performed = target->performAction(action, sender);
-    else
-        performed = NSApplicationRef_sendAction(action, nullptr, sender);
+    // A target that does not answer the action leaves it to the chain.
+    const bool performed =
+        NSApplicationRef_sendAction(action, target && target->respondsToAction(action) ? target : nullptr, sender);
     requestUpdate();
     noteDidUpdate();
     return performed;

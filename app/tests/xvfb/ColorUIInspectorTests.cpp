@@ -20,11 +20,14 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Interface/MessagePanel.h"
+#include "Objects/NSObjectRef.h"
 #include "Pen/CPenStyle.h"
 #include "Pen/CPenStyleList.h"
 #include "Pen/GR_PenStyleObservable.h"
 #include "Pens/PenSizeMatrixImp.h"
 #include "Project/CAnimationSetObj.h"
+#include "Responder/NSApplicationRef.h"
+#include "Shell/ShellDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,59 @@ TEST_F(PenPage, PresetsAreAddedRenamedInPlaceAndDeletedAtTheirPlace)
     EXPECT_EQ(presets().GetPen(2), first);
     EXPECT_EQ(presets().GetPen(5)->name.str(), twin);
     EXPECT_EQ(list->selection(), 5);
+}
+
+// With no preset selected the delete command is unavailable on the button
+// and in the menu; a delete that still comes is refused by the interface's
+// assertion, which the routing layer reports, and removes nothing.
+TEST_F(PenPage, DeletingWithNoPresetSelectedIsAnAssertionTheRoutingLayerReports)
+{
+    view->penSizeMatrix()->setSelection(-1);
+    view->penSelChanged();
+    const size_t count = presets().GetCount();
+    const std::string undoTitle = history().GetUndoTitle().str();
+    QPushButton* remove = view->findChild<QPushButton*>("RemovePenSize");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+    QAction* item = view->penMenu()->findChild<QAction*>("DeletePen");
+    ASSERT_NE(item, nullptr);
+    emit view->penMenu()->aboutToShow();
+    EXPECT_FALSE(item->isEnabled());
+
+    try {
+        view->removePenSize();
+        FAIL() << "no assertion";
+    } catch (const NSInternalInconsistencyException& e) {
+        EXPECT_STREQ(e.what(), "Invalid parameter not satisfying: _curSel >= 0");
+    }
+    std::vector<std::string> reports;
+    NSExceptionReporter previous =
+        NSApplicationRef_setExceptionReporter([&](const std::string& text) { reports.push_back(text); });
+    item->setEnabled(true);
+    item->trigger();
+    NSApplicationRef_setExceptionReporter(std::move(previous));
+    EXPECT_EQ(reports, std::vector<std::string>{"Invalid parameter not satisfying: _curSel >= 0"});
+    EXPECT_EQ(presets().GetCount(), count);
+    EXPECT_EQ(history().GetUndoTitle().str(), undoTitle);
+}
+
+// The inspector edits a project's palettes and pens: a document of another
+// class is refused before anything is shown.
+TEST(InspectorDocument, ADocumentOfAnotherClassIsTheCallersMistake)
+{
+    struct OtherDocument : ShellDocument {
+        QString displayName() const override { return "Other"; }
+    } other;
+    InspectorController controller;
+    try {
+        controller.setDocument(&other);
+        FAIL() << "no assertion";
+    } catch (const NSInternalInconsistencyException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Invalid parameter not satisfying: !document || [document class] == [CCorvaneDoc class]");
+    }
+    EXPECT_EQ(controller.document(), nullptr);
+    controller.setDocument(nullptr);
 }
 
 namespace {
