@@ -15,6 +15,7 @@
 #include "Foundation/tests/support/ArchiveTestHelpers.h"
 
 #include "Color/CM_BaseColorObj.h"
+#include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
 #include "Commands/UT_UndoRedoManager.h"
@@ -27,11 +28,13 @@
 #include "Pens/PenSizeMatrixImp.h"
 #include "Project/CAnimationSetObj.h"
 #include "Responder/NSApplicationRef.h"
+#include "Shell/Preferences/SharedColorPanel.h"
 #include "Shell/ShellDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -335,6 +338,40 @@ TEST_F(Inspector, UndoingDeleteColorBringsItBackSelectedOnThePalettePage)
     EXPECT_EQ(palette->FindColor(id), 5u);
     EXPECT_EQ(swatches()->selection(), 5);
     EXPECT_EQ(window->tabs()->currentIndex(), 1);
+}
+
+// The colour panel opened from the palette page's button, its colour dragged
+// through fifty values: one "Edit Color" step for the swatch, whose undo
+// gives back the colour it had; another swatch edited is a second step.
+TEST_F(Inspector, FiftyChangesFromTheColourPanelAreOneStepPerSwatch)
+{
+    window->tabs()->setCurrentIndex(1);
+    clickSwatch(2);
+    const CM_Palette* palette = set.GetPaletteList()->GetPalette(0);
+    const auto rgba = [&](int index) {
+        const auto* color = dynamic_cast<const CM_Color*>(palette->GetColors()[index]);
+        return color ? color->GetColor() : CM_RGBA();
+    };
+    const CM_RGBA before = rgba(2);
+    const size_t steps = history().GetUndoCount();
+    auto* open = window->paletteEditor()->findChild<QPushButton*>("ShowColorPicker");
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QColorDialog* panel = SharedColorPanel_dialog();
+    ASSERT_TRUE(panel->isVisible());
+    for (int i = 1; i <= 50; ++i)
+        panel->setCurrentColor(QColor(5 * i, 255 - 5 * i, 100));
+    EXPECT_EQ(rgba(2), CM_RGBA(250, 5, 100, 255));
+    EXPECT_EQ(history().GetUndoCount(), steps + 1);
+    EXPECT_EQ(history().GetUndoTitle().str(), "Edit Color");
+
+    clickSwatch(4);
+    panel->setCurrentColor(QColor(1, 2, 3));
+    EXPECT_EQ(history().GetUndoCount(), steps + 2);
+    ASSERT_TRUE(history().Undo());
+    ASSERT_TRUE(history().Undo());
+    EXPECT_TRUE(rgba(2) == before);
+    panel->close();
 }
 
 TEST_F(Inspector, PaletteCommandsAreOneStepEachAndUndoGivesBackTheList)
