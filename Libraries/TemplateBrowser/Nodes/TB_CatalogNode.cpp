@@ -9,11 +9,14 @@
 #include "Files/DD_FileDescriptorFactory.h"
 #include "FileUtils/UT_FileUtils.h"
 #include "Files/TB_FileCommit.h"
+#include "Files/DD_DragFile.h"
 #include "Nodes/TB_CatalogAliasNode.h"
+#include "Nodes/TB_DragParts.h"
 #include "Nodes/TB_ImageFileNode.h"
 #include "Nodes/TB_MovieFileNode.h"
 #include "Nodes/TB_SoundFileNode.h"
 #include "Nodes/TB_ZarvonixTemplate.h"
+#include "Store/DD_DragDataStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -418,4 +421,72 @@ UT_String TB_CatalogNode::MakeUniqueName(const UT_String& base, const UT_String&
     while (IsNameTaken(candidate, extension))
         candidate = IncrementName(candidate);
     return candidate;
+}
+
+UT_String TB_CatalogNode::SuggestName(UT_String& base, DD_DragObject& dragObject, bool move,
+                                      bool* alreadyThere) const
+{
+    const TB_DragParts parts = TB_DragParts::Find(dragObject);
+    if (!parts.fileDescriptor) {
+        if (parts.levels && parts.levelDescriptors) {
+            base = UT_String::Localized("New_Template");
+            return UT_String(".zvx");
+        }
+        base = UT_String();
+        return UT_String();
+    }
+    if (!parts.file) {
+        base = UT_String();
+        return UT_String();
+    }
+    const UT_String path = parts.file->GetPath();
+    const UT_String fileExtension = ExtensionOf(path.GetLastPathComponent());
+    const UT_String extension = fileExtension.IsEmpty() ? UT_String() : UT_String(".") + fileExtension;
+    if (move) {
+        // The folder as the tree names it, and where it is on disk now: a
+        // file from either is already in this catalog.
+        const UT_String folder = path.GetParentPath();
+        if (alreadyThere && (folder == GetPath() || folder == GetDiskPath()))
+            *alreadyThere = true;
+        base = path.GetLastPathComponent().DeletingPathExtension();
+        return extension;
+    }
+    const DD_DragFileDescriptor* kind = parts.fileDescriptor;
+    if (dynamic_cast<const DD_DragMovieFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Movie");
+    else if (dynamic_cast<const DD_DragSoundFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Sound");
+    else if (dynamic_cast<const DD_DragImageFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Image");
+    else if (dynamic_cast<const DD_DragTemplateFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Template");
+    return extension;
+}
+
+TB_Node* TB_CatalogNode::MakeNodeFromDragObject(TB_CatalogNode* catalog, const UT_String& name,
+                                                DD_DragObject& dragObject)
+{
+    const TB_DragParts parts = TB_DragParts::Find(dragObject);
+    const auto makeTemplate = [&]() -> TB_Node* {
+        auto node = std::make_unique<TB_ZarvonixTemplate>(catalog, name, dragObject, false);
+        // A damaged template file gives an empty template: no entry.
+        DD_DragDataStore* store = node->GetDataStore(false);
+        if (!store || store->GetSize() == 0 || node->GetSize() == 0)
+            return nullptr;
+        return node.release();
+    };
+    if (!parts.fileDescriptor)
+        return parts.levels && parts.levelDescriptors ? makeTemplate() : nullptr;
+    if (!parts.file)
+        return nullptr;
+    const DD_DragFileDescriptor* kind = parts.fileDescriptor;
+    if (dynamic_cast<const DD_DragMovieFileDescriptor*>(kind))
+        return new TB_MovieFileNode(catalog, name, TB_MovieFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragSoundFileDescriptor*>(kind))
+        return new TB_SoundFileNode(catalog, name, TB_SoundFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragImageFileDescriptor*>(kind))
+        return new TB_ImageFileNode(catalog, name, TB_ImageFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragTemplateFileDescriptor*>(kind))
+        return makeTemplate();
+    return nullptr;
 }
