@@ -628,3 +628,33 @@ TEST_F(TemplateBrowserEngineTests, SuggestedNamesFollowTheDrop)
 }
 
 } // namespace
+
+namespace {
+
+// Names that differ only in letter case are one name to the library, also
+// where folding changes their length or maps another script's letter onto
+// a plain one: a scan lists one entry of each.
+TEST(TemplateCatalogScanNames, OneEntryPerNameWhateverItsCase)
+{
+    ScratchFolder folder;
+    const char* files[] = {"Walk.jpg", "walk.JPG", "Stra\xc3\x9f" "e.jpg", "STRASSE.jpg", "\xe2\x84\xaa" "ite.jpg",
+                           "kite.jpg", "other.jpg"};
+    for (const char* name : files)
+        folder.WriteFile(name, name);
+    fsb::create_directories(folder / "Runs");
+    fsb::create_directories(folder / "RUNS");
+    TB_CatalogAliasNode root("Local", UT_String(folder.Path()), true);
+    root.Rescan(true);
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < root.GetChildCount(); ++i)
+        shown.push_back(root.GetChildAt(i)->GetName().str());
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_NE(UT_String(shown[i]).CompareNoCase(UT_String(shown[j])), 0) << shown[i] << " " << shown[j];
+    // A second forced scan adds nothing.
+    root.Rescan(true);
+    EXPECT_EQ(root.GetChildCount(), 5);
+}
+
+} // namespace
