@@ -84,7 +84,7 @@ struct BrowserProject {
     CAnimationSetObj* previousOpen = nullptr;
 };
 
-std::string ReadWhole(const std::string& path)
+std::string BrowserReadWhole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -140,7 +140,7 @@ struct BrowserLibrary {
             return entries;
         for (const auto& entry : fsb::recursive_directory_iterator(top)) {
             const std::string relative = entry.path().lexically_relative(top).string();
-            entries[relative] = entry.is_directory() ? "<folder>" : ReadWhole(entry.path());
+            entries[relative] = entry.is_directory() ? "<folder>" : BrowserReadWhole(entry.path());
         }
         return entries;
     }
@@ -160,7 +160,7 @@ struct BrowserLibrary {
 };
 
 // A drag of files from elsewhere: one file of the kind its name gives.
-DD_DragObject* DraggedFile(const std::string& path)
+DD_DragObject* BrowserDraggedFile(const std::string& path)
 {
     DD_DragFile source{UT_String(path), true};
     const UT_String name(path);
@@ -176,7 +176,7 @@ DD_DragObject* DraggedFile(const std::string& path)
 }
 
 // Levels dragged from the exposure sheet.
-DD_DragObject* DraggedLevels(const std::string& kinds)
+DD_DragObject* BrowserDraggedLevels(const std::string& kinds)
 {
     TemplateLevels levels = MakeTemplateLevels(kinds);
     return new DD_DragObject(levels.levels.release(), levels.descriptors.release(), DD_OperationAll);
@@ -247,7 +247,7 @@ TEST_F(TemplateBrowserEngineTests, DropsBecomeEntriesOfTheirCatalog)
     BrowserProject project;
     BrowserLibrary library;
     TB_BrowserImpl engine(&browser);
-    const std::string good = ReadWhole(library.folder / "outside/good.zvx");
+    const std::string good = BrowserReadWhole(library.folder / "outside/good.zvx");
     struct Case {
         const char* what;
         std::function<DD_DragObject*()> drag;
@@ -259,21 +259,21 @@ TEST_F(TemplateBrowserEngineTests, DropsBecomeEntriesOfTheirCatalog)
     };
     const std::string outside = library.folder / "outside/";
     const Case cases[] = {
-        {"levels", [] { return DraggedLevels("vs"); }, "Walks", false, "Walks/New_Template.zvx", ""},
-        {"levels onto a template's row", [] { return DraggedLevels("vbp"); }, "Walks/walk.zvx", false,
+        {"levels", [] { return BrowserDraggedLevels("vs"); }, "Walks", false, "Walks/New_Template.zvx", ""},
+        {"levels onto a template's row", [] { return BrowserDraggedLevels("vbp"); }, "Walks/walk.zvx", false,
          "Walks/New_Template (2).zvx", ""},
-        {"an image copied", [&] { return DraggedFile(outside + "pic.jpg"); }, "Sounds", false,
+        {"an image copied", [&] { return BrowserDraggedFile(outside + "pic.jpg"); }, "Sounds", false,
          "Sounds/New_Image.jpg", "JPEG bytes"},
-        {"a sound copied", [&] { return DraggedFile(outside + "boom.wav"); }, "Sounds", false,
+        {"a sound copied", [&] { return BrowserDraggedFile(outside + "boom.wav"); }, "Sounds", false,
          "Sounds/New_Sound.wav", "RIFF bytes"},
-        {"a sound with Option keeps its name", [&] { return DraggedFile(outside + "boom.wav"); }, "Sounds", true,
+        {"a sound with Option keeps its name", [&] { return BrowserDraggedFile(outside + "boom.wav"); }, "Sounds", true,
          "Sounds/boom.wav", "RIFF bytes"},
-        {"a movie onto a file's row", [&] { return DraggedFile(outside + "clip.swf"); }, "Walks/run.jpg", false,
+        {"a movie onto a file's row", [&] { return BrowserDraggedFile(outside + "clip.swf"); }, "Walks/run.jpg", false,
          "Walks/New_Movie.swf", "FWS bytes"},
-        {"a template file", [&] { return DraggedFile(outside + "good.zvx"); }, "Sounds", false,
+        {"a template file", [&] { return BrowserDraggedFile(outside + "good.zvx"); }, "Sounds", false,
          "Sounds/New_Template.zvx", ""},
         {"an image with Option keeps the letter case of its extension",
-         [&] { return DraggedFile(outside + "shot.JPG"); }, "Walks", true, "Walks/shot.JPG", "JPEG capital"},
+         [&] { return BrowserDraggedFile(outside + "shot.JPG"); }, "Walks", true, "Walks/shot.JPG", "JPEG capital"},
     };
     size_t steps = 0;
     for (const Case& c : cases) {
@@ -330,7 +330,7 @@ TEST_F(TemplateBrowserEngineTests, RefusedDropsChangeNothing)
         bool option;
         std::vector<std::string> alerts;
     };
-    const auto levels = [](BrowserLibrary&) { return DraggedLevels("vs"); };
+    const auto levels = [](BrowserLibrary&) { return BrowserDraggedLevels("vs"); };
     const auto nothing = [](BrowserLibrary&, BrowserProject&) {};
     const auto readOnlySounds = [](BrowserLibrary& l) { ::chmod(l.Lib("Sounds").c_str(), 0555); };
     const Case cases[] = {
@@ -341,11 +341,11 @@ TEST_F(TemplateBrowserEngineTests, RefusedDropsChangeNothing)
         {"a folder the scan found read-only", true, readOnlySounds, nothing, levels, "Sounds", false,
          {"IDS_OPERATION_ERROR"}},
         {"a damaged template file", true, {}, nothing,
-         [](BrowserLibrary& l) { return DraggedFile(l.folder / "outside/bad.zvx"); }, "Sounds", false,
+         [](BrowserLibrary& l) { return BrowserDraggedFile(l.folder / "outside/bad.zvx"); }, "Sounds", false,
          {"IDS_FILE_IS_CORRUPTED!"}},
         {"no row under the pointer", true, {}, nothing, levels, nullptr, false, {}},
         {"a file moved onto its own folder", true, {}, nothing,
-         [](BrowserLibrary& l) { return DraggedFile(l.Lib("Walks/run.jpg")); }, "Walks", true, {}},
+         [](BrowserLibrary& l) { return BrowserDraggedFile(l.Lib("Walks/run.jpg")); }, "Walks", true, {}},
         {"no project open", true, {}, [](BrowserLibrary&, BrowserProject& p) { p.Close(); }, levels, "Sounds",
          false, {}},
     };
@@ -596,13 +596,13 @@ TEST_F(TemplateBrowserEngineTests, SuggestedNamesFollowTheDrop)
         bool alreadyThere;
     };
     const Case cases[] = {
-        {"levels", [] { return DraggedLevels("v"); }, false, "New_Template", ".zvx", false},
-        {"levels moved", [] { return DraggedLevels("v"); }, true, "New_Template", ".zvx", false},
-        {"a movie copied", [&] { return DraggedFile(outside + "clip.swf"); }, false, "New_Movie", ".swf", false},
-        {"a movie moved", [&] { return DraggedFile(outside + "clip.swf"); }, true, "clip", ".swf", false},
-        {"a file of this catalog moved", [&] { return DraggedFile(library.Lib("Walks/run.jpg")); }, true, "run",
+        {"levels", [] { return BrowserDraggedLevels("v"); }, false, "New_Template", ".zvx", false},
+        {"levels moved", [] { return BrowserDraggedLevels("v"); }, true, "New_Template", ".zvx", false},
+        {"a movie copied", [&] { return BrowserDraggedFile(outside + "clip.swf"); }, false, "New_Movie", ".swf", false},
+        {"a movie moved", [&] { return BrowserDraggedFile(outside + "clip.swf"); }, true, "clip", ".swf", false},
+        {"a file of this catalog moved", [&] { return BrowserDraggedFile(library.Lib("Walks/run.jpg")); }, true, "run",
          ".jpg", true},
-        {"a file of this catalog copied", [&] { return DraggedFile(library.Lib("Walks/run.jpg")); }, false,
+        {"a file of this catalog copied", [&] { return BrowserDraggedFile(library.Lib("Walks/run.jpg")); }, false,
          "New_Image", ".jpg", false},
         {"an empty drag", [] { return new DD_DragObject(static_cast<CPersistentObjBase*>(nullptr), new DD_DragObjectDescriptorList(), 31); }, false,
          "", "", false},
