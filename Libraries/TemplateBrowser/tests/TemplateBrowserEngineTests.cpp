@@ -465,6 +465,9 @@ TEST_F(TemplateBrowserEngineTests, DragsOutAreOneStepEach)
         std::vector<std::string> alerts;
         std::map<std::string, std::string> changes; // "" for gone
     };
+    // Only a copy is selected for renaming; a move keeps its name.
+    const std::map<std::string, std::vector<std::string>> selected = {
+        {"a template copied with Option", {"New_Template.zvx edit"}}};
     const auto theirs = [](BrowserLibrary& l) { l.folder.WriteFile("lib/Sounds/walk.zvx", "somebody's notes"); };
     const auto locked = [](BrowserLibrary& l) { ::chmod(l.Lib("Walks/walk.zvx").c_str(), 0444); };
     const std::string walk = "<walk>";
@@ -521,6 +524,7 @@ TEST_F(TemplateBrowserEngineTests, DragsOutAreOneStepEach)
         }
         TB_BrowserImpl_endDrag(&engine);
         source.EndDrag();
+        EXPECT_EQ(Selections(), selected.count(c.what) ? selected.at(c.what) : std::vector<std::string>());
 
         EXPECT_FALSE(project.history.IsGroupOpen());
         EXPECT_FALSE(engine.IsDraggingFromHere());
