@@ -49,6 +49,33 @@ GR_Bezier2d FitterQuadratic(const GR_Point2d& a, const GR_Point2d& b, const GR_P
 // and spikes far out between them, while its error at the samples looks small.
 constexpr double kMaxHandleToArc = 2.5;
 
+// A point of a curve by de Casteljau's construction, the steps of
+// GR_Bezier2d::Evaluate ((1 - t) a + t b at each level) written out for one
+// degree, so that the loops over the samples keep it inline.
+inline GR_Point2d FitterLerp(const GR_Point2d& a, const GR_Point2d& b, double s, double t)
+{
+    return GR_Point2d(s * a.x + t * b.x, s * a.y + t * b.y);
+}
+
+inline GR_Point2d FitterCubicAt(const GR_Point2d* p, double t)
+{
+    const double s = 1.0 - t;
+    const GR_Point2d a0 = FitterLerp(p[0], p[1], s, t), a1 = FitterLerp(p[1], p[2], s, t),
+                     a2 = FitterLerp(p[2], p[3], s, t);
+    return FitterLerp(FitterLerp(a0, a1, s, t), FitterLerp(a1, a2, s, t), s, t);
+}
+
+inline GR_Point2d FitterQuadraticAt(const GR_Point2d* p, double t)
+{
+    const double s = 1.0 - t;
+    return FitterLerp(FitterLerp(p[0], p[1], s, t), FitterLerp(p[1], p[2], s, t), s, t);
+}
+
+inline GR_Point2d FitterLineAt(const GR_Point2d* p, double t)
+{
+    return FitterLerp(p[0], p[1], 1.0 - t, t);
+}
+
 } // namespace
 
 GR_BezierPath2dFitter::GR_BezierPath2dFitter(double tolerance, int reservedOption, int fitMethod,
@@ -400,7 +427,7 @@ void GR_BezierPath2dFitter::ComputeError(Span& span)
     span.worstSample = 0;
     span.overTolerance = 0;
     for (int k = span.first + 1; k < span.last; ++k) {
-        const GR_Point2d d = q.Evaluate(localParameters_[k]) - samples_[k];
+        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[k]) - samples_[k];
         residuals_[k] = d;
         const double e = d.Dot(d);
         span.errorSum += e;
@@ -422,8 +449,8 @@ void GR_BezierPath2dFitter::Reparameterize(const Span& span)
     q1.GetDerivative(q2);
     for (int k = span.first + 1; k < span.last; ++k) {
         const GR_Point2d& d = residuals_[k];
-        const GR_Point2d v1 = q1.Evaluate(localParameters_[k]);
-        const GR_Point2d v2 = q2.Evaluate(localParameters_[k]);
+        const GR_Point2d v1 = FitterQuadraticAt(q1.points, localParameters_[k]);
+        const GR_Point2d v2 = FitterLineAt(q2.points, localParameters_[k]);
         const double den = v1.Dot(v1) + d.Dot(v2);
         if (den != 0.0)
             localParameters_[k] -= d.Dot(v1) / den;

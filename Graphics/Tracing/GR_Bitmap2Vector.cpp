@@ -154,23 +154,64 @@ template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out,
                                                 const CColorList& colors)
 {
+    const size_t rowBytes = source_->GetRowBytes();
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        const uint8_t* row = source_->GetPixels() + size_t(y) * source_->GetRowBytes();
-        int32_t x = r.left;
-        while (x < r.right) {
-            if (GetStored(x, y) != GetStored(x, y + 1) && !(GetEdgeMarks(x, y) & 2))
-                TraceBoundary(x, y, kTraceSouth, out, colors);
-            ++x;
-            // Skip empty runs of this row a word or a byte at a time; only
-            // cracks below set pixels need looking at.
-            if constexpr (Pixel::kBitsPerPixel == 8) {
+        // Walks read the source and never write it: the two rows can be
+        // compared ahead of the walks that start on them.
+        const uint8_t* row = source_->GetPixels() + size_t(y) * rowBytes;
+        const uint8_t* below = row + rowBytes;
+        if constexpr (Pixel::kBitsPerPixel == 8) {
+            int32_t x = r.left;
+            while (x < r.right) {
+                if (row[x] != below[x] && !(GetEdgeMarks(x, y) & 2))
+                    TraceBoundary(x, y, kTraceSouth, out, colors);
+                ++x;
+                // Skip empty runs of this row a word at a time; only cracks
+                // below set pixels need looking at.
                 uint32_t word;
                 while (x + 3 <= r.right && (std::memcpy(&word, row + x, 4), word == 0))
                     x += 4;
-            } else {
-                if ((x & 7) == 0)
-                    while (x < r.right && row[x >> 3] == 0)
-                        x += 8;
+            }
+        } else {
+            // The crack below a pixel is looked at when its row's byte has a
+            // set pixel (empty bytes are skipped whole) or the byte is the
+            // first of the scan, and the two pixels differ: the bytes where
+            // the rows agree hold no crack and are passed over eight at a
+            // time.
+            if (r.left >= r.right)
+                continue;
+            const int32_t firstByte = r.left >> 3;
+            const int32_t lastByte = (r.right - 1) >> 3;
+            int32_t i = firstByte;
+            while (i <= lastByte) {
+                if (i + 8 <= lastByte + 1) {
+                    uint64_t a, b;
+                    std::memcpy(&a, row + i, 8);
+                    std::memcpy(&b, below + i, 8);
+                    if (a == b) {
+                        i += 8;
+                        continue;
+                    }
+                }
+                const int32_t end = std::min(i + 8, lastByte + 1);
+                for (; i < end; ++i) {
+                    unsigned diff = unsigned(row[i] ^ below[i]);
+                    if (diff == 0 || (row[i] == 0 && i != firstByte))
+                        continue;
+                    const int32_t x0 = i << 3;
+                    if (x0 < r.left)
+                        diff &= 0xFFu >> (r.left - x0);
+                    if (x0 + 7 >= r.right)
+                        diff &= 0xFFu << (x0 + 8 - r.right);
+                    while (diff != 0) {
+                        // Leftmost pixel first: bit 7 is the byte's first pixel.
+                        const int bit = 31 - __builtin_clz(diff);
+                        diff &= ~(1u << bit);
+                        const int32_t x = x0 + 7 - bit;
+                        if (!(GetEdgeMarks(x, y) & 2))
+                            TraceBoundary(x, y, kTraceSouth, out, colors);
+                    }
+                }
             }
         }
     }
