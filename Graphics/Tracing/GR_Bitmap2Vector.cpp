@@ -144,10 +144,70 @@ void GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData*>& out, const 
     // A region wholly outside the bitmap leaves nothing to trace.
     if (r.left > r.right || r.top > r.bottom)
         return;
-    if (!PrepareMarkMap(r))
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        StartCrackRecord(r);
+    else if (!PrepareMarkMap(r))
         return;
     ClearFrame(r);
     ScanForBoundaries(r, out, colors);
+    if constexpr (Pixel::kBitsPerPixel == 1) {
+        rowHead_ = {};
+        crackColumn_ = {};
+        crackNext_ = {};
+        rowBits_ = {};
+    }
+    walkPoints_ = {};
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::StartCrackRecord(const Rect& r)
+{
+    scanRect_ = r;
+    scanRow_ = r.top;
+    rowBitsDirty_ = false;
+    rowHead_.assign(size_t(r.bottom - r.top) + 1, -1);
+    crackColumn_.clear();
+    crackNext_.clear();
+    rowBits_.assign(size_t(r.right >> 6) + 1, 0);
+    // Every crack inside the rectangle, both ways.
+    maxWalk_ = 4 * (int64_t(r.right - r.left) + 2) * (int64_t(r.bottom - r.top) + 2);
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::LoadCrackRow(int32_t y)
+{
+    if (rowBitsDirty_)
+        std::fill(rowBits_.begin(), rowBits_.end(), 0);
+    rowBitsDirty_ = false;
+    scanRow_ = y;
+    for (int32_t k = rowHead_[size_t(y - scanRect_.top)]; k >= 0; k = crackNext_[size_t(k)]) {
+        const int32_t x = crackColumn_[size_t(k)];
+        rowBits_[size_t(x >> 6)] |= uint64_t(1) << (x & 63);
+        rowBitsDirty_ = true;
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::RecordCrackBelow(int32_t x, int32_t y)
+{
+    // Rows already scanned are never asked about again.
+    if (y < scanRow_ || y > scanRect_.bottom || x < scanRect_.left || x > scanRect_.right)
+        return;
+    if (y == scanRow_) {
+        rowBits_[size_t(x >> 6)] |= uint64_t(1) << (x & 63);
+        rowBitsDirty_ = true;
+        return;
+    }
+    int32_t& head = rowHead_[size_t(y - scanRect_.top)];
+    crackColumn_.push_back(x);
+    crackNext_.push_back(head);
+    head = int32_t(crackColumn_.size() - 1);
+}
+
+template <class Pixel>
+bool GR_Bitmap2Vector<Pixel>::IsCrackBelowRecorded(int32_t x) const
+{
+    return (rowBits_[size_t(x >> 6)] >> (x & 63)) & 1u;
 }
 
 template <class Pixel>
@@ -180,6 +240,7 @@ void GR_Bitmap2Vector<Pixel>::ScanForBoundaries(const Rect& r, std::vector<GR_St
             // time.
             if (r.left >= r.right)
                 continue;
+            LoadCrackRow(y);
             const int32_t firstByte = r.left >> 3;
             const int32_t lastByte = (r.right - 1) >> 3;
             int32_t i = firstByte;
@@ -208,7 +269,7 @@ void GR_Bitmap2Vector<Pixel>::ScanForBoundaries(const Rect& r, std::vector<GR_St
                         const int bit = 31 - __builtin_clz(diff);
                         diff &= ~(1u << bit);
                         const int32_t x = x0 + 7 - bit;
-                        if (!(GetEdgeMarks(x, y) & 2))
+                        if (!IsCrackBelowRecorded(x))
                             TraceBoundary(x, y, kTraceSouth, out, colors);
                     }
                 }
@@ -221,24 +282,25 @@ template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out,
                                             const CColorList& colors)
 {
-    MarkEdge(x, y, dir);
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        RecordCrackBelow(x, y);
+    else
+        MarkEdge(x, y, dir);
     const int32_t nx = x + kTraceDx[dir];
     const int32_t ny = y + kTraceDy[dir];
-    std::vector<double> emitted;
+    // The walk's points, kept from walk to walk.
+    std::vector<double>& emitted = walkPoints_;
+    emitted.clear();
     FollowBoundary(nx, ny, x, y, emitted);
     const size_t count = emitted.size() / 2;
     if (count == 0)
         return;
     // First emitted point, then the others newest first, then the first again.
-    std::vector<UT_Point2f> points;
-    points.reserve(count + 1);
-    auto push = [&](size_t k) {
-        points.push_back(UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))});
+    auto pointAt = [&](size_t i) {
+        const size_t k = i == 0 || i == count ? 0 : count - i;
+        return UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))};
     };
-    push(0);
-    for (size_t k = count - 1; k >= 1; --k)
-        push(k);
-    push(0);
+    const size_t pointCount = count + 1;
 
     GR_StrokeData model;
     model.lineStyle = GR_LineStyle(0, 0, 1.0);
@@ -249,10 +311,12 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
     // Anchors are 16 bits wide: a longer outline becomes a chain of strokes
     // that share their end points.
     const size_t maxPoints = GR_StrokeData::kMaxStoredPoints;
-    for (size_t start = 0; start + 1 < points.size();) {
-        const size_t end = std::min(start + maxPoints - 1, points.size() - 1);
+    for (size_t start = 0; start + 1 < pointCount;) {
+        const size_t end = std::min(start + maxPoints - 1, pointCount - 1);
         auto* stroke = new GR_StrokeData(model);
-        stroke->path.points.assign(points.begin() + ptrdiff_t(start), points.begin() + ptrdiff_t(end) + 1);
+        stroke->path.points.resize(end - start + 1);
+        for (size_t i = start; i <= end; ++i)
+            stroke->path.points[i - start] = pointAt(i);
         stroke->path.anchors.resize(end - start + 1);
         for (size_t i = 0; i < stroke->path.anchors.size(); ++i)
             stroke->path.anchors[i] = uint16_t(i);
@@ -268,6 +332,9 @@ void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx,
     const int ca = GetPixelClass(ax, ay);
     const int cb = GetPixelClass(bx, by);
     int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
+    // The crack the walk started from (the one-bit walks end there).
+    const int32_t startAx = ax, startAy = ay, startBx = bx, startBy = by;
+    [[maybe_unused]] int64_t steps = 0;
     for (;;) {
         const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
         const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
@@ -287,32 +354,73 @@ void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx,
             else
                 towardA = false;
         }
-        const unsigned back = kTraceVisitedBit[(d + 2) % 4];
-        if (straight) {
-            if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
+        if constexpr (Pixel::kBitsPerPixel == 1) {
+            // The next crack, between the next pair of pixels.
+            int32_t nextAx = ax, nextAy = ay, nextBx = bx, nextBy = by;
+            if (straight) {
+                nextAx = nax;
+                nextAy = nay;
+                nextBx = nbx;
+                nextBy = nby;
+                ax = nax;
+                ay = nay;
+                bx = nbx;
+                by = nby;
+            } else if (towardB) {
+                nextAx = nbx;
+                nextAy = nby;
+                ax = nbx;
+                ay = nby;
+                d = (d + 1) % 4;
+            } else if (towardA) {
+                nextBx = nax;
+                nextBy = nay;
+                bx = nax;
+                by = nay;
+                d = (d + 3) % 4;
+            } else {
                 return;
-            ax = nax;
-            ay = nay;
-            bx = nbx;
-            by = nby;
-        } else if (towardB) {
-            if (GetVisitedEdges(nbx, nby) & back)
+            }
+            if ((nextAx == startAx && nextAy == startAy && nextBx == startBx && nextBy == startBy) ||
+                ++steps > maxWalk_)
                 return;
-            ax = nbx;
-            ay = nby;
-            d = (d + 1) % 4;
-        } else if (towardA) {
-            if (GetVisitedEdges(nax, nay) & back)
-                return;
-            bx = nax;
-            by = nay;
-            d = (d + 3) % 4;
+            points.push_back((ax + bx) * 0.5);
+            points.push_back((ay + by) * 0.5);
+            // A crack below a pixel: b south of a, or a south of b.
+            if (bx == ax) {
+                if (by == ay + 1)
+                    RecordCrackBelow(ax, ay);
+                else
+                    RecordCrackBelow(bx, by);
+            }
         } else {
-            return;
+            const unsigned back = kTraceVisitedBit[(d + 2) % 4];
+            if (straight) {
+                if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
+                    return;
+                ax = nax;
+                ay = nay;
+                bx = nbx;
+                by = nby;
+            } else if (towardB) {
+                if (GetVisitedEdges(nbx, nby) & back)
+                    return;
+                ax = nbx;
+                ay = nby;
+                d = (d + 1) % 4;
+            } else if (towardA) {
+                if (GetVisitedEdges(nax, nay) & back)
+                    return;
+                bx = nax;
+                by = nay;
+                d = (d + 3) % 4;
+            } else {
+                return;
+            }
+            points.push_back((ax + bx) * 0.5);
+            points.push_back((ay + by) * 0.5);
+            MarkEdge(ax, ay, (d + 1) % 4);
         }
-        points.push_back((ax + bx) * 0.5);
-        points.push_back((ay + by) * 0.5);
-        MarkEdge(ax, ay, (d + 1) % 4);
     }
 }
 

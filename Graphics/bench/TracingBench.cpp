@@ -113,6 +113,7 @@ potrace_param_t* PotraceParams()
 {
     potrace_param_t* param = potrace_param_default();
     param->turdsize = 0;
+    param->turnpolicy = POTRACE_TURNPOLICY_BLACK;
     return param;
 }
 
