@@ -98,6 +98,12 @@ void GR_BezierPath2dFitter::Fit(const GR_BezierPath2d& input, GR_BezierPath2d& o
     sampleCount_ = n;
     if (n < 2)
         return;
+    // The input is read only by the sampling, and the output is written
+    // over below: its buffers (often those of the input, held at the
+    // input's size) are given back now, before the fit takes its own.
+    output.Clear();
+    output.points.shrink_to_fit();
+    output.anchors.shrink_to_fit();
     if (n <= minimumSpan_) {
         const GR_Point2d first = samples_[0];
         const GR_Point2d last = samples_[n - 1];
@@ -107,7 +113,6 @@ void GR_BezierPath2dFitter::Fit(const GR_BezierPath2d& input, GR_BezierPath2d& o
     }
     parameters_.assign(size_t(n), 0.0);
     localParameters_.assign(size_t(n), 0.0);
-    residuals_.assign(size_t(n), GR_Point2d());
     spans_.clear();
     ChordLengthParameters();
     corners_.clear();
@@ -428,7 +433,6 @@ void GR_BezierPath2dFitter::ComputeError(Span& span)
     span.overTolerance = 0;
     for (int k = span.first + 1; k < span.last; ++k) {
         const GR_Point2d d = FitterCubicAt(q.points, localParameters_[k]) - samples_[k];
-        residuals_[k] = d;
         const double e = d.Dot(d);
         span.errorSum += e;
         if (e > span.maxError) {
@@ -448,7 +452,9 @@ void GR_BezierPath2dFitter::Reparameterize(const Span& span)
     GR_Bezier2d q2;
     q1.GetDerivative(q2);
     for (int k = span.first + 1; k < span.last; ++k) {
-        const GR_Point2d& d = residuals_[k];
+        // The residual ComputeError found for this span and parameter,
+        // computed again rather than kept for every sample.
+        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[k]) - samples_[k];
         const GR_Point2d v1 = FitterQuadraticAt(q1.points, localParameters_[k]);
         const GR_Point2d v2 = FitterLineAt(q2.points, localParameters_[k]);
         const double den = v1.Dot(v1) + d.Dot(v2);

@@ -92,6 +92,5 @@ private:
     std::vector<int> corners_;
     std::vector<double> parameters_;
     std::vector<double> localParameters_;
-    std::vector<GR_Point2d> residuals_;
     std::vector<Span> spans_;
 };

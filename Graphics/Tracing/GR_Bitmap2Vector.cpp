@@ -288,19 +288,33 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
         MarkEdge(x, y, dir);
     const int32_t nx = x + kTraceDx[dir];
     const int32_t ny = y + kTraceDy[dir];
-    // The walk's points, kept from walk to walk.
-    std::vector<double>& emitted = walkPoints_;
+    // The one-bit walk is taken twice: once to record its cracks and count
+    // them, once to write its points straight into the stroke, which is
+    // then allocated at its size. A grey walk ends on its own marks and is
+    // taken once, into a buffer kept from walk to walk.
+    std::vector<UT_Point2f>& emitted = walkPoints_;
     emitted.clear();
-    FollowBoundary(nx, ny, x, y, emitted);
-    const size_t count = emitted.size() / 2;
+    size_t count = 0;
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        count = WalkOneBit(nx, ny, x, y, true, nullptr, 0);
+    else {
+        FollowBoundary(nx, ny, x, y, emitted);
+        count = emitted.size();
+    }
     if (count == 0)
         return;
-    // First emitted point, then the others newest first, then the first again.
-    auto pointAt = [&](size_t i) {
-        const size_t k = i == 0 || i == count ? 0 : count - i;
-        return UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))};
-    };
     const size_t pointCount = count + 1;
+    if constexpr (Pixel::kBitsPerPixel == 1) {
+        if (pointCount > GR_StrokeData::kMaxStoredPoints) {
+            emitted.resize(pointCount);
+            WalkOneBit(nx, ny, x, y, false, emitted.data(), count);
+        }
+    } else {
+        // First emitted point, then the others newest first, then the
+        // first again.
+        emitted.push_back(emitted[0]);
+        std::reverse(emitted.begin() + 1, emitted.end() - 1);
+    }
 
     GR_StrokeData model;
     model.lineStyle = GR_LineStyle(0, 0, 1.0);
@@ -311,12 +325,20 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
     // Anchors are 16 bits wide: a longer outline becomes a chain of strokes
     // that share their end points.
     const size_t maxPoints = GR_StrokeData::kMaxStoredPoints;
+    if (Pixel::kBitsPerPixel == 1 && pointCount <= maxPoints) {
+        auto* stroke = new GR_StrokeData(model);
+        stroke->path.points.resize(pointCount);
+        WalkOneBit(nx, ny, x, y, false, stroke->path.points.data(), count);
+        stroke->path.anchors.resize(pointCount);
+        for (size_t i = 0; i < pointCount; ++i)
+            stroke->path.anchors[i] = uint16_t(i);
+        out.push_back(stroke);
+        return;
+    }
     for (size_t start = 0; start + 1 < pointCount;) {
         const size_t end = std::min(start + maxPoints - 1, pointCount - 1);
         auto* stroke = new GR_StrokeData(model);
-        stroke->path.points.resize(end - start + 1);
-        for (size_t i = start; i <= end; ++i)
-            stroke->path.points[i - start] = pointAt(i);
+        stroke->path.points.assign(emitted.begin() + ptrdiff_t(start), emitted.begin() + ptrdiff_t(end) + 1);
         stroke->path.anchors.resize(end - start + 1);
         for (size_t i = 0; i < stroke->path.anchors.size(); ++i)
             stroke->path.anchors[i] = uint16_t(i);
@@ -326,15 +348,72 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
 }
 
 template <class Pixel>
-void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by,
-                                             std::vector<double>& points)
+size_t GR_Bitmap2Vector<Pixel>::WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record,
+                                           UT_Point2f* placed, size_t count)
 {
     const int ca = GetPixelClass(ax, ay);
     const int cb = GetPixelClass(bx, by);
     int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
-    // The crack the walk started from (the one-bit walks end there).
+    // The crack the walk started from, where it ends: two classes only, so
+    // no walk meets another's cracks.
     const int32_t startAx = ax, startAy = ay, startBx = bx, startBy = by;
-    [[maybe_unused]] int64_t steps = 0;
+    size_t steps = 0;
+    for (;;) {
+        const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
+        const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
+        const int classA = GetPixelClass(nax, nay);
+        const int classB = GetPixelClass(nbx, nby);
+        const bool straight = classA == ca && classB == cb;
+        bool towardB = classB == ca;
+        bool towardA = classA == cb;
+        if (towardA && towardB) {
+            // Pixels meeting only at a corner: set ones share one outline,
+            // empty ones get an outline each.
+            if (ca == 0)
+                towardB = false;
+            else
+                towardA = false;
+        }
+        if (straight) {
+            ax = nax;
+            ay = nay;
+            bx = nbx;
+            by = nby;
+        } else if (towardB) {
+            ax = nbx;
+            ay = nby;
+            d = (d + 1) % 4;
+        } else if (towardA) {
+            bx = nax;
+            by = nay;
+            d = (d + 3) % 4;
+        } else {
+            return steps;
+        }
+        if ((ax == startAx && ay == startAy && bx == startBx && by == startBy) || int64_t(steps) >= maxWalk_)
+            return steps;
+        if (placed) {
+            // The first point first and last, the others newest first.
+            const UT_Point2f p{float(TraceSnap((ax + bx) * 0.5)), float(TraceSnap((ay + by) * 0.5))};
+            if (steps == 0)
+                placed[0] = placed[count] = p;
+            else
+                placed[count - steps] = p;
+        }
+        ++steps;
+        // A crack below a pixel: b south of a, or a south of b.
+        if (record && bx == ax)
+            RecordCrackBelow(ax, by == ay + 1 ? ay : by);
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                                             std::vector<UT_Point2f>& points)
+{
+    const int ca = GetPixelClass(ax, ay);
+    const int cb = GetPixelClass(bx, by);
+    int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
     for (;;) {
         const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
         const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
@@ -354,73 +433,31 @@ void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx,
             else
                 towardA = false;
         }
-        if constexpr (Pixel::kBitsPerPixel == 1) {
-            // The next crack, between the next pair of pixels.
-            int32_t nextAx = ax, nextAy = ay, nextBx = bx, nextBy = by;
-            if (straight) {
-                nextAx = nax;
-                nextAy = nay;
-                nextBx = nbx;
-                nextBy = nby;
-                ax = nax;
-                ay = nay;
-                bx = nbx;
-                by = nby;
-            } else if (towardB) {
-                nextAx = nbx;
-                nextAy = nby;
-                ax = nbx;
-                ay = nby;
-                d = (d + 1) % 4;
-            } else if (towardA) {
-                nextBx = nax;
-                nextBy = nay;
-                bx = nax;
-                by = nay;
-                d = (d + 3) % 4;
-            } else {
+        const unsigned back = kTraceVisitedBit[(d + 2) % 4];
+        if (straight) {
+            if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
                 return;
-            }
-            if ((nextAx == startAx && nextAy == startAy && nextBx == startBx && nextBy == startBy) ||
-                ++steps > maxWalk_)
+            ax = nax;
+            ay = nay;
+            bx = nbx;
+            by = nby;
+        } else if (towardB) {
+            if (GetVisitedEdges(nbx, nby) & back)
                 return;
-            points.push_back((ax + bx) * 0.5);
-            points.push_back((ay + by) * 0.5);
-            // A crack below a pixel: b south of a, or a south of b.
-            if (bx == ax) {
-                if (by == ay + 1)
-                    RecordCrackBelow(ax, ay);
-                else
-                    RecordCrackBelow(bx, by);
-            }
+            ax = nbx;
+            ay = nby;
+            d = (d + 1) % 4;
+        } else if (towardA) {
+            if (GetVisitedEdges(nax, nay) & back)
+                return;
+            bx = nax;
+            by = nay;
+            d = (d + 3) % 4;
         } else {
-            const unsigned back = kTraceVisitedBit[(d + 2) % 4];
-            if (straight) {
-                if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
-                    return;
-                ax = nax;
-                ay = nay;
-                bx = nbx;
-                by = nby;
-            } else if (towardB) {
-                if (GetVisitedEdges(nbx, nby) & back)
-                    return;
-                ax = nbx;
-                ay = nby;
-                d = (d + 1) % 4;
-            } else if (towardA) {
-                if (GetVisitedEdges(nax, nay) & back)
-                    return;
-                bx = nax;
-                by = nay;
-                d = (d + 3) % 4;
-            } else {
-                return;
-            }
-            points.push_back((ax + bx) * 0.5);
-            points.push_back((ay + by) * 0.5);
-            MarkEdge(ax, ay, (d + 1) % 4);
+            return;
         }
+        points.push_back(UT_Point2f{float(TraceSnap((ax + bx) * 0.5)), float(TraceSnap((ay + by) * 0.5))});
+        MarkEdge(ax, ay, (d + 1) % 4);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Geometry/UT_Point.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -58,7 +60,13 @@ private:
     void ClearFrame(const Rect& r);
     void ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out, const CColorList& colors);
     void TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out, const CColorList& colors);
-    void FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<double>& points);
+    void FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UT_Point2f>& points);
+    // The one-bit walk from the crack between a and b: answers the cracks
+    // it passed; records those below a pixel when asked; with `placed`,
+    // writes the stroke's count + 1 points (the first point first and last,
+    // then the others newest first).
+    size_t WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record, UT_Point2f* placed,
+                      size_t count);
     void MarkEdge(int32_t x, int32_t y, int dir);
     // The one-bit instance's record of walked cracks below the pixels of
     // rows not yet scanned.
@@ -94,7 +102,7 @@ private:
     // Cracks a one-bit walk may pass at most, a guard against a walk that
     // would not close.
     int64_t maxWalk_ = 0;
-    std::vector<double> walkPoints_;
+    std::vector<UT_Point2f> walkPoints_;
 };
 
 struct BM_PixelGray8;
