@@ -152,8 +152,7 @@ void GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData*>& out, const 
     ScanForBoundaries(r, out, colors);
     if constexpr (Pixel::kBitsPerPixel == 1) {
         rowHead_ = {};
-        crackColumn_ = {};
-        crackNext_ = {};
+        cracks_ = {};
         rowBits_ = {};
     }
     walkPoints_ = {};
@@ -166,8 +165,8 @@ void GR_Bitmap2Vector<Pixel>::StartCrackRecord(const Rect& r)
     scanRow_ = r.top;
     rowBitsDirty_ = false;
     rowHead_.assign(size_t(r.bottom - r.top) + 1, -1);
-    crackColumn_.clear();
-    crackNext_.clear();
+    cracks_.clear();
+    freeCrack_ = -1;
     rowBits_.assign(size_t(r.right >> 6) + 1, 0);
     // Every crack inside the rectangle, both ways.
     maxWalk_ = 4 * (int64_t(r.right - r.left) + 2) * (int64_t(r.bottom - r.top) + 2);
@@ -180,10 +179,19 @@ void GR_Bitmap2Vector<Pixel>::LoadCrackRow(int32_t y)
         std::fill(rowBits_.begin(), rowBits_.end(), 0);
     rowBitsDirty_ = false;
     scanRow_ = y;
-    for (int32_t k = rowHead_[size_t(y - scanRect_.top)]; k >= 0; k = crackNext_[size_t(k)]) {
-        const int32_t x = crackColumn_[size_t(k)];
+    int32_t& head = rowHead_[size_t(y - scanRect_.top)];
+    int32_t last = -1;
+    for (int32_t k = head; k >= 0; k = cracks_[size_t(k)].next) {
+        const int32_t x = cracks_[size_t(k)].column;
         rowBits_[size_t(x >> 6)] |= uint64_t(1) << (x & 63);
         rowBitsDirty_ = true;
+        last = k;
+    }
+    // The row's entries are free for the rows below.
+    if (last >= 0) {
+        cracks_[size_t(last)].next = freeCrack_;
+        freeCrack_ = head;
+        head = -1;
     }
 }
 
@@ -199,9 +207,15 @@ void GR_Bitmap2Vector<Pixel>::RecordCrackBelow(int32_t x, int32_t y)
         return;
     }
     int32_t& head = rowHead_[size_t(y - scanRect_.top)];
-    crackColumn_.push_back(x);
-    crackNext_.push_back(head);
-    head = int32_t(crackColumn_.size() - 1);
+    int32_t k = freeCrack_;
+    if (k >= 0) {
+        freeCrack_ = cracks_[size_t(k)].next;
+        cracks_[size_t(k)] = CrackNode{x, head};
+    } else {
+        k = int32_t(cracks_.size());
+        cracks_.push_back(CrackNode{x, head});
+    }
+    head = k;
 }
 
 template <class Pixel>

@@ -89,15 +89,19 @@ private:
     // The part of the source its buffer really holds.
     int32_t width_ = 0;
     int32_t height_ = 0;
-    // The one-bit record: per row of the scan rectangle, a list (through
-    // crackNext_) of the columns whose crack below was walked; the row being
-    // scanned as bits.
+    // The one-bit record: per row of the scan rectangle, a list of the
+    // columns whose crack below was walked; the row being scanned as bits.
     Rect scanRect_{0, 0, -1, -1};
     int32_t scanRow_ = 0;
     bool rowBitsDirty_ = false;
     std::vector<int32_t> rowHead_;
-    std::vector<int32_t> crackColumn_;
-    std::vector<int32_t> crackNext_;
+    struct CrackNode {
+        int32_t column;
+        int32_t next;
+    };
+    // Entries of rows already scanned are taken again through freeCrack_.
+    std::vector<CrackNode> cracks_;
+    int32_t freeCrack_ = -1;
     std::vector<uint64_t> rowBits_;
     // Cracks a one-bit walk may pass at most, a guard against a walk that
     // would not close.
