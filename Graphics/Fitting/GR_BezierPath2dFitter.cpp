@@ -112,11 +112,17 @@ void GR_BezierPath2dFitter::Fit(const GR_BezierPath2d& input, GR_BezierPath2d& o
         return;
     }
     parameters_.assign(size_t(n), 0.0);
-    localParameters_.assign(size_t(n), 0.0);
     spans_.clear();
     ChordLengthParameters();
     corners_.clear();
     DetectCorners();
+    // The spans' own parameters are kept for one run between corners at a
+    // time.
+    int longestRun = 0;
+    for (size_t c = 0; c + 1 < corners_.size(); ++c)
+        longestRun = std::max(longestRun, corners_[c + 1] - corners_[c]);
+    localParameters_.assign(size_t(longestRun) + 1, 0.0);
+    localBase_ = 0;
     for (size_t c = 0; c + 1 < corners_.size(); ++c)
         FitCornerRun(corners_[c], corners_[c + 1]);
     EmitPath(output);
@@ -293,6 +299,14 @@ GR_Point2d GR_BezierPath2dFitter::CentreTangent(int i) const
 
 void GR_BezierPath2dFitter::FitCornerRun(int c0, int c1)
 {
+    if (c0 > localBase_) {
+        // The run starts where the last one ended: the corner keeps the
+        // parameter that run left there; the rest start at 0.
+        const double atCorner = localParameters_[size_t(c0 - localBase_)];
+        std::fill(localParameters_.begin(), localParameters_.begin() + (c1 - c0 + 1), 0.0);
+        localParameters_[0] = atCorner;
+        localBase_ = c0;
+    }
     Span span;
     span.first = c0;
     span.last = c1;
@@ -355,10 +369,10 @@ void GR_BezierPath2dFitter::LocalParameters(const Span& span)
     const double d = parameters_[span.last] - parameters_[span.first];
     if (!(d > 0.0))
         return;
-    localParameters_[span.first] = 0.0;
-    localParameters_[span.last] = 1.0;
+    localParameters_[size_t(span.first - localBase_)] = 0.0;
+    localParameters_[size_t(span.last - localBase_)] = 1.0;
     for (int k = span.first + 1; k < span.last; ++k)
-        localParameters_[k] = (parameters_[k] - parameters_[span.first]) / d;
+        localParameters_[size_t(k - localBase_)] = (parameters_[k] - parameters_[span.first]) / d;
 }
 
 void GR_BezierPath2dFitter::AccumulateNormalEquations(Span& span) const
@@ -368,7 +382,7 @@ void GR_BezierPath2dFitter::AccumulateNormalEquations(Span& span) const
     const GR_Point2d& p0 = samples_[span.first];
     const GR_Point2d& p3 = samples_[span.last];
     for (int k = span.first + 1; k < span.last; ++k) {
-        const double t = localParameters_[k];
+        const double t = localParameters_[size_t(k - localBase_)];
         const double s = 1.0 - t;
         const double b1 = 3.0 * s * s * t;
         const double b2 = 3.0 * s * t * t;
@@ -432,7 +446,7 @@ void GR_BezierPath2dFitter::ComputeError(Span& span)
     span.worstSample = 0;
     span.overTolerance = 0;
     for (int k = span.first + 1; k < span.last; ++k) {
-        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[k]) - samples_[k];
+        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[size_t(k - localBase_)]) - samples_[k];
         const double e = d.Dot(d);
         span.errorSum += e;
         if (e > span.maxError) {
@@ -454,12 +468,13 @@ void GR_BezierPath2dFitter::Reparameterize(const Span& span)
     for (int k = span.first + 1; k < span.last; ++k) {
         // The residual ComputeError found for this span and parameter,
         // computed again rather than kept for every sample.
-        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[k]) - samples_[k];
-        const GR_Point2d v1 = FitterQuadraticAt(q1.points, localParameters_[k]);
-        const GR_Point2d v2 = FitterLineAt(q2.points, localParameters_[k]);
+        double& local = localParameters_[size_t(k - localBase_)];
+        const GR_Point2d d = FitterCubicAt(q.points, local) - samples_[k];
+        const GR_Point2d v1 = FitterQuadraticAt(q1.points, local);
+        const GR_Point2d v2 = FitterLineAt(q2.points, local);
         const double den = v1.Dot(v1) + d.Dot(v2);
         if (den != 0.0)
-            localParameters_[k] -= d.Dot(v1) / den;
+            local -= d.Dot(v1) / den;
     }
 }
 

@@ -91,6 +91,8 @@ private:
     int sampleCount_ = 0;
     std::vector<int> corners_;
     std::vector<double> parameters_;
+    // The parameters of samples localBase_ onwards (one run between corners).
     std::vector<double> localParameters_;
+    int localBase_ = 0;
     std::vector<Span> spans_;
 };
