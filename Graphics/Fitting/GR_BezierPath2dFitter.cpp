@@ -49,6 +49,33 @@ GR_Bezier2d FitterQuadratic(const GR_Point2d& a, const GR_Point2d& b, const GR_P
 // and spikes far out between them, while its error at the samples looks small.
 constexpr double kMaxHandleToArc = 2.5;
 
+// A point of a curve by de Casteljau's construction, the steps of
+// GR_Bezier2d::Evaluate ((1 - t) a + t b at each level) written out for one
+// degree, so that the loops over the samples keep it inline.
+inline GR_Point2d FitterLerp(const GR_Point2d& a, const GR_Point2d& b, double s, double t)
+{
+    return GR_Point2d(s * a.x + t * b.x, s * a.y + t * b.y);
+}
+
+inline GR_Point2d FitterCubicAt(const GR_Point2d* p, double t)
+{
+    const double s = 1.0 - t;
+    const GR_Point2d a0 = FitterLerp(p[0], p[1], s, t), a1 = FitterLerp(p[1], p[2], s, t),
+                     a2 = FitterLerp(p[2], p[3], s, t);
+    return FitterLerp(FitterLerp(a0, a1, s, t), FitterLerp(a1, a2, s, t), s, t);
+}
+
+inline GR_Point2d FitterQuadraticAt(const GR_Point2d* p, double t)
+{
+    const double s = 1.0 - t;
+    return FitterLerp(FitterLerp(p[0], p[1], s, t), FitterLerp(p[1], p[2], s, t), s, t);
+}
+
+inline GR_Point2d FitterLineAt(const GR_Point2d* p, double t)
+{
+    return FitterLerp(p[0], p[1], 1.0 - t, t);
+}
+
 } // namespace
 
 GR_BezierPath2dFitter::GR_BezierPath2dFitter(double tolerance, int reservedOption, int fitMethod,
@@ -71,6 +98,12 @@ void GR_BezierPath2dFitter::Fit(const GR_BezierPath2d& input, GR_BezierPath2d& o
     sampleCount_ = n;
     if (n < 2)
         return;
+    // The input is read only by the sampling, and the output is written
+    // over below: its buffers (often those of the input, held at the
+    // input's size) are given back now, before the fit takes its own.
+    output.Clear();
+    output.points.shrink_to_fit();
+    output.anchors.shrink_to_fit();
     if (n <= minimumSpan_) {
         const GR_Point2d first = samples_[0];
         const GR_Point2d last = samples_[n - 1];
@@ -79,12 +112,17 @@ void GR_BezierPath2dFitter::Fit(const GR_BezierPath2d& input, GR_BezierPath2d& o
         return;
     }
     parameters_.assign(size_t(n), 0.0);
-    localParameters_.assign(size_t(n), 0.0);
-    residuals_.assign(size_t(n), GR_Point2d());
     spans_.clear();
     ChordLengthParameters();
     corners_.clear();
     DetectCorners();
+    // The spans' own parameters are kept for one run between corners at a
+    // time.
+    int longestRun = 0;
+    for (size_t c = 0; c + 1 < corners_.size(); ++c)
+        longestRun = std::max(longestRun, corners_[c + 1] - corners_[c]);
+    localParameters_.assign(size_t(longestRun) + 1, 0.0);
+    localBase_ = 0;
     for (size_t c = 0; c + 1 < corners_.size(); ++c)
         FitCornerRun(corners_[c], corners_[c + 1]);
     EmitPath(output);
@@ -261,6 +299,14 @@ GR_Point2d GR_BezierPath2dFitter::CentreTangent(int i) const
 
 void GR_BezierPath2dFitter::FitCornerRun(int c0, int c1)
 {
+    if (c0 > localBase_) {
+        // The run starts where the last one ended: the corner keeps the
+        // parameter that run left there; the rest start at 0.
+        const double atCorner = localParameters_[size_t(c0 - localBase_)];
+        std::fill(localParameters_.begin(), localParameters_.begin() + (c1 - c0 + 1), 0.0);
+        localParameters_[0] = atCorner;
+        localBase_ = c0;
+    }
     Span span;
     span.first = c0;
     span.last = c1;
@@ -323,10 +369,10 @@ void GR_BezierPath2dFitter::LocalParameters(const Span& span)
     const double d = parameters_[span.last] - parameters_[span.first];
     if (!(d > 0.0))
         return;
-    localParameters_[span.first] = 0.0;
-    localParameters_[span.last] = 1.0;
+    localParameters_[size_t(span.first - localBase_)] = 0.0;
+    localParameters_[size_t(span.last - localBase_)] = 1.0;
     for (int k = span.first + 1; k < span.last; ++k)
-        localParameters_[k] = (parameters_[k] - parameters_[span.first]) / d;
+        localParameters_[size_t(k - localBase_)] = (parameters_[k] - parameters_[span.first]) / d;
 }
 
 void GR_BezierPath2dFitter::AccumulateNormalEquations(Span& span) const
@@ -336,7 +382,7 @@ void GR_BezierPath2dFitter::AccumulateNormalEquations(Span& span) const
     const GR_Point2d& p0 = samples_[span.first];
     const GR_Point2d& p3 = samples_[span.last];
     for (int k = span.first + 1; k < span.last; ++k) {
-        const double t = localParameters_[k];
+        const double t = localParameters_[size_t(k - localBase_)];
         const double s = 1.0 - t;
         const double b1 = 3.0 * s * s * t;
         const double b2 = 3.0 * s * t * t;
@@ -400,8 +446,7 @@ void GR_BezierPath2dFitter::ComputeError(Span& span)
     span.worstSample = 0;
     span.overTolerance = 0;
     for (int k = span.first + 1; k < span.last; ++k) {
-        const GR_Point2d d = q.Evaluate(localParameters_[k]) - samples_[k];
-        residuals_[k] = d;
+        const GR_Point2d d = FitterCubicAt(q.points, localParameters_[size_t(k - localBase_)]) - samples_[k];
         const double e = d.Dot(d);
         span.errorSum += e;
         if (e > span.maxError) {
@@ -421,12 +466,15 @@ void GR_BezierPath2dFitter::Reparameterize(const Span& span)
     GR_Bezier2d q2;
     q1.GetDerivative(q2);
     for (int k = span.first + 1; k < span.last; ++k) {
-        const GR_Point2d& d = residuals_[k];
-        const GR_Point2d v1 = q1.Evaluate(localParameters_[k]);
-        const GR_Point2d v2 = q2.Evaluate(localParameters_[k]);
+        // The residual ComputeError found for this span and parameter,
+        // computed again rather than kept for every sample.
+        double& local = localParameters_[size_t(k - localBase_)];
+        const GR_Point2d d = FitterCubicAt(q.points, local) - samples_[k];
+        const GR_Point2d v1 = FitterQuadraticAt(q1.points, local);
+        const GR_Point2d v2 = FitterLineAt(q2.points, local);
         const double den = v1.Dot(v1) + d.Dot(v2);
         if (den != 0.0)
-            localParameters_[k] -= d.Dot(v1) / den;
+            local -= d.Dot(v1) / den;
     }
 }
 

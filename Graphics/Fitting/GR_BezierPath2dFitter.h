@@ -91,7 +91,8 @@ private:
     int sampleCount_ = 0;
     std::vector<int> corners_;
     std::vector<double> parameters_;
+    // The parameters of samples localBase_ onwards (one run between corners).
     std::vector<double> localParameters_;
-    std::vector<GR_Point2d> residuals_;
+    int localBase_ = 0;
     std::vector<Span> spans_;
 };

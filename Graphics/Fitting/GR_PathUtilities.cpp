@@ -63,6 +63,8 @@ void GR_ResamplePath(double spacing, const GR_BezierPath2d& path, std::vector<GR
             out.push_back(path.GetPoint(i));
         return;
     }
+    // Every point is kept: at least as many samples as points.
+    out.reserve(size_t(n));
     for (int i = 0; i + 1 < n; ++i)
         AppendLegSteps(spacing, path.GetPoint(i), path.GetPoint(i + 1), out);
     if (path.AnchorCount() > 0)
@@ -78,6 +80,7 @@ void GR_ResamplePolyline(double spacing, const std::vector<GR_Point2d>& in, std:
     }
     if (in.empty())
         return;
+    out.reserve(in.size());
     for (size_t i = 0; i + 1 < in.size(); ++i)
         AppendLegSteps(spacing, in[i], in[i + 1], out);
     out.push_back(in.back());

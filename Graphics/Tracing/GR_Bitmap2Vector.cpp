@@ -144,33 +144,149 @@ void GR_Bitmap2Vector<Pixel>::Vectorize(std::vector<GR_StrokeData*>& out, const 
     // A region wholly outside the bitmap leaves nothing to trace.
     if (r.left > r.right || r.top > r.bottom)
         return;
-    if (!PrepareMarkMap(r))
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        StartCrackRecord(r);
+    else if (!PrepareMarkMap(r))
         return;
     ClearFrame(r);
     ScanForBoundaries(r, out, colors);
+    if constexpr (Pixel::kBitsPerPixel == 1) {
+        rowHead_ = {};
+        cracks_ = {};
+        rowBits_ = {};
+    }
+    walkPoints_ = {};
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::StartCrackRecord(const Rect& r)
+{
+    scanRect_ = r;
+    scanRow_ = r.top;
+    rowBitsDirty_ = false;
+    rowHead_.assign(size_t(r.bottom - r.top) + 1, -1);
+    cracks_.clear();
+    freeCrack_ = -1;
+    rowBits_.assign(size_t(r.right >> 6) + 1, 0);
+    // Every crack inside the rectangle, both ways.
+    maxWalk_ = 4 * (int64_t(r.right - r.left) + 2) * (int64_t(r.bottom - r.top) + 2);
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::LoadCrackRow(int32_t y)
+{
+    if (rowBitsDirty_)
+        std::fill(rowBits_.begin(), rowBits_.end(), 0);
+    rowBitsDirty_ = false;
+    scanRow_ = y;
+    int32_t& head = rowHead_[size_t(y - scanRect_.top)];
+    int32_t last = -1;
+    for (int32_t k = head; k >= 0; k = cracks_[size_t(k)].next) {
+        const int32_t x = cracks_[size_t(k)].column;
+        rowBits_[size_t(x >> 6)] |= uint64_t(1) << (x & 63);
+        rowBitsDirty_ = true;
+        last = k;
+    }
+    // The row's entries are free for the rows below.
+    if (last >= 0) {
+        cracks_[size_t(last)].next = freeCrack_;
+        freeCrack_ = head;
+        head = -1;
+    }
+}
+
+template <class Pixel>
+void GR_Bitmap2Vector<Pixel>::RecordCrackBelow(int32_t x, int32_t y)
+{
+    // Rows already scanned are never asked about again.
+    if (y < scanRow_ || y > scanRect_.bottom || x < scanRect_.left || x > scanRect_.right)
+        return;
+    if (y == scanRow_) {
+        rowBits_[size_t(x >> 6)] |= uint64_t(1) << (x & 63);
+        rowBitsDirty_ = true;
+        return;
+    }
+    int32_t& head = rowHead_[size_t(y - scanRect_.top)];
+    int32_t k = freeCrack_;
+    if (k >= 0) {
+        freeCrack_ = cracks_[size_t(k)].next;
+        cracks_[size_t(k)] = CrackNode{x, head};
+    } else {
+        k = int32_t(cracks_.size());
+        cracks_.push_back(CrackNode{x, head});
+    }
+    head = k;
+}
+
+template <class Pixel>
+bool GR_Bitmap2Vector<Pixel>::IsCrackBelowRecorded(int32_t x) const
+{
+    return (rowBits_[size_t(x >> 6)] >> (x & 63)) & 1u;
 }
 
 template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out,
                                                 const CColorList& colors)
 {
+    const size_t rowBytes = source_->GetRowBytes();
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        const uint8_t* row = source_->GetPixels() + size_t(y) * source_->GetRowBytes();
-        int32_t x = r.left;
-        while (x < r.right) {
-            if (GetStored(x, y) != GetStored(x, y + 1) && !(GetEdgeMarks(x, y) & 2))
-                TraceBoundary(x, y, kTraceSouth, out, colors);
-            ++x;
-            // Skip empty runs of this row a word or a byte at a time; only
-            // cracks below set pixels need looking at.
-            if constexpr (Pixel::kBitsPerPixel == 8) {
+        // Walks read the source and never write it: the two rows can be
+        // compared ahead of the walks that start on them.
+        const uint8_t* row = source_->GetPixels() + size_t(y) * rowBytes;
+        const uint8_t* below = row + rowBytes;
+        if constexpr (Pixel::kBitsPerPixel == 8) {
+            int32_t x = r.left;
+            while (x < r.right) {
+                if (row[x] != below[x] && !(GetEdgeMarks(x, y) & 2))
+                    TraceBoundary(x, y, kTraceSouth, out, colors);
+                ++x;
+                // Skip empty runs of this row a word at a time; only cracks
+                // below set pixels need looking at.
                 uint32_t word;
                 while (x + 3 <= r.right && (std::memcpy(&word, row + x, 4), word == 0))
                     x += 4;
-            } else {
-                if ((x & 7) == 0)
-                    while (x < r.right && row[x >> 3] == 0)
-                        x += 8;
+            }
+        } else {
+            // The crack below a pixel is looked at when its row's byte has a
+            // set pixel (empty bytes are skipped whole) or the byte is the
+            // first of the scan, and the two pixels differ: the bytes where
+            // the rows agree hold no crack and are passed over eight at a
+            // time.
+            if (r.left >= r.right)
+                continue;
+            LoadCrackRow(y);
+            const int32_t firstByte = r.left >> 3;
+            const int32_t lastByte = (r.right - 1) >> 3;
+            int32_t i = firstByte;
+            while (i <= lastByte) {
+                if (i + 8 <= lastByte + 1) {
+                    uint64_t a, b;
+                    std::memcpy(&a, row + i, 8);
+                    std::memcpy(&b, below + i, 8);
+                    if (a == b) {
+                        i += 8;
+                        continue;
+                    }
+                }
+                const int32_t end = std::min(i + 8, lastByte + 1);
+                for (; i < end; ++i) {
+                    unsigned diff = unsigned(row[i] ^ below[i]);
+                    if (diff == 0 || (row[i] == 0 && i != firstByte))
+                        continue;
+                    const int32_t x0 = i << 3;
+                    if (x0 < r.left)
+                        diff &= 0xFFu >> (r.left - x0);
+                    if (x0 + 7 >= r.right)
+                        diff &= 0xFFu << (x0 + 8 - r.right);
+                    while (diff != 0) {
+                        // Leftmost pixel first: bit 7 is the byte's first pixel.
+                        const int bit = 31 - __builtin_clz(diff);
+                        diff &= ~(1u << bit);
+                        const int32_t x = x0 + 7 - bit;
+                        if (!IsCrackBelowRecorded(x))
+                            TraceBoundary(x, y, kTraceSouth, out, colors);
+                    }
+                }
             }
         }
     }
@@ -180,24 +296,39 @@ template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out,
                                             const CColorList& colors)
 {
-    MarkEdge(x, y, dir);
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        RecordCrackBelow(x, y);
+    else
+        MarkEdge(x, y, dir);
     const int32_t nx = x + kTraceDx[dir];
     const int32_t ny = y + kTraceDy[dir];
-    std::vector<double> emitted;
-    FollowBoundary(nx, ny, x, y, emitted);
-    const size_t count = emitted.size() / 2;
+    // The one-bit walk is taken twice: once to record its cracks and count
+    // them, once to write its points straight into the stroke, which is
+    // then allocated at its size. A grey walk ends on its own marks and is
+    // taken once, into a buffer kept from walk to walk.
+    std::vector<UT_Point2f>& emitted = walkPoints_;
+    emitted.clear();
+    size_t count = 0;
+    if constexpr (Pixel::kBitsPerPixel == 1)
+        count = WalkOneBit(nx, ny, x, y, true, nullptr, 0);
+    else {
+        FollowBoundary(nx, ny, x, y, emitted);
+        count = emitted.size();
+    }
     if (count == 0)
         return;
-    // First emitted point, then the others newest first, then the first again.
-    std::vector<UT_Point2f> points;
-    points.reserve(count + 1);
-    auto push = [&](size_t k) {
-        points.push_back(UT_Point2f{float(TraceSnap(emitted[2 * k])), float(TraceSnap(emitted[2 * k + 1]))});
-    };
-    push(0);
-    for (size_t k = count - 1; k >= 1; --k)
-        push(k);
-    push(0);
+    const size_t pointCount = count + 1;
+    if constexpr (Pixel::kBitsPerPixel == 1) {
+        if (pointCount > GR_StrokeData::kMaxStoredPoints) {
+            emitted.resize(pointCount);
+            WalkOneBit(nx, ny, x, y, false, emitted.data(), count);
+        }
+    } else {
+        // First emitted point, then the others newest first, then the
+        // first again.
+        emitted.push_back(emitted[0]);
+        std::reverse(emitted.begin() + 1, emitted.end() - 1);
+    }
 
     GR_StrokeData model;
     model.lineStyle = GR_LineStyle(0, 0, 1.0);
@@ -208,10 +339,20 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
     // Anchors are 16 bits wide: a longer outline becomes a chain of strokes
     // that share their end points.
     const size_t maxPoints = GR_StrokeData::kMaxStoredPoints;
-    for (size_t start = 0; start + 1 < points.size();) {
-        const size_t end = std::min(start + maxPoints - 1, points.size() - 1);
+    if (Pixel::kBitsPerPixel == 1 && pointCount <= maxPoints) {
         auto* stroke = new GR_StrokeData(model);
-        stroke->path.points.assign(points.begin() + ptrdiff_t(start), points.begin() + ptrdiff_t(end) + 1);
+        stroke->path.points.resize(pointCount);
+        WalkOneBit(nx, ny, x, y, false, stroke->path.points.data(), count);
+        stroke->path.anchors.resize(pointCount);
+        for (size_t i = 0; i < pointCount; ++i)
+            stroke->path.anchors[i] = uint16_t(i);
+        out.push_back(stroke);
+        return;
+    }
+    for (size_t start = 0; start + 1 < pointCount;) {
+        const size_t end = std::min(start + maxPoints - 1, pointCount - 1);
+        auto* stroke = new GR_StrokeData(model);
+        stroke->path.points.assign(emitted.begin() + ptrdiff_t(start), emitted.begin() + ptrdiff_t(end) + 1);
         stroke->path.anchors.resize(end - start + 1);
         for (size_t i = 0; i < stroke->path.anchors.size(); ++i)
             stroke->path.anchors[i] = uint16_t(i);
@@ -221,8 +362,68 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
 }
 
 template <class Pixel>
+size_t GR_Bitmap2Vector<Pixel>::WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record,
+                                           UT_Point2f* placed, size_t count)
+{
+    const int ca = GetPixelClass(ax, ay);
+    const int cb = GetPixelClass(bx, by);
+    int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
+    // The crack the walk started from, where it ends: two classes only, so
+    // no walk meets another's cracks.
+    const int32_t startAx = ax, startAy = ay, startBx = bx, startBy = by;
+    size_t steps = 0;
+    for (;;) {
+        const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
+        const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
+        const int classA = GetPixelClass(nax, nay);
+        const int classB = GetPixelClass(nbx, nby);
+        const bool straight = classA == ca && classB == cb;
+        bool towardB = classB == ca;
+        bool towardA = classA == cb;
+        if (towardA && towardB) {
+            // Pixels meeting only at a corner: set ones share one outline,
+            // empty ones get an outline each.
+            if (ca == 0)
+                towardB = false;
+            else
+                towardA = false;
+        }
+        if (straight) {
+            ax = nax;
+            ay = nay;
+            bx = nbx;
+            by = nby;
+        } else if (towardB) {
+            ax = nbx;
+            ay = nby;
+            d = (d + 1) % 4;
+        } else if (towardA) {
+            bx = nax;
+            by = nay;
+            d = (d + 3) % 4;
+        } else {
+            return steps;
+        }
+        if ((ax == startAx && ay == startAy && bx == startBx && by == startBy) || int64_t(steps) >= maxWalk_)
+            return steps;
+        if (placed) {
+            // The first point first and last, the others newest first.
+            const UT_Point2f p{float(TraceSnap((ax + bx) * 0.5)), float(TraceSnap((ay + by) * 0.5))};
+            if (steps == 0)
+                placed[0] = placed[count] = p;
+            else
+                placed[count - steps] = p;
+        }
+        ++steps;
+        // A crack below a pixel: b south of a, or a south of b.
+        if (record && bx == ax)
+            RecordCrackBelow(ax, by == ay + 1 ? ay : by);
+    }
+}
+
+template <class Pixel>
 void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by,
-                                             std::vector<double>& points)
+                                             std::vector<UT_Point2f>& points)
 {
     const int ca = GetPixelClass(ax, ay);
     const int cb = GetPixelClass(bx, by);
@@ -269,8 +470,7 @@ void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx,
         } else {
             return;
         }
-        points.push_back((ax + bx) * 0.5);
-        points.push_back((ay + by) * 0.5);
+        points.push_back(UT_Point2f{float(TraceSnap((ax + bx) * 0.5)), float(TraceSnap((ay + by) * 0.5))});
         MarkEdge(ax, ay, (d + 1) % 4);
     }
 }

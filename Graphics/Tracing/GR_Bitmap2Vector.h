@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Geometry/UT_Point.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,14 @@ class GR_StrokeData;
 // nothing outside the source's buffer is read or written. The source leaves
 // a run with a two-pixel frame just inside the scanned rectangle cleared, so
 // that every boundary closes inside it.
+//
+// The grey instance records the cracks its walks pass in the mark map (two
+// bits a pixel): different non-zero bytes side by side start walks between
+// pixels of one class, which end where they meet a crack walked before. The
+// one-bit instance has two classes only, so each walk closes on the crack it
+// started from; it keeps just the cracks below each row that its walks
+// passed, row by row, for the scan, and needs no map of the whole bitmap (a
+// mark map it is given stays as it was).
 template <class Pixel>
 class GR_Bitmap2Vector {
 public:
@@ -50,8 +60,20 @@ private:
     void ClearFrame(const Rect& r);
     void ScanForBoundaries(const Rect& r, std::vector<GR_StrokeData*>& out, const CColorList& colors);
     void TraceBoundary(int32_t x, int32_t y, int dir, std::vector<GR_StrokeData*>& out, const CColorList& colors);
-    void FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<double>& points);
+    void FollowBoundary(int32_t ax, int32_t ay, int32_t bx, int32_t by, std::vector<UT_Point2f>& points);
+    // The one-bit walk from the crack between a and b: answers the cracks
+    // it passed; records those below a pixel when asked; with `placed`,
+    // writes the stroke's count + 1 points (the first point first and last,
+    // then the others newest first).
+    size_t WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record, UT_Point2f* placed,
+                      size_t count);
     void MarkEdge(int32_t x, int32_t y, int dir);
+    // The one-bit instance's record of walked cracks below the pixels of
+    // rows not yet scanned.
+    void StartCrackRecord(const Rect& r);
+    void LoadCrackRow(int32_t y);
+    void RecordCrackBelow(int32_t x, int32_t y);
+    bool IsCrackBelowRecorded(int32_t x) const;
     unsigned GetEdgeMarks(int32_t x, int32_t y) const;
     unsigned GetVisitedEdges(int32_t x, int32_t y) const;
     int GetPixelClass(int32_t x, int32_t y) const;
@@ -67,6 +89,24 @@ private:
     // The part of the source its buffer really holds.
     int32_t width_ = 0;
     int32_t height_ = 0;
+    // The one-bit record: per row of the scan rectangle, a list of the
+    // columns whose crack below was walked; the row being scanned as bits.
+    Rect scanRect_{0, 0, -1, -1};
+    int32_t scanRow_ = 0;
+    bool rowBitsDirty_ = false;
+    std::vector<int32_t> rowHead_;
+    struct CrackNode {
+        int32_t column;
+        int32_t next;
+    };
+    // Entries of rows already scanned are taken again through freeCrack_.
+    std::vector<CrackNode> cracks_;
+    int32_t freeCrack_ = -1;
+    std::vector<uint64_t> rowBits_;
+    // Cracks a one-bit walk may pass at most, a guard against a walk that
+    // would not close.
+    int64_t maxWalk_ = 0;
+    std::vector<UT_Point2f> walkPoints_;
 };
 
 struct BM_PixelGray8;

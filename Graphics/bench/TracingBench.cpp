@@ -108,11 +108,14 @@ std::vector<TraceSample>& Samples()
     return samples;
 }
 
-// Every outline kept, as our tracer keeps them.
+// Every outline kept, as our tracer keeps them, and set pixels that meet
+// only at a corner joined into one outline, as ours joins them: both sides
+// then trace the same outlines (the same count on every sample).
 potrace_param_t* PotraceParams()
 {
     potrace_param_t* param = potrace_param_default();
     param->turdsize = 0;
+    param->turnpolicy = POTRACE_TURNPOLICY_BLACK;
     return param;
 }
 
