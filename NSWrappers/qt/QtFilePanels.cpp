@@ -101,6 +101,21 @@ public:
         setOption(QFileDialog::DontUseNativeDialog);
         setProxyModel(new DelegateFilter(panel));
         connect(this, &QFileDialog::directoryEntered, this, &PanelDialog::Entered);
+        // After Qt's own update of the button, which runs first.
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(name, &QLineEdit::textChanged, this, &PanelDialog::KeepPrompt);
+        connect(this, &QFileDialog::directoryEntered, this, &PanelDialog::KeepPrompt);
+    }
+
+    // With nothing named, Qt takes the folder shown for the one chosen and
+    // calls the button "Open"; a panel with a title of its own for the
+    // button keeps it then. A folder named in the field still reads "Open":
+    // the button goes into it.
+    void KeepPrompt()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!m_panel->prompt.empty() && name && name->text().isEmpty())
+            setLabelText(QFileDialog::Accept, QString::fromStdString(m_panel->prompt));
     }
 
     std::vector<std::string> chosen;
@@ -116,6 +131,7 @@ public:
                 setDirectory(info.absoluteFilePath());
                 if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                     name->clear();
+                KeepPrompt();
                 return;
             }
         }
