@@ -484,7 +484,7 @@ TEST(EndToEndUndoAndMenus, ExportDialogWritesTheImageSequence)
 
 // File > Append to iMovie Project… from the menu with keys, the folder of an
 // existing project typed into the open panel and gone into (not taken as
-// the project), then the project's name (EndToEndAppendExport.sh): the
+// the project), then the project's row clicked (EndToEndAppendExport.sh): the
 // project keeps what it held and gains one shelf entry for the scene, whose
 // clip sits in the project's clip folder and decodes as PAL DV with the
 // frames its entry states.
@@ -526,6 +526,9 @@ TEST(EndToEndUndoAndMenus, AppendAddsTheSceneToAnIMovieProject)
     EXPECT_GE(total, int(EndToEndSceneFrames(home / "Export.zvpd")));
     const std::filesystem::path clip = folder / "Media" / shelf["FILE"];
     ASSERT_TRUE(std::filesystem::is_regular_file(clip)) << clip;
+    // The clip is as readable as the project the user made beside it.
+    EXPECT_EQ(std::filesystem::status(clip).permissions(),
+              std::filesystem::status(folder / "Holiday.iMovieProject").permissions());
     EXPECT_EQ(EndToEndProbe(clip.string(), "codec_name,width,height,r_frame_rate,nb_read_frames"),
               "dvvideo,720,576,25/1," + std::to_string(total));
 }

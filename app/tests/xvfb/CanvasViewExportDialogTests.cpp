@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QAbstractItemView>
 #include <QDialog>
@@ -522,6 +523,7 @@ TEST_F(ExportDialogTest, TheAppendPanelListsProjectsAndTakesTheClickedRow)
     answer = 0;  // Cancel
     std::vector<std::string> listed;
     std::string prompt, typedPrompt, enteredPrompt, chosenName;
+    bool popupOpen = true;
     const size_t ran = runWith("File/Append to iMovie Project…", {{"QFileDialog", [&](QWidget* panel) {
         auto* dialog = qobject_cast<QFileDialog*>(panel);
         prompt = dialog->labelText(QFileDialog::Accept).toStdString();
@@ -537,6 +539,9 @@ TEST_F(ExportDialogTest, TheAppendPanelListsProjectsAndTakesTheClickedRow)
         QTest::keyClick(edit, Qt::Key_Return);
         listed = ListedRows(dialog, 2);
         enteredPrompt = buttons->button(QDialogButtonBox::Open)->text().toStdString();
+        // No completion list is left open over the panel: it would take
+        // the next click for itself.
+        popupOpen = edit->completer() && edit->completer()->popup() && edit->completer()->popup()->isVisible();
         auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         const QModelIndex root = view->rootIndex();
@@ -554,6 +559,7 @@ TEST_F(ExportDialogTest, TheAppendPanelListsProjectsAndTakesTheClickedRow)
     EXPECT_EQ(listed, (std::vector<std::string>{"Holiday.iMovieProject", "Older"}));
     EXPECT_EQ(prompt, "Choose");
     EXPECT_EQ(enteredPrompt, prompt) << "the button after the folder was entered";
+    EXPECT_FALSE(popupOpen) << "the completion list after the folder was entered";
     EXPECT_EQ(chosenName, "Holiday.iMovieProject");
     EXPECT_EQ(alerts, std::vector<std::string>{"Unknown Project Version"});
     EXPECT_EQ(ReadBytes(folder / "Holiday.iMovieProject"), newer);
