@@ -5,6 +5,7 @@
 #include "String/PathText.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -260,4 +261,34 @@ bool FileUtils_ClearPackageFlag(std::string_view folder) { return IsFolder(folde
 bool FileUtils_IsPackage(std::string_view folder)
 {
     return IsFolder(folder) && FileUtils_GetPathExtension(folder) == "zvpd";
+}
+
+namespace {
+
+// The process's umask, read without changing it when the system tells it.
+mode_t FileUtilsCurrentUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mode_t(mask);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+unsigned FileUtils_ModeForReplacing(std::string_view target, bool folder)
+{
+    struct stat existing {};
+    if (::stat(std::string(target).c_str(), &existing) == 0 && S_ISDIR(existing.st_mode) == folder)
+        return unsigned(existing.st_mode & 07777);
+    return unsigned((folder ? 0777 : 0666) & ~FileUtilsCurrentUmask());
 }

@@ -44,6 +44,12 @@ bool FileUtils_CopyOrMovePath(std::string_view destination, std::string_view sou
 bool FileUtils_RemovePath(std::string_view path);
 // Creates an empty file, replacing one that is there: 0, or -1.
 int FileUtils_CreateEmptyFile(std::string_view path);
+// The permission bits for a file (or, with `folder`, a folder) written to
+// take the place of `target`: the target's own when it is there, else what
+// the user's umask leaves of 0666 (0777), as a plain creation gives. For
+// writers that make their file under a scratch name first (mkstemp gives
+// 0600, mkdtemp 0700).
+unsigned FileUtils_ModeForReplacing(std::string_view target, bool folder);
 // 0 and the reference of an existing item, or the errno of the failure.
 int FileUtils_MakeFSRef(std::string_view path, FSRef* ref);
 

@@ -1,5 +1,7 @@
 #include "Export/ExportScratch.h"
 
+#include "FileUtils/FileUtils.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ std::string ExportScratch_newFileBeside(const std::string& target)
     const int fd = mkstemps(name.data(), int(extension.size()));
     if (fd < 0)
         return {};
-    fchmod(fd, 0644);
+    fchmod(fd, mode_t(FileUtils_ModeForReplacing(target, false)));
     close(fd);
     return name;
 }
@@ -34,7 +36,10 @@ std::string ExportScratch_newFileBeside(const std::string& target)
 std::string ExportScratch_newFolderBeside(const std::string& target)
 {
     std::string name = ExportScratchTemplate(fs::path(target), std::string());
-    return mkdtemp(name.data()) ? name : std::string();
+    if (!mkdtemp(name.data()))
+        return {};
+    chmod(name.c_str(), mode_t(FileUtils_ModeForReplacing(target, true)));
+    return name;
 }
 
 bool ExportScratch_replace(const std::string& written, const std::string& target)

@@ -2,7 +2,8 @@
 
 // Writing beside the target: a new empty file (or folder) in the target's
 // folder under a hidden name that keeps the target's extension, which takes
-// the target's place only when the write succeeded.
+// the target's place only when the write succeeded. It has the target's
+// permissions, or for a new target those the user's umask gives.
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "Canvas/VS_BitmapCanvas.h"
 #include "Cells/AS_CellIterator.h"
 #include "Convert/BM_Convert.h"
+#include "FileUtils/FileUtils.h"
 #include "Interface/CProgressWnd.h"
 #include "Project/AS_Settings.h"
 #include "Project/CAnimationSetObj.h"
@@ -47,8 +48,9 @@ std::function<UT_Matrix4()>& MMX_ViewTransformSource()
 // samples (256 frames).
 MMX_SoundFormat MMX_ExportSoundFormat() { return MMX_SoundFormat{2, 16, 44100, 512}; }
 
-// A new empty file, readable only by its owner, beside `target`, whose name
-// keeps the target's extension; empty when none can be made.
+// A new empty file beside `target`, whose name keeps the target's
+// extension, with the permissions the target has (or, new, those the user's
+// umask gives); empty when none can be made.
 std::string MMX_NewFileBeside(const std::filesystem::path& target)
 {
     const std::string extension = target.extension().string();
@@ -56,7 +58,7 @@ std::string MMX_NewFileBeside(const std::filesystem::path& target)
     const int fd = mkstemps(name.data(), int(extension.size()));
     if (fd < 0)
         return {};
-    fchmod(fd, 0600);
+    fchmod(fd, mode_t(FileUtils_ModeForReplacing(target.string(), false)));
     close(fd);
     return name;
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -423,6 +425,50 @@ TEST_F(iMovieTests, FailedProjectWriteAnswersZeroAndKeepsTheOldProject)
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(Listing(m_folder / "Keep" / "Media"), (std::vector<std::string>{"One.dv", "Two.dv"}));
     EXPECT_EQ(Listing(m_folder), std::vector<std::string>{"Keep"});
+}
+
+// What an export writes gets the permissions the user's umask gives, as
+// the files a program creates do (the scratch names it writes under first
+// are private); a movie written over an old one keeps the old one's.
+TEST_F(iMovieTests, WrittenFilesFollowTheUmaskAndReplacedOnesKeepTheirMode)
+{
+    MovieExportProject project({6}, {}, 12, 32, 24);
+    project.scenes[0]->SetName("Scene");
+    const auto mode = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    const mode_t previous = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        const int file = 0666 & ~int(mask), folder = 0777 & ~int(mask);
+        const std::string name = "Walk" + std::to_string(mask);
+        ASSERT_EQ(Export(name, kExportCurrentScene, kExportDefaultSettings), 1);
+        EXPECT_EQ(mode(m_folder / name), folder);
+        EXPECT_EQ(mode(m_folder / name / (name + ".iMovieProject")), file);
+        EXPECT_EQ(mode(m_folder / name / "Media"), folder);
+        EXPECT_EQ(mode(m_folder / name / "Media" / "Scene.dv"), file);
+
+        // A clip appended to the project.
+        std::unique_ptr<Appender> appender = Appender::newiMovieAppender();
+        appender->exporter()->setExportRangeVariant(kExportCurrentScene);
+        ASSERT_EQ(appender->writeToFile((m_folder / name / (name + ".iMovieProject")).string(), nullptr), 1);
+        EXPECT_EQ(mode(m_folder / name / (name + ".iMovieProject")), file);
+        EXPECT_EQ(mode(m_folder / name / "Media" / "Scene 1.dv"), file);
+
+        // A movie, new and then over an old one of its own mode.
+        const fs::path movie = m_folder / (name + ".mov");
+        for (const int before : {-1, 0640}) {
+            if (before >= 0)
+                ::chmod(movie.c_str(), mode_t(before));
+            MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(QT_FourCC("MooV"), 1, nullptr, nullptr, 1);
+            ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, movie.c_str()), 1);
+            MMX_MovieBuilder_delete(builder);
+            EXPECT_EQ(mode(movie), before >= 0 ? before : file);
+        }
+    }
+    ::umask(previous);
 }
 
 // ---- the appender ----

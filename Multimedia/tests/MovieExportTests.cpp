@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -458,7 +460,10 @@ TEST_F(MovieExportTests, WholeMovieAndRangeFromFrameTenAreExact)
         EXPECT_NEAR(std::stod(sound["duration_ts"]), c.frames * 44100.0 / 24, 1024);
         ExpectClicksOnWhiteFrames(file, 24.0, 0.005);
         EXPECT_EQ(Others({"whole.mov", "range.mov"}), std::vector<std::string>{});
-        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        // A new movie is as readable as any file the user makes.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0666 & ~mask));
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -101,6 +103,10 @@ public:
         setOption(QFileDialog::DontUseNativeDialog);
         setProxyModel(new DelegateFilter(panel));
         connect(this, &QFileDialog::directoryEntered, this, &PanelDialog::Entered);
+        // After Qt's own update of the button, which runs first.
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(name, &QLineEdit::textChanged, this, &PanelDialog::KeepPrompt);
+        connect(this, &QFileDialog::directoryEntered, this, &PanelDialog::KeepPrompt);
     }
 
     std::vector<std::string> chosen;
@@ -114,8 +120,15 @@ public:
             const QFileInfo info(selected.front());
             if (info.isDir() && !IsPackageFolder(info)) {
                 setDirectory(info.absoluteFilePath());
-                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
                     name->clear();
+                    // The completion list of the typing goes too: left open
+                    // over the panel, it took the next click for itself, so
+                    // a click on a row of the folder chose nothing.
+                    if (QCompleter* completer = name->completer(); completer && completer->popup())
+                        completer->popup()->hide();
+                }
+                KeepPrompt();
                 return;
             }
         }
@@ -131,6 +144,17 @@ public:
     }
 
 private:
+    // With nothing named, Qt takes the folder shown for the one chosen and
+    // calls the button "Open"; a panel with a title of its own for the
+    // button keeps it then. A folder named in the field still reads "Open":
+    // the button goes into it.
+    void KeepPrompt()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!m_panel->prompt.empty() && name && name->text().isEmpty())
+            setLabelText(QFileDialog::Accept, QString::fromStdString(m_panel->prompt));
+    }
+
     // The save panel's name as the delegate and the required type want it.
     std::string Adjusted(std::string name) const
     {

@@ -126,8 +126,11 @@ int32_t ExportController::run()
         m_delegate->exportControllerWillClose(*this);
     NSSavePanel_setAccessoryView(savePanel(), nullptr);
     NSSavePanel_setDelegate(savePanel(), nullptr);
-    // The shared panel's other uses keep their own places.
+    // The shared panel's other uses keep their own places, titles and
+    // buttons: the delegates name the panel for this run only.
     NSSavePanel_setFrameAutosaveName(savePanel(), std::string());
+    NSSavePanel_setTitle(savePanel(), std::string());
+    NSSavePanel_setPrompt(savePanel(), std::string());
     return result;
 }
 

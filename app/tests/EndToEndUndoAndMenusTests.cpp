@@ -1,6 +1,7 @@
 #include "EndToEndSession.h"
 #include "TestPaths.h"
 #include "PlaybackSyncProject.h"
+#include "SeededExportProject.h"
 #include "SavedProjectStrokes.h"
 
 #include "EndToEndImage.h"
@@ -483,7 +484,7 @@ TEST(EndToEndUndoAndMenus, ExportDialogWritesTheImageSequence)
 
 // File > Append to iMovie Project… from the menu with keys, the folder of an
 // existing project typed into the open panel and gone into (not taken as
-// the project), then the project's name (EndToEndAppendExport.sh): the
+// the project), then the project's row clicked (EndToEndAppendExport.sh): the
 // project keeps what it held and gains one shelf entry for the scene, whose
 // clip sits in the project's clip folder and decodes as PAL DV with the
 // frames its entry states.
@@ -525,8 +526,123 @@ TEST(EndToEndUndoAndMenus, AppendAddsTheSceneToAnIMovieProject)
     EXPECT_GE(total, int(EndToEndSceneFrames(home / "Export.zvpd")));
     const std::filesystem::path clip = folder / "Media" / shelf["FILE"];
     ASSERT_TRUE(std::filesystem::is_regular_file(clip)) << clip;
+    // The clip is as readable as the project the user made beside it.
+    EXPECT_EQ(std::filesystem::status(clip).permissions(),
+              std::filesystem::status(folder / "Holiday.iMovieProject").permissions());
     EXPECT_EQ(EndToEndProbe(clip.string(), "codec_name,width,height,r_frame_rate,nb_read_frames"),
               "dvvideo,720,576,25/1," + std::to_string(total));
+}
+
+// The seeded two-scene project at 640 x 480 and 12 fps opened through the
+// open panel and exported through the real menus and panels
+// (EndToEndSeededExport.sh): the QuickTime movie and the image sequence of
+// the current scene, the Flash movie at quality 90, and in scene planning
+// the full movie. Each movie is read by ffprobe (codec, size, rate, frame
+// count) and its first and last frames as ffmpeg decodes them are compared
+// with the engine's own frame renderer's pictures of those frames.
+TEST(EndToEndUndoAndMenus, TheSeededProjectExportsAsTheRendererDrawsIt)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    using namespace SeededExport;
+    EndToEndSession home;
+    const std::string project = home / "Seeded.zvpd";
+    std::string why;
+    ASSERT_TRUE(WriteProject(project, why)) << why;
+    std::filesystem::create_directories(home / "Exports");
+    {
+        // The player stays shut after each export: the next one is chosen
+        // from the project's own window.
+        const std::string defaultsFile = home / "config/Quenlo/Quenlo.plist";
+        std::filesystem::create_directories(std::filesystem::path(defaultsFile).parent_path());
+        NSUserDefaultsRef defaults(defaultsFile);
+        defaults.setObject(PlistValue(PlistValue::Dictionary{{"launches player", PlistValue(false)}}),
+                           "ExportDefaults");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    const std::vector<Picture> scene = RenderFrames(project, false, why);
+    ASSERT_FALSE(scene.empty()) << why;
+    const std::vector<Picture> whole = RenderFrames(project, true, why);
+    ASSERT_FALSE(whole.empty()) << why;
+    // The first scene's frames, then the second's.
+    EXPECT_EQ(scene.size(), size_t(kFirstSceneFrames));
+    EXPECT_EQ(whole.size(), size_t(kFirstSceneFrames + kSecondSceneFrames));
+
+    ASSERT_EQ(home.RunTestScript("EndToEndSeededExport.sh", "SEQUENCE_FRAMES=" + std::to_string(scene.size())), 0);
+    EXPECT_EQ(home.Records()["camera"], "Camera View - Seeded.zvpd");
+    const std::string rate = std::to_string(kFps) + "/1";
+    const std::string size = std::to_string(kWidth) + "," + std::to_string(kHeight);
+
+    // H.264 keeps these flat colours above 40 dB; the frame at the other end
+    // of the scene stays near 12 dB, so the threshold tells frames apart.
+    constexpr double kMovieDb = 34.0;
+    // PNG is lossless: only the rounding of the laying on white remains.
+    constexpr double kPictureDb = 45.0;
+    const auto compare = [&](const char* what, const Picture& decoded, const Picture& expected, const Picture& other,
+                             double threshold) {
+        SCOPED_TRACE(what);
+        const double same = Psnr(decoded, expected);
+        const double different = Psnr(decoded, other);
+        EXPECT_GE(same, threshold);
+        EXPECT_LT(different, threshold);
+        std::printf("%s: %.1f dB against the renderer's frame, %.1f dB against the other end's\n", what, same,
+                    different);
+        // Kept with the screenshots, to be looked at.
+        std::string name = what;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        SavePpm(decoded, home / (name + "-decoded.ppm"));
+        if (same < threshold)
+            SavePpm(expected, home / (name + "-rendered.ppm"));
+    };
+
+    const std::string movie = home / "Exports/Walk.mov";
+    EXPECT_EQ(EndToEndProbe(movie, "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "h264," + size + "," + rate + "," + std::to_string(scene.size()));
+    const std::vector<Picture> movieFrames = DecodeFrames(movie, kWidth, kHeight);
+    ASSERT_EQ(movieFrames.size(), scene.size());
+    compare("movie first", movieFrames.front(), scene.front(), scene.back(), kMovieDb);
+    compare("movie last", movieFrames.back(), scene.back(), scene.front(), kMovieDb);
+
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Exports"))
+        if (entry.path().filename().string().starts_with("Frames") && entry.path().extension() == ".png")
+            pictures.push_back(entry.path().string());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_EQ(pictures.size(), scene.size());
+    for (const std::string& picture : pictures)
+        EXPECT_EQ(EndToEndProbe(picture, "codec_name,width,height"), "png," + size) << picture;
+    const std::vector<Picture> firstPicture = DecodeFrames(pictures.front(), kWidth, kHeight);
+    const std::vector<Picture> lastPicture = DecodeFrames(pictures.back(), kWidth, kHeight);
+    ASSERT_EQ(firstPicture.size(), 1u);
+    ASSERT_EQ(lastPicture.size(), 1u);
+    compare("sequence first", firstPicture.front(), scene.front(), scene.back(), kPictureDb);
+    compare("sequence last", lastPicture.front(), scene.back(), scene.front(), kPictureDb);
+
+    const std::string wholeMovie = home / "Exports/Whole.mov";
+    EXPECT_EQ(EndToEndProbe(wholeMovie, "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "h264," + size + "," + rate + "," + std::to_string(whole.size()));
+    const std::vector<Picture> wholeFrames = DecodeFrames(wholeMovie, kWidth, kHeight);
+    ASSERT_EQ(wholeFrames.size(), whole.size());
+    compare("full movie first", wholeFrames.front(), whole.front(), whole.back(), kMovieDb);
+    compare("full movie last", wholeFrames.back(), whole.back(), whole.front(), kMovieDb);
+
+    // The Flash movie of the current scene at quality 90: its frames and
+    // rate (8.8 fixed point) as yaswfp reads them.
+    NSUserDefaultsRef defaults(home / "flash.plist");
+    const auto stored = defaults.dictionaryForKey("FlashExportSettings");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(stored->contains("JPEGQuality"));
+    ASSERT_NE(stored->at("JPEGQuality").AsInteger(), nullptr);
+    EXPECT_EQ(*stored->at("JPEGQuality").AsInteger(), 90);
+    int status = 0;
+    const std::vector<std::string> dump = EndToEndYaswfpDump(home / "Exports/Flip.swf", &status);
+    if (status == 77)
+        GTEST_SKIP() << "python3-yaswfp comes with scripts/setup";
+    ASSERT_EQ(status, 0) << (dump.empty() ? "" : dump.front());
+    ASSERT_FALSE(dump.empty());
+    EXPECT_NE(dump.front().find(" frames=" + std::to_string(scene.size()) + " "), std::string::npos) << dump.front();
+    EXPECT_NE(dump.front().find(" rate=" + std::to_string(kFps * 256)), std::string::npos) << dump.front();
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), std::string("ShowFrame")), std::ptrdiff_t(scene.size()));
 }
 
 } // namespace

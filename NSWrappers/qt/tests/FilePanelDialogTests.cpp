@@ -103,6 +103,31 @@ TEST_F(FilePanelDialogs, FolderNamedInAFilePanelIsGoneInto)
     EXPECT_EQ(FileExchangeEnabler::pathFromOpenPanelForKind(FileExchangeEnabler::kImage, false), std::nullopt);
 }
 
+// A panel with a title of its own for its button keeps it once a folder
+// typed into it has been gone into (Qt calls it "Open" while the folder shown
+// stands for the choice); a folder named in the field reads "Open".
+TEST_F(FilePanelDialogs, TheButtonKeepsItsTitleInAFolderGoneInto)
+{
+    std::filesystem::create_directory(m_folder / "Pictures");
+    NSSavePanelRef panel = NSSavePanel_sharedOpenPanel();
+    NSSavePanel_setPrompt(panel, "Take");
+    std::string typed, entered;
+    WhenShown(true, [&](QFileDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromStdString((m_folder / "Pictures").string()));
+        typed = dialog->labelText(QFileDialog::Accept).toStdString();
+        static_cast<QDialog*>(dialog)->accept();
+        entered = dialog->labelText(QFileDialog::Accept).toStdString();
+        dialog->reject();
+    });
+    EXPECT_FALSE(NSSavePanel_runModal(panel, m_folder.string(), std::string(), std::nullopt));
+    NSSavePanel_setPrompt(panel, std::string());
+    NSSavePanel_release(panel);
+    EXPECT_EQ(typed, "&Open");
+    EXPECT_EQ(entered, "Take");
+}
+
 TEST_F(FilePanelDialogs, SavePanelPresetsTheNameAndForcesTheType)
 {
     FileExchangeEnabler::setDefaultDirectoryForKind(m_folder.string(), FileExchangeEnabler::kFlashMovie);

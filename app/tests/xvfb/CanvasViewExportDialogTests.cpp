@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -239,10 +242,13 @@ TEST_F(ExportDialogTest, ThePanelOpensWhereItWasClosed)
               1u);
     EXPECT_EQ(reopened, moved);
 
-    // Another use of the shared save panel leaves the stored frame alone.
+    // Another use of the shared save panel leaves the stored frame alone,
+    // and is not titled as the export.
     NSSavePanelRef shared = NSSavePanel_sharedSavePanel();
-    QTimer::singleShot(0, [] {
+    std::string otherTitle;
+    QTimer::singleShot(0, [&otherTitle] {
         if (QWidget* panel = QApplication::activeModalWidget()) {
+            otherTitle = panel->windowTitle().toStdString();
             panel->setGeometry(10, 10, 500, 400);
             QTest::keyClick(panel, Qt::Key_Escape);
         }
@@ -251,6 +257,7 @@ TEST_F(ExportDialogTest, ThePanelOpensWhereItWasClosed)
     NSSavePanel_release(shared);
     EXPECT_EQ(NSUserDefaultsRef::standardUserDefaults().stringForKey("NSWindow Frame ExportDialog"),
               std::optional<std::string>("60 70 820 560"));
+    EXPECT_NE(otherTitle, "Export");
 }
 
 // "ExportDefaults" restores what it names, entry by entry: a damaged entry
@@ -477,6 +484,100 @@ TEST_F(ExportDialogTest, AppendOffersOnlyProjectsAndAsksAboutANewerVersion)
     EXPECT_EQ(alerts, std::vector<std::string>{"Unknown Project Version"});
     EXPECT_EQ(ReadBytes(folder / "Holiday.iMovieProject"), newer);
     EXPECT_FALSE(fs::exists(folder / "Media"));
+}
+
+// The rows the panel's listing shows in its current folder, by name, once
+// the folder has been read (the file system model fills in the background).
+std::vector<std::string> ListedRows(QFileDialog* dialog, size_t atLeast)
+{
+    auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    std::vector<std::string> rows;
+    if (!view)
+        return rows;
+    QTest::qWaitFor([&] {
+        rows.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            rows.push_back(view->model()->index(row, 0, root).data().toString().toStdString());
+        return rows.size() >= atLeast;
+    }, 5000);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// File > Append to iMovie Project as a user goes at it: the folder typed and
+// entered, its listing read from the panel's own view (folders to go into
+// and the projects, nothing else), the button keeps the panel's title, and
+// a click on the project's row chooses it.
+TEST_F(ExportDialogTest, TheAppendPanelListsProjectsAndTakesTheClickedRow)
+{
+    const fs::path folder = out() / "Holiday";
+    fs::create_directories(folder / "Older");
+    // A newer version: the question shows which project was chosen, and
+    // Cancel leaves it.
+    const std::string newer = "iMovie 2 Project File\r\rEXTERNALVERSION:3.0\rVERSION:3.0\r";
+    std::ofstream(folder / "Holiday.iMovieProject", std::ios::binary) << newer;
+    std::ofstream(folder / "notes.txt") << "x";
+    std::ofstream(folder / "clip.mov") << "not a movie";
+    std::ofstream(folder / "Other.iMovieProject") << "not a project";
+    answer = 0;  // Cancel
+    std::vector<std::string> listed;
+    std::string prompt, typedPrompt, enteredPrompt, chosenName;
+    bool popupOpen = true;
+    const size_t ran = runWith("File/Append to iMovie Project…", {{"QFileDialog", [&](QWidget* panel) {
+        auto* dialog = qobject_cast<QFileDialog*>(panel);
+        prompt = dialog->labelText(QFileDialog::Accept).toStdString();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(folder.string()));
+        QApplication::processEvents();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        typedPrompt = buttons->button(QDialogButtonBox::Open)->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+        listed = ListedRows(dialog, 2);
+        enteredPrompt = buttons->button(QDialogButtonBox::Open)->text().toStdString();
+        // No completion list is left open over the panel: it would take
+        // the next click for itself.
+        popupOpen = edit->completer() && edit->completer()->popup() && edit->completer()->popup()->isVisible();
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QModelIndex root = view->rootIndex();
+        QModelIndex project;
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            if (view->model()->index(row, 0, root).data().toString() == "Holiday.iMovieProject")
+                project = view->model()->index(row, 0, root);
+        ASSERT_TRUE(project.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(project).center());
+        chosenName = edit->text().toStdString();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    }}});
+    ASSERT_EQ(ran, 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, kExportWaitMs));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Holiday.iMovieProject", "Older"}));
+    EXPECT_EQ(prompt, "Choose");
+    EXPECT_EQ(enteredPrompt, prompt) << "the button after the folder was entered";
+    EXPECT_FALSE(popupOpen) << "the completion list after the folder was entered";
+    EXPECT_EQ(chosenName, "Holiday.iMovieProject");
+    EXPECT_EQ(alerts, std::vector<std::string>{"Unknown Project Version"});
+    EXPECT_EQ(ReadBytes(folder / "Holiday.iMovieProject"), newer);
+
+    // The shared panels' other uses keep their own titles and buttons.
+    std::string openTitle, openPrompt;
+    NSSavePanelRef open = NSSavePanel_sharedOpenPanel();
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            openTitle = dialog->windowTitle().toStdString();
+            openPrompt = dialog->labelText(QFileDialog::Accept).toStdString();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    EXPECT_FALSE(NSSavePanel_runModal(open, out().string(), std::string(), std::nullopt));
+    NSSavePanel_release(open);
+    EXPECT_NE(openTitle, "Append to iMovie Project");
+    EXPECT_NE(openPrompt, "Choose");
 }
 
 // Only scene-planning mode offers the full movie: there a stored full-movie
