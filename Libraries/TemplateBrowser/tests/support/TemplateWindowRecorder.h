@@ -3,10 +3,15 @@
 // The template window's side of the bridge in the library's tests: the
 // calls the engine makes on the controller and the browser, in order, as
 // "synchronizeLocal <folder>", "synchronizeGlobal <folder>" and
-// "refreshColumn <column>" (a null folder is "<none>").
+// "refreshColumn <column>" (a null folder is "<none>"), and
+// "selectNodeNamed <file name> edit|noedit".
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+class TB_Node;
 
 struct TemplateWindowCall {
     void* target;
@@ -14,3 +19,9 @@ struct TemplateWindowCall {
 };
 
 std::vector<TemplateWindowCall>& TemplateWindowCalls();
+
+// What the browser shows at a point of its view: the row's node (a
+// catalog, template or file). Asked for the node under a drop point, the
+// browser answers that node; asked during a drag, only a catalog (files and
+// templates answer none).
+std::map<std::pair<int, int>, TB_Node*>& TemplateBrowserPoints();
