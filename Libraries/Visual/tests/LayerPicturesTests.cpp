@@ -319,6 +319,26 @@ TEST(LayerPicturesCairo, AFrameOfUnchangedLayersPaintsOnePicture)
     EXPECT_EQ(LayerPicturesDiffering(again, plain), 0);
 }
 
+// On a frame cleared to transparency the pictures (then their run) are
+// copied in rather than painted over it, with the same pixels.
+TEST(LayerPicturesCairo, PicturesOnAClearFrameAreCopiedIn)
+{
+    LayerPicturesCairo c;
+    // A map with transparency, as the bench's: its frames clear to nothing.
+    c.canvas->SetBitmap(new BM_PixelMap<BM_PixelRgba32>(64, 64), true);
+    c.canvas->SetViewport(0, 0, 64, 64);
+    VS_LayerPictureCacheCG& pictures = c.canvas->LayerPictures();
+    const auto plain = c.PlainFrame();
+    ASSERT_EQ(plain.front()[3], 0) << "the paper is transparent";
+    c.Frame();
+    EXPECT_EQ(pictures.Copied(), 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(LayerPicturesDiffering(c.Frame(), plain), 0) << "frame " << frame;
+        EXPECT_EQ(pictures.Copied(), uint32_t(frame + 1));
+    }
+    EXPECT_EQ(pictures.RunsMade(), 1u);
+}
+
 TEST(LayerPicturesCairo, DrawingBetweenLayersKeepsItsPlace)
 {
     LayerPicturesCairo c;
