@@ -508,6 +508,7 @@ void VS_CanvasGL::ClearToBackground()
     // The clear is always opaque.
     glClearColor(m_backgroundColor[0] / 255.0f, m_backgroundColor[1] / 255.0f, m_backgroundColor[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_frameFresh = true;
 }
 
 void VS_CanvasGL::LoadFrameMatrices()

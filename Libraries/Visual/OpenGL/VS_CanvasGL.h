@@ -125,6 +125,11 @@ public:
     bool UsesLayerPictures() const { return m_usesLayerPictures; }
     void SetUsesLayerPictures(bool flag) { m_usesLayerPictures = flag; }
     GR_PixelBuffer& PixelBuffer() { return m_pixelBuffer; }
+    // Whether the frame holds nothing but its opaque clear to the background
+    // colour: true from the clear until anything is drawn (or read).
+    bool IsFrameFresh() const { return m_frameFresh; }
+    void SetFrameFresh(bool fresh) { m_frameFresh = fresh; }
+    const uint8_t* BackgroundRgba() const { return m_backgroundColor; }
     // The canvas whose context was made current last.
     static VS_CanvasGL* CurrentCanvas();
 
@@ -146,6 +151,7 @@ protected:
     {
         if (m_drawing)
             m_layerPictures.Flush();
+        m_frameFresh = false;
     }
 
     int32_t m_offScreen = 0;
@@ -167,4 +173,5 @@ protected:
     bool m_lastRestoreDrew = false;
     VS_LayerPictureCacheGL m_layerPictures;
     bool m_usesLayerPictures = true;
+    bool m_frameFresh = false;
 };

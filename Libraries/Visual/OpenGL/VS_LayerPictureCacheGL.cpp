@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -107,10 +108,11 @@ VS_LayerPictureCacheGL::Picture* VS_LayerPictureCacheGL::Find(const VS_CanvasObj
 }
 
 VS_LayerPictureCacheGL::Run* VS_LayerPictureCacheGL::FindRun(const std::vector<uint64_t>& serials, int32_t width,
-                                                             int32_t height)
+                                                             int32_t height, bool onPaper, uint32_t paper)
 {
     for (Run& r : m_runs)
-        if (r.width == width && r.height == height && r.serials == serials)
+        if (r.width == width && r.height == height && r.onPaper == onPaper && (!onPaper || r.paper == paper) &&
+            r.serials == serials)
             return &r;
     return nullptr;
 }
@@ -217,6 +219,14 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
     }
     if (!m_waiting.empty() && (m_waitingWidth != picture->width || m_waitingHeight != picture->height))
         Flush();
+    if (m_waiting.empty()) {
+        // Nothing is drawn between waiting pictures (a drawing lays them
+        // first): the first one decides whether the run lies on paper.
+        m_waitingOnPaper = canvas.IsFrameFresh();
+        std::memcpy(&m_waitingPaper, canvas.BackgroundRgba(), 4);
+        m_waitingX = viewport[0];
+        m_waitingY = viewport[1];
+    }
     m_waiting.push_back(Waiting{picture->serial, picture->texture});
     m_waitingWidth = picture->width;
     m_waitingHeight = picture->height;
@@ -227,6 +237,8 @@ void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
     if (picture.width <= 0 || picture.height <= 0 || !EnsureDepth(picture.width, picture.height))
         return;
     const VS_LayerPictureBindings bindings;
+    // The list's drawing goes to the picture, not to the frame.
+    const bool fresh = canvas.IsFrameFresh();
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT);
 
     picture.texture = NewTexture(picture.width, picture.height);
@@ -253,6 +265,7 @@ void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glPopAttrib();
+    canvas.SetFrameFresh(fresh);
     if (!complete) {
         glDeleteTextures(1, &picture.texture);
         picture.texture = 0;
@@ -263,7 +276,8 @@ void VS_LayerPictureCacheGL::MakeRun(Run& run)
 {
     // Laying the pictures over a clear texture one after another, colours
     // premultiplied, gives what laying them over the frame one after
-    // another would.
+    // another would; over an opaque clear to the frame's paper, exactly the
+    // frame they make.
     if (!m_framebuffer)
         glGenFramebuffers(1, &m_framebuffer);
     const VS_LayerPictureBindings bindings;
@@ -275,7 +289,14 @@ void VS_LayerPictureCacheGL::MakeRun(Run& run)
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glViewport(0, 0, run.width, run.height);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        if (run.onPaper) {
+            uint8_t paper[4];
+            std::memcpy(paper, &run.paper, 4);
+            // The frame's clear: its colour, always opaque.
+            glClearColor(paper[0] / 255.0f, paper[1] / 255.0f, paper[2] / 255.0f, 1.0f);
+        } else {
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        }
         glClear(GL_COLOR_BUFFER_BIT);
         for (const Waiting& w : m_waiting)
             VS_LayerPictureLay(w.texture);
@@ -289,22 +310,56 @@ void VS_LayerPictureCacheGL::MakeRun(Run& run)
     }
 }
 
+void VS_LayerPictureCacheGL::CopyRun(const Run& run)
+{
+    const VS_LayerPictureBindings bindings;
+    // A copy cannot go into a frame of several samples a pixel: the texture
+    // is opaque, so laying it gives the same pixels there.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bindings.draw));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples != 0) {
+        VS_LayerPictureLay(run.texture);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, run.texture, 0);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glBlitFramebuffer(0, 0, run.width, run.height, m_waitingX, m_waitingY, m_waitingX + run.width,
+                          m_waitingY + run.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++m_copied;
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.read));
+        VS_LayerPictureLay(run.texture);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
 void VS_LayerPictureCacheGL::LayWaiting()
 {
-    if (m_waiting.size() > 1) {
+    // Pictures first on a cleared frame make a run on its paper, even one
+    // alone; elsewhere two or more make a run.
+    const bool onPaper = m_waitingOnPaper;
+    if (onPaper || m_waiting.size() > 1) {
         std::vector<uint64_t> serials;
         serials.reserve(m_waiting.size());
         for (const Waiting& w : m_waiting)
             serials.push_back(w.serial);
-        Run* run = FindRun(serials, m_waitingWidth, m_waitingHeight);
+        const uint32_t paper = onPaper ? m_waitingPaper : 0;
+        Run* run = FindRun(serials, m_waitingWidth, m_waitingHeight, onPaper, paper);
         if (!run) {
-            m_runs.push_back(Run{std::move(serials), m_waitingWidth, m_waitingHeight, 0, m_frame});
+            m_runs.push_back(Run{std::move(serials), m_waitingWidth, m_waitingHeight, 0, m_frame, onPaper, paper});
         } else {
             if (!run->texture && run->lastFrame != m_frame)
                 MakeRun(*run);
             run->lastFrame = m_frame;
             if (run->texture) {
-                VS_LayerPictureLay(run->texture);
+                if (run->onPaper)
+                    CopyRun(*run);
+                else
+                    VS_LayerPictureLay(run->texture);
                 ++m_laid;
                 m_waiting.clear();
                 return;

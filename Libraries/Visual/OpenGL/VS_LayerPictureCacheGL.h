@@ -22,6 +22,10 @@ class VS_CanvasGL;
 // run of pictures seen twice gets one texture of its own: a frame of
 // unchanged layers then lays one quad. The canvas lays what waits before
 // it draws, reads or ends the frame (Flush).
+//
+// A run that is the first thing laid on a freshly cleared frame gets its
+// texture over the background colour instead: opaque, it is copied into
+// the frame (a block copy) rather than blended over it.
 class VS_LayerPictureCacheGL
 {
 public:
@@ -52,6 +56,8 @@ public:
     uint32_t Laid() const { return m_laid; }
     // How many runs got a texture of their own since construction.
     uint32_t RunsMade() const { return m_runsMade; }
+    // How many runs were copied into frames (not blended) since construction.
+    uint32_t Copied() const { return m_copied; }
 
 private:
     struct Picture
@@ -75,6 +81,10 @@ private:
         int32_t height = 0;
         uint32_t texture = 0;
         uint32_t lastFrame = 0;
+        // Laid over an opaque clear to this colour (RGBA bytes) when
+        // onPaper; over nothing otherwise.
+        bool onPaper = false;
+        uint32_t paper = 0;
     };
     struct Waiting
     {
@@ -83,10 +93,12 @@ private:
     };
     Picture* Find(const VS_CanvasObjRef& list, const UT_Matrix4& modelView, const UT_Matrix4& projection, int32_t width,
                   int32_t height);
-    Run* FindRun(const std::vector<uint64_t>& serials, int32_t width, int32_t height);
+    Run* FindRun(const std::vector<uint64_t>& serials, int32_t width, int32_t height, bool onPaper, uint32_t paper);
     void Rasterise(VS_CanvasGL& canvas, Picture& picture);
     void MakeRun(Run& run);
     void LayWaiting();
+    // Copies an opaque run's texture into the frame's viewport.
+    void CopyRun(const Run& run);
     void DropUnused(uint32_t frame);
     bool EnsureDepth(int32_t width, int32_t height);
     uint32_t NewTexture(int32_t width, int32_t height);
@@ -96,6 +108,12 @@ private:
     std::vector<Waiting> m_waiting;
     int32_t m_waitingWidth = 0;
     int32_t m_waitingHeight = 0;
+    // Where the waiting pictures go, and whether they are the first thing
+    // on a frame cleared to m_waitingPaper.
+    int32_t m_waitingX = 0;
+    int32_t m_waitingY = 0;
+    bool m_waitingOnPaper = false;
+    uint32_t m_waitingPaper = 0;
     uint32_t m_frame = 0;
     uint32_t m_framebuffer = 0;
     uint32_t m_depth = 0;
@@ -106,4 +124,5 @@ private:
     uint32_t m_rasterised = 0;
     uint32_t m_laid = 0;
     uint32_t m_runsMade = 0;
+    uint32_t m_copied = 0;
 };

@@ -91,6 +91,7 @@ bool VS_CoreBitmapCanvas::BeginDrawing(const RECT*, int32_t clear)
         cairo_restore(context);
     }
     BindDrawer(context);
+    m_frameClear = clear && !m_bitmap->IsOpaque();
     return true;
 }
 

@@ -117,6 +117,8 @@ public:
     VS_LayerPictureCacheCG& LayerPictures() { return m_layerPictures; }
     bool UsesLayerPictures() const { return m_usesLayerPictures; }
     void SetUsesLayerPictures(bool flag) { m_usesLayerPictures = flag; }
+    bool IsFrameClear() const { return m_frameClear; }
+    void SetFrameClear(bool clear) { m_frameClear = clear; }
     // Far-plane clipping of a device-space vertex list of the given kind.
     static void ClipVerticesToDepth(VS_VertexArray& vertices, int32_t kind);
 
@@ -129,6 +131,7 @@ protected:
     {
         if (m_drawing)
             m_layerPictures.Flush();
+        m_frameClear = false;
     }
 
     UT_Matrix4 m_projection = UT_Matrix4::Identity();
@@ -143,6 +146,9 @@ protected:
     int32_t m_xorMode = 0;
     VS_LayerPictureCacheCG m_layerPictures;
     bool m_usesLayerPictures = true;
+    // The frame holds nothing but its clear to transparency: true from the
+    // clear until anything is drawn (or read).
+    bool m_frameClear = false;
 
 private:
     // A replayed primitive arrives in model coordinates: a transformed copy

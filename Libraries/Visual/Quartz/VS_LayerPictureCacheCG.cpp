@@ -13,10 +13,12 @@ constexpr uint32_t kLayerPictureCGKeepFrames = 3;
 constexpr size_t kLayerPictureCGMaxCount = 24;
 constexpr size_t kLayerPictureCGMaxRuns = 4;
 
-void VS_LayerPictureCGPaint(cairo_t* context, cairo_pattern_t* pattern)
+// Over the frame; or, onto a frame that is still all transparent, as a copy
+// (the same pixels, without reading the frame's).
+void VS_LayerPictureCGPaint(cairo_t* context, cairo_pattern_t* pattern, bool copy = false)
 {
     cairo_save(context);
-    cairo_set_operator(context, CAIRO_OPERATOR_OVER);
+    cairo_set_operator(context, copy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_set_source(context, pattern);
     cairo_paint(context);
     cairo_restore(context);
@@ -101,10 +103,13 @@ void VS_LayerPictureCacheCG::Draw(VS_CoreCanvas& canvas, cairo_t* context, const
     }
     Picture& picture = *found;
     if (!picture.pattern && picture.lastFrame != frame) {
+        // The list's drawing goes to the picture, not the frame.
+        const bool clear = canvas.IsFrameClear();
         cairo_push_group(context);
         m_rasterising = true;
         list.Get()->Replay(&canvas);
         m_rasterising = false;
+        canvas.SetFrameClear(clear);
         picture.pattern = cairo_pop_group(context);
         picture.serial = m_nextSerial++;
         ++m_rasterised;
@@ -115,6 +120,10 @@ void VS_LayerPictureCacheCG::Draw(VS_CoreCanvas& canvas, cairo_t* context, const
         list.Get()->Replay(&canvas);
         return;
     }
+    // Nothing is drawn between waiting pictures (a drawing paints them
+    // first): the first one decides whether they lie on a clear frame.
+    if (m_waiting.empty())
+        m_waitingOnClear = canvas.IsFrameClear();
     m_waiting.push_back(Waiting{picture.serial, picture.pattern});
     m_waitingContext = context;
 }
@@ -143,15 +152,19 @@ void VS_LayerPictureCacheCG::PaintWaiting()
             }
             run->lastFrame = m_frame;
             if (run->pattern) {
-                VS_LayerPictureCGPaint(context, run->pattern);
+                VS_LayerPictureCGPaint(context, run->pattern, m_waitingOnClear);
+                m_copied += m_waitingOnClear ? 1 : 0;
                 ++m_laid;
                 m_waiting.clear();
                 return;
             }
         }
     }
+    bool copy = m_waitingOnClear;
     for (const Waiting& w : m_waiting) {
-        VS_LayerPictureCGPaint(context, w.pattern);
+        VS_LayerPictureCGPaint(context, w.pattern, copy);
+        m_copied += copy ? 1 : 0;
+        copy = false;
         ++m_laid;
     }
     m_waiting.clear();

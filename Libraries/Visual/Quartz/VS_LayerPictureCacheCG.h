@@ -18,7 +18,8 @@ class VS_CoreCanvas;
 // to be painted together, and a run of them seen twice gets one surface of
 // its own, so that a frame of unchanged layers paints the frame's pixels
 // once. The canvas paints what waits before it draws or ends the frame
-// (Flush).
+// (Flush). Pictures that are the first thing on a frame cleared to
+// transparency are copied into it rather than painted over it.
 class VS_LayerPictureCacheCG
 {
 public:
@@ -42,6 +43,8 @@ public:
     uint32_t Rasterised() const { return m_rasterised; }
     // How many pictures were painted over frames since construction.
     uint32_t Laid() const { return m_laid; }
+    // How many pictures or runs were copied into frames since construction.
+    uint32_t Copied() const { return m_copied; }
     // How many runs got a surface of their own since construction.
     uint32_t RunsMade() const { return m_runsMade; }
 
@@ -75,10 +78,14 @@ private:
     std::vector<Run> m_runs;
     std::vector<Waiting> m_waiting;
     cairo_t* m_waitingContext = nullptr;
+    // Whether the waiting pictures are the first thing on a frame cleared
+    // to transparency.
+    bool m_waitingOnClear = false;
     uint32_t m_frame = 0;
     uint64_t m_nextSerial = 1;
     bool m_rasterising = false;
     uint32_t m_rasterised = 0;
     uint32_t m_laid = 0;
     uint32_t m_runsMade = 0;
+    uint32_t m_copied = 0;
 };

@@ -14,6 +14,7 @@
 #include "Vector/GR_VectorStroke.h"
 #include "View/CGraphicOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -345,9 +346,8 @@ void GR_LayerRendererGL::BatchPolyline(Range range, CM_RGBA color, int32_t hairl
                 EndStrokeBatch();
                 break;
             }
-        m_laneTarget = &m_bandLane;
-        AddStrokeMesh(range, w);
-        m_bandLane.CloseColor(ink);
+        BuildStrokeMesh(range, w);
+        BatchMesh(ink);
     }
     if (line && range.count > 1) {
         m_laneTarget = &m_lineLane;
@@ -370,7 +370,7 @@ void GR_LayerRendererGL::EndStrokeBatch()
     auto emit = [canvas](StrokeLane& lane, bool triangles) {
         if (!lane.vertices.empty()) {
             if (triangles)
-                canvas->BeginTriangles();
+                canvas->BeginIndexedTriangles();
             else
                 canvas->BeginLines();
             size_t at = 0;
@@ -379,9 +379,12 @@ void GR_LayerRendererGL::EndStrokeBatch()
                     canvas->Vertex(lane.vertices[at]);
                 canvas->ColorVertices(ink);
             }
+            for (uint16_t i : lane.indices)
+                canvas->Index(i);
             canvas->End();
         }
         lane.vertices.clear();
+        lane.indices.clear();
         lane.colors.clear();
         lane.boxes.clear();
     };
@@ -409,26 +412,23 @@ GR_Point2d GR_LayerRendererGLNormal(const GR_Point2d& a, const GR_Point2d& b)
 
 } // namespace
 
-void GR_LayerRendererGL::AddArc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w)
+void GR_LayerRendererGL::AddMeshArc(uint32_t hub, const GR_Point2d& c, uint32_t first, GR_Point2d from, int sectors,
+                                    double cosStep, double sinStep, uint32_t last, double w)
 {
-    // Sectors of at most 30 degrees: the arcs of the caps and joins share
-    // their corners with the circle, whatever the turn.
-    const int sectors = int(std::ceil(std::abs(turn) / (kGR_LayerRendererGLPi / 6.0) - 1e-9));
-    double dx = from.x, dy = from.y;
-    for (int k = 1; k <= sectors; ++k) {
-        const double a = turn * k / sectors;
-        const double ex = from.x * std::cos(a) - from.y * std::sin(a);
-        const double ey = from.x * std::sin(a) + from.y * std::cos(a);
-        PutVertex(c.x + w * dx, c.y + w * dy);
-        PutVertex(c.x, c.y);
-        PutVertex(c.x + w * ex, c.y + w * ey);
-        dx = ex;
-        dy = ey;
+    uint32_t previous = first;
+    for (int k = 1; k < sectors; ++k) {
+        from = GR_Point2d(from.x * cosStep - from.y * sinStep, from.x * sinStep + from.y * cosStep);
+        const uint32_t next = AddMeshVertex(c.x + w * from.x, c.y + w * from.y);
+        AddMeshTriangle(previous, hub, next);
+        previous = next;
     }
+    AddMeshTriangle(previous, hub, last);
 }
 
-void GR_LayerRendererGL::AddStrokeMesh(Range range, double w)
+void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
 {
+    m_meshVertices.clear();
+    m_meshIndices.clear();
     // Repeated points have no direction: they add nothing to the outline.
     std::vector<GR_Point2d>& q = m_meshScratch;
     q.clear();
@@ -439,32 +439,125 @@ void GR_LayerRendererGL::AddStrokeMesh(Range range, double w)
     }
     if (q.size() < 2)
         return;
-    auto vertex = [this](const GR_Point2d& c, double s, const GR_Point2d& n) {
-        PutVertex(c.x + s * n.x, c.y + s * n.y);
+    // A corner stands w (1 / cos(turn / 2) - 1) beyond the round join.
+    const double scale = m_ops ? m_ops->GetPixelSizeLimited() : 1.0;
+    const double overshootLimit = kMiterPixels * kPixelSizeFactor / (scale > 0.0 ? scale : 1.0);
+    constexpr double kSector = kGR_LayerRendererGLPi / 6.0;
+    const double cos30 = std::sqrt(3.0) / 2.0, sin30 = 0.5;
+    auto quad = [this](uint32_t sL, uint32_t sR, uint32_t eL, uint32_t eR) {
+        AddMeshTriangle(sL, sR, eL);
+        AddMeshTriangle(eR, eL, sR);
     };
+    // Sectors of at most 30 degrees through `turn` radians, with their step.
+    auto arc = [&](uint32_t hub, const GR_Point2d& c, uint32_t first, const GR_Point2d& from, double turn,
+                   uint32_t last) {
+        const int sectors = std::max(1, int(std::ceil(std::abs(turn) / kSector - 1e-9)));
+        const double step = turn / sectors;
+        AddMeshArc(hub, c, first, from, sectors, std::cos(step), std::sin(step), last, w);
+    };
+    auto point = [&](const GR_Point2d& c, double s, const GR_Point2d& n) {
+        return AddMeshVertex(c.x + s * n.x, c.y + s * n.y);
+    };
+
     const size_t last = q.size() - 1;
     GR_Point2d n = GR_LayerRendererGLNormal(q[0], q[1]);
-    AddArc(q[0], n, kGR_LayerRendererGLPi, w);
-    for (size_t i = 1; i <= last; ++i) {
-        vertex(q[i - 1], w, n);
-        vertex(q[i - 1], -w, n);
-        vertex(q[i], w, n);
-        vertex(q[i], -w, n);
-        vertex(q[i], w, n);
-        vertex(q[i - 1], -w, n);
-        if (i == last)
+    double length = std::hypot(q[1].x - q[0].x, q[1].y - q[0].y);
+    uint32_t sL = point(q[0], w, n), sR = point(q[0], -w, n);
+    // The start cap: from the left side back round to the right.
+    AddMeshArc(point(q[0], 0.0, n), q[0], sL, n, 6, cos30, sin30, sR, w);
+    for (size_t i = 1;; ++i) {
+        const GR_Point2d& c = q[i];
+        if (i == last) {
+            const uint32_t eL = point(c, w, n), eR = point(c, -w, n);
+            quad(sL, sR, eL, eR);
+            AddMeshArc(point(c, 0.0, n), c, eR, GR_Point2d(-n.x, -n.y), 6, cos30, sin30, eL, w);
             break;
-        // The bands of two segments already cover the inside of their
-        // joint; only the outside needs the round piece between them.
+        }
         const GR_Point2d next = GR_LayerRendererGLNormal(q[i], q[i + 1]);
-        const double turn = std::atan2(n.x * next.y - n.y * next.x, n.x * next.x + n.y * next.y);
-        if (turn > 0.0)
-            AddArc(q[i], GR_Point2d(-n.x, -n.y), turn, w);
-        else if (turn < 0.0)
-            AddArc(q[i], n, turn, w);
+        const double nextLength = std::hypot(q[i + 1].x - c.x, q[i + 1].y - c.y);
+        const double dot = n.x * next.x + n.y * next.y;
+        const double cross = n.x * next.y - n.y * next.x;
+        // The corner of the band's edges: c +- w m, |m| = 1 / cos(turn / 2),
+        // cut back w tan(turn / 2) from c along either segment.
+        bool inner = false, mitre = false;
+        GR_Point2d m;
+        if (dot > -0.999) {
+            const double k = 1.0 / (1.0 + dot);
+            m = GR_Point2d((n.x + next.x) * k, (n.y + next.y) * k);
+            inner = w * std::abs(cross) * k <= 0.5 * std::min(length, nextLength);
+            mitre = inner && w * (std::sqrt(m.x * m.x + m.y * m.y) - 1.0) <= overshootLimit;
+        }
+        if (mitre) {
+            const uint32_t eL = point(c, w, m), eR = point(c, -w, m);
+            quad(sL, sR, eL, eR);
+            sL = eL;
+            sR = eR;
+        } else if (inner) {
+            const double turn = std::atan2(cross, dot);
+            if (turn > 0.0) {
+                // Turning left: the inside is on the left.
+                const uint32_t corner = point(c, w, m), a = point(c, -w, n), b = point(c, -w, next);
+                quad(sL, sR, corner, a);
+                arc(corner, c, a, GR_Point2d(-n.x, -n.y), turn, b);
+                sL = corner;
+                sR = b;
+            } else {
+                const uint32_t corner = point(c, -w, m), a = point(c, w, n), b = point(c, w, next);
+                quad(sL, sR, a, corner);
+                arc(corner, c, a, n, turn, b);
+                sL = b;
+                sR = corner;
+            }
+        } else {
+            // Segments too short for the corner: they overlap inside the
+            // turn, and the outside fans round the point.
+            const uint32_t eL = point(c, w, n), eR = point(c, -w, n);
+            quad(sL, sR, eL, eR);
+            const uint32_t nL = point(c, w, next), nR = point(c, -w, next);
+            const double turn = std::atan2(cross, dot);
+            if (turn > 0.0)
+                arc(point(c, 0.0, n), c, eR, GR_Point2d(-n.x, -n.y), turn, nR);
+            else if (turn < 0.0)
+                arc(point(c, 0.0, n), c, eL, n, turn, nL);
+            sL = nL;
+            sR = nR;
+        }
         n = next;
+        length = nextLength;
     }
-    AddArc(q[last], GR_Point2d(-n.x, -n.y), kGR_LayerRendererGLPi, w);
+}
+
+void GR_LayerRendererGL::AddStrokeMesh(Range range, double w)
+{
+    BuildStrokeMesh(range, w);
+    for (uint32_t i : m_meshIndices)
+        PutVertex(m_meshVertices[i]);
+}
+
+void GR_LayerRendererGL::BatchMesh(const VS_Color& ink)
+{
+    if (m_meshIndices.empty())
+        return;
+    StrokeLane& lane = m_bandLane;
+    if (m_meshVertices.size() > kLaneVertexLimit) {
+        // Beyond what one primitive indexes: the stroke's triangles alone.
+        EndStrokeBatch();
+        VS_Canvas* canvas = m_ops->GetCanvas();
+        canvas->BeginTriangles();
+        for (uint32_t i : m_meshIndices)
+            canvas->Vertex(GR_LayerRendererGLVertex(m_meshVertices[i]));
+        canvas->ColorVertices(ink);
+        canvas->End();
+        return;
+    }
+    if (lane.vertices.size() + m_meshVertices.size() > kLaneVertexLimit)
+        EndStrokeBatch();
+    const size_t base = lane.vertices.size();
+    for (const GR_Point2d& p : m_meshVertices)
+        lane.vertices.emplace_back(p.x, p.y, 0.0);
+    for (uint32_t i : m_meshIndices)
+        lane.indices.push_back(uint16_t(base + i));
+    lane.CloseColor(ink);
 }
 
 int32_t GR_LayerRendererGL::DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale)

@@ -18,7 +18,7 @@
 class GR_VectorStroke;
 
 // Draws layers for the OpenGL canvas, which knows only triangles, lines and
-// points: each stroke becomes one triangle band with round joins and caps
+// points: each stroke becomes one triangle mesh with round joins and caps
 // over one flattened polyline per stroke, regions go through the fill
 // tessellator over the same points (so edges and strokes meet exactly),
 // gradients are drawn through a depth mask. A layer's strokes reach an
@@ -69,8 +69,19 @@ public:
     Resolved ResolveStrokeStyle(CGraphicOps& ops, const GR_LineStyle& style);
     // The triangles of one wide stroke: a band 2 w wide along the points,
     // round where it turns and at either end, drawn as one mesh (the
-    // pieces meet edge to edge except inside sharp turns).
+    // pieces meet edge to edge except inside turns too sharp for their
+    // segments), put vertex by vertex (three a triangle).
     void AddStrokeMesh(Range range, double w);
+    // The same mesh with shared vertices: MeshVertices, and MeshIndices in
+    // threes. Where the band turns by so little that its corner lies within
+    // kMiterPixels of the round join, both sides of the joint are one vertex
+    // each (no join triangles); elsewhere the inside of the turn is one
+    // vertex where the band's inner edges cross (when that lies within half
+    // of either segment), and the outside a fan of sectors of at most 30
+    // degrees. Caps are half discs of six sectors.
+    void BuildStrokeMesh(Range range, double w);
+    const std::vector<GR_Point2d>& MeshVertices() const { return m_meshVertices; }
+    const std::vector<uint32_t>& MeshIndices() const { return m_meshIndices; }
 
     const std::vector<GR_Point2d>& Points() const { return m_points; }
     const StrokeTable& Strokes() const { return m_strokeTable; }
@@ -91,6 +102,8 @@ private:
     struct StrokeLane
     {
         std::vector<UT_Vector3> vertices;
+        // Triangles over the vertices, in threes (bands only).
+        std::vector<uint16_t> indices;
         // The end of each stroke's vertices with its colour.
         std::vector<std::pair<size_t, VS_Color>> colors;
         // Where the lines reach, stroke by stroke.
@@ -102,9 +115,25 @@ private:
     void EndStrokeBatch();
     void PutVertex(double x, double y);
     void PutVertex(const GR_Point2d& p) { PutVertex(p.x, p.y); }
-    // Triangles fanning from `from` (a unit vector) through `turn` radians
-    // round c at radius w.
-    void AddArc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w);
+    // Mesh triangles fanning from vertex `hub` over the arc of radius w
+    // round c from vertex `first` (at c + w from, from a unit vector)
+    // through `turn` radians (cos, sin of each sector's step given) to
+    // vertex `last`.
+    void AddMeshArc(uint32_t hub, const GR_Point2d& c, uint32_t first, GR_Point2d from, int sectors, double cosStep,
+                    double sinStep, uint32_t last, double w);
+    uint32_t AddMeshVertex(double x, double y)
+    {
+        m_meshVertices.emplace_back(x, y);
+        return uint32_t(m_meshVertices.size() - 1);
+    }
+    void AddMeshTriangle(uint32_t a, uint32_t b, uint32_t c)
+    {
+        m_meshIndices.push_back(a);
+        m_meshIndices.push_back(b);
+        m_meshIndices.push_back(c);
+    }
+    // Puts the stroke's mesh into the band lane with its colour.
+    void BatchMesh(const VS_Color& ink);
     void AddContourToFill(const GR_Contour& contour);
     void DrawFillTriangles(CGraphicOps& ops, const GR_Contour& contour);
     void DrawContourOutline(const GR_Contour& contour);
@@ -122,6 +151,8 @@ private:
     GR_Box2d m_strokeBounds;
     std::vector<GR_Point2d> m_fillScratch;
     std::vector<GR_Point2d> m_meshScratch;
+    std::vector<GR_Point2d> m_meshVertices;
+    std::vector<uint32_t> m_meshIndices;
     StrokeLane m_bandLane;
     StrokeLane m_lineLane;
     // Where PutVertex puts vertices: a lane, or the canvas when null.
@@ -132,4 +163,9 @@ private:
     // either side of the centre line need no centre line.
     static constexpr double kPixelSizeFactor = 1.25;
     static constexpr double kStripNeededBelow = 2.0;
+    // How far (device pixels) a mitred corner may stand beyond the round
+    // join it stands for.
+    static constexpr double kMiterPixels = 0.1;
+    // Vertices one primitive of the band lane can index.
+    static constexpr size_t kLaneVertexLimit = 65536;
 };

@@ -169,6 +169,36 @@ TEST(LayerPicturesGL, AFrameOfUnchangedLayersLaysOnePicture)
     EXPECT_EQ(s.Rasterised(), 4u) << "the edited layer only";
 }
 
+// Layers first on a cleared frame: their run is made over the paper and
+// copied into the frame, which shows what drawing the lists gives; another
+// paper colour gets a run of its own.
+TEST(LayerPicturesGL, ARunOnAClearedFrameIsCopiedOverItsPaper)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    VS_LayerPictureCacheGL& pictures = s.scene.canvas->LayerPictures();
+    const auto plain = s.PlainFrame();
+    s.Frame();
+    s.Frame();
+    EXPECT_EQ(pictures.Copied(), 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        const auto copied = s.Frame();
+        EXPECT_EQ(pictures.Copied(), uint32_t(frame + 1));
+        EXPECT_EQ(LayerPicturesDiffering(copied, plain), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(pictures.RunsMade(), 1u);
+
+    const uint8_t grey[4] = {120, 130, 140, 255};
+    s.scene.canvas->SetBackgroundColor(grey);
+    const auto greyPlain = s.PlainFrame();
+    ASSERT_EQ(greyPlain.back(), (std::array<uint8_t, 4>{120, 130, 140, 255}));
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(LayerPicturesDiffering(s.Frame(), greyPlain), 0) << "grey frame " << frame;
+    EXPECT_EQ(pictures.RunsMade(), 2u);
+    EXPECT_EQ(pictures.Copied(), 5u) << "the grey run is made the second time it is seen";
+}
+
 TEST(LayerPicturesGL, DrawingBetweenLayersKeepsItsPlace)
 {
     LayerPicturesScene s;
@@ -287,6 +317,26 @@ TEST(LayerPicturesCairo, AFrameOfUnchangedLayersPaintsOnePicture)
     EXPECT_EQ(pictures.Laid() - laid, 1u);
     EXPECT_EQ(LayerPicturesDiffering(merged, plain), 0);
     EXPECT_EQ(LayerPicturesDiffering(again, plain), 0);
+}
+
+// On a frame cleared to transparency the pictures (then their run) are
+// copied in rather than painted over it, with the same pixels.
+TEST(LayerPicturesCairo, PicturesOnAClearFrameAreCopiedIn)
+{
+    LayerPicturesCairo c;
+    // A map with transparency, as the bench's: its frames clear to nothing.
+    c.canvas->SetBitmap(new BM_PixelMap<BM_PixelRgba32>(64, 64), true);
+    c.canvas->SetViewport(0, 0, 64, 64);
+    VS_LayerPictureCacheCG& pictures = c.canvas->LayerPictures();
+    const auto plain = c.PlainFrame();
+    ASSERT_EQ(plain.front()[3], 0) << "the paper is transparent";
+    c.Frame();
+    EXPECT_EQ(pictures.Copied(), 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(LayerPicturesDiffering(c.Frame(), plain), 0) << "frame " << frame;
+        EXPECT_EQ(pictures.Copied(), uint32_t(frame + 1));
+    }
+    EXPECT_EQ(pictures.RunsMade(), 1u);
 }
 
 TEST(LayerPicturesCairo, DrawingBetweenLayersKeepsItsPlace)

@@ -18,7 +18,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,186 @@ TEST(StrokeMeshCairoPixels, TranslucentStrokeIsBlendedOnce)
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x)
             ++colours[cairo.Rgb(x, y)];
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours.count(0xffffffu), 1u);
+}
+
+namespace {
+
+// The bands drawn before meshes shared their corners: for each segment a
+// quad with its own normals, on the outside of each turn a fan round the
+// point (sectors of at most 30 degrees), and half discs at the ends. Drawn
+// straight onto the canvas, stroke after stroke, as the reference.
+struct StrokeMeshPieces
+{
+    VS_Canvas& canvas;
+
+    static GR_Point2d Normal(const GR_Point2d& a, const GR_Point2d& b)
+    {
+        const double nx = -(b.y - a.y), ny = b.x - a.x;
+        const double length = std::hypot(nx, ny);
+        return GR_Point2d(nx / length, ny / length);
+    }
+    void Put(double x, double y) { canvas.Vertex(UT_Vector3(x, y, 0.0)); }
+    void Arc(const GR_Point2d& c, const GR_Point2d& from, double turn, double w)
+    {
+        const double pi = 3.14159265358979323846;
+        const int sectors = int(std::ceil(std::abs(turn) / (pi / 6.0) - 1e-9));
+        double dx = from.x, dy = from.y;
+        for (int k = 1; k <= sectors; ++k) {
+            const double a = turn * k / sectors;
+            const double ex = from.x * std::cos(a) - from.y * std::sin(a);
+            const double ey = from.x * std::sin(a) + from.y * std::cos(a);
+            Put(c.x + w * dx, c.y + w * dy);
+            Put(c.x, c.y);
+            Put(c.x + w * ex, c.y + w * ey);
+            dx = ex;
+            dy = ey;
+        }
+    }
+    void Stroke(const std::vector<GR_Point2d>& points, GR_LayerRendererGL::Range range, double w)
+    {
+        std::vector<GR_Point2d> q;
+        for (int32_t i = 0; i < range.count; ++i) {
+            const GR_Point2d& p = points[size_t(range.first + i)];
+            if (q.empty() || p.x != q.back().x || p.y != q.back().y)
+                q.push_back(p);
+        }
+        if (q.size() < 2)
+            return;
+        const double pi = 3.14159265358979323846;
+        const size_t last = q.size() - 1;
+        GR_Point2d n = Normal(q[0], q[1]);
+        Arc(q[0], n, pi, w);
+        for (size_t i = 1; i <= last; ++i) {
+            Put(q[i - 1].x + w * n.x, q[i - 1].y + w * n.y);
+            Put(q[i - 1].x - w * n.x, q[i - 1].y - w * n.y);
+            Put(q[i].x + w * n.x, q[i].y + w * n.y);
+            Put(q[i].x - w * n.x, q[i].y - w * n.y);
+            Put(q[i].x + w * n.x, q[i].y + w * n.y);
+            Put(q[i - 1].x - w * n.x, q[i - 1].y - w * n.y);
+            if (i == last)
+                break;
+            const GR_Point2d next = Normal(q[i], q[i + 1]);
+            const double turn = std::atan2(n.x * next.y - n.y * next.x, n.x * next.x + n.y * next.y);
+            if (turn > 0.0)
+                Arc(q[i], GR_Point2d(-n.x, -n.y), turn, w);
+            else if (turn < 0.0)
+                Arc(q[i], n, turn, w);
+            n = next;
+        }
+        Arc(q[last], GR_Point2d(-n.x, -n.y), pi, w);
+    }
+};
+
+// A dense layer of curved strokes of the widths of a drawing at its own
+// scale (bands 4.4 to 9.2 pixels wide, no centre lines), in `inks`.
+void StrokeMeshBuildDenseLayer(GR_Layer& layer, const std::vector<uint64_t>& inks, int count)
+{
+    std::mt19937 rng(6302);
+    auto unit = [&rng] { return double(rng()) / 4294967296.0; };
+    for (int i = 0; i < count; ++i) {
+        GR_BezierPath2d path;
+        GR_Point2d p(16 + 224 * unit(), 16 + 224 * unit());
+        for (int seg = 0; seg < 3; ++seg) {
+            GR_Bezier2d curve;
+            curve.points[0] = p;
+            for (int k = 1; k < 4; ++k)
+                curve.points[k] = GR_Point2d(p.x + 80 * unit() - 40, p.y + 80 * unit() - 40);
+            path.AddSegment(curve);
+            p = curve.points[3];
+        }
+        layer.AddStroke(StrokeMeshStyled(new GR_VectorStroke(path), inks[size_t(i) % inks.size()], 2.2 + 2.4 * unit()));
+    }
+}
+
+} // namespace
+
+// The meshes with shared corners against the overlapping pieces drawn
+// before, on 150 curved strokes in six opaque inks at 256 x 256: a pixel may
+// change only on an edge (to a colour the reference has beside it), and at
+// most one inked pixel in 1,000 does (27 of 54,998 when this was written,
+// with corners allowed a tenth of a pixel beyond the round join; corners
+// allowed 2 pixels gave 85, one of them off the edges).
+TEST(StrokeMeshPixels, SharedCornersKeepThePictureOfOverlappingPieces)
+{
+    GLLayerScene scene(256);
+    if (!scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    scene.canvas->SetUsesLayerPictures(false);
+    std::vector<uint64_t> inks;
+    for (const CM_RGBA& ink : {CM_RGBA(200, 30, 30, 255), CM_RGBA(30, 150, 40, 255), CM_RGBA(20, 40, 180, 255),
+                               CM_RGBA(90, 90, 20, 255), CM_RGBA(0, 0, 0, 255), CM_RGBA(150, 20, 150, 255)})
+        inks.push_back(scene.AddSolid(ink));
+    GR_Layer layer;
+    StrokeMeshBuildDenseLayer(layer, inks, 150);
+    auto pixels = [&scene] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < scene.size; ++y)
+            for (int x = 0; x < scene.size; ++x) {
+                const StrokeMeshRgba p = scene.Pixel(x, y);
+                out.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+            }
+        return out;
+    };
+    ASSERT_TRUE(scene.Begin());
+    scene.Draw(layer);
+    const std::vector<uint32_t> meshes = pixels();
+    scene.End();
+
+    // The reference over the same points, in the renderer's order of drawing.
+    auto* renderer = dynamic_cast<GR_LayerRendererGL*>(scene.canvas->GetLayerRenderer(scene.ops));
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(scene.Begin());
+    VS_Canvas* canvas = scene.canvas.get();
+    StrokeMeshPieces pieces{*canvas};
+    for (auto it = renderer->Strokes().rbegin(); it != renderer->Strokes().rend(); ++it) {
+        const GR_LayerRendererGL::Resolved style = renderer->ResolveStrokeStyle(scene.ops, it->first->data.lineStyle);
+        ASSERT_EQ(style.hairline, 0);
+        canvas->BeginTriangles();
+        canvas->Color(VS_Color(style.color.r, style.color.g, style.color.b, style.color.a));
+        pieces.Stroke(renderer->Points(), it->second, style.width);
+        canvas->End();
+    }
+    const std::vector<uint32_t> reference = pixels();
+    scene.End();
+
+    const int size = scene.size;
+    int inked = 0, differing = 0, unexplained = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint32_t was = reference[size_t(y * size + x)], now = meshes[size_t(y * size + x)];
+            inked += was != 0xffffffu ? 1 : 0;
+            if (now == was)
+                continue;
+            ++differing;
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < size && y + dy >= 0 && y + dy < size)
+                        beside = beside || reference[size_t((y + dy) * size + x + dx)] == now;
+            unexplained += beside ? 0 : 1;
+        }
+    std::printf("inked %d, differing %d\n", inked, differing);
+    EXPECT_GT(inked, size * size / 4) << "a dense picture";
+    EXPECT_EQ(unexplained, 0);
+    EXPECT_LE(differing, inked / 1000);
+}
+
+// The same strokes in one translucent ink: each layer's ink is laid once
+// wherever strokes cross or turn, so the picture has the paper and one tint.
+TEST(StrokeMeshPixels, DenseTranslucentLayerIsBlendedOnce)
+{
+    GLLayerScene scene(256);
+    if (!scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    scene.canvas->SetUsesLayerPictures(false);
+    GR_Layer layer;
+    StrokeMeshBuildDenseLayer(layer, {scene.AddSolid(CM_RGBA(0, 0, 255, 128))}, 150);
+    ASSERT_TRUE(scene.Begin());
+    scene.Draw(layer);
+    const std::map<uint32_t, int> colours = StrokeMeshColours(scene);
+    scene.End();
     ASSERT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours.count(0xffffffu), 1u);
 }
