@@ -11,9 +11,9 @@
 
 namespace {
 
-double FillSweepCross(double ax, double ay, double bx, double by)
+inline double FillSweepCross(double ax, double ay, double bx, double by)
 {
-    return GR_CrossProduct(GR_Point2d(ax, ay), GR_Point2d(bx, by));
+    return ax * by - ay * bx;
 }
 
 // Where v lies against a segment that runs down the sweep: > 0 right of it.
@@ -42,6 +42,11 @@ void GR_FillTessellator::Tessellate()
 void GR_FillTessellator::Sweep()
 {
     const size_t count = m_vertices.size();
+    // The first vertex in sweep order at each point: the sweep adds none.
+    m_representatives.assign(count, -1);
+    for (int32_t v = m_orderTail, prev = -1, step = 0; v >= 0 && size_t(step) < count;
+         prev = v, v = m_vertices[size_t(v)].orderDown, ++step)
+        m_representatives[size_t(v)] = prev >= 0 && SamePoint(prev, v) ? m_representatives[size_t(prev)] : v;
     m_sweepCursor = m_orderTail;
     for (size_t step = 0; m_sweepCursor >= 0 && step < count; ++step) {
         const int32_t v = m_sweepCursor;
@@ -85,6 +90,7 @@ void GR_FillTessellator::Sweep()
     for (GR_FillRegion* r : m_openRegions)
         Recycle(r);
     m_openRegions.clear();
+    m_representatives.clear();
 }
 
 // Regions -----------------------------------------------------------------
@@ -124,12 +130,9 @@ void GR_FillTessellator::RemoveOpen(GR_FillRegion* r)
 
 void GR_FillTessellator::RemoveWaiting(GR_FillRegion* r)
 {
-    for (auto it = m_waitingRight.begin(); it != m_waitingRight.end();) {
-        if (it->second == r)
-            it = m_waitingRight.erase(it);
-        else
-            ++it;
-    }
+    m_waitingRight.erase(std::remove_if(m_waitingRight.begin(), m_waitingRight.end(),
+                                        [r](const WaitingEntry& e) { return e.second == r; }),
+                         m_waitingRight.end());
 }
 
 void GR_FillTessellator::InsertRegion(GR_FillRegion* r, int32_t k)
@@ -150,16 +153,22 @@ void GR_FillTessellator::SetWaiting(GR_FillRegion* r, int32_t v)
     r->m_waiting = 1;
     RemoveOpen(r);
     RemoveWaiting(r);
-    GR_FillRegion*& slot = m_waitingRight[v];
-    if (slot && slot != r)
-        Recycle(slot); // no longer reachable by the sweep
-    slot = r;
+    const auto it = std::lower_bound(m_waitingRight.begin(), m_waitingRight.end(), v,
+                                     [](const WaitingEntry& e, int32_t key) { return e.first < key; });
+    if (it != m_waitingRight.end() && it->first == v) {
+        if (it->second && it->second != r)
+            Recycle(it->second); // no longer reachable by the sweep
+        it->second = r;
+    } else {
+        m_waitingRight.insert(it, WaitingEntry(v, r));
+    }
 }
 
 GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
 {
-    const auto it = m_waitingRight.find(m);
-    return it == m_waitingRight.end() ? nullptr : it->second;
+    const auto it = std::lower_bound(m_waitingRight.begin(), m_waitingRight.end(), m,
+                                     [](const WaitingEntry& e, int32_t key) { return e.first < key; });
+    return it == m_waitingRight.end() || it->first != m ? nullptr : it->second;
 }
 
 GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
