@@ -204,6 +204,17 @@ GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s)
     return nullptr;
 }
 
+bool GR_FillTessellator::BoundsRegion(const GR_FillSegment& s) const
+{
+    for (const GR_FillRegion* r : m_openRegions)
+        if (r->m_rightEdge.SameEdge(s) || r->m_leftEdge.SameEdge(s))
+            return true;
+    for (const auto& entry : m_waitingRight)
+        if (entry.second->m_rightEdge.SameEdge(s) || entry.second->m_leftEdge.SameEdge(s))
+            return true;
+    return false;
+}
+
 GR_FillRegion* GR_FillTessellator::FindRegionByRightEdge(const GR_FillSegment& s) const
 {
     for (GR_FillRegion* r : m_openRegions)
@@ -441,7 +452,7 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
         return;
     if (!e.GoesDown()) {
         const GR_FillSegment s = EdgeBetween(other, g);
-        if (!FindRegionByRightEdge(s) && !FindRegionByLeftEdge(s))
+        if (!BoundsRegion(s))
             return;
     }
     // Clockwise from the direction (-1, 0).

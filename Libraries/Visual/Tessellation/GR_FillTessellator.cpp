@@ -179,13 +179,6 @@ struct GR_FillTessellator::GridEdge {
 
 namespace {
 
-GR_FillGridPoint FillOnGrid(double x, double y)
-{
-    GR_FillGridPoint p;
-    GR_FillGrid::FromCoordinates(x, y, p);
-    return p;
-}
-
 // Sweep order: y descending, then x ascending.
 bool FillGridBefore(const GR_FillGridPoint& a, const GR_FillGridPoint& b)
 {
@@ -214,9 +207,10 @@ void GR_FillTessellator::ResolveIntersections()
     if (m_vertices.empty())
         return;
     GR_FillGridPoint lo{INT64_MAX, INT64_MAX}, hi{INT64_MIN, INT64_MIN};
-    for (const GR_FillVertex& v : m_vertices) {
-        GR_FillGridPoint p;
-        if (!GR_FillGrid::FromCoordinates(v.x, v.y, p))
+    m_vertexGrid.resize(m_vertices.size());
+    for (size_t i = 0; i < m_vertices.size(); ++i) {
+        GR_FillGridPoint& p = m_vertexGrid[i];
+        if (!GR_FillGrid::FromCoordinates(m_vertices[i].x, m_vertices[i].y, p))
             return; // beyond exact reach: the sweep gets the edges as they are
         lo.x = std::min(lo.x, p.x);
         lo.y = std::min(lo.y, p.y);
@@ -261,7 +255,7 @@ void GR_FillTessellator::FindCrossings()
     int32_t v = m_orderTail;
     for (size_t step = 0; v >= 0 && step < count; ++step) {
         const GR_FillVertex& vv = m_vertices[size_t(v)];
-        m_sweepPoint = FillOnGrid(vv.x, vv.y);
+        m_sweepPoint = m_vertexGrid[size_t(v)];
         const int32_t neighbours[2] = {vv.ringPrev, vv.ringNext};
         for (int side = 0; side < 2; ++side) {
             const int32_t u = neighbours[side];
@@ -272,7 +266,7 @@ void GR_FillTessellator::FindCrossings()
                 continue;
             GridEdge e;
             e.p0 = m_sweepPoint;
-            e.p1 = FillOnGrid(m_vertices[size_t(u)].x, m_vertices[size_t(u)].y);
+            e.p1 = m_vertexGrid[size_t(u)];
             // An edge of no length meets nothing inside it or inside others.
             if (e.p0 == e.p1)
                 continue;
@@ -331,8 +325,7 @@ void GR_FillTessellator::NoteCrossing(const GridEdge& seg, const GR_FillGridPoin
 
 void GR_FillTessellator::RouteThroughHotPixels()
 {
-    for (const GR_FillVertex& v : m_vertices)
-        m_hotPixels.push_back(FillOnGrid(v.x, v.y));
+    m_hotPixels.insert(m_hotPixels.end(), m_vertexGrid.begin(), m_vertexGrid.end());
     std::sort(m_hotPixels.begin(), m_hotPixels.end(),
               [](const GR_FillGridPoint& a, const GR_FillGridPoint& b) { return FillGridBefore(a, b); });
     m_hotPixels.erase(std::unique(m_hotPixels.begin(), m_hotPixels.end()), m_hotPixels.end());
@@ -369,9 +362,8 @@ void GR_FillTessellator::RouteThroughHotPixels()
 // `from` to its ring next passes through.
 void GR_FillTessellator::RouteEdge(int32_t from)
 {
-    const GR_FillVertex& va = m_vertices[size_t(from)];
-    const GR_FillVertex& vb = m_vertices[size_t(va.ringNext)];
-    const GR_FillGridPoint a = FillOnGrid(va.x, va.y), b = FillOnGrid(vb.x, vb.y);
+    const GR_FillGridPoint a = m_vertexGrid[size_t(from)];
+    const GR_FillGridPoint b = m_vertexGrid[size_t(m_vertices[size_t(from)].ringNext)];
     if (a == b)
         return;
     const int64_t dx = b.x - a.x, dy = b.y - a.y;
@@ -458,6 +450,7 @@ int32_t GR_FillTessellator::ApplySplits()
             nv.y = y;
             nv.ringPrev = prev;
             m_vertices.push_back(nv);
+            m_vertexGrid.push_back(m_hotPixels[size_t(m_splits[i].pixel)]);
             m_vertices[size_t(prev)].ringNext = n;
             m_newVertices.push_back(n);
             m_newPixels.push_back(m_splits[i].pixel);

@@ -94,6 +94,8 @@ private:
     GR_FillRegion* FindRegionLeftOf(int32_t v, int32_t& key) const;
     GR_FillRegion* FindRegionByLeftEdge(const GR_FillSegment& s) const;
     GR_FillRegion* FindRegionByRightEdge(const GR_FillSegment& s) const;
+    // Whether s is the left or right edge of an open or waiting region.
+    bool BoundsRegion(const GR_FillSegment& s) const;
     GR_FillRegion* FindByChainFront(int32_t v) const;
     GR_FillRegion* FindByChainBack(int32_t v) const;
     GR_FillRegion* SplitRegion(GR_FillRegion* r, int32_t v);
@@ -130,6 +132,7 @@ private:
     // The intersection passes: the edges met so far, in columns of x; the
     // hot pixels in cells of a coarse grid (their indices, cell by cell).
     std::vector<GridEdge> m_gridEdges;
+    std::vector<GR_FillGridPoint> m_vertexGrid; // each vertex's grid point
     std::vector<std::vector<int32_t>> m_columns;
     int64_t m_gridMinX = 0;
     int64_t m_gridMinY = 0;
