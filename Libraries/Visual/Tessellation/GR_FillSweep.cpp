@@ -5,8 +5,6 @@
 #include "Tessellation/GR_FillRegion.h"
 #include "Tessellation/GR_FillTessellator.h"
 
-#include "Geometry/GR_PlaneGeometry.h"
-
 #include <algorithm>
 
 namespace {
@@ -14,6 +12,27 @@ namespace {
 inline double FillSweepCross(double ax, double ay, double bx, double by)
 {
     return ax * by - ay * bx;
+}
+
+// GR_VectorAngleLess on (ux, uy) and (vx, vy): a strict order of directions
+// by angle in (-pi, pi].
+inline bool FillSweepAngleLess(double ux, double uy, double vx, double vy)
+{
+    if (uy < 0) {
+        if (vy >= 0)
+            return true;
+        return FillSweepCross(ux, uy, vx, vy) > 0;
+    }
+    if (uy > 0) {
+        if (vy < 0)
+            return false;
+        return FillSweepCross(ux, uy, vx, vy) > 0;
+    }
+    if (vy < 0)
+        return false;
+    if (vy > 0)
+        return ux > 0;
+    return ux > 0 && vx < 0;
 }
 
 // Where v lies against a segment that runs down the sweep: > 0 right of it.
@@ -121,10 +140,13 @@ void GR_FillTessellator::Recycle(GR_FillRegion* r)
     m_regionPool.push_back(r);
 }
 
+// The open regions are in order of their keys, which are distinct and kept
+// up to date by InsertRegion: an open region is found at its key.
 void GR_FillTessellator::RemoveOpen(GR_FillRegion* r)
 {
-    const auto it = std::find(m_openRegions.begin(), m_openRegions.end(), r);
-    if (it != m_openRegions.end())
+    const auto it = std::lower_bound(m_openRegions.begin(), m_openRegions.end(), r->m_key,
+                                     [](const GR_FillRegion* o, int32_t key) { return o->m_key < key; });
+    if (it != m_openRegions.end() && *it == r)
         m_openRegions.erase(it);
 }
 
@@ -456,12 +478,10 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
             return;
     }
     // Clockwise from the direction (-1, 0).
-    const GR_VectorAngleLess less;
-    const GR_Point2d d(e.dx, e.dy);
     auto at = fan.begin();
-    while (at != fan.end() && less(d, GR_Point2d(at->dx, at->dy)))
+    while (at != fan.end() && FillSweepAngleLess(e.dx, e.dy, at->dx, at->dy))
         ++at;
-    if (at != fan.end() && !less(GR_Point2d(at->dx, at->dy), d)) {
+    if (at != fan.end() && !FillSweepAngleLess(at->dx, at->dy, e.dx, e.dy)) {
         at->multiplicity += multiplicity; // same direction, other length
         return;
     }

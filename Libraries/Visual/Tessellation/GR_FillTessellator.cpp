@@ -287,6 +287,15 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
     s.column1 = FillGridBucket(s.xMax, m_gridMinX, m_columnScale, m_columnCount);
     const int32_t index = int32_t(m_gridEdges.size());
     m_gridEdges.push_back(s);
+    // Where a point lies against s, in floating point with a bound on its
+    // error: the differences (below 2^42) convert exactly, each product and
+    // the difference round once.
+    const double sdx = double(s.p1.x - s.p0.x), sdy = double(s.p1.y - s.p0.y);
+    const auto side = [&](const GR_FillGridPoint& p, double& error) {
+        const double a = sdx * double(p.y - s.p0.y), b = sdy * double(p.x - s.p0.x);
+        error = (std::fabs(a) + std::fabs(b)) * 1e-15;
+        return a - b;
+    };
     for (int32_t c = s.column0; c <= s.column1; ++c) {
         std::vector<int32_t>& column = m_columns[size_t(c)];
         for (size_t i = 0; i < column.size();) {
@@ -301,6 +310,17 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
             ++i;
             // A pair is compared in the first column that both span.
             if (std::max(a.column0, s.column0) != c || a.xMax < s.xMin || a.xMin > s.xMax)
+                continue;
+            // Both ends of a strictly on one side of s: nothing in common.
+            // One end shared and the other off the line of s: only that end,
+            // an end of both.
+            double e0 = 0, e1 = 0;
+            const double o0 = side(a.p0, e0), o1 = side(a.p1, e1);
+            if ((o0 > e0 && o1 > e1) || (o0 < -e0 && o1 < -e1))
+                continue;
+            if ((a.p0 == s.p0 || a.p0 == s.p1) && std::fabs(o1) > e1)
+                continue;
+            if ((a.p1 == s.p0 || a.p1 == s.p1) && std::fabs(o0) > e0)
                 continue;
             GR_FillGridCommon common[2];
             const int found = GR_FillGrid::Intersect(s.p0, s.p1, a.p0, a.p1, common);
