@@ -14,6 +14,15 @@ FillWide FillGridCross(FillWide ax, FillWide ay, FillWide bx, FillWide by)
 
 FillWide FillGridFloorDiv(FillWide n, FillWide d) // d > 0
 {
+    // Most drawings' values fit 64 bits, where division is a machine
+    // instruction rather than a library call.
+    if (n >= INT64_MIN && n <= INT64_MAX && d <= INT64_MAX) {
+        const int64_t n64 = int64_t(n), d64 = int64_t(d);
+        int64_t q64 = n64 / d64;
+        if (n64 % d64 != 0 && n64 < 0)
+            --q64;
+        return q64;
+    }
     FillWide q = n / d;
     if (n % d != 0 && n < 0)
         --q;

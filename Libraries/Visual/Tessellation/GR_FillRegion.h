@@ -19,14 +19,15 @@ public:
     void PushLeft(int32_t vertex);
     void PushRight(int32_t vertex);
 
-    GR_FillTessellator* m_owner;
+    // What the sweep's searches read first, together.
     int32_t m_key = -1;
-    std::deque<int32_t> m_chain;
     int32_t m_anchor = -1;
     int32_t m_waiting = 0;
+    int32_t m_winding = 0;
     GR_FillSegment m_leftEdge;
     GR_FillSegment m_rightEdge;
-    int32_t m_winding = 0;
+    GR_FillTessellator* m_owner;
+    std::deque<int32_t> m_chain;
     // In the pool: guards against handing one region out twice.
     bool m_pooled = false;
 };

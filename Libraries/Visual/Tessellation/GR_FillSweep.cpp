@@ -5,15 +5,34 @@
 #include "Tessellation/GR_FillRegion.h"
 #include "Tessellation/GR_FillTessellator.h"
 
-#include "Geometry/GR_PlaneGeometry.h"
-
 #include <algorithm>
 
 namespace {
 
-double FillSweepCross(double ax, double ay, double bx, double by)
+inline double FillSweepCross(double ax, double ay, double bx, double by)
 {
-    return GR_CrossProduct(GR_Point2d(ax, ay), GR_Point2d(bx, by));
+    return ax * by - ay * bx;
+}
+
+// GR_VectorAngleLess on (ux, uy) and (vx, vy): a strict order of directions
+// by angle in (-pi, pi].
+inline bool FillSweepAngleLess(double ux, double uy, double vx, double vy)
+{
+    if (uy < 0) {
+        if (vy >= 0)
+            return true;
+        return FillSweepCross(ux, uy, vx, vy) > 0;
+    }
+    if (uy > 0) {
+        if (vy < 0)
+            return false;
+        return FillSweepCross(ux, uy, vx, vy) > 0;
+    }
+    if (vy < 0)
+        return false;
+    if (vy > 0)
+        return ux > 0;
+    return ux > 0 && vx < 0;
 }
 
 // Where v lies against a segment that runs down the sweep: > 0 right of it.
@@ -42,6 +61,11 @@ void GR_FillTessellator::Tessellate()
 void GR_FillTessellator::Sweep()
 {
     const size_t count = m_vertices.size();
+    // The first vertex in sweep order at each point: the sweep adds none.
+    m_representatives.assign(count, -1);
+    for (int32_t v = m_orderTail, prev = -1, step = 0; v >= 0 && size_t(step) < count;
+         prev = v, v = m_vertices[size_t(v)].orderDown, ++step)
+        m_representatives[size_t(v)] = prev >= 0 && SamePoint(prev, v) ? m_representatives[size_t(prev)] : v;
     m_sweepCursor = m_orderTail;
     for (size_t step = 0; m_sweepCursor >= 0 && step < count; ++step) {
         const int32_t v = m_sweepCursor;
@@ -85,6 +109,7 @@ void GR_FillTessellator::Sweep()
     for (GR_FillRegion* r : m_openRegions)
         Recycle(r);
     m_openRegions.clear();
+    m_representatives.clear();
 }
 
 // Regions -----------------------------------------------------------------
@@ -115,21 +140,21 @@ void GR_FillTessellator::Recycle(GR_FillRegion* r)
     m_regionPool.push_back(r);
 }
 
+// The open regions are in order of their keys, which are distinct and kept
+// up to date by InsertRegion: an open region is found at its key.
 void GR_FillTessellator::RemoveOpen(GR_FillRegion* r)
 {
-    const auto it = std::find(m_openRegions.begin(), m_openRegions.end(), r);
-    if (it != m_openRegions.end())
+    const auto it = std::lower_bound(m_openRegions.begin(), m_openRegions.end(), r->m_key,
+                                     [](const GR_FillRegion* o, int32_t key) { return o->m_key < key; });
+    if (it != m_openRegions.end() && *it == r)
         m_openRegions.erase(it);
 }
 
 void GR_FillTessellator::RemoveWaiting(GR_FillRegion* r)
 {
-    for (auto it = m_waitingRight.begin(); it != m_waitingRight.end();) {
-        if (it->second == r)
-            it = m_waitingRight.erase(it);
-        else
-            ++it;
-    }
+    m_waitingRight.erase(std::remove_if(m_waitingRight.begin(), m_waitingRight.end(),
+                                        [r](const WaitingEntry& e) { return e.second == r; }),
+                         m_waitingRight.end());
 }
 
 void GR_FillTessellator::InsertRegion(GR_FillRegion* r, int32_t k)
@@ -150,16 +175,22 @@ void GR_FillTessellator::SetWaiting(GR_FillRegion* r, int32_t v)
     r->m_waiting = 1;
     RemoveOpen(r);
     RemoveWaiting(r);
-    GR_FillRegion*& slot = m_waitingRight[v];
-    if (slot && slot != r)
-        Recycle(slot); // no longer reachable by the sweep
-    slot = r;
+    const auto it = std::lower_bound(m_waitingRight.begin(), m_waitingRight.end(), v,
+                                     [](const WaitingEntry& e, int32_t key) { return e.first < key; });
+    if (it != m_waitingRight.end() && it->first == v) {
+        if (it->second && it->second != r)
+            Recycle(it->second); // no longer reachable by the sweep
+        it->second = r;
+    } else {
+        m_waitingRight.insert(it, WaitingEntry(v, r));
+    }
 }
 
 GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
 {
-    const auto it = m_waitingRight.find(m);
-    return it == m_waitingRight.end() ? nullptr : it->second;
+    const auto it = std::lower_bound(m_waitingRight.begin(), m_waitingRight.end(), m,
+                                     [](const WaitingEntry& e, int32_t key) { return e.first < key; });
+    return it == m_waitingRight.end() || it->first != m ? nullptr : it->second;
 }
 
 GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
@@ -193,6 +224,17 @@ GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s)
         if (entry.second->m_leftEdge.SameEdge(s))
             return entry.second;
     return nullptr;
+}
+
+bool GR_FillTessellator::BoundsRegion(const GR_FillSegment& s) const
+{
+    for (const GR_FillRegion* r : m_openRegions)
+        if (r->m_rightEdge.SameEdge(s) || r->m_leftEdge.SameEdge(s))
+            return true;
+    for (const auto& entry : m_waitingRight)
+        if (entry.second->m_rightEdge.SameEdge(s) || entry.second->m_leftEdge.SameEdge(s))
+            return true;
+    return false;
 }
 
 GR_FillRegion* GR_FillTessellator::FindRegionByRightEdge(const GR_FillSegment& s) const
@@ -432,16 +474,14 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
         return;
     if (!e.GoesDown()) {
         const GR_FillSegment s = EdgeBetween(other, g);
-        if (!FindRegionByRightEdge(s) && !FindRegionByLeftEdge(s))
+        if (!BoundsRegion(s))
             return;
     }
     // Clockwise from the direction (-1, 0).
-    const GR_VectorAngleLess less;
-    const GR_Point2d d(e.dx, e.dy);
     auto at = fan.begin();
-    while (at != fan.end() && less(d, GR_Point2d(at->dx, at->dy)))
+    while (at != fan.end() && FillSweepAngleLess(e.dx, e.dy, at->dx, at->dy))
         ++at;
-    if (at != fan.end() && !less(GR_Point2d(at->dx, at->dy), d)) {
+    if (at != fan.end() && !FillSweepAngleLess(at->dx, at->dy, e.dx, e.dy)) {
         at->multiplicity += multiplicity; // same direction, other length
         return;
     }

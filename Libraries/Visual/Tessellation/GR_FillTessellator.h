@@ -4,7 +4,7 @@
 #include "Tessellation/GR_FillVertex.h"
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 class GR_FillRegion;
@@ -49,20 +49,29 @@ private:
     friend class GR_FillTessellatorTestAccess;
 
     // Vertex store.
-    bool SamePoint(int32_t a, int32_t b) const;
-    bool IsBelow(int32_t a, double x, double y) const;
+    bool SamePoint(int32_t a, int32_t b) const
+    {
+        return m_vertices[size_t(a)].x == m_vertices[size_t(b)].x && m_vertices[size_t(a)].y == m_vertices[size_t(b)].y;
+    }
+    bool IsBelow(int32_t a, double x, double y) const
+    {
+        const GR_FillVertex& va = m_vertices[size_t(a)];
+        return va.y < y || (va.y == y && va.x > x);
+    }
     bool IsBelow(int32_t a, int32_t b) const { return IsBelow(a, m_vertices[b].x, m_vertices[b].y); }
     void LinkInOrder(int32_t n, int32_t at, bool below);
     int32_t Representative(int32_t v) const;
 
     // Intersection stage.
     struct SplitPoint;
-    void InsertSegment(const GR_FillSegment& s);
-    void NoteCrossing(const GR_FillSegment& seg, const GR_FillGridPoint& q);
+    struct GridEdge;
+    void FindCrossings();
+    void InsertSegment(const GridEdge& s);
+    void NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q);
     void RouteThroughHotPixels();
     void RouteEdge(int32_t from);
     int32_t ApplySplits();
-    int32_t AddSplitVertex(double x, double y);
+    void LinkSplitVertices();
 
     // Sweep.
     void Sweep();
@@ -85,6 +94,8 @@ private:
     GR_FillRegion* FindRegionLeftOf(int32_t v, int32_t& key) const;
     GR_FillRegion* FindRegionByLeftEdge(const GR_FillSegment& s) const;
     GR_FillRegion* FindRegionByRightEdge(const GR_FillSegment& s) const;
+    // Whether s is the left or right edge of an open or waiting region.
+    bool BoundsRegion(const GR_FillSegment& s) const;
     GR_FillRegion* FindByChainFront(int32_t v) const;
     GR_FillRegion* FindByChainBack(int32_t v) const;
     GR_FillRegion* SplitRegion(GR_FillRegion* r, int32_t v);
@@ -97,9 +108,12 @@ private:
     bool SweepBefore(int32_t a, int32_t b) const;
     void AddTriangle(int32_t a, int32_t b, int32_t c);
 
-    std::vector<GR_FillSegment> m_activeSegments;
     std::vector<GR_FillRegion*> m_openRegions; // by key, left to right
-    std::map<int32_t, GR_FillRegion*> m_waitingRight;
+    // Regions set waiting, by the vertex they wait at, in order of it.
+    using WaitingEntry = std::pair<int32_t, GR_FillRegion*>;
+    std::vector<WaitingEntry> m_waitingRight;
+    // During the sweep: the first vertex in sweep order at each one's point.
+    std::vector<int32_t> m_representatives;
     std::vector<GR_FillRegion*> m_regionPool;
     std::vector<GR_FillRegion*> m_allRegions;
     int32_t m_sweepCursor = -1;
@@ -115,6 +129,29 @@ private:
     std::vector<SplitPoint> m_splits;
     std::vector<GR_FillGridPoint> m_hotPixels;
     bool m_edgeCrossed = false;
+    // The intersection passes: the edges met so far, in columns of x; the
+    // hot pixels in cells of a coarse grid (their indices, cell by cell).
+    std::vector<GridEdge> m_gridEdges;
+    std::vector<GR_FillGridPoint> m_vertexGrid; // each vertex's grid point
+    std::vector<std::vector<int32_t>> m_columns;
+    int64_t m_gridMinX = 0;
+    int64_t m_gridMinY = 0;
+    int64_t m_gridMaxX = 0;
+    int64_t m_gridMaxY = 0;
+    GR_FillGridPoint m_sweepPoint;
+    int32_t m_columnCount = 0;
+    double m_columnScale = 0.0;
+    int32_t m_cellsX = 0;
+    int32_t m_cellsY = 0;
+    double m_cellScaleX = 0.0;
+    double m_cellScaleY = 0.0;
+    std::vector<int32_t> m_cellStart;
+    std::vector<int32_t> m_cellFill;
+    std::vector<int32_t> m_cellPixels;
+    std::vector<int32_t> m_newVertices;
+    std::vector<int32_t> m_newPixels;
+    std::vector<int32_t> m_newOrder;
+    std::vector<int32_t> m_pixelStart;
 
     std::vector<int32_t> m_polygon;
     std::vector<int32_t> m_chainFlags;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -106,6 +107,72 @@ std::string Tessellated(const Contours& contours, int samples = 4000, uint32_t s
     GR_FillTessellator t;
     FillCoverage::Feed(t, contours);
     return FillCoverage::Check(t, contours, samples, seed);
+}
+
+// The area where the contours wind non-zero, computed apart from the
+// tessellator: the plane is cut into vertical slabs at every vertex and
+// crossing, inside a slab the edges do not cross, and the trapezoids between
+// consecutive edges are summed where the winding below them is non-zero.
+double NonZeroArea(const Contours& contours)
+{
+    struct Edge {
+        FillCoverage::Point a, b;
+    };
+    std::vector<Edge> edges;
+    for (const Contour& c : contours)
+        for (size_t i = 0; i < c.size(); ++i)
+            edges.push_back(Edge{c[i], c[(i + 1) % c.size()]});
+    std::vector<double> xs;
+    for (const Edge& e : edges)
+        xs.push_back(e.a.x);
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const Edge& e = edges[i];
+            const Edge& f = edges[j];
+            const double dx = e.b.x - e.a.x, dy = e.b.y - e.a.y, ex = f.b.x - f.a.x, ey = f.b.y - f.a.y;
+            const double den = dx * ey - dy * ex;
+            if (den == 0)
+                continue;
+            const double t = ((f.a.x - e.a.x) * ey - (f.a.y - e.a.y) * ex) / den;
+            const double u = ((f.a.x - e.a.x) * dy - (f.a.y - e.a.y) * dx) / den;
+            if (t > 0 && t < 1 && u > 0 && u < 1)
+                xs.push_back(e.a.x + t * dx);
+        }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    double area = 0;
+    struct Cut {
+        double mid, left, right;
+        int direction;
+    };
+    std::vector<Cut> cuts;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double x0 = xs[k], x1 = xs[k + 1], xm = (x0 + x1) / 2;
+        cuts.clear();
+        for (const Edge& e : edges) {
+            if (std::min(e.a.x, e.b.x) > x0 || std::max(e.a.x, e.b.x) < x1 || e.a.x == e.b.x)
+                continue;
+            const auto y = [&](double x) { return e.a.y + (x - e.a.x) * (e.b.y - e.a.y) / (e.b.x - e.a.x); };
+            cuts.push_back(Cut{y(xm), y(x0), y(x1), e.b.x > e.a.x ? 1 : -1});
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.mid < b.mid; });
+        int winding = 0;
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            winding += cuts[i].direction;
+            if (winding != 0)
+                area += (x1 - x0) * ((cuts[i + 1].left - cuts[i].left) + (cuts[i + 1].right - cuts[i].right)) / 2;
+        }
+    }
+    return area;
+}
+
+double Perimeter(const Contours& contours)
+{
+    double length = 0;
+    for (const Contour& c : contours)
+        for (size_t i = 0; i < c.size(); ++i)
+            length += std::hypot(c[(i + 1) % c.size()].x - c[i].x, c[(i + 1) % c.size()].y - c[i].y);
+    return length;
 }
 
 } // namespace
@@ -430,4 +497,43 @@ TEST(FillTessellator, PointsBeyondReachGiveNoCrashAndNoHang)
         for (const GR_FillTriangle& tri : t.Triangles())
             EXPECT_LT(size_t(std::max({tri.a, tri.b, tri.c})), t.Vertices().size());
     }
+}
+
+// On random self-crossing contours the triangles cover as much as the
+// contours enclose by the non-zero rule, up to the moves of snapping to the
+// grid: an edge routed through the cells it touches stays within half a
+// cell's diagonal of where it was, so the area moves by less than the
+// perimeter times one grid step (on these contours it moves by less than a
+// tenth of that).
+TEST(FillTessellator, SelfCrossingContoursCoverTheAreaTheyWind)
+{
+    // The reference itself on shapes of known area.
+    EXPECT_DOUBLE_EQ(NonZeroArea({Square(0, 0, 10, 10)}), 100.0);
+    EXPECT_DOUBLE_EQ(NonZeroArea({Square(0, 0, 10, 10), Square(2, 2, 4, 4, true)}), 96.0);
+    EXPECT_DOUBLE_EQ(NonZeroArea({Square(0, 0, 10, 10), Square(2, 2, 4, 4)}), 100.0);
+    EXPECT_DOUBLE_EQ(NonZeroArea({{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}), 50.0);
+    EXPECT_DOUBLE_EQ(NonZeroArea({Square(0, 0, 5, 5), Square(0, 0, 5, 5, true)}), 0.0);
+
+    std::mt19937 rng(6301);
+    std::uniform_real_distribution<double> real(0.0, 50.0);
+    GR_FillTessellator t;
+    int checked = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int points = 5 + round % 40;
+        Contours contours = FillCoverage::RandomContours(rng, 1 + round % 3, points, 50);
+        if (round % 2 == 1)
+            for (Contour& c : contours)
+                for (FillCoverage::Point& p : c)
+                    p = FillCoverage::Point{real(rng), real(rng)};
+        FillCoverage::Feed(t, contours);
+        double covered = 0;
+        for (const GR_FillTriangle& tri : t.Triangles())
+            covered += Area(t, tri);
+        const double expected = NonZeroArea(contours);
+        const double tolerance = Perimeter(contours) * GR_FillTessellator::kGrid + 1e-9;
+        ASSERT_NEAR(covered, expected, tolerance) << FillCoverage::CountCrossings(contours) << " crossings\n"
+                                                  << Dump(contours);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 120);
 }
