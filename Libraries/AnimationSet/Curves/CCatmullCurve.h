@@ -51,8 +51,11 @@ public:
 
 private:
     C3DPoint SegmentPoint(size_t segment, double u) const;
-    void TimeSamples() const;
-    void TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline) const;
+    // The samples at `steps` per segment, timed; with `timeKeys` the keys
+    // not locked in time take the times their samples reach.
+    void Sample(double steps, bool timeKeys) const;
+    void TimeSamples(bool timeKeys) const;
+    void TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline, bool timeKeys) const;
     double Velocity(double frame) const;
     double VelocityInverse(double value, CDiscretizedCurve& velocityPolyline) const;
 
