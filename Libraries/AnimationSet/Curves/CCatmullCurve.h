@@ -32,6 +32,9 @@ public:
     C3DFunction* Clone(int32_t mode) const override;
     void CopyFrom(const C3DFunction& other) override;
     C3DPoint GetPositionAt(double frame) const override;
+    // The samples follow `steps`; the keys not locked in time are always
+    // timed on the path's own default count, so that their times depend on
+    // the path alone.
     void Discretize(double steps) const override;
     // Only strictly between the end keys and at no key's time.
     void AddPoint(const C3DPoint& position, double time, int16_t& newIndex, bool lockedInTime) override;
