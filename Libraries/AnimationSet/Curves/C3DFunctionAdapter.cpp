@@ -67,9 +67,11 @@ void C3DFunctionAdapter::RemovePoint(int16_t id) { m_path->RemovePoint(id); }
 
 double C3DFunctionAdapter::Evaluate(double frame) const { return AxisValue(m_path->GetPositionAt(frame)); }
 
-void C3DFunctionAdapter::Discretize(CDiscretizedCurve& polyline, double steps) const
+void C3DFunctionAdapter::Discretize(CDiscretizedCurve& polyline, double) const
 {
-    m_path->Discretize(steps);
+    // The path's own sampling, the one the scene views show: a value curve's
+    // count would make the path sample itself twice after every edit.
+    m_path->Discretize(0.0);
     polyline.Clear();
     for (const C3DCurvePoint& sample : m_path->GetDiscretizedCurve().GetPoints())
         polyline.Append(CCurvePoint(sample.GetTime(), AxisValue(sample), sample.GetWord1(), sample.GetWord2()));

@@ -32,6 +32,7 @@ public:
     void CopyFrom(const CFunctionBase& other, int32_t mode) override;
     void RemovePoint(int16_t id) override;
     double Evaluate(double frame) const override;
+    // The path's samples at its own count; `steps` is not used.
     void Discretize(CDiscretizedCurve& polyline, double steps) const override;
     double EvaluateSegment(int32_t, int32_t, double frame) const override { return Evaluate(frame); }
     void AddSample(CDiscretizedCurve&, double, double) const override {}

@@ -167,6 +167,18 @@ void CCatmullCurve::Discretize(double steps) const
         return;
     if (steps <= 0.0)
         steps = m_defaultSteps;
+    // The keys not locked in time are timed on the path's own sampling,
+    // whatever count the caller asks for: their times then follow from the
+    // keys' positions, the locked keys' times and the velocity curve alone,
+    // and timing the path again gives back the same bits.
+    if (steps != m_defaultSteps)
+        Sample(m_defaultSteps, true);
+    Sample(steps, steps == m_defaultSteps);
+    m_dirty = false;
+}
+
+void CCatmullCurve::Sample(double steps, bool timeKeys) const
+{
     m_discretized.Clear();
     m_discretized.SetSteps(steps);
     m_framePositions.clear();
@@ -179,8 +191,7 @@ void CCatmullCurve::Discretize(double steps) const
     for (size_t segment = 0; segment + 1 < n; ++segment)
         for (size_t j = 1; j <= whole; ++j)
             m_discretized.Append(C3DCurvePoint(SegmentPoint(segment, static_cast<double>(j) / steps), 0.0));
-    TimeSamples();
-    m_dirty = false;
+    TimeSamples(timeKeys);
 }
 
 double CCatmullCurve::Velocity(double frame) const { return m_velocity ? m_velocity->Evaluate(frame) : frame; }
@@ -190,7 +201,7 @@ double CCatmullCurve::VelocityInverse(double value, CDiscretizedCurve& velocityP
     return m_velocity ? m_velocity->FindFrameForValue(value, velocityPolyline, 0.0) : value;
 }
 
-void CCatmullCurve::TimeSamples() const
+void CCatmullCurve::TimeSamples(bool timeKeys) const
 {
     CDiscretizedCurve velocityPolyline;
     if (m_velocity)
@@ -204,12 +215,12 @@ void CCatmullCurve::TimeSamples() const
         size_t b = a + 1;
         while (b + 1 < n && !m_points[b]->IsLockedInTime())
             ++b;
-        TimeStretch(a, b, velocityPolyline);
+        TimeStretch(a, b, velocityPolyline, timeKeys);
         a = b;
     }
 }
 
-void CCatmullCurve::TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline) const
+void CCatmullCurve::TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline, bool timeKeys) const
 {
     std::vector<C3DCurvePoint>& samples = m_discretized.GetPoints();
     const size_t whole = CatmullWholeSteps(m_discretized.GetSteps());
@@ -266,7 +277,7 @@ void CCatmullCurve::TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityP
             m_framePositions.push_back(position);
         }
 
-        if (walked % whole == 0) {
+        if (timeKeys && walked % whole == 0) {
             const size_t key = a + walked / whole;
             if (key != b && key < m_points.size())
                 m_points[key]->SetTime(time);

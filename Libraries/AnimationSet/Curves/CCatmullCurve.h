@@ -32,6 +32,9 @@ public:
     C3DFunction* Clone(int32_t mode) const override;
     void CopyFrom(const C3DFunction& other) override;
     C3DPoint GetPositionAt(double frame) const override;
+    // The samples follow `steps`; the keys not locked in time are always
+    // timed on the path's own default count, so that their times depend on
+    // the path alone.
     void Discretize(double steps) const override;
     // Only strictly between the end keys and at no key's time.
     void AddPoint(const C3DPoint& position, double time, int16_t& newIndex, bool lockedInTime) override;
@@ -51,8 +54,11 @@ public:
 
 private:
     C3DPoint SegmentPoint(size_t segment, double u) const;
-    void TimeSamples() const;
-    void TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline) const;
+    // The samples at `steps` per segment, timed; with `timeKeys` the keys
+    // not locked in time take the times their samples reach.
+    void Sample(double steps, bool timeKeys) const;
+    void TimeSamples(bool timeKeys) const;
+    void TimeStretch(size_t a, size_t b, CDiscretizedCurve& velocityPolyline, bool timeKeys) const;
     double Velocity(double frame) const;
     double VelocityInverse(double value, CDiscretizedCurve& velocityPolyline) const;
 

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -205,6 +208,42 @@ TEST_F(MotionPathTests, DiscretizeRebuildsOnlyWhenOutOfDate)
     path.Invalidate();
     path.Discretize(10.0);
     EXPECT_EQ(path.GetDiscretizedCurve().GetPoints().size(), 11u);
+}
+
+// The keys not locked in time take the same times, to the bit, however
+// often the path is marked changed and whichever sample count rebuilds it
+// first: saved after any of these rebuilds, the path's bytes are the same.
+TEST_F(MotionPathTests, KeysNotLockedInTimeKeepTheirTimesWhateverRebuildsThePath)
+{
+    CSpline velocity(0, 0.0, 19, 100.0);
+    CCatmullCurve path(0, C3DPoint(0, 0, 0), 19, C3DPoint(0, 0, 0), &velocity);
+    int16_t index = -1;
+    for (auto [time, locked] : {std::pair{5.0, true}, std::pair{9.5, false}, std::pair{12.0, true}})
+        path.AddPoint(C3DPoint(static_cast<float>(time), 1, 0), time, index, locked);
+    path.AddPoint(C3DPoint(15, 4, 0), 15.5, index, false);
+    ASSERT_EQ(path.GetPoints().size(), 6u);
+    path.Invalidate();
+    path.Discretize(0.0);
+    const std::vector<double> timed = Times(path);
+    EXPECT_NE(timed[2], 9.5);
+    EXPECT_GT(timed[2], 5.0);
+    EXPECT_LT(timed[2], 12.0);
+    EXPECT_GT(timed[4], 12.0);
+    EXPECT_LT(timed[4], 19.0);
+    for (double steps : {0.0, 35.0, 40.0, 7.0, -1.0, 35.0, 0.0}) {
+        path.Invalidate();
+        path.Discretize(steps);
+        EXPECT_EQ(Times(path), timed) << steps;
+    }
+    // A copy rebuilt by another count, as an editor's working copy is.
+    std::unique_ptr<C3DFunction> copy(path.Clone(1));
+    copy->Discretize(35.0);
+    EXPECT_EQ(Times(*copy), timed);
+    // The samples still follow the count asked for.
+    path.Invalidate();
+    path.Discretize(10.0);
+    EXPECT_EQ(path.GetDiscretizedCurve().GetPoints().size(), 5u * 10u + 1u);
+    EXPECT_EQ(Times(path), timed);
 }
 
 TEST_F(MotionPathTests, KeyListRules)

@@ -193,7 +193,9 @@ protected:
             if (path->FindPointAtTime(time) < 0)
                 path->AddPoint(C3DPoint(float(time), 1, 0), time, index, locked);
         }
+        // The key not locked in time takes the time the path gives it.
         path->Invalidate();
+        path->Discretize(0.0);
         ASSERT_EQ(path->GetPoints().size(), 5u);
         ASSERT_GE(path->FindPointAtTime(0), 0);
         ASSERT_GE(path->FindPointAtTime(19), 0);
@@ -1329,18 +1331,6 @@ std::vector<uint8_t> PathBytesOf(const C3DFunction* path)
     return WrittenBytes(*archive);
 }
 
-// The path of MakePath with every key locked in time: a key that is not
-// locked has its time worked out again from the shape whenever the path is
-// marked changed, and that sum does not give back the very same bits.
-void LockEveryKey(C3DFunction* path)
-{
-    for (int i = 0; i < int(path->GetPoints().size()); ++i) {
-        C3DFunctionPoint* key = path->GetPoint(i);
-        if (!key->IsLockedInTime())
-            path->SetLockInTime(key->GetIndex(), std::round(key->GetTime()), true);
-    }
-}
-
 bool DrivePathEditor(Spline3DTabView* tab, const std::function<void(Spline3DEditor&)>& drive)
 {
     return DriveEditor<Spline3DEditor>(tab, drive);
@@ -1391,7 +1381,6 @@ bool DrawnNear(const QImage& image, QPoint at, const QColor& colour)
 TEST_F(PropertyBarWindowTest, PathCurveEditorEditsTwoAxesAndOKIsOneUndoStep)
 {
     MakePath(peg);
-    LockEveryKey(peg->GetCommon()->GetPath());
     peg->SetOffsetEW(10);
     Select(peg);
     auto* tab = ShowCurveTab<Spline3DTabView>(5);
@@ -1458,7 +1447,6 @@ TEST_F(PropertyBarWindowTest, PathCurveEditorEditsTwoAxesAndOKIsOneUndoStep)
 TEST_F(PropertyBarWindowTest, PathCurveEditorCancelAfterADragRestoresThePath)
 {
     MakePath(peg);
-    LockEveryKey(peg->GetCommon()->GetPath());
     const struct Row {
         const char* name;
         std::function<void(Spline3DEditor&)> end;
