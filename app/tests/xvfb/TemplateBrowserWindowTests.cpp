@@ -1,0 +1,623 @@
+// The template window's cells, columns and properties dialog on real
+// windows: names shortened in their middle, thumbnails fitted, the cells
+// set up by type, a column's events reaching the browser, the in-place
+// rename, and the properties dialog filled from templates, catalogs and
+// nothing. With QUENLO_SCREENSHOTS set, pictures of the dialog and of a
+// column are left there.
+
+#include "TemplateBrowser/TB_Cell.h"
+#include "TemplateBrowser/TB_Column.h"
+#include "TemplateBrowser/TB_PropertyController.h"
+
+#include "support/TemplateNodeOperationsStandIn.h"
+
+#include "Bridges/TB_Bridges.h"
+#include "Bridges/TB_PropertyBridge.h"
+#include "Archive/DB_Archive.h"
+#include "DragDrop_RegisterPersistentTypes.h"
+#include "Files/TB_ZarvonixTemplateWriter.h"
+#include "Levels/DD_DragLevelDescriptorKinds.h"
+#include "Levels/DD_DragLevelDescriptorList.h"
+#include "Nodes/TB_CatalogAliasNode.h"
+#include "Nodes/TB_CatalogNode.h"
+#include "Nodes/TB_ImageFileNode.h"
+#include "Nodes/TB_ZarvonixTemplate.h"
+#include "Payload/DD_DragLevel.h"
+#include "Payload/DD_DragLevelList.h"
+#include "ScratchFolder.h"
+#include "Store/DD_DragDataStore.h"
+#include "TemplateBrowser_RegisterPersistentTypes.h"
+#include "Text/ByteSizeText.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString Q(const UT_String& text) { return QString::fromUtf8(text.c_str()); }
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+void SaveScreenshot(QWidget* widget, const char* name)
+{
+    const char* folder = std::getenv("QUENLO_SCREENSHOTS");
+    const std::string where = folder ? folder : std::filesystem::temp_directory_path().string();
+    widget->grab().save(QString::fromStdString(where + "/" + name + ".png"));
+}
+
+// ---- Template files -------------------------------------------------------
+
+struct LevelSpec {
+    char kind;  // v vector, s sound, p peg, c camera, b bitmap
+    int32_t depth;
+    std::vector<int32_t> runs;  // skip, length pairs
+};
+
+std::string TemplateFileBytes(const std::vector<LevelSpec>& specs)
+{
+    DD_DragLevelDescriptorList descriptors;
+    DD_DragLevelList levels;
+    for (const LevelSpec& spec : specs) {
+        DD_DragLevelDescriptor* descriptor = nullptr;
+        switch (spec.kind) {
+        case 'v': descriptor = new DD_DragVectorLevelDescriptor(spec.depth); break;
+        case 's': descriptor = new DD_DragSoundLevelDescriptor(spec.depth); break;
+        case 'p': descriptor = new DD_DragPegLevelDescriptor(spec.depth); break;
+        case 'b': descriptor = new DD_DragBitmapLevelDescriptor(spec.depth); break;
+        default: descriptor = new DD_DragCameraLevelDescriptor(spec.depth); break;
+        }
+        for (size_t i = 0; i + 1 < spec.runs.size(); i += 2)
+            descriptor->AddRun(spec.runs[i], spec.runs[i + 1]);
+        descriptors.Add(descriptor, true);
+        levels.Add(new DD_DragLevel(), true);
+    }
+    DD_DragDataStore store;
+    TB_ZarvonixTemplateWriter writer(store.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), "(c) Studio",
+                                     "Ada Lovelace", TB_ZarvonixTemplateWriter::CurrentVersion(), &descriptors,
+                                     &levels, true);
+    const auto& data = *store.GetData();
+    return std::string(data.begin(), data.begin() + store.GetArchive().GetFile()->GetPosition());
+}
+
+// A global root over a scratch folder, with templates and images written
+// into it as the scan would find them.
+class TemplateFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DragDrop_RegisterPersistentTypes();
+        TemplateBrowser_RegisterPersistentTypes();
+        TemplateRenameCalls().clear();
+        root = std::make_unique<TB_CatalogAliasNode>("Global", UT_String(folder.Path()), true);
+    }
+
+    TB_Node* AddTemplate(const std::string& name, const std::vector<LevelSpec>& specs)
+    {
+        const std::string bytes = TemplateFileBytes(specs);
+        folder.WriteFile(name, bytes);
+        return static_cast<TB_Node*>(root->AddChild(new TB_ZarvonixTemplate(
+            root.get(), UT_String(name), "Ada Lovelace", "(c) Studio", "1.2", uint32_t(bytes.size()),
+            TB_Date(), false)));
+    }
+
+    TB_Node* AddImage(const std::string& name, QSize size)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(200, 60, 40));
+        const QString path = QString::fromStdString(folder / name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        const auto bytes = uint32_t(std::filesystem::file_size(path.toStdString()));
+        return static_cast<TB_Node*>(root->AddChild(new TB_ImageFileNode(
+            root.get(), UT_String(name), "", "", bytes, TB_Date(), TB_ImageFileNode::TypeText(), false)));
+    }
+
+    TB_CatalogNode* AddCatalog(const std::string& name)
+    {
+        std::filesystem::create_directory(folder / name);
+        auto* catalog = new TB_CatalogNode(root.get(), UT_String(name), TB_Date(), false);
+        root->AddChild(catalog);
+        return catalog;
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<TB_CatalogAliasNode> root;
+};
+
+// ---- Names shortened in their middle ---------------------------------------
+
+bool HasBrokenSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return true;
+            ++i;
+        } else if (text[i].isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(TemplateCellNames, LongNamesLoseTheirMiddleFirstAndShortOnesNever)
+{
+    // Whole characters count: a flag is two code points, a thumbs-up with
+    // a skin tone is two, each emoji here two UTF-16 units.
+    auto measure = [](const QString& text) {
+        qreal width = 0;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        while (finder.toNextBoundary() != -1)
+            width += 10;
+        return width;
+    };
+    struct Row {
+        const char* name;
+        qreal width;
+        const char* fitted;
+    };
+    const Row rows[] = {
+        {"walk.zvx", 80, "walk.zvx"},
+        {"walk.zvx", 200, "walk.zvx"},
+        // Six characters or fewer: never shortened, even when too wide.
+        {"abcdef", 10, "abcdef"},
+        {"abc", 0, "abc"},
+        {"abcdefg", 60, "abc…g"},
+        {"abcdefghij", 80, "abcde…ij"},
+        {"abcdefghij", 50, "abcd…j"},
+        {"abcdefghij", 0, "abcd…j"},
+        {"ab😀😀😀😀cd", 50, "ab😀😀…d"},
+        {"😀😀😀😀😀😀😀😀", 60, "😀😀😀😀…😀"},
+        {"x🇫🇷🇩🇪🇮🇹🇪🇸yz", 50, "x🇫🇷🇩🇪…z"},
+        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽", 60, "👍🏽👍🏽👍🏽…👍🏽"},
+    };
+    for (const Row& row : rows) {
+        const QString fitted = TB_Cell::filenameFittedInWidth(Q(row.name), row.width, measure);
+        EXPECT_EQ(fitted, Q(row.fitted)) << row.name << " in " << row.width;
+        EXPECT_FALSE(HasBrokenSurrogate(fitted)) << row.name;
+    }
+}
+
+TEST(TemplateCellNames, TheCellsFontFitsLongNamesIntoTheirColumn)
+{
+    const QFont font = TB_Cell::stringAttributes(TB_Cell::kEntry);
+    EXPECT_EQ(font.pointSizeF(), 12.0);
+    const QFontMetricsF metrics(font);
+    const QString names[] = {
+        Q("A very long template name for the walk cycle of the main character.zvx"),
+        Q("🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬.zvx"),
+    };
+    for (const QString& name : names) {
+        const qreal width = metrics.horizontalAdvance(name) / 3;
+        const QString fitted = TB_Cell::filenameFittedInWidth(name, width, font);
+        EXPECT_LE(metrics.horizontalAdvance(fitted), width) << fitted.toStdString();
+        EXPECT_TRUE(fitted.contains(QChar(0x2026)));
+        EXPECT_EQ(fitted.front(), name.front());
+        EXPECT_EQ(fitted.back(), name.back());
+        EXPECT_FALSE(HasBrokenSurrogate(fitted));
+    }
+}
+
+// ---- Thumbnails fitted without enlarging --------------------------------
+
+TEST(TemplateCellThumbnails, SizesAreFittedIntoTheBoxAndNeverEnlarged)
+{
+    struct Row {
+        QSizeF size;
+        QSizeF fitted;
+    };
+    const QSizeF box(128, 144);
+    const Row rows[] = {
+        {{256, 256}, {128, 128}}, {{100, 300}, {48, 144}}, {{64, 32}, {64, 32}},   {{128, 144}, {128, 144}},
+        {{300, 100}, {128, 128.0 / 3}}, {{1, 1000}, {0.144, 144}}, {{16, 16}, {16, 16}}, {{129, 1}, {128, 1.0 * 128 / 129}},
+    };
+    for (const Row& row : rows) {
+        const QSizeF fitted = TB_Cell::fittedSize(row.size, box);
+        EXPECT_NEAR(fitted.width(), row.fitted.width(), 1e-9) << row.size.width() << "x" << row.size.height();
+        EXPECT_NEAR(fitted.height(), row.fitted.height(), 1e-9) << row.size.width() << "x" << row.size.height();
+    }
+}
+
+class TemplateCells : public TemplateFixture {};
+
+TEST_F(TemplateCells, ImagesShowAsThumbnailsFittedIntoTheirRow)
+{
+    struct Row {
+        const char* name;
+        QSize size;
+        QSize shown;
+    };
+    const Row rows[] = {
+        {"square.png", {256, 256}, {128, 128}},
+        {"tall.png", {100, 300}, {48, 144}},
+        {"small.png", {40, 30}, {40, 30}},
+    };
+    for (const Row& row : rows) {
+        TB_Node* node = AddImage(row.name, row.size);
+        TB_InfoCell cell;
+        cell.setAttributesFromNode(node, TB_Cell::kThumbnail);
+        EXPECT_EQ(cell.image().size(), row.shown) << row.name;
+        EXPECT_EQ(cell.cellSizeForBounds(QRectF(0, 0, 200, 0)), QSizeF(200, 138));
+    }
+}
+
+TEST_F(TemplateCells, CellsAreSetUpByType)
+{
+    TB_Node* walk = AddTemplate("walk.zvx", {{'v', 1, {0, 10}}});
+    TB_Node* image = AddImage("a.png", {20, 20});
+    TB_CatalogNode* catalog = AddCatalog("Walks");
+
+    TB_Cell entry;
+    entry.setAttributesFromNode(walk, TB_Cell::kEntry);
+    EXPECT_EQ(entry.node(), walk);
+    EXPECT_EQ(entry.stringValue(), Q("walk.zvx"));
+    EXPECT_TRUE(entry.isEnabled());
+    EXPECT_FALSE(entry.isLeaf());
+    EXPECT_LE(entry.image().width(), 16);
+    EXPECT_LE(entry.image().height(), 16);
+    EXPECT_EQ(entry.cellSizeForBounds(QRectF(0, 0, 150, 0)), QSizeF(150, 18));
+
+    TB_Cell folderCell;
+    folderCell.setAttributesFromNode(catalog, TB_Cell::kEntry);
+    EXPECT_EQ(folderCell.stringValue(), Q("Walks"));
+    EXPECT_FALSE(folderCell.isLeaf());
+
+    TB_InfoCell thumbnail;
+    thumbnail.setAttributesFromNode(image, TB_Cell::kThumbnail);
+    EXPECT_TRUE(thumbnail.stringValue().isEmpty());
+    EXPECT_FALSE(thumbnail.isEnabled());
+    EXPECT_TRUE(thumbnail.isLeaf());
+
+    TB_InfoCell properties;
+    properties.setAttributesFromNode(image, TB_Cell::kProperties);
+    EXPECT_EQ(properties.stringValue(), properties.stringProperties());
+    EXPECT_TRUE(properties.image().isNull());
+    EXPECT_FALSE(properties.isEnabled());
+    EXPECT_TRUE(properties.isLeaf());
+
+    // Without a node: "???", disabled; node and type stay.
+    entry.setAttributesFromNode(nullptr, TB_Cell::kProperties);
+    EXPECT_EQ(entry.stringValue(), Q("???"));
+    EXPECT_FALSE(entry.isEnabled());
+    EXPECT_EQ(entry.node(), walk);
+    EXPECT_EQ(entry.cellType(), TB_Cell::kEntry);
+
+    // Any other type changes nothing but the node and the type.
+    TB_Cell other;
+    other.setStringValue("kept");
+    other.setAttributesFromNode(walk, 7);
+    EXPECT_EQ(other.stringValue(), Q("kept"));
+    EXPECT_EQ(other.cellType(), 7);
+    EXPECT_EQ(TB_Cell::stringAttributes(7), QApplication::font());
+
+    // An outline item is never set up.
+    TB_Cell item(walk);
+    EXPECT_EQ(item.cellType(), TB_Cell::kNotSetUp);
+    EXPECT_EQ(item.node(), walk);
+}
+
+TEST_F(TemplateCells, PropertiesTextsAreFormattedFromSixValuesForATemplateAndThreeOtherwise)
+{
+    TB_Node* walk = AddTemplate("walk.zvx", {{'v', 1, {0, 10}}});
+    TB_Node* image = AddImage("a.png", {20, 20});
+    const UT_String date = TB_Bridges_formatDate(UT_String::Localized("DATE_FORMAT"), TB_Date());
+    struct Row {
+        TB_Node* node;
+        QString expected;
+    };
+    UT_String templateText;
+    const UT_String templateType = walk->GetTypeText();
+    const UT_String templateSize =
+        CString_byteSizeString(walk->GetSize(), kCString_StandardByteSizeOptions, true).value_or(UT_String());
+    const UT_String version("1.2"), artist("Ada Lovelace"), copyright("(c) Studio");
+    templateText.FormatLocalized("PROPERTY_FORMAT_EX", &templateType, &templateSize, &date, &version, &artist,
+                                 &copyright);
+    UT_String imageText;
+    const UT_String imageType = image->GetTypeText();
+    const UT_String imageSize =
+        CString_byteSizeString(image->GetSize(), kCString_StandardByteSizeOptions, true).value_or(UT_String());
+    imageText.FormatLocalized("PROPERTY_FORMAT", &imageType, &imageSize, &date);
+    const Row rows[] = {{walk, Q(templateText)}, {image, Q(imageText)}};
+    for (const Row& row : rows) {
+        TB_InfoCell cell;
+        cell.setAttributesFromNode(row.node, TB_Cell::kProperties);
+        EXPECT_EQ(cell.stringValue(), row.expected);
+    }
+    // The texts behind the keys are ours: six and three lines' worth.
+    EXPECT_TRUE(Q(templateText).contains(Q("Ada Lovelace")));
+    EXPECT_TRUE(Q(templateText).contains(Q("1.2")));
+    EXPECT_FALSE(Q(imageText).contains(Q("Artist")));
+}
+
+// ---- The column -----------------------------------------------------------
+
+// The browser view around the column: records what the column hands it.
+class RecordingBrowser : public QWidget, public TB_ColumnBrowser {
+public:
+    RecordingBrowser()
+    {
+        scroll = new QScrollArea(this);
+        column = new TB_Column;
+        column->setFixedWidth(220);
+        scroll->setWidget(column);
+        scroll->setWidgetResizable(false);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroll);
+        resize(260, 320);
+    }
+    void columnMouseDown(TB_Column* c, QMouseEvent* e) override { Record("down", c, e); }
+    void columnMouseDragged(TB_Column* c, QMouseEvent* e) override { Record("dragged", c, e); }
+    void columnMouseUp(TB_Column* c, QMouseEvent* e) override { Record("up", c, e); }
+    void columnRightMouseDown(TB_Column* c, QMouseEvent* e) override { Record("right", c, e); }
+
+    void Record(const char* what, TB_Column* c, QMouseEvent* e)
+    {
+        EXPECT_EQ(c, column);
+        calls.push_back(std::string(what) + " " + std::to_string(c->rowAtPoint(e->position().toPoint())));
+    }
+
+    QScrollArea* scroll;
+    TB_Column* column;
+    std::vector<std::string> calls;
+};
+
+class TemplateColumn : public TemplateFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateFixture::SetUp();
+        walk = AddTemplate("walk.zvx", {{'v', 1, {0, 10}}});
+        image = AddImage("picture.png", {256, 256});
+        long_ = AddTemplate("A rather long template name that cannot fit.zvx", {{'v', 1, {0, 1}}});
+        for (TB_Node* node : {walk, image, long_}) {
+            auto cell = TB_Cell::cellWithNode(node);
+            cell->setAttributesFromNode(node, TB_Cell::kEntry);
+            browser.column->addCell(std::move(cell));
+        }
+        for (int32_t type : {TB_Cell::kThumbnail, TB_Cell::kProperties}) {
+            auto cell = std::make_unique<TB_InfoCell>(image);
+            cell->setAttributesFromNode(image, type);
+            browser.column->addCell(std::move(cell));
+        }
+        browser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    }
+
+    RecordingBrowser browser;
+    TB_Node* walk = nullptr;
+    TB_Node* image = nullptr;
+    TB_Node* long_ = nullptr;
+};
+
+TEST_F(TemplateColumn, RowsHaveTheirCellsHeightsAndMouseEventsReachTheBrowser)
+{
+    TB_Column* column = browser.column;
+    EXPECT_EQ(column->cellFrame(0), QRect(0, 0, 220, 18));
+    EXPECT_EQ(column->cellFrame(2), QRect(0, 36, 220, 18));
+    EXPECT_EQ(column->cellFrame(3), QRect(0, 54, 220, 138));
+    EXPECT_EQ(column->cellFrame(4), QRect(0, 192, 220, 138));
+    EXPECT_EQ(column->sizeHint().height(), 330);
+    EXPECT_EQ(column->columnBrowser(), static_cast<TB_ColumnBrowser*>(&browser));
+
+    QTest::mousePress(column, Qt::LeftButton, {}, QPoint(30, 27));
+    QTest::mouseMove(column, QPoint(40, 30));
+    QTest::mouseRelease(column, Qt::LeftButton, {}, QPoint(40, 30));
+    // A right click reaches the browser, and no menu of the scroll area.
+    QTest::mousePress(column, Qt::RightButton, {}, QPoint(30, 9));
+    QTest::mouseRelease(column, Qt::RightButton, {}, QPoint(30, 9));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(30, 9));
+    QApplication::sendEvent(column, &menu);
+    EXPECT_TRUE(menu.isAccepted());
+    const std::vector<std::string> expected = {"down 1", "dragged 1", "up 1", "right 0"};
+    EXPECT_EQ(browser.calls, expected);
+}
+
+TEST_F(TemplateColumn, TypingANameRenamesTheNodeWithoutARefreshAndTheToolTipFollows)
+{
+    TB_Column* column = browser.column;
+    column->selectRow(0);
+    column->editRow(0);
+    ASSERT_TRUE(column->isEditing());
+    QLineEdit* editor = column->editor();
+    EXPECT_EQ(editor->text(), Q("walk.zvx"));
+    // Inset two points on each side of the row.
+    EXPECT_EQ(editor->geometry().left(), 2);
+    EXPECT_EQ(editor->geometry().width(), 216);
+    QTest::keyClicks(editor, "Run");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(column->isEditing());
+    ASSERT_EQ(TemplateRenameCalls().size(), 1u);
+    EXPECT_EQ(TemplateRenameCalls()[0].name, "Run.zvx");
+    EXPECT_FALSE(TemplateRenameCalls()[0].refresh);
+    EXPECT_EQ(walk->GetName(), UT_String("Run.zvx"));
+    EXPECT_EQ(column->cellAt(0)->stringValue(), Q("Run.zvx"));
+    EXPECT_EQ(column->cellAt(0)->toolTip(), Q("Run.zvx"));
+    EXPECT_FALSE(column->cellAt(0)->isEditable());
+}
+
+TEST_F(TemplateColumn, AnEmptyNameOrEscapeShowsTheOldNameAgain)
+{
+    TB_Column* column = browser.column;
+    column->selectRow(0);
+    column->editRow(0);
+    column->editor()->clear();
+    QTest::keyClick(column->editor(), Qt::Key_Return);
+    EXPECT_TRUE(TemplateRenameCalls().empty());
+    EXPECT_EQ(walk->GetName(), UT_String("walk.zvx"));
+    EXPECT_EQ(column->cellAt(0)->stringValue(), Q("walk.zvx"));
+
+    column->editRow(0);
+    QTest::keyClicks(column->editor(), "Jump");
+    QTest::keyClick(column->editor(), Qt::Key_Escape);
+    EXPECT_FALSE(column->isEditing());
+    EXPECT_EQ(walk->GetName(), UT_String("walk.zvx"));
+    EXPECT_EQ(column->cellAt(0)->stringValue(), Q("walk.zvx"));
+    EXPECT_EQ(column->cellAt(0)->toolTip(), Q("walk.zvx"));
+
+    // The information rows can be neither edited nor renamed.
+    column->editRow(3);
+    EXPECT_FALSE(column->isEditing());
+}
+
+TEST_F(TemplateColumn, DragImagesAreTheCellsAsShownAtThreeQuartersOpacity)
+{
+    TB_Column* column = browser.column;
+    column->selectRow(1);
+    QApplication::processEvents();
+    const QRect row = column->cellFrame(1);
+    const QImage drag = column->dragImageForRect(row).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = column->grab(row).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drag.size(), row.size());
+    ASSERT_EQ(shown.size(), row.size());
+    for (QPoint p : {QPoint(100, 9), QPoint(200, 2), QPoint(10, 9)}) {
+        const QColor d = drag.pixelColor(p);
+        const QColor s = shown.pixelColor(p);
+        EXPECT_NEAR(d.alpha(), 191, 1);
+        EXPECT_NEAR(d.red(), s.red(), 2);
+        EXPECT_NEAR(d.green(), s.green(), 2);
+        EXPECT_NEAR(d.blue(), s.blue(), 2);
+    }
+    // The other drag image: the highlight at half opacity under the cell.
+    const QImage other = column->imageForCell(column->cellAt(0), row).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NEAR(other.pixelColor(200, 2).alpha(), 128, 1);
+    EXPECT_FALSE(column->cellAt(0)->isHighlighted());
+    EXPECT_TRUE(column->cellAt(1)->isHighlighted());
+}
+
+TEST_F(TemplateColumn, ALongNameIsDrawnShortenedAndKeptWholeForItsToolTip)
+{
+    TB_Column* column = browser.column;
+    TB_Cell* cell = column->cellAt(2);
+    const QString full = Q("A rather long template name that cannot fit.zvx");
+    EXPECT_EQ(cell->stringValue(), full);
+    const QString drawn = TB_Cell::filenameFittedInWidth(full, 220 - 28, cell->stringAttributes());
+    EXPECT_NE(drawn, full);
+    EXPECT_TRUE(drawn.startsWith(Q("A rather")));
+    EXPECT_TRUE(drawn.endsWith(Q("fit.zvx")));
+    column->dropNodes();
+    EXPECT_EQ(cell->node(), nullptr);
+    EXPECT_EQ(cell->stringValue(), full);
+    QApplication::processEvents();
+    SaveScreenshot(&browser, "template-column");
+}
+
+// ---- The properties dialog --------------------------------------------------
+
+class TemplatePropertyDialog : public TemplateFixture {
+protected:
+    QStringList Rows(int column) const
+    {
+        QStringList rows;
+        QAbstractItemModel* model = dialog.levelsTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->index(row, column).data().toString();
+        return rows;
+    }
+
+    TB_PropertyController dialog;
+};
+
+TEST_F(TemplatePropertyDialog, ATemplateShowsItsLevelsIndentedByDepthWithTheirFrames)
+{
+    TB_Node* walk = AddTemplate("walk.zvx", {
+                                                {'v', 1, {0, 10, 3, 5}},
+                                                {'b', 2, {0, 24}},
+                                                {'p', 3, {2, 12}},
+                                                {'s', 1, {0, 40}},
+                                            });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TB_PropertyController_fill(&dialog, walk, "Global/walk.zvx");
+    QApplication::processEvents();
+
+    EXPECT_EQ(dialog.fileNameField()->text(), Q("walk.zvx"));
+    EXPECT_EQ(dialog.fileLocationField()->text(), Q("Global/walk.zvx"));
+    EXPECT_EQ(dialog.artistNameField()->text(), Q("Ada Lovelace"));
+    EXPECT_EQ(dialog.copyrightField()->text(), Q("(c) Studio"));
+    EXPECT_EQ(dialog.fileVersionField()->text(), Q("1.2"));
+    EXPECT_EQ(dialog.fileTypeField()->text(), Q(walk->GetTypeText()));
+    EXPECT_TRUE(dialog.fileSizeField()->text().contains(QString::number(walk->GetSize())));
+    EXPECT_EQ(dialog.modificationDateField()->text(),
+              Q(TB_Bridges_formatDate(UT_String::Localized("DATE_FORMAT_EX"), TB_Date())));
+    const QStringList levels = {
+        Q(UT_String::Localized("IDS_VECTOR")),
+        Q("      ") + Q(UT_String::Localized("IDS_BITMAP_BMP")),
+        Q("            ") + Q(UT_String::Localized("IDS_PEG")),
+        Q(UT_String::Localized("IDS_SOUND")),
+    };
+    EXPECT_EQ(Rows(0), levels);
+    EXPECT_EQ(Rows(1), (QStringList{"15", "24", "12", "40"}));
+    EXPECT_EQ(dialog.objectValue("LEVEL", 1), levels[1]);
+    EXPECT_EQ(dialog.objectValue("FRAMES", 0), Q("15"));
+    EXPECT_EQ(dialog.levelsTable()->model()->headerData(0, Qt::Horizontal).toString(), Q("Level"));
+    SaveScreenshot(&dialog, "template-properties");
+}
+
+TEST_F(TemplatePropertyDialog, AHostileDepthWordIndentsNoDeeperThanTheLevels)
+{
+    TB_Node* deep = AddTemplate("deep.zvx", {{'v', 1, {0, 1}}, {'s', 2000000000, {0, INT32_MAX, 0, INT32_MAX}}});
+    TB_PropertyController_fill(&dialog, deep, "Global/deep.zvx");
+    const QStringList levels = Rows(0);
+    ASSERT_EQ(levels.size(), 2);
+    EXPECT_EQ(levels[1], Q("      ") + Q(UT_String::Localized("IDS_SOUND")));
+    EXPECT_EQ(Rows(1)[1], Q("4294967294"));
+}
+
+TEST_F(TemplatePropertyDialog, ACatalogShowsItsSizeTextNoLevelsAndItsIcon)
+{
+    TB_Node* walk = AddTemplate("walk.zvx", {{'v', 1, {0, 10}}});
+    TB_PropertyController_fill(&dialog, walk, "Global/walk.zvx");
+    ASSERT_EQ(dialog.numberOfRows(), 1);
+    TB_CatalogNode* catalog = AddCatalog("Walks");
+    TB_PropertyController_fill(&dialog, catalog, "Global/Walks");
+    EXPECT_EQ(dialog.fileNameField()->text(), Q("Walks"));
+    EXPECT_EQ(dialog.fileSizeField()->text(), Q(UT_String::Localized("CATALOG_SIZE_FORMAT")));
+    EXPECT_EQ(dialog.fileVersionField()->text(), QString());
+    EXPECT_EQ(dialog.numberOfRows(), 0);
+    EXPECT_EQ(dialog.levelsTable()->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.picture().isNull());
+    EXPECT_LE(dialog.picture().width(), 128);
+}
+
+TEST_F(TemplatePropertyDialog, NoSelectionEmptiesEveryField)
+{
+    TB_Node* walk = AddTemplate("walk.zvx", {{'v', 1, {0, 10}}});
+    TB_PropertyController_fill(&dialog, walk, "Global/walk.zvx");
+    TB_PropertyController_fill(&dialog, nullptr, "Global");
+    EXPECT_EQ(dialog.fileNameField()->text(), QString());
+    for (QLabel* field : {dialog.fileTypeField(), dialog.fileVersionField(), dialog.artistNameField(),
+                          dialog.copyrightField(), dialog.fileLocationField(), dialog.fileSizeField(),
+                          dialog.modificationDateField()})
+        EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
+    EXPECT_EQ(dialog.levelsTable()->model()->rowCount(), 0);
+    EXPECT_TRUE(dialog.picture().isNull());
+}
+
+TEST_F(TemplatePropertyDialog, AnImageShowsItselfAsItsPicture)
+{
+    TB_Node* image = AddImage("big.png", {256, 256});
+    TB_PropertyController_fill(&dialog, image, "Global/big.png");
+    EXPECT_EQ(dialog.picture().size(), QSize(128, 128));
+    EXPECT_EQ(dialog.picture().pixelColor(64, 64), QColor(200, 60, 40));
+    EXPECT_EQ(dialog.numberOfRows(), 0);
+}
+
+} // namespace
