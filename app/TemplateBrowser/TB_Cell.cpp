@@ -133,14 +133,15 @@ QString TB_Cell::stringProperties() const
 {
     if (!m_node)
         return {};
-    const UT_String type = TB_Node_columnText(m_node, 1);
-    const UT_String size = TB_Node_columnText(m_node, 6);
+    const auto column = [this](int index) { return TB_Node_columnText(m_node, index).value_or(UT_String()); };
+    const UT_String type = column(1);
+    const UT_String size = column(6);
     const UT_String date = TB_Bridges_formatDate(UT_String::Localized("DATE_FORMAT"), TB_Node_modificationDate(m_node));
     UT_String text;
     if (TB_Node_isTemplate(m_node)) {
-        const UT_String version = TB_Node_columnText(m_node, 2);
-        const UT_String artist = TB_Node_columnText(m_node, 3);
-        const UT_String copyright = TB_Node_columnText(m_node, 4);
+        const UT_String version = column(2);
+        const UT_String artist = column(3);
+        const UT_String copyright = column(4);
         text.FormatLocalized("PROPERTY_FORMAT_EX", &type, &size, &date, &version, &artist, &copyright);
     } else {
         text.FormatLocalized("PROPERTY_FORMAT", &type, &size, &date);
@@ -183,18 +184,18 @@ QImage TB_Cell::thumbnailOfSize(QSizeF box, TB_Node* node, bool small)
     QSizeF size;
     if (TB_Node_isCatalog(node)) {
         if (small) {
-            NSImageRef icon = TB_Node_icon(node, true);
-            picture = TB_CellImageOf(icon);
-            BM_NSObjectRelease(icon);
+            picture = TB_CellImageOf(TB_Node_icon(node, true));
             size = QSizeF(kSmallIconSide, kSmallIconSide);
         } else {
             picture = CatalogIcon(node);
             size = QSizeF(kCatalogIconSide, kCatalogIconSide);
         }
     } else {
+        // The small icon is the node's own; the large picture is new.
         NSImageRef icon = TB_Node_icon(node, small);
         picture = TB_CellImageOf(icon);
-        BM_NSObjectRelease(icon);
+        if (!small)
+            BM_NSObjectRelease(icon);
         size = QSizeF(picture.size());
     }
     if (picture.isNull())

@@ -15,17 +15,20 @@ std::vector<TemplateRenameCall>& TemplateRenameCalls()
     return calls;
 }
 
-bool TB_Node_isCatalog(TB_Node* node) { return dynamic_cast<TB_CatalogNode*>(node) != nullptr; }
+bool TB_Node_isCatalog(const TB_Node* node) { return dynamic_cast<const TB_CatalogNode*>(node) != nullptr; }
 
-bool TB_Node_isTemplate(TB_Node* node) { return dynamic_cast<TB_ZarvonixTemplate*>(node) != nullptr; }
+bool TB_Node_isTemplate(const TB_Node* node)
+{
+    return dynamic_cast<const TB_ZarvonixTemplate*>(node) != nullptr;
+}
 
-UT_String TB_Node_fileName(TB_Node* node) { return node->GetName(); }
+UT_String TB_Node_fileName(const TB_Node* node) { return node->GetName(); }
 
-UT_String TB_Node_diskPath(TB_Node* node) { return node->GetDiskPath(); }
+UT_String TB_Node_diskPath(const TB_Node* node) { return node->GetDiskPath(); }
 
-TB_Date TB_Node_modificationDate(TB_Node* node) { return node->GetDate(); }
+TB_Date TB_Node_modificationDate(const TB_Node* node) { return node->GetDate(); }
 
-UT_String TB_Node_columnText(TB_Node* node, int index)
+std::optional<UT_String> TB_Node_columnText(const TB_Node* node, int index)
 {
     switch (index) {
     case 0: return node->GetName();
@@ -39,7 +42,7 @@ UT_String TB_Node_columnText(TB_Node* node, int index)
             return UT_String::Localized("CATALOG_SIZE_FORMAT");
         return CString_byteSizeString(node->GetSize(), kCString_StandardByteSizeOptions, true).value_or(UT_String());
     case 7: return node->GetExtension();
-    default: return UT_String();
+    default: return std::nullopt;
     }
 }
 
@@ -50,12 +53,12 @@ NSImageRef TB_Node_icon(TB_Node* node, bool small)
             return image;
     }
     NSImageRef icon = node->GetIcon();
-    if (icon)
+    if (icon && !small)
         icon->Retain();
     return icon;
 }
 
-UT_String TB_Node_nameKeepingExtension(TB_Node* node, const UT_String& text)
+UT_String TB_Node_nameKeepingExtension(const TB_Node* node, const UT_String& text)
 {
     if (text.IsEmpty() || TB_Node_isCatalog(node))
         return text;
