@@ -38,7 +38,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -344,6 +346,52 @@ TEST_F(TemplateCells, PropertiesTextsAreFormattedFromSixValuesForATemplateAndThr
     EXPECT_TRUE(Q(templateText).contains(Q("Ada Lovelace")));
     EXPECT_TRUE(Q(templateText).contains(Q("1.2")));
     EXPECT_FALSE(Q(imageText).contains(Q("Artist")));
+}
+
+// Which pixels of a cell's drawing differ from the background.
+QRect DrawnArea(const TB_Cell& cell, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    cell.drawInteriorWithFrame(painter, QRectF(QPointF(0, 0), QSizeF(size)), nullptr);
+    painter.end();
+    QRect drawn;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
+TEST_F(TemplateCells, EachTypeIsDrawnWithinItsInsets)
+{
+    TB_Node* image = AddImage("wide.png", {256, 256});
+    TB_Node* name = AddTemplate("A name far too long for the narrow column it is in.zvx", {{'v', 1, {0, 1}}});
+    const int scroller = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+
+    TB_InfoCell thumbnail;
+    thumbnail.setAttributesFromNode(image, TB_Cell::kThumbnail);
+    const QRect picture = DrawnArea(thumbnail, QSize(200, 138 + 10));
+    // 5 points down, centred in the column less its scroller.
+    EXPECT_EQ(picture.top(), 5);
+    EXPECT_EQ(picture.left(), (200 - 128 + 10 - scroller) / 2);
+    EXPECT_EQ(picture.size(), QSize(128, 128));
+
+    TB_InfoCell properties;
+    properties.setAttributesFromNode(image, TB_Cell::kProperties);
+    const QRect text = DrawnArea(properties, QSize(200, 138));
+    EXPECT_GE(text.top(), 10);
+    EXPECT_GE(text.left(), 10);
+    EXPECT_LE(text.right(), 200 - 10);
+
+    TB_Cell entry;
+    entry.setAttributesFromNode(name, TB_Cell::kEntry);
+    const QRect row = DrawnArea(entry, QSize(150, 18));
+    EXPECT_GE(row.left(), 2);
+    // The shortened name ends 14 points before the right edge at the most.
+    EXPECT_LE(row.right(), 150 - 2);
+    EXPECT_FALSE(row.isEmpty());
 }
 
 // ---- The column -----------------------------------------------------------
