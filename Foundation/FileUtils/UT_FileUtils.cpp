@@ -1,12 +1,45 @@
 #include "FileUtils/UT_FileUtils.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 UT_String Text(const std::string& s) { return UT_String(std::string_view(s)); }
+
+bool InMyGroups(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[size_t(i)] == group)
+            return true;
+    return false;
+}
+
+// A name nothing else uses: hidden, with the process, a counter and a
+// random part, made with O_EXCL so an existing file is never opened.
+std::string ProbeName()
+{
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char name[96];
+    std::snprintf(name, sizeof name, ".quenlo-probe-%ld-%u-%016llx", long(::getpid()), counter++,
+                  static_cast<unsigned long long>(random()));
+    return name;
+}
 
 } // namespace
 
@@ -74,6 +107,57 @@ bool UT_CopyFile(const UT_String& destination, const UT_String& source, bool mov
     if (!FileUtils_FileExists(source.str()) || FileUtils_FileExists(destination.str()))
         return false;
     return FileUtils_CopyOrMovePath(destination.str(), source.str(), move);
+}
+
+int UT_CheckFileAccess(const UT_String& path, bool skip)
+{
+    if (skip)
+        return 0;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 2;
+    mode_t bit = S_IWOTH;
+    if (info.st_uid == ::geteuid())
+        bit = S_IWUSR;
+    else if (InMyGroups(info.st_gid))
+        bit = S_IWGRP;
+    if ((info.st_mode & bit) == 0 || ::access(path.c_str(), W_OK) != 0)
+        return 1;
+    return 0;
+}
+
+bool UT_CanCreateInFolder(const UT_String& folder, bool skip)
+{
+    if (skip)
+        return true;
+    std::string where = folder.str();
+    if (where.empty())
+        return false;
+#ifdef O_TMPFILE
+    // An unnamed file in the folder: it never appears in the folder at all.
+    int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    // Only a file system without unnamed files goes on to the named probe.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+#endif
+    if (where.back() != '/')
+        where += '/';
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string probe = where + ProbeName();
+        const int made = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool UT_IsValidFileName(const char* name)

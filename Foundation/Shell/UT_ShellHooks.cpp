@@ -82,3 +82,9 @@ void UT_AnimationSet_notifySceneSwitched(CAnimationSetObj* set, CDopeSheetObj* s
     if (const auto& hook = AnimationSetHooks().notifySceneSwitched; hook && set)
         hook(set, scene);
 }
+
+UT_UndoRedoManager* UT_AnimationSet_commandHistory(CAnimationSetObj* set)
+{
+    const auto& hook = AnimationSetHooks().commandHistory;
+    return hook && set ? hook(set) : nullptr;
+}

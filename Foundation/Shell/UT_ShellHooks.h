@@ -20,6 +20,7 @@ class CCorvaneDoc;      // the shell's document object (opaque here)
 class CAnimationSetObj; // the open project's animation set (opaque here)
 class CDopeSheetObj;    // one scene of an animation set (opaque here)
 class SPO_SettingsMgr;  // the open project's scene-planning settings (opaque here)
+class UT_UndoRedoManager;
 
 // Application modes, as the shell numbers them.
 enum UT_AppMode : int {
@@ -52,6 +53,8 @@ struct UT_AnimationSetHooks {
     // Tells every observer of the set's notifier that the current scene was
     // switched to `scene` (no sender).
     std::function<void(CAnimationSetObj*, CDopeSheetObj* scene)> notifySceneSwitched;
+    // The set's command history.
+    std::function<UT_UndoRedoManager*(CAnimationSetObj*)> commandHistory;
 };
 
 // Replace the installed hooks; each returns the previous set so that a test
@@ -76,3 +79,5 @@ SPO_SettingsMgr* UT_Shell_currentSettingsMgr();
 int32_t UT_AnimationSet_currentSceneID(CAnimationSetObj* set);
 CDopeSheetObj* UT_AnimationSet_setCurrentSceneById(CAnimationSetObj* set, int32_t sceneID);
 void UT_AnimationSet_notifySceneSwitched(CAnimationSetObj* set, CDopeSheetObj* scene);
+// Null for a null set or without the hook.
+UT_UndoRedoManager* UT_AnimationSet_commandHistory(CAnimationSetObj* set);

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +101,91 @@ TEST(FileUtils, CreateFoldersMakesEveryMissingFolderAndTheLastOnlyWithASlash)
     EXPECT_FALSE(UT_FileExistsInFolder(UT_String(dir.Path()), "F"));
     ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
     EXPECT_TRUE(UT_FileExistsInFolder(UT_String(dir.Path()), "dangling"));
+}
+
+// Access answers as a table: writable, marked read-only, missing, a link to
+// nothing, folders; with the skip flag nothing is looked at.
+TEST(FileUtils, CheckFileAccessAnswersByPermissionAndPresence)
+{
+    ScratchFolder dir;
+    dir.WriteFile("open.txt", "x");
+    dir.WriteFile("locked.txt", "x");
+    ASSERT_EQ(::chmod((dir / "locked.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir((dir / "shut").c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir((dir / "room").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("nowhere", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("open.txt", (dir / "alias").c_str()), 0);
+    const struct {
+        const char* name;
+        bool skip;
+        int answer;
+    } cases[] = {
+        {"open.txt", false, 0}, {"locked.txt", false, 1}, {"missing", false, 2}, {"dangling", false, 2},
+        {"alias", false, 0},    {"shut", false, 1},       {"room", false, 0},    {"missing", true, 0},
+        {"locked.txt", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.skip ? " skipped" : ""));
+        EXPECT_EQ(UT_CheckFileAccess(UT_String(dir / c.name), c.skip), c.answer);
+    }
+    ::chmod((dir / "shut").c_str(), 0755);
+}
+
+// The creation check never opens a file of the folder (a user's own "tmp"
+// keeps its bytes and date) and leaves nothing behind.
+TEST(FileUtils, CanCreateInFolderLeavesTheFolderAsItWas)
+{
+    ScratchFolder dir;
+    ASSERT_EQ(::mkdir((dir / "docs").c_str(), 0755), 0);
+    dir.WriteFile("docs/tmp", "the user's own notes");
+    ::chmod((dir / "docs/tmp").c_str(), 0666);
+    SetModified(dir / "docs/tmp", 1000000000);
+    dir.WriteFile("plain", "x");
+    const auto listing = [&](const std::string& folder) {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (dirent* e = ::readdir(d))
+                names.push_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing(dir / "docs");
+
+    const struct {
+        std::string folder;
+        bool skip;
+        bool answer;
+    } cases[] = {
+        {dir / "docs", false, true},     {dir / "docs/", false, true}, {dir / "missing", false, false},
+        {dir / "plain", false, false},   {dir / "missing", true, true}, {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + (c.skip ? " skipped" : ""));
+        EXPECT_EQ(UT_CanCreateInFolder(UT_String(c.folder), c.skip), c.answer);
+    }
+    EXPECT_EQ(listing(dir / "docs"), before);
+    std::ifstream kept(dir / "docs/tmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own notes");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "docs/tmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_FALSE(Exists(dir / "missing"));
+
+    // A folder this user cannot write to refuses, and an open one still
+    // keeps nothing (run as an account without privileges).
+    ASSERT_EQ(::mkdir((dir / "shut").c_str(), 0555), 0);
+    ASSERT_EQ(::mkdir((dir / "open").c_str(), 0777), 0);
+    ::chmod((dir / "open").c_str(), 0777);
+    const std::string answers = RunUnprivileged([&] {
+        return std::string(UT_CanCreateInFolder(UT_String(dir / "shut"), false) ? "shut:yes " : "shut:no ") +
+               (UT_CanCreateInFolder(UT_String(dir / "open"), false) ? "open:yes" : "open:no");
+    });
+    EXPECT_EQ(answers, "shut:no open:yes");
+    EXPECT_EQ(listing(dir / "open"), listing(dir / "shut"));
+    ::chmod((dir / "shut").c_str(), 0755);
 }
 
 // The newest project archive: files of the folder itself only, dot-files

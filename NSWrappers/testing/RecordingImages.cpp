@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +30,16 @@ RecordingImage*& Focus()
 }
 
 [[gnu::weak]] NSImageRef NSImageRef_imageWithSize(float width, float height) { return new RecordingImage("", width, height); }
+
+// A file's image is named "file " and its path; a missing or empty file
+// gives none, as an unreadable one does.
+[[gnu::weak]] NSImageRef NSImageRef_imageWithContentsOfFile(const char* path)
+{
+    struct stat info {};
+    if (!path || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return nullptr;
+    return new RecordingImage(std::string("file ") + path, 1, 1);
+}
 
 [[gnu::weak]] void NSImageRef_lockFocus(NSImageRef image)
 {

@@ -52,6 +52,7 @@ void InstallHooks()
             set->GetDopeSheetNotifProxy()->NotifySceneChanged(nullptr, AS_DopeSheetUpdateData::kSceneSwitched,
                                                               scene);
         };
+        setHooks.commandHistory = [](CAnimationSetObj* set) { return set->GetCommandHistory(); };
         UT_InstallAnimationSetHooks(std::move(setHooks));
 
         CM_DocumentHooks colorHooks;

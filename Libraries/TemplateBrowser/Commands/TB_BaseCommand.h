@@ -31,12 +31,15 @@ protected:
 
     const UT_String& GetCatalogPath() const { return m_catalogPath; }
     void SetCatalogPath(const UT_String& path) { m_catalogPath = path; }
-    TB_Node* GetRootNode() const { return m_root; }
+    // The root while it lives; null once it was replaced (a new global
+    // folder) or deleted (the project closed).
+    TB_Node* GetRootNode() const;
     const UT_CommandContext& GetContext() const { return m_context; }
 
 private:
     UT_String m_catalogPath;
     TB_Node* m_root;
+    uint64_t m_rootSerial;
     void* m_browser;
     UT_CommandContext m_context;
 };

@@ -31,6 +31,11 @@ std::unique_ptr<UT_Command> TB_DeleteNodeCommand::Execute()
     auto* parent = node ? dynamic_cast<TB_CatalogNode*>(node->GetParent()) : nullptr;
     if (!parent)
         return nullptr;
+    // A catalog never opened is read first, down to its last catalog: the
+    // commit then removes what the library lists in it, and the snapshot
+    // brings all of it back.
+    if (auto* catalog = dynamic_cast<TB_CatalogNode*>(node))
+        catalog->ScanTree();
     // The snapshot is taken while the node is whole.
     auto inverse = std::make_unique<TB_NewNodeCommand>(*node, parent->GetPath(), GetRootNode(),
                                                        GetContext().IsScenePlanning(), GetContext().GetSceneID());

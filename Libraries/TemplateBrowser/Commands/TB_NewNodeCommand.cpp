@@ -5,7 +5,7 @@
 
 namespace {
 
-bool CatalogHoldsPath(const TB_CatalogNode& catalog, const UT_String& path)
+bool CatalogHoldsPath(TB_CatalogNode& catalog, const UT_String& path)
 {
     for (int32_t i = 0; i < catalog.GetChildCount(); ++i)
         if (catalog.GetChildAt(i)->GetPath().CompareNoCase(path) == 0)

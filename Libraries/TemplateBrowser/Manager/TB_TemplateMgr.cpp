@@ -1,8 +1,10 @@
 #include "Manager/TB_TemplateMgr.h"
 
 #include "FileUtils/UT_FileUtils.h"
+#include "Interface/MessagePanel.h"
 #include "Manager/TB_TemplateMgrListener.h"
 #include "Nodes/TB_CatalogAliasNode.h"
+#include "Notifications/NSNotificationCenterRef.h"
 #include "Paths/UT_URL.h"
 #include "Preferences/PR_Preferences.h"
 #include "Preferences/PR_TemplatePref.h"
@@ -15,22 +17,60 @@ TB_TemplateMgr& TB_TemplateMgr::Instance()
     return manager;
 }
 
-TB_TemplateMgr::TB_TemplateMgr() { ReloadFromPreferences(); }
+namespace {
 
-TB_TemplateMgr::~TB_TemplateMgr() = default;
-
-void TB_TemplateMgr::ReloadFromPreferences()
+UT_String PreferredGlobalFolder()
 {
     const auto* group = dynamic_cast<PR_TemplatePref*>(PR_Preferences::Instance().Find("PR_TemplatePref"));
-    SetGlobalFolder(group ? group->GetGlobalTemplateFolder() : UT_String(PR_DefaultGlobalTemplateFolder()));
-    SetProjectFolder(UT_String());
+    return group ? group->GetGlobalTemplateFolder() : UT_String(PR_DefaultGlobalTemplateFolder());
 }
 
-void TB_TemplateMgr::SetGlobalFolder(const UT_String& folder)
+std::string WithoutTrailingSlash(const UT_String& folder)
 {
     std::string path = folder.str();
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
+    return path;
+}
+
+} // namespace
+
+TB_TemplateMgr::TB_TemplateMgr()
+{
+    ReloadFromPreferences();
+    // Posted after the preferences window's OK has stored and reloaded them.
+    m_preferencesObserver = NSNotificationCenterRef::defaultCenter().addObserver(
+        this, [this](const NSNotification&) { FollowGlobalPreference(); }, kPreferencesChangedNotification);
+}
+
+TB_TemplateMgr::~TB_TemplateMgr() { NSNotificationCenterRef::defaultCenter().removeObserver(m_preferencesObserver); }
+
+void TB_TemplateMgr::ReloadFromPreferences()
+{
+    SetGlobalFolder(PreferredGlobalFolder());
+    SetProjectFolder(UT_String());
+}
+
+bool TB_TemplateMgr::FollowGlobalPreference()
+{
+    const std::string folder = WithoutTrailingSlash(PreferredGlobalFolder());
+    if (m_globalRoot && m_globalRoot->GetPath().str() == folder)
+        return true;
+    if (m_globalRoot && m_globalRoot->HasPendingChanges()) {
+        CommitGlobal();
+        if (m_globalRoot->HasPendingChanges()) {
+            MessagePanel_runCriticalAlert("IDS_ERROR", "IDS_GLOBAL_FOLDER_KEPT", "OKButton", nullptr, nullptr,
+                                          {m_globalRoot->GetPath().str()});
+            return false;
+        }
+    }
+    SetGlobalFolder(UT_String(folder));
+    return true;
+}
+
+void TB_TemplateMgr::SetGlobalFolder(const UT_String& folder)
+{
+    const std::string path = WithoutTrailingSlash(folder);
     // A folder that cannot be made shows as an empty catalog.
     if (!UT_FileExists(UT_String(path)))
         UT_CreateFolders(UT_String(path + "/"));

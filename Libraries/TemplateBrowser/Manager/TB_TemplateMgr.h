@@ -3,6 +3,7 @@
 #include "String/UT_String.h"
 
 #include <memory>
+#include <cstdint>
 #include <set>
 
 class TB_CatalogAliasNode;
@@ -27,6 +28,12 @@ public:
     // Makes the folder if nothing is there; the old global tree goes with
     // whatever it had not committed.
     void SetGlobalFolder(const UT_String& folder);
+    // The global root follows the preferences (at their window's OK, which
+    // the manager hears as the preferences-changed notification). Another
+    // folder than the root's: the old tree's pending changes are committed
+    // first, as a save would; when some stay uncommitted, the old root
+    // stays, the user is told, and the answer is false.
+    bool FollowGlobalPreference();
     // An empty folder removes the local root. Otherwise an existing local
     // root moves with its pending changes (a project saved elsewhere).
     void SetProjectFolder(const UT_String& projectFolder);
@@ -64,4 +71,5 @@ private:
     std::unique_ptr<TB_CatalogAliasNode> m_globalRoot;
     std::unique_ptr<TB_CatalogAliasNode> m_localRoot;
     std::set<TB_TemplateMgrListener*> m_listeners;
+    uint64_t m_preferencesObserver = 0;
 };

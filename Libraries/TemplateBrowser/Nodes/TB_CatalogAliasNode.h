@@ -6,8 +6,16 @@
 // Its flag decides whether the tree below it defers its changes.
 class TB_CatalogAliasNode : public TB_CatalogNode {
 public:
-    TB_CatalogAliasNode() = default;
+    TB_CatalogAliasNode();
     TB_CatalogAliasNode(const UT_String& name, const UT_String& folderPath, bool deferred);
+    ~TB_CatalogAliasNode() override;
+
+    // Every root gets a number of its own, never given again. An edit that
+    // outlives its root (a global folder changed while the project's history
+    // keeps edits of the old one) finds it no more: FindLive answers the root
+    // only while the root of that number lives.
+    uint64_t GetSerial() const { return m_serial; }
+    static TB_CatalogAliasNode* FindLive(const TB_Node* root, uint64_t serial);
 
     // Folder path, the flag as one byte, one ignored byte, then the
     // catalog's form.
@@ -25,4 +33,5 @@ public:
 private:
     UT_String m_folderPath;
     bool m_deferred = false;
+    uint64_t m_serial;
 };

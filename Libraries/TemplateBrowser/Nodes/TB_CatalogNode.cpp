@@ -3,6 +3,10 @@
 #include "Archive/CPersistentType.h"
 #include "Archive/DB_Archive.h"
 #include "Archive/DB_ClassIds.h"
+#include "Archive/DB_Exception.h"
+#include "Descriptors/DD_DragObject.h"
+#include "Files/CFileException.h"
+#include "Interface/MessagePanel.h"
 #include "Bridges/TB_Bridges.h"
 #include "FileManager/NSFileManagerRef.h"
 #include "Files/DD_DragFileDescriptorKinds.h"
@@ -21,6 +25,7 @@
 #include <string>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,7 +84,7 @@ constexpr uint32_t kWriteBits = 0222;
 } // namespace
 
 TB_CatalogNode::TB_CatalogNode(TB_Node* parent, const UT_String& name, const TB_Date& date, bool modified)
-    : TB_Node(parent, name, date, UT_String::Localized("Catalog"), modified)
+    : TB_Node(parent, name, date, UT_String::Localized("Catalog"), modified), m_scanned(modified)
 {
 }
 
@@ -148,6 +153,19 @@ void TB_CatalogNode::SetParent(TB_Node* parent)
     TB_Node::SetParent(parent);
 }
 
+void TB_CatalogNode::TakeDiskFileOf(const TB_Node& withdrawn)
+{
+    const auto* other = dynamic_cast<const TB_CatalogNode*>(&withdrawn);
+    if (!other)
+        return;
+    for (const auto& child : m_children)
+        for (const auto& theirs : other->m_children)
+            if (theirs->GetDiskName() == child->GetDiskName()) {
+                child->TakeDiskFileOf(*theirs);
+                break;
+            }
+}
+
 TB_Node* TB_CatalogNode::AddChild(TB_Node* node)
 {
     node->SetParent(this);
@@ -162,8 +180,12 @@ TB_Node* TB_CatalogNode::AddChild(TB_Node* node)
     // An undone deletion: the file it names is the tree's again and must
     // not be deleted (then written back from a snapshot) by the commit.
     const UT_String diskPath = node->GetDiskPath();
-    std::erase_if(m_pendingDeletions,
-                  [&diskPath](const std::unique_ptr<TB_Node>& gone) { return gone->GetDiskPath() == diskPath; });
+    std::erase_if(m_pendingDeletions, [node, &diskPath](const std::unique_ptr<TB_Node>& gone) {
+        if (gone->GetDiskPath() != diskPath)
+            return false;
+        node->TakeDiskFileOf(*gone);
+        return true;
+    });
     SetModified(true);
     return node;
 }
@@ -174,6 +196,9 @@ bool TB_CatalogNode::RemoveChild(TB_Node* node)
                                  [node](const std::unique_ptr<TB_Node>& child) { return child.get() == node; });
     if (it == m_children.end())
         return false;
+    // What the library lists in a catalog never opened goes with it.
+    if (auto* catalog = dynamic_cast<TB_CatalogNode*>(node))
+        catalog->ScanTree();
     m_pendingDeletions.push_back(std::move(*it));
     m_children.erase(it);
     SetModified(true);
@@ -186,10 +211,37 @@ void TB_CatalogNode::RemoveAllChildren()
         RemoveChild(m_children.front().get());
 }
 
+int32_t TB_CatalogNode::GetChildCount()
+{
+    ScanOnce();
+    return GetLoadedChildCount();
+}
+
+void TB_CatalogNode::ScanOnce()
+{
+    if (!m_scanned)
+        Rescan(true);
+}
+
+void TB_CatalogNode::ScanTree() { ScanTree(0); }
+
+void TB_CatalogNode::ScanTree(int depth)
+{
+    ScanOnce();
+    // A link's target is not the library's to list (nor to delete), and a
+    // tree deeper than a snapshot may hold is not read further.
+    if (depth >= kMaxStoredDepth - 1 || TB_IsSymbolicLink(GetDiskPath()))
+        return;
+    for (const auto& child : m_children)
+        if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
+            catalog->ScanTree(depth + 1);
+}
+
 TB_Node* TB_CatalogNode::FindNodeByPath(const UT_String& path)
 {
     if (m_children.empty())
         Rescan(false);
+    ScanOnce();
     const std::string& wanted = path.str();
     for (const auto& child : m_children) {
         const UT_String childPath = child->GetPath();
@@ -301,6 +353,7 @@ bool TB_CatalogNode::IsPendingDeletion(const UT_String& diskPath) const
 
 void TB_CatalogNode::Rescan(bool force)
 {
+    m_scanned = true;
     const UT_String folder = GetDiskPath();
     TB_FolderEnumeratorRef listing = TB_Bridges_enumerateFolder(folder);
     if (!listing)
@@ -418,4 +471,58 @@ UT_String TB_CatalogNode::MakeUniqueName(const UT_String& base, const UT_String&
     while (IsNameTaken(candidate, extension))
         candidate = IncrementName(candidate);
     return candidate;
+}
+
+TB_Node* TB_CatalogNode::ImportFile(const UT_String& sourcePath, int kind)
+{
+    struct stat info {};
+    if (::stat(sourcePath.c_str(), &info) != 0)
+        return nullptr;
+    const UT_String fileName = sourcePath.GetLastPathComponent();
+    const UT_String extension = ExtensionOf(fileName);
+    const std::string& whole = fileName.str();
+    const UT_String base(extension.IsEmpty() ? whole : whole.substr(0, whole.size() - extension.str().size() - 1));
+    // The whole name must be free: the base alone may already end with the
+    // extension's text ("zvx.zvx").
+    const auto withExtension = [&extension](const UT_String& stem) {
+        return extension.IsEmpty() ? stem : UT_String(stem.str() + "." + extension.str());
+    };
+    UT_String stem = base;
+    while (IsNameTaken(withExtension(stem), UT_String()))
+        stem = IncrementName(stem);
+    const UT_String name = withExtension(stem);
+    const auto refuse = [&name]() -> TB_Node* {
+        MessagePanel_runCriticalAlert("IDS_IMPORT_ERROR", "IDS_UNABLE_TO_IMPORT_FILE", "OKButton", nullptr, nullptr,
+                                      {name.str()});
+        return nullptr;
+    };
+    // Kept whole in memory until the commit, and sized in 32 bits.
+    if (kind < 1 || kind > 4 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > UINT32_MAX ||
+        !IsAcceptableName(name))
+        return refuse();
+    const TB_Date date(static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec * 1e-9 - TB_Date::kUnixOffset);
+    const auto size = static_cast<uint32_t>(info.st_size);
+    try {
+        switch (kind) {
+        case 2:
+            return new TB_ImageFileNode(this, name, {}, {}, size, date, TB_ImageFileNode::TypeText(), sourcePath, true);
+        case 3:
+            return new TB_MovieFileNode(this, name, {}, {}, size, date, TB_MovieFileNode::TypeText(), sourcePath, true);
+        case 4:
+            return new TB_SoundFileNode(this, name, {}, {}, size, date, TB_SoundFileNode::TypeText(), sourcePath, true);
+        default:
+            break;
+        }
+        std::unique_ptr<DD_DragObject> dragObject;
+        try {
+            dragObject.reset(TB_ZarvonixTemplate::ReadTemplateFile(sourcePath));
+        } catch (const DB_Exception&) {
+            // Whatever part of the file failed, the user learns it is no
+            // template.
+            throw DB_Exception(UT_String::LocalizedFormatted("IDS_INVALID_TEMPLATE_FILE", sourcePath.c_str()));
+        }
+        return new TB_ZarvonixTemplate(this, name, *dragObject, true);
+    } catch (const CFileException&) {
+        return refuse();
+    }
 }

@@ -19,6 +19,9 @@ public:
 
     bool HasPendingChanges() const override;
     void SetParent(TB_Node* parent) override;
+    // Each child takes the file of the withdrawn catalog's child of its
+    // disk name.
+    void TakeDiskFileOf(const TB_Node& withdrawn) override;
     // The new name as it stands (folders have no extension).
     bool Rename(const UT_String& newName) override;
     // Pending deletions first (each at the path it has on disk now), then
@@ -58,8 +61,26 @@ public:
     static UT_String IncrementName(const UT_String& name);
     // Something is on disk at the name, and no pending rename moves it away.
     bool IsNameTakenOnDisk(const UT_String& name) const;
-    int32_t GetChildCount() const { return static_cast<int32_t>(m_children.size()); }
+    // A new node for the file at `sourcePath` of a kind (1 template, 2
+    // image, 3 movie, 4 sound) under a name free in the catalog, holding the
+    // file's bytes; the caller owns it and adds it. Null when nothing is at
+    // the path; null after telling the user for another kind, a file of
+    // 4 GiB or more, one that cannot be read, or a name the library may not
+    // give. A template file that is not valid throws DB_Exception with
+    // "IDS_INVALID_TEMPLATE_FILE" and the path.
+    TB_Node* ImportFile(const UT_String& sourcePath, int kind);
+
+    // The number of children, the folder read first when it never was.
+    int32_t GetChildCount();
+    // The children held, the folder not read.
+    int32_t GetLoadedChildCount() const { return static_cast<int32_t>(m_children.size()); }
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
+    // Reads the folder unless it was read before (or the catalog is new).
+    void ScanOnce();
+    // Reads this catalog and every catalog below it that was never read, not
+    // through symbolic links, so that what the tree holds is all the library
+    // would show: a deletion's snapshot and its removal then cover it.
+    void ScanTree();
     int32_t GetPendingDeletionCount() const { return static_cast<int32_t>(m_pendingDeletions.size()); }
 
 protected:
@@ -72,6 +93,10 @@ private:
     bool HoldsName(const UT_String& name) const;
     bool IsPendingDeletion(const UT_String& diskPath) const;
 
+    void ScanTree(int depth);
+
     NodeArray m_pendingDeletions;
     NodeArray m_children;
+    // The folder was read (or the catalog is new and has no folder yet).
+    bool m_scanned = false;
 };

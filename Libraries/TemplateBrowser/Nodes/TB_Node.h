@@ -51,6 +51,9 @@ public:
     // Deletes the node's file (a pending deletion being committed).
     virtual void RemoveFromDisk();
     virtual void SetParent(TB_Node* parent) { m_parent = parent; }
+    // The node takes the place of `withdrawn`, a pending deletion of the
+    // same disk path that will not happen: the file there is its own.
+    virtual void TakeDiskFileOf(const TB_Node& /*withdrawn*/) {}
 
     bool IsRenamePending() const { return m_diskName.CompareNoCase(m_name) != 0; }
     void SetModified(bool modified) { m_modified = modified; }

@@ -78,7 +78,7 @@ TB_ZarvonixTemplate::TB_ZarvonixTemplate(TB_Node* parent, const UT_String& name,
                                          const UT_String& copyright, const UT_String& version, uint32_t size,
                                          const TB_Date& date, bool modified)
     : TB_Node(parent, name, artist, copyright, size, date, UT_String::Localized("IDS_TEMPLATE_FILE"), modified),
-      m_version(version)
+      m_version(version), m_fileIsOurs(true)
 {
 }
 
@@ -255,7 +255,8 @@ int TB_ZarvonixTemplate::WriteTemplateFile(const UT_String& path) const
 
 bool TB_ZarvonixTemplate::WriteIfMissing(const UT_String& path)
 {
-    if (!m_dataStore)
+    // Its own file is there already (a scan found it, an undo kept it).
+    if (!m_dataStore || (m_fileIsOurs && SomethingAt(path)))
         return true;
     int error = SomethingAt(path) ? EEXIST : WriteTemplateFile(path);
     if (error == EEXIST) {
@@ -271,6 +272,7 @@ bool TB_ZarvonixTemplate::WriteIfMissing(const UT_String& path)
         Alert("IDS_UNABLE_TO_SAVE_FILE_TITLE", "IDS_UNABLE_TO_SAVE_FILE");
         return false;
     }
+    m_fileIsOurs = true;
     return true;
 }
 
@@ -283,11 +285,13 @@ void TB_ZarvonixTemplate::Commit()
         // A file at the disk name is moved only when it is this template's
         // (written by an earlier commit); anybody else's stays where it is.
         const std::vector<uint8_t> image = m_dataStore ? TemplateImage() : std::vector<uint8_t>();
-        if (SomethingAt(from) && (!m_dataStore || TB_FileHolds(from, image.data(), image.size()))) {
+        const bool holds = m_dataStore && TB_FileHolds(from, image.data(), image.size());
+        if (SomethingAt(from) && (!m_dataStore || holds)) {
             if (TB_MoveToFreeName(from, to) != 0) {
                 Alert("IDS_RENAME_ERROR", "IDS_NO_RENAME_TEMPLATE");
                 return;
             }
+            m_fileIsOurs = m_fileIsOurs || holds;
         } else if (!m_dataStore || !WriteIfMissing(to)) {
             if (!m_dataStore)
                 Alert("IDS_RENAME_ERROR", "IDS_NO_RENAME_TEMPLATE");
@@ -309,4 +313,20 @@ NSImageRef TB_ZarvonixTemplate::GetIcon()
             m_icon->Retain();
     }
     return m_icon;
+}
+
+void TB_ZarvonixTemplate::RemoveFromDisk()
+{
+    if (!m_fileIsOurs) {
+        const std::vector<uint8_t> image = m_dataStore ? TemplateImage() : std::vector<uint8_t>();
+        if (image.empty() || !TB_FileHolds(GetDiskPath(), image.data(), image.size()))
+            return;
+    }
+    TB_Node::RemoveFromDisk();
+}
+
+void TB_ZarvonixTemplate::TakeDiskFileOf(const TB_Node& withdrawn)
+{
+    if (const auto* other = dynamic_cast<const TB_ZarvonixTemplate*>(&withdrawn))
+        m_fileIsOurs = m_fileIsOurs || other->m_fileIsOurs;
 }

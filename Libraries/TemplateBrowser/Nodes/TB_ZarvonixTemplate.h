@@ -32,6 +32,11 @@ public:
     UT_String GetVersion() const override { return m_version; }
     NSImageRef GetIcon() override;
     void Commit() override;
+    // A file this node never wrote (and no scan found for it) is removed
+    // only when it holds the template's bytes: a file of that name the
+    // library does not show, a damaged one say, is the user's and stays.
+    void RemoveFromDisk() override;
+    void TakeDiskFileOf(const TB_Node& withdrawn) override;
 
     void SetFromDragObject(DD_DragObject& dragObject);
     void FinishData();
@@ -62,5 +67,8 @@ private:
 
     mutable std::unique_ptr<DD_DragDataStore> m_dataStore;
     UT_String m_version;
+    // The file at the disk name is this template's: found there by a scan,
+    // or written or found holding its bytes by a commit.
+    bool m_fileIsOurs = false;
     NSImageRef m_icon = nullptr;
 };

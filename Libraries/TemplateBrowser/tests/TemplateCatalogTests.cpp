@@ -254,7 +254,7 @@ TEST_F(TemplateCatalogTests, AStoredCatalogHoldsOnlyNodes)
 std::vector<std::string> Shown(const TB_CatalogNode& catalog)
 {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < catalog.GetChildCount(); ++i)
+    for (int32_t i = 0; i < catalog.GetLoadedChildCount(); ++i)
         names.push_back(catalog.GetChildAt(i)->GetName().str() + (catalog.GetChildAt(i)->IsReadOnly() ? "!" : ""));
     std::sort(names.begin(), names.end());
     return names;

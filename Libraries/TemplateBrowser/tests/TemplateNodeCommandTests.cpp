@@ -14,16 +14,14 @@
 #include "ScratchFolder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace {
 
 namespace fsc = std::filesystem;
 
-using DiskTree = std::map<std::string, std::string>;
+using DiskTree = TemplateDiskTree;
 
 // A deferred library root over a real folder holding Walks/run.jpg and
 // Walks/walk.zvx, scanned as the window would find it.
@@ -44,22 +42,7 @@ struct CommandLibrary {
     std::string PathOf(const std::string& relative) const { return relative.empty() ? folder.Path() : folder / relative; }
     TB_Node* Find(const std::string& relative) const { return root->FindNodeByPath(UT_String(PathOf(relative))); }
 
-    DiskTree Disk() const
-    {
-        DiskTree entries;
-        for (const auto& entry : fsc::recursive_directory_iterator(folder.Path())) {
-            const std::string relative = entry.path().lexically_relative(folder.Path()).string();
-            if (entry.is_directory()) {
-                entries[relative] = "<folder>";
-                continue;
-            }
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            entries[relative] = bytes.str();
-        }
-        return entries;
-    }
+    DiskTree Disk() const { return ReadDiskTree(folder.Path()); }
 
     ScratchFolder folder;
     std::unique_ptr<TB_CatalogAliasNode> root;

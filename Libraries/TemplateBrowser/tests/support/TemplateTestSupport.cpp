@@ -8,6 +8,10 @@
 #include "Store/DD_DragDataStore.h"
 #include "TemplateBrowser_RegisterPersistentTypes.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 std::unique_ptr<DB_Archive> TemplateArchiveOver(const TemplateBytes& bytes)
 {
     auto data = std::make_shared<std::vector<uint8_t>>(bytes);
@@ -90,4 +94,21 @@ void TemplateTestRegisterTypes()
 {
     DragDrop_RegisterPersistentTypes();
     TemplateBrowser_RegisterPersistentTypes();
+}
+
+TemplateDiskTree ReadDiskTree(const std::string& folder)
+{
+    TemplateDiskTree entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string relative = entry.path().lexically_relative(folder).string();
+        if (entry.is_directory() && !entry.is_symlink()) {
+            entries[relative] = "<folder>";
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        entries[relative] = bytes.str();
+    }
+    return entries;
 }

@@ -9,6 +9,7 @@
 #include "Payload/DD_DragLevelList.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,3 +56,8 @@ TemplateBytes WriteOldTemplateBytes(const std::string& version, const std::strin
 
 // Registers the stored classes the tests read.
 void TemplateTestRegisterTypes();
+
+// Every file and folder below `folder` by its relative path: a file's bytes,
+// "<folder>" for a folder.
+using TemplateDiskTree = std::map<std::string, std::string>;
+TemplateDiskTree ReadDiskTree(const std::string& folder);
