@@ -1,6 +1,6 @@
 #include "TemplateBrowser/TB_Cell.h"
 
-#include "TemplateBrowser/TB_NodeQueries.h"
+#include "Window/TB_WindowOperations.h"
 
 #include "Bridges/TB_Bridges.h"
 #include "QtImage.h"

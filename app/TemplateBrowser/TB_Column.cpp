@@ -11,7 +11,7 @@
 TB_Column::TB_Column(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 TB_Column::~TB_Column()
@@ -162,10 +162,13 @@ QImage TB_Column::imageForCell(TB_Cell* cell, const QRect& rect)
 
 TB_ColumnBrowser* TB_Column::columnBrowser() const
 {
-    QWidget* widget = parentWidget();
-    for (int level = 1; widget && level < 3; ++level)
-        widget = widget->parentWidget();
-    return dynamic_cast<TB_ColumnBrowser*>(widget);
+    // Past the scroll area's viewport and the scroll area, whatever else the
+    // browser puts between.
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* browser = dynamic_cast<TB_ColumnBrowser*>(widget))
+            return browser;
+    }
+    return nullptr;
 }
 
 QSize TB_Column::sizeHint() const { return QSize(width() > 0 ? width() : 180, m_height); }
@@ -263,6 +266,17 @@ void TB_Column::mouseReleaseEvent(QMouseEvent* event)
         browser->columnMouseUp(this, event);
     else
         event->ignore();
+}
+
+void TB_Column::keyPressEvent(QKeyEvent* event)
+{
+    // Before the scroll area around the column takes the arrows and pages
+    // for scrolling.
+    if (TB_ColumnBrowser* browser = columnBrowser(); browser && browser->columnKeyDown(this, event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TB_Column::contextMenuEvent(QContextMenuEvent* event)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 class TB_Column;
@@ -22,6 +23,8 @@ public:
     virtual void columnMouseDragged(TB_Column* column, QMouseEvent* event) = 0;
     virtual void columnMouseUp(TB_Column* column, QMouseEvent* event) = 0;
     virtual void columnRightMouseDown(TB_Column* column, QMouseEvent* event) = 0;
+    // Keys typed into a column; false leaves them to the column.
+    virtual bool columnKeyDown(TB_Column* /*column*/, QKeyEvent* /*event*/) { return false; }
 };
 
 // One column of the template browser: its cells one under the other, each
@@ -66,8 +69,7 @@ public:
     // opacity, the cell drawn over it unhighlighted.
     QImage imageForCell(TB_Cell* cell, const QRect& rect);
 
-    // The browser three levels up: past the scroll area's viewport and the
-    // scroll area.
+    // The browser around the column, past its scroll area.
     TB_ColumnBrowser* columnBrowser() const;
 
     QSize sizeHint() const override;
@@ -83,6 +85,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,10 +9,9 @@
 #include "TemplateBrowser/TB_Column.h"
 #include "TemplateBrowser/TB_PropertyController.h"
 
-#include "support/TemplateNodeOperationsStandIn.h"
-
 #include "Bridges/TB_Bridges.h"
 #include "Bridges/TB_PropertyBridge.h"
+#include "Commands/UT_UndoRedoManager.h"
 #include "Archive/DB_Archive.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Files/TB_ZarvonixTemplateWriter.h"
@@ -25,9 +24,11 @@
 #include "Payload/DD_DragLevel.h"
 #include "Payload/DD_DragLevelList.h"
 #include "ScratchFolder.h"
+#include "Shell/UT_ShellHooks.h"
 #include "Store/DD_DragDataStore.h"
 #include "TemplateBrowser_RegisterPersistentTypes.h"
 #include "Text/ByteSizeText.h"
+#include "Window/TB_WindowOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,51 @@
 #include <string>
 #include <vector>
 
+// The window controller's side of the manager's reports (not under test
+// here).
+void TB_Controller_synchronizeLocal(void*, const char*) {}
+void TB_Controller_synchronizeGlobal(void*, const char*) {}
+
 namespace {
+
+// The open project as the library's edits see it: its history, the mode
+// and the current scene.
+struct ProjectStandIn {
+    ProjectStandIn()
+    {
+        UT_AnimationSetHooks hooks;
+        hooks.currentSceneID = [this](CAnimationSetObj*) { return scene; };
+        hooks.setCurrentSceneById = [this](CAnimationSetObj*, int32_t id) {
+            scene = id;
+            return reinterpret_cast<CDopeSheetObj*>(&token);
+        };
+        hooks.notifySceneSwitched = [](CAnimationSetObj*, CDopeSheetObj*) {};
+        hooks.commandHistory = [this](CAnimationSetObj*) { return &history; };
+        previousHooks = UT_InstallAnimationSetHooks(std::move(hooks));
+        UT_ShellHooks shell;
+        shell.currentMode = [this] { return mode; };
+        shell.activateMode = [this](int m) { mode = m; };
+        previousShell = UT_InstallShellHooks(std::move(shell));
+        previousSet = gCurrentAnimationSet;
+        gCurrentAnimationSet = reinterpret_cast<CAnimationSetObj*>(&token);
+    }
+    ~ProjectStandIn()
+    {
+        gCurrentAnimationSet = previousSet;
+        UT_InstallShellHooks(std::move(previousShell));
+        UT_InstallAnimationSetHooks(std::move(previousHooks));
+    }
+    ProjectStandIn(const ProjectStandIn&) = delete;
+    ProjectStandIn& operator=(const ProjectStandIn&) = delete;
+
+    UT_UndoRedoManager history;
+    int mode = kUT_DrawingMode;
+    int32_t scene = 7;
+    int token = 0;
+    UT_AnimationSetHooks previousHooks;
+    UT_ShellHooks previousShell;
+    CAnimationSetObj* previousSet = nullptr;
+};
 
 QString Q(const UT_String& text) { return QString::fromUtf8(text.c_str()); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -107,7 +152,6 @@ protected:
     {
         DragDrop_RegisterPersistentTypes();
         TemplateBrowser_RegisterPersistentTypes();
-        TemplateRenameCalls().clear();
         root = std::make_unique<TB_CatalogAliasNode>("Global", UT_String(folder.Path()), true);
     }
 
@@ -140,6 +184,7 @@ protected:
     }
 
     ScratchFolder folder;
+    ProjectStandIn project;
     std::unique_ptr<TB_CatalogAliasNode> root;
 };
 
@@ -492,9 +537,8 @@ TEST_F(TemplateColumn, TypingANameRenamesTheNodeWithoutARefreshAndTheToolTipFoll
     QTest::keyClicks(editor, "Run");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(column->isEditing());
-    ASSERT_EQ(TemplateRenameCalls().size(), 1u);
-    EXPECT_EQ(TemplateRenameCalls()[0].name, "Run.zvx");
-    EXPECT_FALSE(TemplateRenameCalls()[0].refresh);
+    ASSERT_EQ(project.history.GetUndoCount(), 1u);
+    EXPECT_EQ(project.history.GetUndoTitle(), UT_String("Rename"));
     EXPECT_EQ(walk->GetName(), UT_String("Run.zvx"));
     EXPECT_EQ(column->cellAt(0)->stringValue(), Q("Run.zvx"));
     EXPECT_EQ(column->cellAt(0)->toolTip(), Q("Run.zvx"));
@@ -508,7 +552,7 @@ TEST_F(TemplateColumn, AnEmptyNameOrEscapeShowsTheOldNameAgain)
     column->editRow(0);
     column->editor()->clear();
     QTest::keyClick(column->editor(), Qt::Key_Return);
-    EXPECT_TRUE(TemplateRenameCalls().empty());
+    EXPECT_EQ(project.history.GetUndoCount(), 0u);
     EXPECT_EQ(walk->GetName(), UT_String("walk.zvx"));
     EXPECT_EQ(column->cellAt(0)->stringValue(), Q("walk.zvx"));
 
@@ -519,6 +563,7 @@ TEST_F(TemplateColumn, AnEmptyNameOrEscapeShowsTheOldNameAgain)
     EXPECT_EQ(walk->GetName(), UT_String("walk.zvx"));
     EXPECT_EQ(column->cellAt(0)->stringValue(), Q("walk.zvx"));
     EXPECT_EQ(column->cellAt(0)->toolTip(), Q("walk.zvx"));
+    EXPECT_EQ(project.history.GetUndoCount(), 0u);
 
     // The information rows can be neither edited nor renamed.
     column->editRow(3);
