@@ -110,8 +110,9 @@ int TB_Browser::lastVisibleColumn() const
 {
     if (m_columns.empty())
         return -1;
-    const int shown = std::max(1, viewport()->width() / kColumnWidth);
-    return std::min(lastColumn(), firstVisibleColumn() + shown - 1);
+    // Every column that shows in the view, even in part.
+    const int right = horizontalScrollBar()->value() + viewport()->width() - 1;
+    return std::clamp(right / kColumnWidth, firstVisibleColumn(), lastColumn());
 }
 
 void TB_Browser::dropNodes()
@@ -501,10 +502,10 @@ bool TB_Browser::columnKeyDown(TB_Column* /*column*/, QKeyEvent* event)
         return true;
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (matrix && rows > 0) {
-            const QRect frame = matrix->cellFrame(event->key() == Qt::Key_Home ? 0 : rows - 1);
-            m_columns[size_t(selectionColumn)].scroll->ensureVisible(frame.center().x(), frame.center().y(), 0,
-                                                                     frame.height() / 2);
+        // The first or the last row shown; the selection stays.
+        if (matrix) {
+            QScrollBar* bar = m_columns[size_t(selectionColumn)].scroll->verticalScrollBar();
+            bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
         }
         return true;
     default:

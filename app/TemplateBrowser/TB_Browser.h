@@ -51,8 +51,13 @@ public:
     void setDelegate(TB_BrowserDelegate* delegate) { m_delegate = delegate; }
     void setMenu(QMenu* menu) { m_menu = menu; }
     QMenu* menu() const { return m_menu; }
-    // Seconds; the tests set their own clock.
-    void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
+    // Seconds; the tests set their own clock. The delays start again from
+    // the new clock's now.
+    void setClock(std::function<double()> clock)
+    {
+        m_clock = std::move(clock);
+        m_lastSelectionTime = m_lastAutoScrollTime = m_clock();
+    }
     double selectionDelay() const { return m_selectionDelay; }
 
     // Column 0 from the delegate again; every later column goes.

@@ -96,7 +96,6 @@ void TB_Column::editRow(int row, int start, int length)
     else
         m_editor->setSelection(start, length);
     m_editor->installEventFilter(this);
-    connect(m_editor, &QLineEdit::returnPressed, this, &TB_Column::textDidEndEditing);
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
 }
@@ -171,7 +170,7 @@ TB_ColumnBrowser* TB_Column::columnBrowser() const
     return nullptr;
 }
 
-QSize TB_Column::sizeHint() const { return QSize(width() > 0 ? width() : 180, m_height); }
+QSize TB_Column::sizeHint() const { return QSize(180, m_height); }
 
 bool TB_Column::event(QEvent* event)
 {
@@ -299,9 +298,15 @@ void TB_Column::resizeEvent(QResizeEvent* event)
 bool TB_Column::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_editor && watched == m_editor) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            abortEditing();
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            // Taken here: the editor leaves Return to its parents, which
+            // would start another rename.
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Escape: abortEditing(); return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: textDidEndEditing(); return true;
+            default: break;
+            }
         }
         if (event->type() == QEvent::FocusOut) {
             // Clicking elsewhere ends the rename with what was typed.

@@ -73,7 +73,7 @@ public:
     TB_ColumnBrowser* columnBrowser() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(0, m_height); }
 
 signals:
     void renameEnded(int row, bool renamed);

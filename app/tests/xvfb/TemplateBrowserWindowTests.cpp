@@ -5,6 +5,7 @@
 // nothing. With QUENLO_SCREENSHOTS set, pictures of the dialog and of a
 // column are left there.
 
+#include "TemplateBrowser/TB_Browser.h"
 #include "TemplateBrowser/TB_Cell.h"
 #include "TemplateBrowser/TB_Column.h"
 #include "TemplateBrowser/TB_PropertyController.h"
@@ -38,7 +39,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
@@ -610,6 +615,404 @@ TEST_F(TemplateColumn, ALongNameIsDrawnShortenedAndKeptWholeForItsToolTip)
     EXPECT_EQ(cell->stringValue(), full);
     QApplication::processEvents();
     SaveScreenshot(&browser, "template-column");
+}
+
+// ---- The browser view --------------------------------------------------------
+
+// The window's side of the browser over the fixture's tree: column 0 the
+// root, a catalog's children after it, and a file's two information rows.
+class TreeDelegate : public TB_BrowserDelegate {
+public:
+    explicit TreeDelegate(TB_Node* root) : m_root(root) {}
+
+    TB_Node* ParentOf(TB_Browser* browser, int column) const
+    {
+        if (column == 0)
+            return nullptr;
+        TB_Column* previous = browser->matrixInColumn(column - 1);
+        return previous && previous->selectedCell() ? previous->selectedCell()->node() : nullptr;
+    }
+    int numberOfRowsInColumn(TB_Browser* browser, int column) override
+    {
+        if (column == 0)
+            return 1;
+        TB_Node* parent = ParentOf(browser, column);
+        if (!parent)
+            return 0;
+        return TB_Node_isCatalog(parent) ? TB_Node_childCount(parent) : 2;
+    }
+    std::unique_ptr<TB_Cell> cellForRow(TB_Browser* browser, int row, int column) override
+    {
+        if (column == 0) {
+            auto cell = TB_Cell::cellWithNode(m_root);
+            cell->setAttributesFromNode(m_root, TB_Cell::kEntry);
+            return cell;
+        }
+        TB_Node* parent = ParentOf(browser, column);
+        if (TB_Node_isCatalog(parent)) {
+            TB_Node* child = TB_Node_childAt(parent, row);
+            auto cell = TB_Cell::cellWithNode(child);
+            cell->setAttributesFromNode(child, TB_Cell::kEntry);
+            return cell;
+        }
+        auto cell = std::make_unique<TB_InfoCell>(parent);
+        cell->setAttributesFromNode(parent, row == 0 ? TB_Cell::kThumbnail : TB_Cell::kProperties);
+        return cell;
+    }
+    void browserAction(TB_Browser*) override { ++actions; }
+    void onRenameFile(TB_Browser*) override { ++renameCommands; }
+
+    int actions = 0;
+    int renameCommands = 0;
+
+private:
+    TB_Node* m_root;
+};
+
+class TemplateBrowserView : public TemplateFixture {
+protected:
+    void SetUp() override
+    {
+        TemplateFixture::SetUp();
+        TB_CatalogNode* runs = AddCatalog("Runs");
+        TB_CatalogNode* walks = AddCatalog("Walks");
+        auto* fast = new TB_CatalogNode(runs, "Fast", TB_Date(), false);
+        std::filesystem::create_directory(folder / "Runs/Fast");
+        runs->AddChild(fast);
+        fast->AddChild(new TB_ZarvonixTemplate(fast, "dash.zvx", "", "", "1.2", 10, TB_Date(), false));
+        walks->AddChild(new TB_ZarvonixTemplate(walks, "walk.zvx", "", "", "1.2", 10, TB_Date(), false));
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png";
+            walks->AddChild(new TB_ImageFileNode(walks, UT_String(name), "", "", 10, TB_Date(),
+                                                 TB_ImageFileNode::TypeText(), false));
+        }
+        delegate = std::make_unique<TreeDelegate>(root.get());
+        browser.setDelegate(delegate.get());
+        browser.setClock([this] { return clock; });
+        browser.setBeeper([this] { ++beeps; });
+        browser.setMenu(&menu);
+        menu.addAction("Properties");
+        browser.resize(TB_Browser::kColumnWidth * 3, 220);
+        browser.loadColumnZero();
+        browser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    }
+
+    int RowNamed(int column, const QString& name) const
+    {
+        TB_Column* matrix = browser.matrixInColumn(column);
+        for (int row = 0; matrix && row < matrix->cellCount(); ++row)
+            if (matrix->cellAt(row)->stringValue() == name)
+                return row;
+        return -1;
+    }
+    // The centre of a row, in the column's coordinates.
+    QPoint RowCentre(int column, int row) const
+    {
+        QApplication::processEvents();
+        return browser.matrixInColumn(column)->cellFrame(row).center();
+    }
+    void Send(TB_Column* column, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(column->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(column, &event);
+    }
+    void Click(int column, int row)
+    {
+        QApplication::processEvents();
+        TB_Column* matrix = browser.matrixInColumn(column);
+        const QPoint at = RowCentre(column, row);
+        Send(matrix, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(matrix, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    void ClickNamed(int column, const char* name) { Click(column, RowNamed(column, Q(name))); }
+    void Key(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(browser.selectedMatrix() ? browser.selectedMatrix() : browser.matrixInColumn(0), &event);
+    }
+    void GoTo(const QStringList& names)
+    {
+        for (int column = 0; column < names.size(); ++column)
+            browser.selectRow(RowNamed(column, names[column]), column, false, false);
+        // The new columns laid out, as between a person's clicks.
+        QApplication::processEvents();
+    }
+
+    double clock = 1000;
+    int beeps = 0;
+    QMenu menu;
+    std::unique_ptr<TreeDelegate> delegate;
+    TB_Browser browser;
+};
+
+TEST_F(TemplateBrowserView, AClickSelectsOnReleaseAndASecondClickOutsideColumnZeroRenames)
+{
+    TB_Column* first = browser.matrixInColumn(0);
+    Send(first, QEvent::MouseButtonPress, RowCentre(0, 0), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(browser.selectedCell(), nullptr);
+    EXPECT_EQ(browser.lastColumn(), 0);
+    Send(first, QEvent::MouseButtonRelease, RowCentre(0, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"});
+    EXPECT_EQ(browser.lastColumn(), 1);
+    EXPECT_EQ(delegate->actions, 1);
+
+    // A second click in column 0 only selects again.
+    Click(0, 0);
+    EXPECT_FALSE(first->isEditing());
+
+    ClickNamed(1, "Walks");
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Walks"}));
+    EXPECT_EQ(browser.matrixInColumn(2)->cellCount(), 13);
+    ClickNamed(2, "walk.zvx");
+    EXPECT_EQ(browser.lastColumn(), 3);
+    // A file shows its two information rows: its thumbnail and its
+    // properties.
+    EXPECT_EQ(browser.matrixInColumn(3)->cellAt(0)->cellType(), TB_Cell::kThumbnail);
+    EXPECT_EQ(browser.matrixInColumn(3)->cellAt(1)->cellType(), TB_Cell::kProperties);
+    EXPECT_FALSE(browser.matrixInColumn(2)->isEditing());
+    ClickNamed(2, "walk.zvx");
+    TB_Column* files = browser.matrixInColumn(2);
+    ASSERT_TRUE(files->isEditing());
+    QTest::keyClicks(files->editor(), "Run");
+    QTest::keyClick(files->editor(), Qt::Key_Return);
+    EXPECT_EQ(project.history.GetUndoCount(), 1u);
+    EXPECT_EQ(project.history.GetUndoTitle(), UT_String("Rename"));
+    EXPECT_EQ(RowNamed(2, "Run.zvx"), RowNamed(2, "Run.zvx"));
+    EXPECT_GE(RowNamed(2, "Run.zvx"), 0);
+
+    // Return asks the window to rename the selection.
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(delegate->renameCommands, 2);
+}
+
+TEST_F(TemplateBrowserView, TheKeyTable)
+{
+    struct Row {
+        QStringList path;
+        int startRow;  // in the selection column, -1: as the path leaves it
+        Qt::Key key;
+        int column;  // selected column afterwards
+        int row;     // selected row afterwards
+        int beeps;
+    };
+    const QStringList walks = {"Global", "Walks"};
+    const Row rows[] = {
+        {walks, 0, Qt::Key_Up, 2, 0, 0},
+        {walks, 0, Qt::Key_Down, 2, 1, 0},
+        {walks, 12, Qt::Key_Down, 2, 12, 0},
+        {walks, 0, Qt::Key_PageDown, 2, 7, 0},
+        {walks, 9, Qt::Key_PageDown, 2, 12, 0},
+        {walks, 9, Qt::Key_PageUp, 2, 2, 0},
+        {walks, 3, Qt::Key_PageUp, 2, 0, 0},
+        {walks, 4, Qt::Key_Left, 1, -2, 0},
+        {walks, -1, Qt::Key_Right, 2, 0, 0},
+        {walks, 5, Qt::Key_Right, 2, 5, 1},
+        {{"Global"}, -1, Qt::Key_Left, 0, 0, 1},
+        {{"Global"}, -1, Qt::Key_Up, 0, 0, 0},
+        {{}, -1, Qt::Key_Left, -1, -1, 1},
+        {{}, -1, Qt::Key_Right, -1, -1, 1},
+        {{}, -1, Qt::Key_Down, -1, -1, 0},
+        {{}, -1, Qt::Key_PageDown, -1, -1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.join("/").toStdString() + " row " + std::to_string(row.startRow) + " key " +
+                     QKeySequence(row.key).toString().toStdString());
+        browser.loadColumnZero();
+        GoTo(row.path);
+        if (row.startRow >= 0)
+            browser.selectRow(row.startRow, row.path.size(), false, false);
+        beeps = 0;
+        Key(row.key);
+        EXPECT_EQ(browser.selectedColumn(), row.column);
+        // -2: the row of "Walks" in its column.
+        EXPECT_EQ(browser.selectedRow(), row.row == -2 ? RowNamed(1, "Walks") : row.row);
+        EXPECT_EQ(beeps, row.beeps);
+    }
+}
+
+TEST_F(TemplateBrowserView, HomeAndEndScrollTheSelectionColumnAndKeepTheSelection)
+{
+    GoTo({"Global", "Walks"});
+    browser.selectRow(5, 2, false, false);
+    QScrollArea* scroll = browser.findChild<QScrollArea*>("TB_BrowserColumn2");
+    ASSERT_NE(scroll, nullptr);
+    Key(Qt::Key_End);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(browser.selectedRow(), 5);
+    EXPECT_EQ(browser.selectedColumn(), 2);
+}
+
+TEST_F(TemplateBrowserView, ACatalogUnderARestingDragOpensOnlyAfterTwiceTheDoubleClickInterval)
+{
+    GoTo({"Global"});
+    const double delay = browser.selectionDelay();
+    EXPECT_DOUBLE_EQ(delay, 2.0 * QApplication::styleHints()->mouseDoubleClickInterval() / 1000.0);
+    const auto over = [this](const char* name) {
+        const int row = RowNamed(1, Q(name));
+        return browser.matrixInColumn(1)->mapTo(&browser, RowCentre(1, row));
+    };
+    QPoint walks = over("Walks");
+    TB_Node* target = TB_Browser_nodeAtDragPoint(&browser, walks.x(), walks.y());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetName(), UT_String("Walks"));
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"});
+    clock += delay / 2;
+    TB_Browser_nodeAtDragPoint(&browser, walks.x(), walks.y());
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"});
+    // Another catalog starts the wait again.
+    const QPoint runs = over("Runs");
+    TB_Browser_nodeAtDragPoint(&browser, runs.x(), runs.y());
+    clock += delay * 0.9;
+    TB_Browser_nodeAtDragPoint(&browser, runs.x(), runs.y());
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"});
+    clock += delay * 0.2;
+    TB_Browser_nodeAtDragPoint(&browser, runs.x(), runs.y());
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Runs"}));
+
+    // Over a file no catalog is offered while dragging; at the drop, the
+    // catalog its column lists is.
+    GoTo({"Global", "Walks"});
+    const QPoint file = browser.matrixInColumn(2)->mapTo(&browser, RowCentre(2, RowNamed(2, "walk.zvx")));
+    EXPECT_EQ(TB_Browser_nodeAtDragPoint(&browser, file.x(), file.y()), nullptr);
+    TB_Node* dropTarget = TB_Browser_nodeAtPoint(&browser, file.x(), file.y());
+    ASSERT_NE(dropTarget, nullptr);
+    EXPECT_EQ(dropTarget->GetName(), UT_String("Walks"));
+}
+
+TEST_F(TemplateBrowserView, NearTheLeftEdgeTheColumnsScrollBackOneAtATime)
+{
+    browser.resize(TB_Browser::kColumnWidth * 2, 220);
+    QApplication::processEvents();
+    GoTo({"Global", "Runs", "Fast", "dash.zvx"});
+    ASSERT_EQ(browser.lastColumn(), 4);
+    ASSERT_EQ(browser.firstVisibleColumn(), 3);
+    struct Step {
+        double time;
+        int firstVisible;
+    };
+    // The first call after a pause only restarts the timing; then at most
+    // one column every second (x = 0 adds nothing).
+    const Step steps[] = {{1000, 3}, {1000.5, 3}, {1001.5, 2}, {1002.0, 2}, {1002.6, 1}, {1020, 1}, {1021.5, 0}};
+    for (const Step& step : steps) {
+        clock = step.time;
+        EXPECT_EQ(TB_Browser_nodeAtDragPoint(&browser, 0, 50), nullptr);
+        EXPECT_EQ(browser.firstVisibleColumn(), step.firstVisible) << step.time;
+    }
+    // Farther from the edge waits longer: x = 15 adds 15/16 s.
+    GoTo({"Global", "Runs", "Fast", "dash.zvx"});
+    clock = 2000;
+    TB_Browser_nodeAtDragPoint(&browser, 15, 50);
+    clock = 2001.5;
+    TB_Browser_nodeAtDragPoint(&browser, 15, 50);
+    EXPECT_EQ(browser.firstVisibleColumn(), 3);
+    clock = 2002.0;
+    TB_Browser_nodeAtDragPoint(&browser, 15, 50);
+    EXPECT_EQ(browser.firstVisibleColumn(), 2);
+}
+
+TEST_F(TemplateBrowserView, ARightClickInAColumnsEmptyPartSelectsItsCatalogAndShowsTheMenu)
+{
+    GoTo({"Global", "Runs", "Fast"});
+    ASSERT_EQ(browser.lastColumn(), 3);
+    TB_Column* fast = browser.matrixInColumn(2);
+    const QPoint empty(50, fast->height() - 3);
+    ASSERT_EQ(fast->rowAtPoint(empty), -1);
+    Send(fast, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Runs"}));
+    EXPECT_EQ(browser.selectedColumn(), 1);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+    // On a cell, the cell.
+    GoTo({"Global", "Walks"});
+    Send(browser.matrixInColumn(2), QEvent::MouseButtonPress, RowCentre(2, 3), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(browser.selectedColumn(), 2);
+    EXPECT_EQ(browser.selectedRow(), 3);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+}
+
+TEST_F(TemplateBrowserView, AFileIsDraggedOnlyPastTheEightPointSquareAndACatalogNever)
+{
+    struct Row {
+        QPoint move;
+        bool drags;
+    };
+    // y grows downwards here: up is negative.
+    const Row rows[] = {{{3, 0}, false}, {{4, 0}, true},  {{0, -4}, true},  {{-4, 0}, false},
+                        {{-5, 0}, true}, {{0, 4}, false}, {{0, 5}, true},   {{3, -3}, false}};
+    std::vector<std::string> dragged;
+    browser.setDragStarter([&dragged](TB_Browser*, TB_Cell* cell, const QImage& image, QPoint) {
+        dragged.push_back(cell->stringValue().toStdString());
+        EXPECT_FALSE(image.isNull());
+    });
+    GoTo({"Global", "Walks"});
+    for (const Row& row : rows) {
+        dragged.clear();
+        TB_Column* files = browser.matrixInColumn(2);
+        const QPoint at = RowCentre(2, RowNamed(2, "walk.zvx"));
+        Send(files, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(files, QEvent::MouseMove, at + row.move, Qt::NoButton, Qt::LeftButton);
+        Send(files, QEvent::MouseButtonRelease, at + row.move, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(dragged.size(), row.drags ? 1u : 0u) << row.move.x() << "," << row.move.y();
+        // A press that did not drag selects on release.
+        if (!row.drags)
+            EXPECT_EQ(browser.selectedCell()->stringValue(), Q("walk.zvx"));
+        browser.selectRow(RowNamed(1, "Walks"), 1, false, false);
+    }
+    // A catalog pressed and moved is selected, never dragged.
+    dragged.clear();
+    browser.loadColumnZero();
+    GoTo({"Global"});
+    TB_Column* catalogs = browser.matrixInColumn(1);
+    const QPoint runs = RowCentre(1, RowNamed(1, "Runs"));
+    Send(catalogs, QEvent::MouseButtonPress, runs, Qt::LeftButton, Qt::LeftButton);
+    Send(catalogs, QEvent::MouseMove, runs + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    Send(catalogs, QEvent::MouseButtonRelease, runs + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(dragged.empty());
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Runs"}));
+}
+
+TEST_F(TemplateBrowserView, TheThumbnailRowDragsItsFileAndThePropertiesRowNothing)
+{
+    std::vector<QImage> images;
+    browser.setDragStarter([&images](TB_Browser*, TB_Cell*, const QImage& image, QPoint) { images.push_back(image); });
+    AddImage("shown.png", {64, 64});
+    browser.loadColumnZero();
+    GoTo({"Global", "shown.png"});
+    ASSERT_EQ(browser.lastColumn(), 2);
+    TB_Column* info = browser.matrixInColumn(2);
+    for (int row : {1, 0}) {
+        const QPoint at = RowCentre(2, row);
+        Send(info, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(info, QEvent::MouseMove, at + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+        Send(info, QEvent::MouseButtonRelease, at + QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
+    }
+    ASSERT_EQ(images.size(), 1u);
+    const QImage image = images[0].convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image.size(), info->cellFrame(0).size());
+    // The thumbnail centred, at three quarters opacity.
+    EXPECT_NEAR(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 191, 1);
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+}
+
+TEST_F(TemplateBrowserView, DroppedNodesAreNeverTouchedAgain)
+{
+    GoTo({"Global", "Walks", "walk.zvx"});
+    browser.dropNodes();
+    for (int column = 0; column <= browser.lastColumn(); ++column)
+        for (int row = 0; row < browser.matrixInColumn(column)->cellCount(); ++row)
+            EXPECT_EQ(browser.matrixInColumn(column)->cellAt(row)->node(), nullptr);
+    root.reset();
+    // Painting, tool tips and clicks after the tree went.
+    browser.repaint();
+    QHelpEvent help(QEvent::ToolTip, RowCentre(1, 0), browser.matrixInColumn(1)->mapToGlobal(RowCentre(1, 0)));
+    QApplication::sendEvent(browser.matrixInColumn(1), &help);
+    SaveScreenshot(&browser, "template-browser");
 }
 
 // ---- The properties dialog --------------------------------------------------
