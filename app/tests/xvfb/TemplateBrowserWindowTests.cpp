@@ -6,6 +6,7 @@
 // column are left there.
 
 #include "TemplateBrowser/TB_Browser.h"
+#include "TemplateBrowser/TB_Controller.h"
 #include "TemplateBrowser/TB_Cell.h"
 #include "TemplateBrowser/TB_Column.h"
 #include "TemplateBrowser/TB_PropertyController.h"
@@ -16,7 +17,9 @@
 #include "Archive/DB_Archive.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Files/TB_ZarvonixTemplateWriter.h"
+#include "Interface/MessagePanel.h"
 #include "Levels/DD_DragLevelDescriptorKinds.h"
+#include "Manager/TB_TemplateMgr.h"
 #include "Levels/DD_DragLevelDescriptorList.h"
 #include "Nodes/TB_CatalogAliasNode.h"
 #include "Nodes/TB_CatalogNode.h"
@@ -24,6 +27,9 @@
 #include "Nodes/TB_ZarvonixTemplate.h"
 #include "Payload/DD_DragLevel.h"
 #include "Payload/DD_DragLevelList.h"
+#include "Preferences/PR_Preferences.h"
+#include "Preferences/PR_TemplatePref.h"
+#include "PropertyList/PlistValue.h"
 #include "ScratchFolder.h"
 #include "Shell/UT_ShellHooks.h"
 #include "Store/DD_DragDataStore.h"
@@ -33,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,11 +66,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The window controller's side of the manager's reports (not under test
-// here).
-void TB_Controller_synchronizeLocal(void*, const char*) {}
-void TB_Controller_synchronizeGlobal(void*, const char*) {}
 
 namespace {
 
@@ -107,6 +110,7 @@ struct ProjectStandIn {
 
 QString Q(const UT_String& text) { return QString::fromUtf8(text.c_str()); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 void SaveScreenshot(QWidget* widget, const char* name)
 {
@@ -1013,6 +1017,252 @@ TEST_F(TemplateBrowserView, DroppedNodesAreNeverTouchedAgain)
     QHelpEvent help(QEvent::ToolTip, RowCentre(1, 0), browser.matrixInColumn(1)->mapToGlobal(RowCentre(1, 0)));
     QApplication::sendEvent(browser.matrixInColumn(1), &help);
     SaveScreenshot(&browser, "template-browser");
+}
+
+// ---- The window's controller ------------------------------------------------
+
+// The manager's global root over a scratch folder of fixtures, and the
+// window made from its window-list entry.
+class TemplateWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DragDrop_RegisterPersistentTypes();
+        TemplateBrowser_RegisterPersistentTypes();
+        previousPresenter = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
+            alerts.push_back(request.message);
+            return 1;
+        });
+        std::filesystem::create_directories(global / "Walks");
+        std::filesystem::create_directories(global / "Runs");
+        global.WriteFile("Walks/walk.zvx", TemplateFileBytes({{'v', 1, {0, 10, 0, 5}}, {'s', 2, {0, 15}}}));
+        QImage picture(256, 256, QImage::Format_ARGB32);
+        picture.fill(QColor(40, 120, 200));
+        picture.save(QString::fromStdString(global / "Walks/picture.jpg"), "JPG");
+        preferences = dynamic_cast<PR_TemplatePref*>(PR_Preferences::Instance().Find("PR_TemplatePref"));
+        ASSERT_NE(preferences, nullptr);
+        savedFolder = preferences->GetGlobalTemplateFolder();
+        preferences->SetGlobalTemplateFolder(UT_String(global.Path()));
+        TB_TemplateMgr::Instance().ReloadFromPreferences();
+
+        TB_Controller_register();
+        PlistValue::Dictionary entry;
+        entry["controller_name"] = "TB_Controller";
+        entry["internal_name"] = "TemplateBrowser";
+        entry["nib_name"] = "TemplateBrowserWindow";
+        controller = std::make_unique<TB_Controller>();
+        ASSERT_TRUE(controller->initWithDictionary(PlistValue(entry)));
+        controller->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        browser = controller->browser();
+        ASSERT_NE(browser, nullptr);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        preferences->SetGlobalTemplateFolder(savedFolder);
+        TB_TemplateMgr::Instance().ReloadFromPreferences();
+        MessagePanel_SetPresenter(previousPresenter);
+    }
+
+    int RowNamed(int column, const QString& name) const
+    {
+        TB_Column* matrix = browser->matrixInColumn(column);
+        for (int row = 0; matrix && row < matrix->cellCount(); ++row)
+            if (matrix->cellAt(row)->stringValue() == name)
+                return row;
+        return -1;
+    }
+    void GoTo(const QStringList& names)
+    {
+        for (int column = 0; column < names.size(); ++column) {
+            const int row = RowNamed(column, names[column]);
+            browser->selectRow(row, column, false, false);
+        }
+        QApplication::processEvents();
+    }
+    QString Global() const { return Q(TB_TemplateMgr::Instance().GetGlobalRoot()->GetName()); }
+
+    ScratchFolder global;
+    ScratchFolder project;
+    ProjectStandIn history;
+    PR_TemplatePref* preferences = nullptr;
+    UT_String savedFolder;
+    std::vector<std::string> alerts;
+    MessagePanelPresenter previousPresenter;
+    std::unique_ptr<TB_Controller> controller;
+    TB_Browser* browser = nullptr;
+};
+
+TEST_F(TemplateWindow, TheTitleNamesThePathOfTheSelection)
+{
+    ASSERT_EQ(browser->lastColumn(), 0);
+    EXPECT_EQ(browser->matrixInColumn(0)->cellCount(), 1);
+    const QString name = controller->localizedName();
+    EXPECT_EQ(controller->window()->windowTitle(), name);
+    GoTo({Global(), "Walks", "walk.zvx"});
+    QStringList shown;
+    for (int column = 0; column <= browser->lastColumn(); ++column)
+        for (int row = 0; row < browser->matrixInColumn(column)->cellCount(); ++row)
+            shown << QString::number(column) + ":" + browser->matrixInColumn(column)->cellAt(row)->stringValue();
+    ASSERT_EQ(browser->selectedNames(), (QStringList{Global(), "Walks", "walk.zvx"})) << shown.join(" ").toStdString();
+    EXPECT_EQ(controller->window()->windowTitle(), name + " - " + Global() + "/Walks/walk.zvx");
+    // A file shows its thumbnail and its properties.
+    ASSERT_EQ(browser->lastColumn(), 3);
+    EXPECT_EQ(browser->matrixInColumn(3)->cellCount(), 2);
+    EXPECT_EQ(browser->matrixInColumn(3)->cellAt(0)->cellType(), TB_Cell::kThumbnail);
+    GoTo({Global(), "Walks", "picture.jpg"});
+    ASSERT_EQ(browser->lastColumn(), 3);
+    EXPECT_EQ(browser->matrixInColumn(3)->cellAt(0)->image().size(), QSize(128, 128));
+}
+
+TEST_F(TemplateWindow, CommandsAreValidatedByTag)
+{
+    struct Row {
+        QStringList path;
+        const char* enabled;  // one letter per tag 0 to 8
+    };
+    const Row rows[] = {
+        {{}, "---------"},
+        {{Global()}, "11111--11"},
+        {{Global(), "Walks"}, "111111111"},
+        {{Global(), "Walks", "walk.zvx"}, "-----11-1"},
+    };
+    for (const Row& row : rows) {
+        browser->loadColumnZero();
+        GoTo(row.path);
+        std::string enabled;
+        for (int tag = 0; tag <= 8; ++tag)
+            enabled += controller->validateTag(tag) ? '1' : '-';
+        EXPECT_EQ(enabled, row.enabled) << row.path.join("/").toStdString();
+    }
+    // The context menu carries the same tags.
+    GoTo({Global()});
+    emit controller->contextMenu()->aboutToShow();
+    for (QAction* action : controller->contextMenu()->actions())
+        if (!action->isSeparator())
+            EXPECT_EQ(action->isEnabled(), controller->validateTag(action->data().toInt())) << action->data().toInt();
+}
+
+TEST_F(TemplateWindow, RenameNewCatalogAndPropertiesThroughTheController)
+{
+    GoTo({Global(), "Walks", "walk.zvx"});
+    controller->onRenameFile();
+    TB_Column* files = browser->matrixInColumn(2);
+    ASSERT_TRUE(files->isEditing());
+    QTest::keyClicks(files->editor(), "Run");
+    QTest::keyClick(files->editor(), Qt::Key_Return);
+    EXPECT_EQ(history.history.GetUndoCount(), 1u);
+    EXPECT_EQ(history.history.GetUndoTitle(), UT_String("Rename"));
+    EXPECT_GE(RowNamed(2, "Run.zvx"), 0);
+
+    GoTo({Global(), "Walks"});
+    controller->onNewCatalog();
+    EXPECT_EQ(history.history.GetUndoTitle(), UT_String("NewCatalog"));
+    const QString newName = Q(UT_String::Localized("New_Catalog"));
+    EXPECT_EQ(browser->selectedCell() ? browser->selectedCell()->stringValue() : QString(), newName);
+    EXPECT_TRUE(browser->matrixInColumn(2)->isEditing());
+    browser->matrixInColumn(2)->abortEditing();
+
+    GoTo({Global(), "Walks", "Run.zvx"});
+    controller->onTemplateProperties();
+    TB_PropertyController* dialog = controller->propertyController();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->fileNameField()->text(), Q("Run.zvx"));
+    EXPECT_EQ(dialog->objectValue("FRAMES", 0), Q("15"));
+    EXPECT_EQ(dialog->objectValue("LEVEL", 1), Q("      ") + Q(UT_String::Localized("IDS_SOUND")));
+    // The dialog follows the selection while it is open.
+    GoTo({Global(), "Walks"});
+    EXPECT_EQ(dialog->fileNameField()->text(), Q("Walks"));
+    EXPECT_EQ(dialog->numberOfRows(), 0);
+    controller->setDocument(nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(TemplateWindow, AnImportMakesOneEntryPerGoodFileAndRemembersTheFolder)
+{
+    ScratchFolder outside;
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    image.save(QString::fromStdString(outside / "leaf.jpg"), "JPG");
+    outside.WriteFile("bell.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    outside.WriteFile("broken.zvx", "not a template");
+    GoTo({Global(), "Runs"});
+    EXPECT_EQ(controller->recentImportFolder(), Q("/"));
+    controller->onImportFile(TB_Controller::kImportAll);
+    auto* panel = controller->window()->findChild<QFileDialog*>("TB_ImportPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), Q("/"));
+    EXPECT_TRUE(panel->nameFilters().join(" ").contains("*.zvx"));
+    panel->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(controller->recentImportFolder(), Q("/"));
+
+    alerts.clear();
+    controller->importPanelDidEnd({Q(outside / "leaf.jpg"), Q(outside / "bell.wav"), Q(outside / "broken.zvx")}, true,
+                                  browser->selectedCell()->node());
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_GE(RowNamed(2, "leaf.jpg"), 0);
+    EXPECT_GE(RowNamed(2, "bell.wav"), 0);
+    EXPECT_LT(RowNamed(2, "broken.zvx"), 0);
+    EXPECT_EQ(history.history.GetUndoCount(), 2u);
+    EXPECT_EQ(controller->recentImportFolder(), Q(outside.Path()));
+    controller->onImportFile(TB_Controller::kImportImages);
+    panel = nullptr;
+    for (QFileDialog* open : controller->window()->findChildren<QFileDialog*>("TB_ImportPanel"))
+        if (open->isVisible())
+            panel = open;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), Q(outside.Path()));
+    panel->reject();
+}
+
+TEST_F(TemplateWindow, ClosingTheProjectLeavesNoCellOnTheRemovedTree)
+{
+    std::filesystem::create_directories(project / "Film/Templates/Scenes");
+    TB_TemplateMgr& manager = TB_TemplateMgr::Instance();
+    manager.SetProjectFolder(UT_String(project / "Film"));
+    ASSERT_EQ(browser->matrixInColumn(0)->cellCount(), 2);
+    const QString local = Q(manager.GetLocalRoot()->GetName());
+    GoTo({local, "Scenes"});
+    ASSERT_EQ(browser->selectedNames(), (QStringList{local, "Scenes"}));
+    std::vector<TB_Node*> removed;
+    std::function<void(TB_Node*)> collect = [&](TB_Node* node) {
+        removed.push_back(node);
+        if (auto* catalog = dynamic_cast<TB_CatalogNode*>(node))
+            for (int32_t i = 0; i < catalog->GetChildCount(); ++i)
+                collect(catalog->GetChildAt(i));
+    };
+    collect(manager.GetLocalRoot());
+
+    manager.SetProjectFolder(UT_String());
+    // The browser shows the global root alone, and no cell holds a node of
+    // the removed tree.
+    ASSERT_EQ(browser->matrixInColumn(0)->cellCount(), 1);
+    EXPECT_EQ(browser->matrixInColumn(0)->cellAt(0)->stringValue(), Global());
+    for (int column = 0; column <= browser->lastColumn(); ++column)
+        for (int row = 0; row < browser->matrixInColumn(column)->cellCount(); ++row)
+            EXPECT_EQ(std::count(removed.begin(), removed.end(), browser->matrixInColumn(column)->cellAt(row)->node()),
+                      0);
+    // Clicks, resizing and tool tips afterwards.
+    TB_Column* roots = browser->matrixInColumn(0);
+    QTest::mouseClick(roots, Qt::LeftButton, {}, roots->cellFrame(0).center());
+    controller->window()->resize(controller->window()->size() + QSize(40, 10));
+    QHelpEvent help(QEvent::ToolTip, roots->cellFrame(0).center(), roots->mapToGlobal(roots->cellFrame(0).center()));
+    QApplication::sendEvent(roots, &help);
+    QApplication::processEvents();
+    EXPECT_EQ(browser->selectedNames(), QStringList{Global()});
+}
+
+TEST_F(TemplateWindow, ScreenshotOfBothRootsWithACatalogOpenAndAThumbnail)
+{
+    std::filesystem::create_directories(project / "Film/Templates/Scenes");
+    TB_TemplateMgr::Instance().SetProjectFolder(UT_String(project / "Film"));
+    controller->window()->resize(TB_Browser::kColumnWidth * 4 + 4, 360);
+    GoTo({Global(), "Walks", "picture.jpg"});
+    QApplication::processEvents();
+    SaveScreenshot(controller->window(), "template-window");
+    TB_TemplateMgr::Instance().SetProjectFolder(UT_String());
 }
 
 // ---- The properties dialog --------------------------------------------------
