@@ -1,6 +1,7 @@
 #include "Commands/TB_NewNodeCommand.h"
 
 #include "Commands/TB_DeleteNodeCommand.h"
+#include "Files/CMemFile.h"
 #include "Nodes/TB_CatalogNode.h"
 
 namespace {
@@ -22,8 +23,31 @@ TB_NewNodeCommand::TB_NewNodeCommand(const TB_Node& node, const UT_String& catal
     StoreObject(node);
 }
 
+TB_NewNodeCommand::TB_NewNodeCommand(DD_DragObject& dragObject, const UT_String& catalogPath,
+                                     const UT_String& fileName, TB_Node* root, int32_t scenePlanning,
+                                     int32_t sceneID)
+    : TB_StreamCommand(catalogPath, root, scenePlanning, sceneID)
+{
+    TB_CatalogNode* catalog = FindCatalog(catalogPath);
+    if (!catalog)
+        return;
+    std::unique_ptr<TB_Node> node;
+    try {
+        node.reset(TB_CatalogNode::MakeNodeFromDragObject(catalog, fileName, dragObject));
+    } catch (...) {
+        // A dropped file that cannot be read makes no entry.
+        return;
+    }
+    if (node)
+        StoreObject(*node);
+}
+
+bool TB_NewNodeCommand::HasSnapshot() const { return GetSnapshot().GetLength() > 0; }
+
 bool TB_NewNodeCommand::CanExecute()
 {
+    if (!HasSnapshot())
+        return false;
     TB_CatalogNode* catalog = FindCatalog(GetCatalogPath());
     if (!catalog)
         return false;
@@ -37,6 +61,8 @@ bool TB_NewNodeCommand::CanExecute()
 
 std::unique_ptr<UT_Command> TB_NewNodeCommand::Execute()
 {
+    if (!HasSnapshot())
+        return nullptr;
     TB_CatalogNode* catalog = FindCatalog(GetCatalogPath());
     if (!catalog)
         return nullptr;

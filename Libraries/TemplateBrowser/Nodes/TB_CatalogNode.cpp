@@ -13,11 +13,14 @@
 #include "Files/DD_FileDescriptorFactory.h"
 #include "FileUtils/UT_FileUtils.h"
 #include "Files/TB_FileCommit.h"
+#include "Files/DD_DragFile.h"
 #include "Nodes/TB_CatalogAliasNode.h"
+#include "Nodes/TB_DragParts.h"
 #include "Nodes/TB_ImageFileNode.h"
 #include "Nodes/TB_MovieFileNode.h"
 #include "Nodes/TB_SoundFileNode.h"
 #include "Nodes/TB_ZarvonixTemplate.h"
+#include "Store/DD_DragDataStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <system_error>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace {
 
@@ -78,8 +82,81 @@ bool MakeCatalogFolder(NSFileManagerRef manager, const UT_String& path)
     return NSFileManagerRef_createDirectoryAtPath(manager, path.str());
 }
 
+bool IsPlainAscii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string AsciiLower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The names a catalog holds, letter case ignored as CompareNoCase ignores
+// it. Names of plain ASCII, the usual case, are looked up without the
+// Unicode folding, so a scan does not compare every entry with every name.
+class HeldNames {
+public:
+    void Add(const UT_String& name)
+    {
+        if (IsPlainAscii(name.str()))
+            m_ascii.insert(AsciiLower(name.str()));
+        else
+            m_other.push_back(name);
+    }
+    bool Holds(const UT_String& name) const
+    {
+        const bool ascii = IsPlainAscii(name.str());
+        if (ascii && m_ascii.count(AsciiLower(name.str())))
+            return true;
+        for (const UT_String& other : m_other)
+            if (other.CompareNoCase(name) == 0)
+                return true;
+        // Another script's letters may fold onto plain ones (the Kelvin sign).
+        if (!ascii)
+            for (const std::string& held : m_ascii)
+                if (UT_String(held).CompareNoCase(name) == 0)
+                    return true;
+        return false;
+    }
+
+private:
+    std::unordered_set<std::string> m_ascii;
+    std::vector<UT_String> m_other;
+};
+
 constexpr uint32_t kReadBits = 0444;
 constexpr uint32_t kWriteBits = 0222;
+
+// The node for one file of the catalog's folder, or null (a kind the
+// library does not show, a damaged template).
+TB_Node* NewNodeForFile(TB_CatalogNode* catalog, const UT_String& name, const TB_Date& date, uint64_t size,
+                        uint32_t permissions)
+{
+    const std::unique_ptr<DD_DragFileDescriptor> kind(DD_CreateFileDescriptor(name));
+    const auto size32 = static_cast<uint32_t>(size);
+    TB_Node* node = nullptr;
+    if (dynamic_cast<DD_DragImageFileDescriptor*>(kind.get()))
+        node = new TB_ImageFileNode(catalog, name, {}, {}, size32, date, TB_ImageFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragMovieFileDescriptor*>(kind.get()))
+        node = new TB_MovieFileNode(catalog, name, {}, {}, size32, date, TB_MovieFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragSoundFileDescriptor*>(kind.get()))
+        node = new TB_SoundFileNode(catalog, name, {}, {}, size32, date, TB_SoundFileNode::TypeText(), false);
+    else if (dynamic_cast<DD_DragTemplateFileDescriptor*>(kind.get())) {
+        const TB_ZarvonixTemplate::Info info =
+            TB_ZarvonixTemplate::ReadTemplateInfo(TB_Node::JoinPath(catalog->GetDiskPath(), name));
+        if (!info.valid)
+            return nullptr;
+        node = new TB_ZarvonixTemplate(catalog, name, info.artist, info.copyright, info.version, size32, date,
+                                       false);
+    }
+    if (node)
+        node->SetReadOnly((permissions & kWriteBits) == 0);
+    return node;
+}
 
 } // namespace
 
@@ -367,6 +444,14 @@ void TB_CatalogNode::Rescan(bool force)
     }
     if (!IsDeferred())
         m_children.clear();
+    // The disk names too: a folder renamed in the library is still on disk
+    // under its old name until the commit.
+    HeldNames held;
+    for (const NodeArray* nodes : {&m_children, &m_pendingDeletions})
+        for (const auto& node : *nodes) {
+            held.Add(node->GetName());
+            held.Add(node->GetDiskName());
+        }
     const bool hideSystemNames = HidesSystemNames(folder);
     for (;;) {
         TB_Date date;
@@ -381,14 +466,16 @@ void TB_CatalogNode::Rescan(bool force)
             continue;
         if (IsDeferred() && IsPendingDeletion(JoinPath(folder, name)))
             continue;
+        if (held.Holds(name))
+            continue;
         if (isFolder) {
-            if (HoldsName(name))
-                continue;
             auto* catalog = new TB_CatalogNode(this, name, date, false);
             catalog->SetReadOnly((permissions & kWriteBits) == 0);
             m_children.emplace_back(catalog);
-        } else if (TB_Node* node = MakeChildForFile(name, date, size, permissions)) {
+            held.Add(name);
+        } else if (TB_Node* node = NewNodeForFile(this, name, date, size, permissions)) {
             m_children.emplace_back(node);
+            held.Add(name);
         }
     }
 }
@@ -398,24 +485,7 @@ TB_Node* TB_CatalogNode::MakeChildForFile(const UT_String& name, const TB_Date& 
 {
     if (HoldsName(name))
         return nullptr;
-    const std::unique_ptr<DD_DragFileDescriptor> kind(DD_CreateFileDescriptor(name));
-    const auto size32 = static_cast<uint32_t>(size);
-    TB_Node* node = nullptr;
-    if (dynamic_cast<DD_DragImageFileDescriptor*>(kind.get()))
-        node = new TB_ImageFileNode(this, name, {}, {}, size32, date, TB_ImageFileNode::TypeText(), false);
-    else if (dynamic_cast<DD_DragMovieFileDescriptor*>(kind.get()))
-        node = new TB_MovieFileNode(this, name, {}, {}, size32, date, TB_MovieFileNode::TypeText(), false);
-    else if (dynamic_cast<DD_DragSoundFileDescriptor*>(kind.get()))
-        node = new TB_SoundFileNode(this, name, {}, {}, size32, date, TB_SoundFileNode::TypeText(), false);
-    else if (dynamic_cast<DD_DragTemplateFileDescriptor*>(kind.get())) {
-        const TB_ZarvonixTemplate::Info info = TB_ZarvonixTemplate::ReadTemplateInfo(JoinPath(GetDiskPath(), name));
-        if (!info.valid)
-            return nullptr;
-        node = new TB_ZarvonixTemplate(this, name, info.artist, info.copyright, info.version, size32, date, false);
-    }
-    if (node)
-        node->SetReadOnly((permissions & kWriteBits) == 0);
-    return node;
+    return NewNodeForFile(this, name, date, size, permissions);
 }
 
 UT_String TB_CatalogNode::IncrementName(const UT_String& name)
@@ -525,4 +595,72 @@ TB_Node* TB_CatalogNode::ImportFile(const UT_String& sourcePath, int kind)
     } catch (const CFileException&) {
         return refuse();
     }
+}
+
+UT_String TB_CatalogNode::SuggestName(UT_String& base, DD_DragObject& dragObject, bool move,
+                                      bool* alreadyThere) const
+{
+    const TB_DragParts parts = TB_DragParts::Find(dragObject);
+    if (!parts.fileDescriptor) {
+        if (parts.levels && parts.levelDescriptors) {
+            base = UT_String::Localized("New_Template");
+            return UT_String(".zvx");
+        }
+        base = UT_String();
+        return UT_String();
+    }
+    if (!parts.file) {
+        base = UT_String();
+        return UT_String();
+    }
+    const UT_String path = parts.file->GetPath();
+    const UT_String fileExtension = ExtensionOf(path.GetLastPathComponent());
+    const UT_String extension = fileExtension.IsEmpty() ? UT_String() : UT_String(".") + fileExtension;
+    if (move) {
+        // The folder as the tree names it, and where it is on disk now: a
+        // file from either is already in this catalog.
+        const UT_String folder = path.GetParentPath();
+        if (alreadyThere && (folder == GetPath() || folder == GetDiskPath()))
+            *alreadyThere = true;
+        base = path.GetLastPathComponent().DeletingPathExtension();
+        return extension;
+    }
+    const DD_DragFileDescriptor* kind = parts.fileDescriptor;
+    if (dynamic_cast<const DD_DragMovieFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Movie");
+    else if (dynamic_cast<const DD_DragSoundFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Sound");
+    else if (dynamic_cast<const DD_DragImageFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Image");
+    else if (dynamic_cast<const DD_DragTemplateFileDescriptor*>(kind))
+        base = UT_String::Localized("New_Template");
+    return extension;
+}
+
+TB_Node* TB_CatalogNode::MakeNodeFromDragObject(TB_CatalogNode* catalog, const UT_String& name,
+                                                DD_DragObject& dragObject)
+{
+    const TB_DragParts parts = TB_DragParts::Find(dragObject);
+    const auto makeTemplate = [&]() -> TB_Node* {
+        auto node = std::make_unique<TB_ZarvonixTemplate>(catalog, name, dragObject, false);
+        // A damaged template file gives an empty template: no entry.
+        DD_DragDataStore* store = node->GetDataStore(false);
+        if (!store || store->GetSize() == 0 || node->GetSize() == 0)
+            return nullptr;
+        return node.release();
+    };
+    if (!parts.fileDescriptor)
+        return parts.levels && parts.levelDescriptors ? makeTemplate() : nullptr;
+    if (!parts.file)
+        return nullptr;
+    const DD_DragFileDescriptor* kind = parts.fileDescriptor;
+    if (dynamic_cast<const DD_DragMovieFileDescriptor*>(kind))
+        return new TB_MovieFileNode(catalog, name, TB_MovieFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragSoundFileDescriptor*>(kind))
+        return new TB_SoundFileNode(catalog, name, TB_SoundFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragImageFileDescriptor*>(kind))
+        return new TB_ImageFileNode(catalog, name, TB_ImageFileNode::TypeText(), *parts.file, false);
+    if (dynamic_cast<const DD_DragTemplateFileDescriptor*>(kind))
+        return makeTemplate();
+    return nullptr;
 }

@@ -7,6 +7,8 @@
 
 // A folder of the template library: its child nodes and the children
 // removed since the last commit, whose files go at the next one.
+class DD_DragObject;
+
 class TB_CatalogNode : public TB_Node {
 public:
     TB_CatalogNode() = default;
@@ -74,6 +76,21 @@ public:
     int32_t GetChildCount();
     // The children held, the folder not read.
     int32_t GetLoadedChildCount() const { return static_cast<int32_t>(m_children.size()); }
+
+    // The name a drop is stored under, before MakeUniqueName: dropped levels
+    // are "New_Template" with ".zvx"; a moved file keeps its own name (and
+    // `alreadyThere`, when asked for, tells that it lies in this catalog's
+    // folder already); a copied file is named by its kind ("New_Image",
+    // "New_Movie", "New_Sound", "New_Template"). The answer is the
+    // extension with its full stop, empty (and the base empty) when the drag
+    // holds nothing the library keeps.
+    UT_String SuggestName(UT_String& base, DD_DragObject& dragObject, bool move, bool* alreadyThere) const;
+    // A new node for the drop, owned by the caller, with `catalog` as its
+    // parent; null when the drag holds nothing the library keeps or a
+    // dropped template is damaged. Throws what reading a dropped file throws.
+    static TB_Node* MakeNodeFromDragObject(TB_CatalogNode* catalog, const UT_String& name,
+                                           DD_DragObject& dragObject);
+
     TB_Node* GetChildAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
     // Reads the folder unless it was read before (or the catalog is new).
     void ScanOnce();

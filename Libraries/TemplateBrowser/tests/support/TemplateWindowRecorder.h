@@ -3,11 +3,16 @@
 // The template window's side of the bridge in the library's tests: the
 // calls the engine makes on the controller and the browser, in order, as
 // "synchronizeLocal <folder>", "synchronizeGlobal <folder>" and
-// "refreshColumn <column>" (a null folder is "<none>"), and what the
-// properties dialog is given, one field a call.
+// "refreshColumn <column>" (a null folder is "<none>"),
+// "selectNodeNamed <file name> edit|noedit", and what the properties
+// dialog is given, one field a call.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+class TB_Node;
 
 struct TemplateWindowCall {
     void* target;
@@ -15,3 +20,9 @@ struct TemplateWindowCall {
 };
 
 std::vector<TemplateWindowCall>& TemplateWindowCalls();
+
+// What the browser shows at a point of its view: the row's node (a
+// catalog, template or file). Asked for the node under a drop point, the
+// browser answers that node; asked during a drag, only a catalog (files and
+// templates answer none).
+std::map<std::pair<int, int>, TB_Node*>& TemplateBrowserPoints();
