@@ -72,7 +72,8 @@ void TB_Controller::windowDidLoad()
         TB_BaseCommand::SetCurrentBrowser(m_browser);
         m_browser->setDelegate(this);
     }
-    m_propertyController = std::make_unique<TB_PropertyController>(window());
+    // Owned by the controller alone, not by the window as a child too.
+    m_propertyController = std::make_unique<TB_PropertyController>();
     m_recentImportFolder = QStringLiteral("/");
     buildMenu();
     window()->installEventFilter(this);
