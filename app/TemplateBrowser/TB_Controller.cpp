@@ -1,5 +1,6 @@
 #include "TemplateBrowser/TB_Controller.h"
 
+#include "TemplateBrowser/TB_OutlineModel.h"
 #include "TemplateBrowser/TB_PropertyController.h"
 
 #include "Bridges/TB_Bridges.h"
@@ -14,6 +15,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,14 +36,23 @@ QString LocalizedKey(const char* key) { return ControllerText(UT_String::Localiz
 TB_Window::TB_Window(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TemplateBrowserWindow"));
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_browser = new TB_Browser(central);
-    layout->addWidget(m_browser);
-    setCentralWidget(central);
+    // The column browser above, the outline of every node with its
+    // properties below.
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_browser = new TB_Browser(splitter);
+    m_outlineModel = new TB_OutlineModel(this);
+    m_outline = new QTreeView(splitter);
+    m_outline->setObjectName(QStringLiteral("TB_Outline"));
+    m_outline->setModel(m_outlineModel);
+    m_outline->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_outline->setUniformRowHeights(true);
+    splitter->addWidget(m_browser);
+    splitter->addWidget(m_outline);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
     setWindowFlag(Qt::Tool, true);
-    resize(TB_Browser::kColumnWidth * 3 + 4, 360);
+    resize(TB_Browser::kColumnWidth * 3 + 4, 520);
 }
 
 TB_Controller::TB_Controller(QObject* parent) : KivoWindowController(parent)
@@ -161,7 +175,10 @@ void TB_Controller::synchronizeLocal(const char* folder)
     // right after this report, so no cell may keep a node of it, and the
     // browser is filled again without it (the local root is root 0 while it
     // is there).
+    auto* templateWindow = isWindowLoaded() ? qobject_cast<TB_Window*>(window()) : nullptr;
     if (folder) {
+        if (templateWindow)
+            templateWindow->outlineModel()->reset();
         reloadData();
         return;
     }
@@ -170,9 +187,24 @@ void TB_Controller::synchronizeLocal(const char* folder)
     m_skippedRoots = 1;
     reloadData();
     m_skippedRoots = 0;
+    if (templateWindow) {
+        // The outline's items go too; the going root is left out until it
+        // is gone.
+        templateWindow->outlineModel()->reset(true);
+        QPointer<TB_OutlineModel> model = templateWindow->outlineModel();
+        QTimer::singleShot(0, model, [model] {
+            if (model)
+                model->reset();
+        });
+    }
 }
 
-void TB_Controller::synchronizeGlobal(const char*) { reloadData(); }
+void TB_Controller::synchronizeGlobal(const char*)
+{
+    if (auto* templateWindow = isWindowLoaded() ? qobject_cast<TB_Window*>(window()) : nullptr)
+        templateWindow->outlineModel()->reset();
+    reloadData();
+}
 
 void TB_Controller::reloadData()
 {

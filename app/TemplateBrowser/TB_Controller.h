@@ -10,6 +10,8 @@
 #include <memory>
 
 class QMenu;
+class QTreeView;
+class TB_OutlineModel;
 class TB_Frame;
 class TB_PropertyController;
 
@@ -20,9 +22,13 @@ class TB_Window : public QMainWindow {
 public:
     Q_INVOKABLE explicit TB_Window(QWidget* parent = nullptr);
     TB_Browser* browser() const { return m_browser; }
+    QTreeView* outline() const { return m_outline; }
+    TB_OutlineModel* outlineModel() const { return m_outlineModel; }
 
 private:
     TB_Browser* m_browser;
+    QTreeView* m_outline;
+    TB_OutlineModel* m_outlineModel;
 };
 
 // Drives the template window: fills the browser from the template

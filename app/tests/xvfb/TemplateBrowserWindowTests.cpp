@@ -7,6 +7,7 @@
 
 #include "TemplateBrowser/TB_Browser.h"
 #include "TemplateBrowser/TB_Controller.h"
+#include "TemplateBrowser/TB_OutlineModel.h"
 #include "TemplateBrowser/TB_Cell.h"
 #include "TemplateBrowser/TB_Column.h"
 #include "TemplateBrowser/TB_PropertyController.h"
@@ -57,6 +58,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <QTextBoundaryFinder>
 
 #include <climits>
@@ -1252,6 +1254,53 @@ TEST_F(TemplateWindow, ClosingTheProjectLeavesNoCellOnTheRemovedTree)
     QApplication::sendEvent(roots, &help);
     QApplication::processEvents();
     EXPECT_EQ(browser->selectedNames(), QStringList{Global()});
+}
+
+TEST_F(TemplateWindow, TheOutlineShowsEveryNodeWithItsPropertiesAndRenamesNamesOnly)
+{
+    auto* templateWindow = qobject_cast<TB_Window*>(controller->window());
+    ASSERT_NE(templateWindow, nullptr);
+    TB_OutlineModel* model = templateWindow->outlineModel();
+    ASSERT_EQ(model->rowCount({}), 1);
+    const QModelIndex root = model->index(0, 0, {});
+    EXPECT_EQ(root.data().toString(), Global());
+    EXPECT_FALSE(model->flags(root) & Qt::ItemIsEditable);
+    QModelIndex walks;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        if (model->index(row, 0, root).data().toString() == "Walks")
+            walks = model->index(row, 0, root);
+    ASSERT_TRUE(walks.isValid());
+    EXPECT_EQ(walks.parent(), root);
+    QModelIndex walk;
+    for (int row = 0; row < model->rowCount(walks); ++row)
+        if (model->index(row, 0, walks).data().toString() == "walk.zvx")
+            walk = model->index(row, 0, walks);
+    ASSERT_TRUE(walk.isValid());
+    TB_Node* node = model->nodeOf(walk);
+    // One column per property, by identifier.
+    for (int column = 1; column < 8; ++column)
+        EXPECT_EQ(model->index(walk.row(), column, walks).data().toString(),
+                  Q(TB_Node_columnText(node, column).value_or(UT_String())))
+            << column;
+    EXPECT_EQ(model->index(walk.row(), 7, walks).data().toString(), Q("zvx"));
+    EXPECT_TRUE(model->flags(walk) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(walk.row(), 1, walks)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(walk, "Stroll", Qt::EditRole));
+    EXPECT_EQ(node->GetName(), UT_String("Stroll.zvx"));
+    EXPECT_EQ(history.history.GetUndoTitle(), UT_String("Rename"));
+
+    // A project's close: the outline keeps no item on the removed tree.
+    std::filesystem::create_directories(project / "Film/Templates/Scenes");
+    TB_TemplateMgr::Instance().SetProjectFolder(UT_String(project / "Film"));
+    ASSERT_EQ(model->rowCount({}), 2);
+    templateWindow->outline()->expandAll();
+    TB_TemplateMgr::Instance().SetProjectFolder(UT_String());
+    EXPECT_EQ(model->rowCount({}), 1);
+    QApplication::processEvents();
+    ASSERT_EQ(model->rowCount({}), 1);
+    EXPECT_EQ(model->index(0, 0, {}).data().toString(), Global());
+    templateWindow->outline()->expandAll();
+    templateWindow->outline()->repaint();
 }
 
 TEST_F(TemplateWindow, ScreenshotOfBothRootsWithACatalogOpenAndAThumbnail)
