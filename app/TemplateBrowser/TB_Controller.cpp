@@ -50,6 +50,7 @@ TB_Window::TB_Window(QWidget* parent) : QMainWindow(parent)
     splitter->addWidget(m_outline);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({340, 180});
     setCentralWidget(splitter);
     setWindowFlag(Qt::Tool, true);
     resize(TB_Browser::kColumnWidth * 3 + 4, 520);

@@ -1307,7 +1307,7 @@ TEST_F(TemplateWindow, ScreenshotOfBothRootsWithACatalogOpenAndAThumbnail)
 {
     std::filesystem::create_directories(project / "Film/Templates/Scenes");
     TB_TemplateMgr::Instance().SetProjectFolder(UT_String(project / "Film"));
-    controller->window()->resize(TB_Browser::kColumnWidth * 4 + 4, 360);
+    controller->window()->resize(TB_Browser::kColumnWidth * 4 + 4, 560);
     GoTo({Global(), "Walks", "picture.jpg"});
     QApplication::processEvents();
     SaveScreenshot(controller->window(), "template-window");
