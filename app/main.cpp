@@ -10,6 +10,7 @@
 #include "DopeSheet/DopeSheetViewController.h"
 #include "ColorUI/InspectorController.h"
 #include "SequenceUI/SceneListWindowController.h"
+#include "TemplateBrowser/TB_Controller.h"
 #include "TimeLine/TimelineController.h"
 #include "Startup/WindowSideInstalls.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     ShellClasses_register();
     CanvasViewClasses_register();
     SceneListWindowController_register();
+    TB_Controller_register();
     InspectorController_register();
     DopeSheetViewController_register();
     TimelineController_register();

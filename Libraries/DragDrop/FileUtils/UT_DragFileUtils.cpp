@@ -38,17 +38,23 @@ const char* LevelKindKey(const DD_DragLevelDescriptor& descriptor)
 
 } // namespace
 
-UT_String UT_GetLevelDescriptorName(const DD_DragLevelDescriptor& descriptor)
+UT_String UT_LevelDescriptorTitle(const DD_DragLevelDescriptor& descriptor, int32_t levelCount)
 {
     // Depths come from template files; a damaged one must not make a huge
     // string.
     constexpr int32_t kMaxIndent = 64;
-    const int32_t steps = std::min(std::max(descriptor.GetDepth() - 1, 0), kMaxIndent);
-    std::string indent(static_cast<size_t>(steps) * 6, ' ');
+    const int32_t deepest = levelCount > 0 ? levelCount : kMaxIndent + 1;
+    const int32_t depth = std::clamp(descriptor.GetDepth(), int32_t(1), deepest);
+    std::string indent(static_cast<size_t>(depth - 1) * 6, ' ');
     UT_String name(indent.c_str());
     if (const char* key = LevelKindKey(descriptor))
         name = name + UT_String::Localized(key);
     return name;
+}
+
+UT_String UT_GetLevelDescriptorName(const DD_DragLevelDescriptor& descriptor)
+{
+    return UT_LevelDescriptorTitle(descriptor);
 }
 
 int UT_GetFileKind(const UT_String& path)

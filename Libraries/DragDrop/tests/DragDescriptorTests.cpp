@@ -333,6 +333,28 @@ TEST(DragFileUtilsTests, LevelNamesAreIndentedByDepth)
     EXPECT_EQ(std::string(UT_GetLevelDescriptorName(DD_DragLevelDescriptor(INT32_MAX)).c_str()).size(), 64u * 6);
 }
 
+TEST(DragFileUtilsTests, LevelTitlesKeepTheirDepthWithinTheLevelCount)
+{
+    struct Row {
+        int32_t depth;
+        int32_t levelCount;
+        size_t blanks;
+    };
+    const Row rows[] = {
+        {1, 3, 0},  {3, 3, 12}, {2, 0, 6},          {4, 3, 12},         {2000000000, 3, 12},
+        {0, 3, 0},  {-5, 3, 0}, {INT32_MIN, 2, 0},  {INT32_MAX, 1, 0},  {2000000000, 0, 64 * 6},
+    };
+    const std::string vector = UT_String::Localized("IDS_VECTOR").c_str();
+    for (const Row& row : rows) {
+        const std::string title = UT_LevelDescriptorTitle(DD_DragVectorLevelDescriptor(row.depth), row.levelCount).c_str();
+        EXPECT_EQ(title, std::string(row.blanks, ' ') + vector) << row.depth << " of " << row.levelCount;
+    }
+    EXPECT_EQ(UT_LevelDescriptorTitle(DD_DragCameraLevelDescriptor(2), 2),
+              UT_String("      ") + UT_String::Localized("IDS_CAMERA"));
+    EXPECT_EQ(UT_LevelDescriptorTitle(DD_DragMediaLinkLevelDescriptor(1), 1), UT_String::Localized("IDS_MEDIA_LINK_LEVEL"));
+    EXPECT_EQ(UT_LevelDescriptorTitle(DD_DragBitmapLevelDescriptor(1), 1), UT_String::Localized("IDS_BITMAP_BMP"));
+}
+
 TEST(DragFileUtilsTests, FileKinds)
 {
     const std::pair<const char*, int> cases[] = {

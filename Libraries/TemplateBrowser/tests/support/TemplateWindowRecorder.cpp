@@ -47,3 +47,56 @@ void TB_Browser_selectNodeNamed(void* browser, const UT_String& fileName, bool e
     TemplateWindowCalls().push_back(
         {browser, "selectNodeNamed " + fileName.str() + (edit ? " edit" : " noedit")});
 }
+
+// The properties dialog: each field as "<field> <text>".
+#include "Bridges/TB_PropertyBridge.h"
+#include "Nodes/TB_Node.h"
+
+namespace {
+
+void Record(void* controller, const std::string& what) { TemplateWindowCalls().push_back({controller, what}); }
+
+} // namespace
+
+void TB_PropertyController_setFileName(void* c, const UT_String& text) { Record(c, std::string("name ") + text.c_str()); }
+void TB_PropertyController_setFileLocation(void* c, const UT_String& text)
+{
+    Record(c, std::string("location ") + text.c_str());
+}
+void TB_PropertyController_setFileType(void* c, const UT_String& text) { Record(c, std::string("type ") + text.c_str()); }
+void TB_PropertyController_setFileVersion(void* c, const UT_String& text)
+{
+    Record(c, std::string("version ") + text.c_str());
+}
+void TB_PropertyController_setArtistName(void* c, const UT_String& text)
+{
+    Record(c, std::string("artist ") + text.c_str());
+}
+void TB_PropertyController_setCopyright(void* c, const UT_String& text)
+{
+    Record(c, std::string("copyright ") + text.c_str());
+}
+void TB_PropertyController_setFileSize(void* c, const UT_String& text) { Record(c, std::string("size ") + text.c_str()); }
+void TB_PropertyController_setFileModificationDate(void* c, const TB_Date* date)
+{
+    Record(c, date ? "date " + std::to_string(date->GetYear()) : std::string("date <none>"));
+}
+void TB_PropertyController_setCatalogImage(void* c, const UT_String& path)
+{
+    Record(c, std::string("catalogImage ") + path.c_str());
+}
+void TB_PropertyController_setThumbnail(void* c, NSImageRef image)
+{
+    Record(c, image ? "thumbnail <image>" : "thumbnail <none>");
+}
+void TB_PropertyController_deleteAllItems(void* c) { Record(c, "deleteAllItems"); }
+void TB_PropertyController_addLevel(void* c, const UT_String& level, const UT_String& frames)
+{
+    Record(c, std::string("level [") + level.c_str() + "] " + frames.c_str());
+}
+void TB_PropertyController_reloadData(void* c) { Record(c, "reloadData"); }
+NSImageRef TB_Cell_thumbnail(TB_Node* node)
+{
+    Record(nullptr, std::string("picture of ") + (node ? node->GetName().c_str() : "<none>"));
+    return nullptr;
+}

@@ -3,8 +3,9 @@
 // The template window's side of the bridge in the library's tests: the
 // calls the engine makes on the controller and the browser, in order, as
 // "synchronizeLocal <folder>", "synchronizeGlobal <folder>" and
-// "refreshColumn <column>" (a null folder is "<none>"), and
-// "selectNodeNamed <file name> edit|noedit".
+// "refreshColumn <column>" (a null folder is "<none>"),
+// "selectNodeNamed <file name> edit|noedit", and what the properties
+// dialog is given, one field a call.
 
 #include <map>
 #include <string>

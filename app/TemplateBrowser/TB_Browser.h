@@ -1,0 +1,159 @@
+#pragma once
+
+#include "TemplateBrowser/TB_Column.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+
+class TB_Browser;
+
+// Who fills the browser and hears its selection: the template window's
+// controller.
+class TB_BrowserDelegate {
+public:
+    virtual ~TB_BrowserDelegate() = default;
+    // Rows of a column: column 0 the roots, a later one the children (or
+    // the information cells) of the entry selected in the column before.
+    virtual int numberOfRowsInColumn(TB_Browser* browser, int column) = 0;
+    // A new cell for the row, set up.
+    virtual std::unique_ptr<TB_Cell> cellForRow(TB_Browser* browser, int row, int column) = 0;
+    // The selection changed.
+    virtual void browserAction(TB_Browser* browser) = 0;
+    // Return or Enter: rename the selection.
+    virtual void onRenameFile(TB_Browser* browser) = 0;
+};
+
+// The template window's column browser: a row of columns in a horizontal
+// scroll area, each column a list of cells in a vertical one. The
+// selection changes when the button goes up; a click on the selected entry
+// outside column 0 starts renaming it; a right click selects what is under
+// it and shows the context menu; the keyboard moves the selection. For a
+// drag over it, catalogs open only after the pointer has rested on them,
+// and the columns scroll back while it rests near the left edge.
+class TB_Browser : public QScrollArea, public TB_ColumnBrowser {
+    Q_OBJECT
+public:
+    static constexpr int kColumnWidth = 200;
+    static constexpr int kPageRows = 7;
+
+    explicit TB_Browser(QWidget* parent = nullptr);
+    ~TB_Browser() override;
+
+    // Keeps the class linked for the program's start-up.
+    static void connectToClass() {}
+
+    void setDelegate(TB_BrowserDelegate* delegate) { m_delegate = delegate; }
+    void setMenu(QMenu* menu) { m_menu = menu; }
+    QMenu* menu() const { return m_menu; }
+    // Seconds; the tests set their own clock. The delays start again from
+    // the new clock's now.
+    void setClock(std::function<double()> clock)
+    {
+        m_clock = std::move(clock);
+        m_lastSelectionTime = m_lastAutoScrollTime = m_clock();
+    }
+    double selectionDelay() const { return m_selectionDelay; }
+
+    // Column 0 from the delegate again; every later column goes.
+    void loadColumnZero();
+    // Column `column` from the delegate again, its selection kept by row
+    // when the row is still there; the columns after it follow the
+    // selection.
+    void reloadColumn(int column);
+    int lastColumn() const { return int(m_columns.size()) - 1; }
+    TB_Column* matrixInColumn(int column) const;
+    int firstVisibleColumn() const;
+    int lastVisibleColumn() const;
+    // Forgets the nodes of every cell (their tree is going).
+    void dropNodes();
+
+    // The selection rules of the view: nothing for a row without an
+    // enabled cell; `delayed` waits for the selection delay on the same
+    // cell; `edit` starts renaming when the node may be renamed.
+    void selectRow(int row, int column, bool edit, bool delayed);
+    TB_Cell* selectedCell() const;
+    int selectedRow() const;
+    int selectedColumn() const;
+    TB_Column* selectedMatrix() const { return matrixInColumn(selectedColumn()); }
+    // The path of the selection: the names of the selected cells.
+    QStringList selectedNames() const;
+    QStringList path() const;
+    // Selects the names column by column as far as they are there.
+    void setPath(const QStringList& names);
+    // Tells the delegate that the selection changed.
+    void sendAction();
+    // How the browser beeps (a key it cannot follow); the tests listen.
+    void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
+
+    // True on a cell; the column is -1 when no column holds the point.
+    bool getRowColumnForPoint(int* row, int* column, QPoint point) const;
+    // The catalog cell that a drop at the point goes to, or none.
+    TB_Cell* selectCellByPoint(QPoint point, bool delayed);
+    void autoScrollBack(float value);
+    // Ends any rename in the columns with what was typed.
+    void endEditing();
+
+    // TB_ColumnBrowser
+    void columnMouseDown(TB_Column* column, QMouseEvent* event) override;
+    void columnMouseDragged(TB_Column* column, QMouseEvent* event) override;
+    void columnMouseUp(TB_Column* column, QMouseEvent* event) override;
+    void columnRightMouseDown(TB_Column* column, QMouseEvent* event) override;
+    // The key table: Return and Enter, the arrows, Page up and down, Home
+    // and End.
+    bool columnKeyDown(TB_Column* column, QKeyEvent* event) override;
+
+    // A drag out of a file or template cell, past the 8 x 8 square; the
+    // window's controller starts the drag. None: no drags.
+    using DragStarter = std::function<void(TB_Browser*, TB_Cell*, const QImage& image, QPoint imageOrigin)>;
+    void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+    // The drag image of the cell at (row, column): an information cell
+    // drags the thumbnail of its column centred in its own frame.
+    QImage dragImage(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Column {
+        QScrollArea* scroll = nullptr;
+        TB_Column* matrix = nullptr;
+    };
+
+    double now() const;
+    void beep() const;
+    void addColumn();
+    void fillColumn(int column);
+    void removeColumnsAfter(int column);
+    // The browser's own row selection: the columns after it follow.
+    void selectRowInColumn(int row, int column);
+    void scrollToShowLastColumn();
+    int columnOf(const TB_Column* matrix) const;
+    QPoint toView(const TB_Column* matrix, QPoint point) const;
+    void selectPreviousColumnsRow(int column);
+    void showMenu(QPoint globalPosition);
+
+    TB_BrowserDelegate* m_delegate = nullptr;
+    QPointer<QMenu> m_menu;
+    QWidget* m_container;
+    std::vector<Column> m_columns;
+    std::function<double()> m_clock;
+    DragStarter m_dragStarter;
+    std::function<void()> m_beeper;
+
+    double m_lastAutoScrollTime = 0;
+    double m_lastSelectionTime = 0;
+    double m_selectionDelay = 0;
+    const TB_Cell* m_cellToDelayedSelect = nullptr;
+    bool m_pressed = false;
+    QPoint m_pressPosition;  // in the view
+    int m_clickedRow = -1;
+    int m_clickedColumn = -1;
+    bool m_dragStarted = false;
+};
