@@ -1,6 +1,12 @@
 #include "TemplateBrowser/TB_Browser.h"
 
 #include "Bridges/TB_Bridges.h"
+#include "Browser/TB_BrowserImpl.h"
+#include "Descriptors/DD_DragObject.h"
+#include "Pasteboard/DD_ZarvonixDDSource.h"
+#include "QtDragDrop.h"
+#include "QtDragMimeData.h"
+#include "Shell/CCorvaneApp.h"
 #include "Window/TB_WindowOperations.h"
 
 #include <QApplication>
@@ -33,7 +39,8 @@ bool PastDragThreshold(QPoint press, QPoint now)
 
 } // namespace
 
-TB_Browser::TB_Browser(QWidget* parent) : QScrollArea(parent), m_clock(SteadySeconds)
+TB_Browser::TB_Browser(QWidget* parent)
+    : QScrollArea(parent), m_clock(SteadySeconds), m_dragSource(std::make_unique<DD_ZarvonixDDSource>())
 {
     setObjectName(QStringLiteral("TB_Browser"));
     setWidgetResizable(false);
@@ -47,9 +54,16 @@ TB_Browser::TB_Browser(QWidget* parent) : QScrollArea(parent), m_clock(SteadySec
     m_selectionDelay = 2.0 * QApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
     m_lastSelectionTime = now();
     m_lastAutoScrollTime = now();
+    m_engine = TB_BrowserImpl_create(this, m_dragSource.get());
+    m_dropTarget = new QtDropTarget(this, m_engine);
 }
 
-TB_Browser::~TB_Browser() = default;
+TB_Browser::~TB_Browser()
+{
+    // The drop target's receiver points to the engine: it goes first.
+    delete m_dropTarget;
+    TB_BrowserImpl_delete(m_engine);
+}
 
 double TB_Browser::now() const { return m_clock(); }
 
@@ -156,7 +170,10 @@ void TB_Browser::removeColumnsAfter(int column)
         m_columns.pop_back();
         last.matrix->abortEditing();
         last.scroll->hide();
-        last.scroll->deleteLater();
+        if (m_dragging)
+            m_retiredColumns.emplace_back(last.scroll);
+        else
+            last.scroll->deleteLater();
     }
     resizeEvent(nullptr);
 }
@@ -426,11 +443,44 @@ void TB_Browser::columnMouseDragged(TB_Column* matrix, QMouseEvent* event)
     if (!PastDragThreshold(m_pressPosition, toView(matrix, event->position().toPoint())))
         return;
     m_dragStarted = true;
-    if (!m_dragStarter)
-        return;
     const QImage image = dragImage(m_clickedRow, m_clickedColumn);
     const QPoint origin = toView(pressed, pressed->cellFrame(m_clickedRow).topLeft());
-    m_dragStarter(this, cell, image, origin);
+    if (m_dragStarter)
+        m_dragStarter(this, cell, image, origin);
+    else
+        runDrag(cell, image, origin);
+}
+
+void TB_Browser::runDrag(TB_Cell* cell, const QImage& image, QPoint imageOrigin)
+{
+    if (m_dragging || !cell)
+        return;
+    static constexpr uint32_t kDragOperations = DD_OperationCopy | DD_OperationLink | DD_OperationMove;
+    m_dragging = true;
+    {
+        // The session gives the engine its pasteboard before the engine
+        // puts the drag's descriptor there.
+        QtDragSession session(this, *m_dragSource);
+        if (TB_BrowserImpl_beginDrag(m_engine, cell->node())) {
+            if (!image.isNull())
+                session.SetPixmap(QPixmap::fromImage(image), m_pressPosition - imageOrigin);
+            if (m_dragLoop)
+                m_dragLoop(session);
+            else
+                session.Exec(kDragOperations);
+        }
+        // The drop may have reloaded the columns: `cell` is not used again.
+        TB_BrowserImpl_endDrag(m_engine);
+    }
+    m_dragging = false;
+    for (const QPointer<QScrollArea>& column : m_retiredColumns)
+        if (column)
+            column->deleteLater();
+    m_retiredColumns.clear();
+    // The menus and windows answer what the drop changed.
+    if (CCorvaneApp* app = CCorvaneApp_theApp())
+        app->setNeedsUpdate(true);
+    update();
 }
 
 void TB_Browser::columnMouseUp(TB_Column* matrix, QMouseEvent* event)

@@ -11,7 +11,11 @@
 #include <vector>
 
 
+class DD_ZarvonixDDSource;
+class QtDragSession;
+class QtDropTarget;
 class TB_Browser;
+class TB_BrowserImpl;
 
 // Who fills the browser and hears its selection: the template window's
 // controller.
@@ -108,10 +112,22 @@ public:
     // and End.
     bool columnKeyDown(TB_Column* column, QKeyEvent* event) override;
 
-    // A drag out of a file or template cell, past the 8 x 8 square; the
-    // window's controller starts the drag. None: no drags.
+    // A drag out of a file or template cell, past the 8 x 8 square. None:
+    // the browser runs the drag itself (runDrag).
     using DragStarter = std::function<void(TB_Browser*, TB_Cell*, const QImage& image, QPoint imageOrigin)>;
     void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
+    // The toolkit's modal drag loop; the tests drop in-process in its place.
+    using DragLoop = std::function<Qt::DropAction(QtDragSession& session)>;
+    void setDragLoop(DragLoop loop) { m_dragLoop = std::move(loop); }
+    // Drags the cell's node out: the engine prepares the drag object, the
+    // drag runs with the image at `imageOrigin` (in the view), and the
+    // engine hears its end, whatever the drop did.
+    void runDrag(TB_Cell* cell, const QImage& image, QPoint imageOrigin);
+    bool isDragging() const { return m_dragging; }
+    // The engine: the drop receiver and the starter of drags.
+    TB_BrowserImpl* engine() const { return m_engine; }
+    DD_ZarvonixDDSource& dragSource() const { return *m_dragSource; }
+    QtDropTarget* dropTarget() const { return m_dropTarget; }
     // The drag image of the cell at (row, column): an information cell
     // drags the thumbnail of its column centred in its own frame.
     QImage dragImage(int row, int column);
@@ -145,6 +161,14 @@ private:
     std::vector<Column> m_columns;
     std::function<double()> m_clock;
     DragStarter m_dragStarter;
+    DragLoop m_dragLoop;
+    std::unique_ptr<DD_ZarvonixDDSource> m_dragSource;
+    TB_BrowserImpl* m_engine = nullptr;
+    QtDropTarget* m_dropTarget = nullptr;
+    // Columns that went while a drag out ran: the press that started it is
+    // still being handled by one of them, so they go only after the drag.
+    std::vector<QPointer<QScrollArea>> m_retiredColumns;
+    bool m_dragging = false;
     std::function<void()> m_beeper;
 
     double m_lastAutoScrollTime = 0;

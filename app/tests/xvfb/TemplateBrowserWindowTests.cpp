@@ -14,7 +14,14 @@
 
 #include "Bridges/TB_Bridges.h"
 #include "Bridges/TB_PropertyBridge.h"
+#include "Commands/TB_BaseCommand.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Descriptors/DD_DragObject.h"
+#include "Drop/DD_DragSource.h"
+#include "Drop/DS_CellRange.h"
+#include "Pasteboard/DD_ZarvonixDDSource.h"
+#include "QtDragDrop.h"
+#include "QtDragMimeData.h"
 #include "Archive/DB_Archive.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Files/TB_ZarvonixTemplateWriter.h"
@@ -41,6 +48,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -61,7 +71,9 @@
 #include <QTreeView>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1019,6 +1031,154 @@ TEST_F(TemplateBrowserView, DroppedNodesAreNeverTouchedAgain)
     QHelpEvent help(QEvent::ToolTip, RowCentre(1, 0), browser.matrixInColumn(1)->mapToGlobal(RowCentre(1, 0)));
     QApplication::sendEvent(browser.matrixInColumn(1), &help);
     SaveScreenshot(&browser, "template-browser");
+}
+
+// ---- Drags into and out of the browser -------------------------------------
+
+// Levels as the exposure sheet drags them: a vector level of 10 frames and
+// a sound level of 5.
+DD_DragObject* DraggedLevels()
+{
+    auto* descriptors = new DD_DragLevelDescriptorList;
+    auto* levels = new DD_DragLevelList;
+    DD_DragLevelDescriptor* kinds[] = {new DD_DragVectorLevelDescriptor(1), new DD_DragSoundLevelDescriptor(1)};
+    int32_t frames = 10;
+    for (DD_DragLevelDescriptor* descriptor : kinds) {
+        descriptor->AddRun(0, frames);
+        frames = 5;
+        descriptors->Add(descriptor, true);
+        levels->Add(new DD_DragLevel(), true);
+    }
+    return new DD_DragObject(levels, descriptors, DD_OperationAll);
+}
+
+class TemplateBrowserDrags : public TemplateBrowserView {
+protected:
+    void SetUp() override
+    {
+        TemplateBrowserView::SetUp();
+        TB_BaseCommand::SetCurrentBrowser(&browser);
+        previousPresenter = MessagePanel_SetPresenter([this](const MessagePanelRequest& request) {
+            alerts.push_back(request.message);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        MessagePanel_SetPresenter(previousPresenter);
+        TB_BaseCommand::SetCurrentBrowser(nullptr);
+        TemplateBrowserView::TearDown();
+    }
+
+    // The centre of the named row of a column, in the browser.
+    QPoint InBrowser(int column, const char* name)
+    {
+        const int row = RowNamed(column, Q(name));
+        EXPECT_GE(row, 0) << name;
+        return browser.matrixInColumn(column)->mapTo(&browser, RowCentre(column, row));
+    }
+    // A drag over the browser as the toolkit delivers it: it enters, moves
+    // to `at` and is dropped there. True when the drop was taken.
+    bool DropOnBrowser(QMimeData* data, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(&browser, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+        QApplication::sendEvent(&browser, &move);
+        QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+        drop.ignore();
+        QApplication::sendEvent(&browser, &drop);
+        return drop.isAccepted();
+    }
+    std::vector<std::string> Files(const std::string& catalog) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / catalog))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<std::string> alerts;
+    MessagePanelPresenter previousPresenter;
+};
+
+// Levels dragged from another view of the program onto a catalog become a
+// new template there, one undo entry, selected for renaming; after the
+// project's save the file is on disk and reads back with both levels.
+TEST_F(TemplateBrowserDrags, LevelsDroppedOnACatalogBecomeANewTemplate)
+{
+    GoTo({"Global"});
+    QWidget sheet;
+    DD_ZarvonixDDSource sheetSource(true);
+    std::unique_ptr<DD_DragObject> levels(DraggedLevels());
+    bool dropped = false;
+    {
+        QtDragSession session(&sheet, sheetSource);
+        // The sheet's source owns the object from here.
+        DD_DragSource().StartDrag(&sheetSource, DS_CellRange(1, 0, 0), levels.release(), true);
+        dropped = DropOnBrowser(&session.GetMimeData(), InBrowser(1, "Walks"));
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(project.history.GetUndoCount(), 1u);
+    ASSERT_NE(browser.selectedCell(), nullptr);
+    EXPECT_EQ(browser.selectedCell()->stringValue(), Q("New_Template.zvx"));
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Walks", "New_Template.zvx"}));
+    root->Commit();
+    const std::string made = folder / "Walks/New_Template.zvx";
+    ASSERT_TRUE(std::filesystem::exists(made));
+    EXPECT_NE(dynamic_cast<TB_ZarvonixTemplate*>(root->FindNodeByPath(UT_String(made))), nullptr);
+}
+
+// A template dragged out of one catalog onto another as a move: the copy
+// made by the drop and the deletion of the source are one "Move" entry;
+// undone, the library is as before.
+TEST_F(TemplateBrowserDrags, ATemplateMovedBetweenCatalogsIsOneMoveEntry)
+{
+    // The fixture's walk.zvx, now with a file.
+    const std::string bytes = TemplateFileBytes({{'v', 1, {0, 10}}});
+    folder.WriteFile("Walks/walk.zvx", bytes);
+    browser.loadColumnZero();
+    GoTo({"Global", "Walks"});
+
+    bool dropped = false;
+    int loops = 0;
+    browser.setDragLoop([&](QtDragSession& session) {
+        ++loops;
+        EXPECT_TRUE(browser.isDragging());
+        dropped = DropOnBrowser(&session.GetMimeData(), InBrowser(1, "Runs"));
+        return dropped ? Qt::MoveAction : Qt::IgnoreAction;
+    });
+    TB_Column* files = browser.matrixInColumn(2);
+    const QPoint at = RowCentre(2, RowNamed(2, "walk.zvx"));
+    Send(files, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(files, QEvent::MouseMove, at + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(loops, 1);
+    EXPECT_TRUE(dropped);
+    EXPECT_FALSE(browser.isDragging());
+    // The column that started the drag went with the drop's new selection,
+    // and is gone only once the drag is over.
+    QPointer<TB_Column> pressed(files);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pressed.isNull());
+
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(project.history.GetUndoCount(), 1u);
+    EXPECT_EQ(project.history.GetUndoTitle(), UT_String("Move"));
+    root->Commit();
+    EXPECT_EQ(Files("Runs"), (std::vector<std::string>{"Fast", "walk.zvx"}));
+    EXPECT_EQ(Files("Walks"), std::vector<std::string>{});
+    std::ifstream moved(folder / "Runs/walk.zvx", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), bytes);
+
+    project.history.Undo();
+    root->Commit();
+    EXPECT_EQ(Files("Runs"), (std::vector<std::string>{"Fast"}));
+    EXPECT_EQ(Files("Walks"), (std::vector<std::string>{"walk.zvx"}));
 }
 
 // ---- The window's controller ------------------------------------------------
