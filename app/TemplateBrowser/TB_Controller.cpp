@@ -8,6 +8,9 @@
 #include "Commands/TB_BaseCommand.h"
 #include "Shell/ClassRegistry.h"
 #include "Nodes/TB_CatalogNode.h"
+#include "QtResponderChain.h"
+#include "Responder/NSResponder.h"
+#include "Responder/NSValidatedUserInterfaceItem.h"
 #include "Window/TB_WindowOperations.h"
 
 #include <QAction>
@@ -33,6 +36,32 @@ QString LocalizedKey(const char* key) { return ControllerText(UT_String::Localiz
 
 } // namespace
 
+// The window's commands in the responder chain, standing for the controller;
+// the controller may go first, so it is forgotten rather than pointed to.
+class TB_ControllerResponder : public NSResponder {
+public:
+    explicit TB_ControllerResponder(TB_Controller* controller) : m_controller(controller) {}
+
+    void forget() { m_controller = nullptr; }
+    bool respondsToAction(const std::string& action) const override
+    {
+        return m_controller && TB_Controller::respondsToAction(action);
+    }
+    bool performAction(const std::string& action, NSValidatedUserInterfaceItem* sender) override
+    {
+        return m_controller && m_controller->performAction(action, sender);
+    }
+    bool respondsToValidation() const override { return true; }
+    bool validateUserInterfaceItem(NSValidatedUserInterfaceItem* item) override
+    {
+        return m_controller && item && m_controller->validateTag(item->tag());
+    }
+    std::string className() const override { return "TB_Controller"; }
+
+private:
+    TB_Controller* m_controller;
+};
+
 TB_Window::TB_Window(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TemplateBrowserWindow"));
@@ -56,7 +85,8 @@ TB_Window::TB_Window(QWidget* parent) : QMainWindow(parent)
     resize(TB_Browser::kColumnWidth * 3 + 4, 520);
 }
 
-TB_Controller::TB_Controller(QObject* parent) : KivoWindowController(parent)
+TB_Controller::TB_Controller(QObject* parent)
+    : KivoWindowController(parent), m_responder(new TB_ControllerResponder(this))
 {
     m_frame = TB_Frame_create(this);
     m_extensions[kImportImages] = {"bmp", "tga", "jpg", "jpeg", "tif", "tiff", "gif",
@@ -73,6 +103,10 @@ TB_Controller::~TB_Controller()
     TB_Frame_delete(m_frame);
     m_frame = nullptr;
     m_propertyController.reset();
+    if (isWindowLoaded())
+        QtResponderChain_setWindowController(window(), nullptr);
+    static_cast<TB_ControllerResponder*>(m_responder)->forget();
+    m_responder->release();
     if (m_browser) {
         m_browser->setDelegate(nullptr);
         TB_BaseCommand::SetCurrentBrowser(nullptr);
@@ -91,6 +125,7 @@ void TB_Controller::windowDidLoad()
     m_propertyController = std::make_unique<TB_PropertyController>();
     m_recentImportFolder = QStringLiteral("/");
     buildMenu();
+    QtResponderChain_setWindowController(window(), m_responder);
     window()->installEventFilter(this);
     KivoWindowController::windowDidLoad();
     if (m_browser)
@@ -288,6 +323,30 @@ bool TB_Controller::validateTag(int tag) const
         return tag != kRename && tag != kDelete;
     }
     return tag == kRename || tag == kDelete || tag == kProperties;
+}
+
+bool TB_Controller::respondsToAction(const std::string& action)
+{
+    return action == "onRenameFile:" || action == "onDeleteFile:" || action == "onNewCatalog:" ||
+           action == "onTemplateProperties:" || action == "onImportFile:";
+}
+
+bool TB_Controller::performAction(const std::string& action, NSValidatedUserInterfaceItem* sender)
+{
+    if (action == "onRenameFile:")
+        onRenameFile();
+    else if (action == "onDeleteFile:")
+        onDeleteFile();
+    else if (action == "onNewCatalog:")
+        onNewCatalog();
+    else if (action == "onTemplateProperties:")
+        onTemplateProperties();
+    else if (action == "onImportFile:")
+        // The kind is the sender's tag; an item without one imports nothing.
+        onImportFile(sender ? sender->tag() : -1);
+    else
+        return false;
+    return true;
 }
 
 void TB_Controller::onRenameFile()

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
+class NSResponder;
+class NSValidatedUserInterfaceItem;
 class QMenu;
 class QTreeView;
 class TB_OutlineModel;
@@ -73,6 +76,12 @@ public:
     void reloadData();
 
     bool validateTag(int tag) const;
+    // The window's commands as the responder chain reaches them: the menu
+    // items' actions ("onRenameFile:", "onImportFile:", ...), each
+    // validated by its item's tag.
+    NSResponder* responder() const { return m_responder; }
+    static bool respondsToAction(const std::string& action);
+    bool performAction(const std::string& action, NSValidatedUserInterfaceItem* sender);
     void onRenameFile();
     void onDeleteFile();
     void onNewCatalog();
@@ -106,6 +115,8 @@ private:
     std::array<QStringList, 5> m_extensions;
     QString m_recentImportFolder = QStringLiteral("/");
     QMenu* m_menu = nullptr;
+    // Stands for the controller in the responder chain while the window lives.
+    NSResponder* m_responder;
     // Roots left out of column 0 while the local root is going.
     int m_skippedRoots = 0;
 };

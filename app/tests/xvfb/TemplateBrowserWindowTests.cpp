@@ -21,6 +21,7 @@
 #include "Drop/DS_CellRange.h"
 #include "Pasteboard/DD_ZarvonixDDSource.h"
 #include "QtDragDrop.h"
+#include "QtCommandRouting.h"
 #include "QtDragMimeData.h"
 #include "Archive/DB_Archive.h"
 #include "DragDrop_RegisterPersistentTypes.h"
@@ -58,6 +59,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
@@ -1304,6 +1307,53 @@ TEST_F(TemplateWindow, CommandsAreValidatedByTag)
     for (QAction* action : controller->contextMenu()->actions())
         if (!action->isSeparator())
             EXPECT_EQ(action->isEnabled(), controller->validateTag(action->data().toInt())) << action->data().toInt();
+}
+
+// Menu-bar items reach the window's commands through the responder chain
+// from the focused browser: each is validated by its tag alone, and a
+// triggered one runs its command.
+TEST_F(TemplateWindow, MenuBarItemsAreValidatedByTagThroughTheResponderChain)
+{
+    auto* window = qobject_cast<QMainWindow*>(controller->window());
+    ASSERT_NE(window, nullptr);
+    QMenu* menu = window->menuBar()->addMenu("Templates");
+    const char* actions[] = {"onImportFile:", "onImportFile:",   "onImportFile:", "onImportFile:",
+                             "onImportFile:", "onRenameFile:",   "onDeleteFile:", "onNewCatalog:",
+                             "onTemplateProperties:"};
+    std::vector<QAction*> items;
+    for (int tag = 0; tag <= 8; ++tag) {
+        items.push_back(menu->addAction(QString::number(tag)));
+        QtAction_setSelector(items.back(), actions[tag], tag);
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    browser->setFocus();
+    struct Row {
+        QStringList path;
+        const char* enabled;  // one letter per tag 0 to 8
+    };
+    const Row rows[] = {
+        {{}, "---------"},
+        {{Global()}, "11111--11"},
+        {{Global(), "Walks"}, "111111111"},
+        {{Global(), "Walks", "walk.zvx"}, "-----11-1"},
+    };
+    for (const Row& row : rows) {
+        browser->loadColumnZero();
+        GoTo(row.path);
+        std::string enabled;
+        for (QAction* item : items)
+            enabled += QtAction_validate(item) ? '1' : '-';
+        EXPECT_EQ(enabled, row.enabled) << row.path.join("/").toStdString();
+    }
+    GoTo({Global(), "Walks"});
+    ASSERT_TRUE(QtAction_validate(items[7]));
+    items[7]->trigger();
+    EXPECT_EQ(history.history.GetUndoCount(), 1u);
+    ASSERT_NE(browser->selectedCell(), nullptr);
+    EXPECT_EQ(browser->selectedNames().mid(0, 2), (QStringList{Global(), "Walks"}));
+    EXPECT_NE(browser->selectedNames().value(2), Q("walk.zvx"));
+    browser->endEditing();
 }
 
 TEST_F(TemplateWindow, RenameNewCatalogAndPropertiesThroughTheController)
