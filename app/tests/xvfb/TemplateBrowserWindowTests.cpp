@@ -1137,51 +1137,71 @@ TEST_F(TemplateBrowserDrags, LevelsDroppedOnACatalogBecomeANewTemplate)
     EXPECT_NE(dynamic_cast<TB_ZarvonixTemplate*>(root->FindNodeByPath(UT_String(made))), nullptr);
 }
 
-// A template dragged out of one catalog onto another as a move: the copy
+// A template dragged out of one catalog onto another: as a move, the copy
 // made by the drop and the deletion of the source are one "Move" entry;
-// undone, the library is as before.
-TEST_F(TemplateBrowserDrags, ATemplateMovedBetweenCatalogsIsOneMoveEntry)
+// with Alt held it is a copy under the name the library gives drops, one
+// "Copy" entry. Undone, the library is as before.
+TEST_F(TemplateBrowserDrags, ATemplateDraggedBetweenCatalogsIsOneEntryMovedOrWithAltCopied)
 {
     // The fixture's walk.zvx, now with a file.
     const std::string bytes = TemplateFileBytes({{'v', 1, {0, 10}}});
     folder.WriteFile("Walks/walk.zvx", bytes);
-    browser.loadColumnZero();
-    GoTo({"Global", "Walks"});
+    struct Row {
+        Qt::KeyboardModifiers keys;
+        const char* entry;
+        std::vector<std::string> runs;
+        std::vector<std::string> walks;
+        const char* made;
+    };
+    const Row rows[] = {
+        {Qt::NoModifier, "Move", {"Fast", "walk.zvx"}, {}, "Runs/walk.zvx"},
+        {Qt::AltModifier, "Copy", {"Fast", "New_Template.zvx"}, {"walk.zvx"}, "Runs/New_Template.zvx"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry);
+        browser.loadColumnZero();
+        GoTo({"Global", "Walks"});
+        bool dropped = false;
+        int loops = 0;
+        browser.setDragLoop([&](QtDragSession& session) {
+            ++loops;
+            EXPECT_TRUE(browser.isDragging());
+            dropped = DropOnBrowser(&session.GetMimeData(), InBrowser(1, "Runs"), row.keys);
+            return dropped ? Qt::MoveAction : Qt::IgnoreAction;
+        });
+        TB_Column* files = browser.matrixInColumn(2);
+        const QPoint at = RowCentre(2, RowNamed(2, "walk.zvx"));
+        // An undone move puts the entry back last: shown before it is pressed.
+        auto* scroll = qobject_cast<QScrollArea*>(files->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureVisible(at.x(), at.y());
+        Send(files, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Send(files, QEvent::MouseMove, at + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+        Send(files, QEvent::MouseButtonRelease, at + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(loops, 1);
+        EXPECT_TRUE(dropped);
+        EXPECT_FALSE(browser.isDragging());
+        // The column that started the drag went with the drop's new
+        // selection; it is deleted once the drag is over.
+        QPointer<TB_Column> pressed(files);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pressed.isNull());
 
-    bool dropped = false;
-    int loops = 0;
-    browser.setDragLoop([&](QtDragSession& session) {
-        ++loops;
-        EXPECT_TRUE(browser.isDragging());
-        dropped = DropOnBrowser(&session.GetMimeData(), InBrowser(1, "Runs"));
-        return dropped ? Qt::MoveAction : Qt::IgnoreAction;
-    });
-    TB_Column* files = browser.matrixInColumn(2);
-    const QPoint at = RowCentre(2, RowNamed(2, "walk.zvx"));
-    Send(files, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Send(files, QEvent::MouseMove, at + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(loops, 1);
-    EXPECT_TRUE(dropped);
-    EXPECT_FALSE(browser.isDragging());
-    // The column that started the drag went with the drop's new selection,
-    // and is gone only once the drag is over.
-    QPointer<TB_Column> pressed(files);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(pressed.isNull());
+        EXPECT_TRUE(alerts.empty());
+        ASSERT_EQ(project.history.GetUndoCount(), 1u);
+        EXPECT_EQ(project.history.GetUndoTitle(), UT_String(row.entry));
+        root->Commit();
+        EXPECT_EQ(Files("Runs"), row.runs);
+        EXPECT_EQ(Files("Walks"), row.walks);
+        std::ifstream made(folder / row.made, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), bytes);
 
-    EXPECT_TRUE(alerts.empty());
-    ASSERT_EQ(project.history.GetUndoCount(), 1u);
-    EXPECT_EQ(project.history.GetUndoTitle(), UT_String("Move"));
-    root->Commit();
-    EXPECT_EQ(Files("Runs"), (std::vector<std::string>{"Fast", "walk.zvx"}));
-    EXPECT_EQ(Files("Walks"), std::vector<std::string>{});
-    std::ifstream moved(folder / "Runs/walk.zvx", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), bytes);
-
-    project.history.Undo();
-    root->Commit();
-    EXPECT_EQ(Files("Runs"), (std::vector<std::string>{"Fast"}));
-    EXPECT_EQ(Files("Walks"), (std::vector<std::string>{"walk.zvx"}));
+        project.history.Undo();
+        project.history.ClearUndo();
+        root->Commit();
+        EXPECT_EQ(Files("Runs"), (std::vector<std::string>{"Fast"}));
+        EXPECT_EQ(Files("Walks"), (std::vector<std::string>{"walk.zvx"}));
+    }
 }
 
 // ---- The window's controller ------------------------------------------------
