@@ -16,13 +16,14 @@ start
 D=$(newproject Inspector) || fail 92
 # Window > Colors, chosen with the mouse: the bar's seventh title; Colors
 # is the menu's sixth row (Minimize, Bring All to Front, a line, Drawing, a
-# line, Scene List, Exposure Sheet, Colors), about four fifths down.
+# line, Scene List, Exposure Sheet, Colors, then Templates): rows of 22
+# below a 10-pixel edge, each line 2 more.
 focus "$D"
 xdotool mousemove --window "$D" 297 12 click 1
 M=$(popup) || fail 94
 set -- $(geometry "$M")
 record windowmenu "$@"
-xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 78 / 100))"; sleep 0.3
+xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 5 + 2 * 2 + 11))"; sleep 0.3
 xdotool click 1
 I=$(window "Colors") || fail 92
 xdotool windowactivate --sync "$I"; settle "$I"

@@ -204,24 +204,9 @@ TEST(StrokeBatchPixels, BatchedStrokesKeepTheirPicture)
     // a tenth of a pixel of the round join stands for it: a pixel on an edge
     // may turn, only to a colour the reference has right beside it, and only
     // a few in the whole picture (11 of 16,384 when this was written).
-    const size_t header = picture.size() - size_t(128 * 128 * 3);
-    auto at = [&](const std::string& p, int x, int y) { return p.substr(header + size_t(y * 128 + x) * 3, 3); };
-    int differing = 0, unexplained = 0;
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const std::string now = at(picture, x, y);
-            if (now == at(stored, x, y))
-                continue;
-            ++differing;
-            bool beside = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && x + dx < 128 && y + dy >= 0 && y + dy < 128)
-                        beside = beside || at(stored, x + dx, y + dy) == now;
-            unexplained += beside ? 0 : 1;
-        }
+    const EdgePixelChanges changes = GLLayerSceneEdgeChanges(picture, stored, 128);
     // Where translucent ink lies over other strokes an edge pixel that
     // turns may show a blend found nowhere beside it (1 when written).
-    EXPECT_LE(unexplained, 2);
-    EXPECT_LE(differing, 24) << "edge pixels only";
+    EXPECT_LE(changes.unexplained, 2);
+    EXPECT_LE(changes.differing, 24) << "edge pixels only";
 }

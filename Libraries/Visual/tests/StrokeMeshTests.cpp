@@ -87,26 +87,11 @@ TEST(StrokeMeshPixels, OpaqueStrokesKeepTheirPicture)
         GTEST_SKIP() << "reference written to " << StrokeMeshGoldenPath();
     const std::string& stored = *reference;
     ASSERT_EQ(stored.size(), picture.size()) << "missing reference? run with QUENLO_UPDATE_GOLDEN=1";
-    const size_t header = picture.size() - size_t(96 * 96 * 3);
-    auto at = [&](const std::string& p, int x, int y) { return p.substr(header + size_t(y * 96 + x) * 3, 3); };
     // Arcs are polygons: a pixel on the edge may turn, but only to a colour
     // the stored picture has right beside it.
-    int differing = 0, unexplained = 0;
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 96; ++x) {
-            const std::string now = at(picture, x, y);
-            if (now == at(stored, x, y))
-                continue;
-            ++differing;
-            bool beside = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (x + dx >= 0 && x + dx < 96 && y + dy >= 0 && y + dy < 96)
-                        beside = beside || at(stored, x + dx, y + dy) == now;
-            unexplained += beside ? 0 : 1;
-        }
-    EXPECT_EQ(unexplained, 0);
-    EXPECT_LE(differing, 40) << "only a few edge pixels may move";
+    const EdgePixelChanges changes = GLLayerSceneEdgeChanges(picture, stored, 96);
+    EXPECT_EQ(changes.unexplained, 0);
+    EXPECT_LE(changes.differing, 40) << "only a few edge pixels may move";
 }
 
 namespace {

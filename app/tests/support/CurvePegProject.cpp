@@ -1,19 +1,15 @@
 #include "CurvePegProject.h"
 
+#include "ProjectOnItsOwn.h"
+
 #include "Foundation/tests/support/ArchiveTestHelpers.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Curves/CCatmullCurve.h"
 #include "Curves/CFunctionBase.h"
 #include "Curves/CFunctionPoint.h"
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
-#include "Graphics_RegisterPersistentTypes.h"
 #include "Pegs/AS_CommonPegLevel.h"
 #include "Pegs/AS_PegLevelObj.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "String/UT_String.h"
@@ -23,21 +19,6 @@
 
 namespace CurvePeg {
 namespace {
-
-class CurvePegOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
-
-void RegisterTypes()
-{
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-}
 
 AS_PegLevelObj* FindPeg(CDopeSheetObj* scene)
 {
@@ -59,8 +40,8 @@ template <class Curve> std::vector<uint8_t> BytesOf(const Curve& curve)
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    RegisterTypes();
-    CurvePegOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     if (!doc.New()) {
         why = "no new project";
@@ -91,8 +72,8 @@ bool WriteProject(const std::string& folder, std::string& why)
 
 Curves SavedCurves(const std::string& folder)
 {
-    RegisterTypes();
-    CurvePegOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     Curves curves;
     if (!doc.Load(UT_String(folder)))

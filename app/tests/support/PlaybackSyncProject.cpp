@@ -1,15 +1,11 @@
 #include "PlaybackSyncProject.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
-#include "Graphics_RegisterPersistentTypes.h"
 #include "Levels/AS_SoundLevel.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Vector/GR_Layer.h"
@@ -26,12 +22,6 @@
 
 namespace PlaybackSync {
 namespace {
-
-class SyncProjectOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
 
 // A click of 441 samples (10 ms) at the start of every second, for as many
 // seconds as the scene lasts.
@@ -61,12 +51,8 @@ bool WriteClickProject(const std::string& folder, const std::string& wave, int f
         why = "the ffmpeg program made no click sound";
         return false;
     }
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    SyncProjectOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     if (!doc.New()) {
         why = "no new project";

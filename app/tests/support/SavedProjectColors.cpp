@@ -1,37 +1,19 @@
 #include "SavedProjectColors.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
-#include "Graphics_RegisterPersistentTypes.h"
 #include "Pen/CPenStyle.h"
 #include "Pen/CPenStyleList.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
-
-namespace {
-
-class SavedColorsOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
-
-} // namespace
 
 SavedProjectColors SavedProjectColors_read(const std::string& folder)
 {
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    SavedColorsOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     SavedProjectColors out;
     if (!doc.Load(UT_String(folder)))

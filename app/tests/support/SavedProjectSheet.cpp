@@ -1,29 +1,19 @@
 #include "SavedProjectSheet.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Composition/AS_CompositionOrder.h"
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
-#include "Graphics_RegisterPersistentTypes.h"
 #include "Levels/AS_SoundElement.h"
 #include "Levels/AS_SoundLevel.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 
 #include <algorithm>
 
 namespace {
-
-class SavedSheetOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + " " + b; }
 
@@ -60,12 +50,8 @@ std::string SoundCells(AS_SoundLevel& level)
 
 std::map<std::string, std::string> SavedProjectSheet(const std::string& folder)
 {
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    SavedSheetOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     std::map<std::string, std::string> sheet;
     if (!doc.Load(UT_String(folder)))

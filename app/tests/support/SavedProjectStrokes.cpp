@@ -1,14 +1,10 @@
 #include "SavedProjectStrokes.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
-#include "Graphics_RegisterPersistentTypes.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Vector/GR_Layer.h"
@@ -17,12 +13,6 @@
 #include <set>
 
 namespace {
-
-class SavedProjectOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
 
 int SavedProjectDrawingStrokes(GR_VectorDrawingObj* drawing)
 {
@@ -36,12 +26,8 @@ int SavedProjectDrawingStrokes(GR_VectorDrawingObj* drawing)
 
 int SavedProjectStrokes(const std::string& folder)
 {
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    SavedProjectOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     if (!doc.Load(UT_String(folder)))
         return -1;

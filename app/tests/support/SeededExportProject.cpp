@@ -1,7 +1,7 @@
 #include "SeededExportProject.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Bitmap/BM_Bitmap.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
 #include "Canvas/VS_BitmapCanvas.h"
@@ -9,13 +9,9 @@
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Geometry/GR_BezierPath2d.h"
-#include "Graphics_RegisterPersistentTypes.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Playback/MMX_BitmapExporter.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
@@ -30,21 +26,6 @@
 
 namespace SeededExport {
 namespace {
-
-class SeededProjectOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
-
-void RegisterTypes()
-{
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-}
 
 AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
 {
@@ -100,8 +81,8 @@ bool FillScene(CDopeSheetObj* scene, int frames, const std::vector<std::vector<L
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    RegisterTypes();
-    SeededProjectOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     if (!doc.New()) {
         why = "no new project";
@@ -149,8 +130,8 @@ bool WriteProject(const std::string& folder, std::string& why)
 
 std::vector<Picture> RenderFrames(const std::string& folder, bool fullMovie, std::string& why)
 {
-    RegisterTypes();
-    SeededProjectOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     std::vector<Picture> pictures;
     if (!doc.Load(UT_String(folder.c_str()))) {

@@ -1,18 +1,14 @@
 #include "TranslucentInkProject.h"
 
-#include "AnimationSet_RegisterPersistentTypes.h"
-#include "Archive/Foundation_RegisterPersistentTypes.h"
+#include "ProjectOnItsOwn.h"
+
 #include "Color/CM_Color.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
 #include "Document/CCorvaneDocImp.h"
-#include "Document/CCorvaneDocImpOwner.h"
-#include "DragDrop_RegisterPersistentTypes.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drawings/AS_DrawingLevelObj.h"
 #include "Geometry/GR_BezierPath2d.h"
-#include "Graphics_RegisterPersistentTypes.h"
-#include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Vector/GR_Layer.h"
@@ -21,12 +17,6 @@
 
 namespace TranslucentInk {
 namespace {
-
-class InkProjectOwner final : public CCorvaneDocImpOwner {
-public:
-    void postBornNotification() override {}
-    void postDieNotification() override {}
-};
 
 AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
 {
@@ -53,12 +43,8 @@ GR_VectorDrawingObj* BandDrawing(uint64_t colorId)
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    Foundation_RegisterPersistentTypes();
-    Bitmaps_RegisterPersistentTypes();
-    Graphics_RegisterPersistentTypes();
-    DragDrop_RegisterPersistentTypes();
-    AnimationSet_RegisterPersistentTypes();
-    InkProjectOwner owner;
+    RegisterProjectTypes();
+    QuietDocImpOwner owner;
     CCorvaneDocImp doc(&owner);
     if (!doc.New()) {
         why = "no new project";

@@ -97,3 +97,34 @@ inline std::optional<std::string> GLLayerSceneReference(const std::string& path,
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// Two square pictures of `side` pixels (PPM bytes, header first) compared
+// pixel by pixel: how many differ, and how many of those show a colour the
+// stored picture has nowhere beside that pixel. Meshes that follow the same
+// outline with other triangles may turn edge pixels, only to a neighbour's
+// colour.
+struct EdgePixelChanges {
+    int differing = 0;
+    int unexplained = 0;
+};
+
+inline EdgePixelChanges GLLayerSceneEdgeChanges(const std::string& picture, const std::string& stored, int side)
+{
+    const size_t header = picture.size() - size_t(side) * size_t(side) * 3;
+    auto at = [&](const std::string& p, int x, int y) { return p.substr(header + size_t(y * side + x) * 3, 3); };
+    EdgePixelChanges changes;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::string now = at(picture, x, y);
+            if (now == at(stored, x, y))
+                continue;
+            ++changes.differing;
+            bool beside = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < side && y + dy >= 0 && y + dy < side)
+                        beside = beside || at(stored, x + dx, y + dy) == now;
+            changes.unexplained += beside ? 0 : 1;
+        }
+    return changes;
+}
