@@ -167,16 +167,6 @@ void GR_FillTessellator::LinkInOrder(int32_t n, int32_t at, bool below)
 // edge that has ended is dropped from a column when the column is next read.
 // Routing finds the hot pixels near an edge through a coarse grid of cells.
 
-// An edge of a pass on the grid: its upper end first.
-struct GR_FillTessellator::GridEdge {
-    GR_FillGridPoint p0;
-    GR_FillGridPoint p1;
-    int64_t xMin = 0;
-    int64_t xMax = 0;
-    int32_t column0 = 0;
-    int32_t column1 = 0;
-};
-
 namespace {
 
 // Sweep order: y descending, then x ascending.

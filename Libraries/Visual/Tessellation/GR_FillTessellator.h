@@ -64,7 +64,16 @@ private:
 
     // Intersection stage.
     struct SplitPoint;
-    struct GridEdge;
+    // An edge of a pass on the grid: its upper end first. Complete here, as
+    // the tessellator keeps a vector of them.
+    struct GridEdge {
+        GR_FillGridPoint p0;
+        GR_FillGridPoint p1;
+        int64_t xMin = 0;
+        int64_t xMax = 0;
+        int32_t column0 = 0;
+        int32_t column1 = 0;
+    };
     void FindCrossings();
     void InsertSegment(const GridEdge& s);
     void NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q);
