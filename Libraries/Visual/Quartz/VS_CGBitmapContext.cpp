@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -24,6 +25,35 @@ bool VS_CGBitmapContextDrawable(BM_PixelFormat f)
 uint32_t VS_CGBitmapContextNibble(uint32_t v)
 {
     return v * 17;
+}
+
+// Cairo's words to R, G, B, A bytes. On a little-endian machine that is the
+// word with its red and blue bytes swapped, stored whole.
+void VS_CGBitmapContextWriteRgba(const uint32_t* in, uint8_t* row, uint32_t width)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t v = in[x];
+            const uint32_t out = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy(row + size_t(x) * 4, &out, 4);
+        }
+    } else {
+        for (uint32_t x = 0; x < width; ++x) {
+            uint8_t* p = row + size_t(x) * 4;
+            p[0] = uint8_t(in[x] >> 16), p[1] = uint8_t(in[x] >> 8), p[2] = uint8_t(in[x]), p[3] = uint8_t(in[x] >> 24);
+        }
+    }
+}
+
+// Cairo's words to A, R, G, B bytes: the word in big-endian order.
+void VS_CGBitmapContextWriteArgb(const uint32_t* in, uint8_t* row, uint32_t width)
+{
+    for (uint32_t x = 0; x < width; ++x) {
+        uint32_t out = in[x];
+        if constexpr (std::endian::native == std::endian::little)
+            out = __builtin_bswap32(out);
+        std::memcpy(row + size_t(x) * 4, &out, 4);
+    }
 }
 
 } // namespace
@@ -111,34 +141,30 @@ void VS_CGBitmapContext::Flush()
     cairo_surface_flush(m_surface);
     if (m_shadow.empty())
         return;
+    // The write-back runs over every pixel of every frame: one loop per
+    // format, so that the loops stay free of branches and vectorise.
     const BM_PixelFormat format = m_bitmap->GetPixelFormat();
     for (uint32_t y = 0; y < m_height; ++y) {
         uint8_t* row = m_bitmap->GetPixels() + size_t(y) * m_bitmap->GetRowBytes();
         const uint32_t* in = m_shadow.data() + size_t(y) * m_width;
-        for (uint32_t x = 0; x < m_width; ++x) {
-            const uint8_t a = in[x] >> 24, r = (in[x] >> 16) & 255, g = (in[x] >> 8) & 255, b = in[x] & 255;
-            switch (format) {
-            case kBM_FormatRgba32: {
-                uint8_t* p = row + x * 4;
-                p[0] = r; p[1] = g; p[2] = b; p[3] = a;
-                break;
-            }
-            case kBM_FormatArgb32: {
-                uint8_t* p = row + x * 4;
-                p[0] = a; p[1] = r; p[2] = g; p[3] = b;
-                break;
-            }
-            case kBM_FormatGray8:
+        switch (format) {
+        case kBM_FormatRgba32: VS_CGBitmapContextWriteRgba(in, row, m_width); break;
+        case kBM_FormatArgb32: VS_CGBitmapContextWriteArgb(in, row, m_width); break;
+        case kBM_FormatGray8:
+            for (uint32_t x = 0; x < m_width; ++x) {
+                const uint32_t r = (in[x] >> 16) & 255, g = (in[x] >> 8) & 255, b = in[x] & 255;
                 row[x] = static_cast<uint8_t>((r * 77 + g * 151 + b * 28 + 128) >> 8);
-                break;
-            case kBM_FormatRgba16: {
+            }
+            break;
+        case kBM_FormatRgba16:
+            for (uint32_t x = 0; x < m_width; ++x) {
+                const uint32_t a = in[x] >> 24, r = (in[x] >> 16) & 255, g = (in[x] >> 8) & 255, b = in[x] & 255;
                 const uint16_t v = static_cast<uint16_t>(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
                 std::memcpy(row + x * 2, &v, 2);
-                break;
             }
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
     }
     cairo_surface_mark_dirty(m_surface);

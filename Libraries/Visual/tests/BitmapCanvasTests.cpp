@@ -55,6 +55,37 @@ TEST(BitmapCanvas, ClearingFillsOpaqueBitmapsAndEmptiesOthers)
     }
 }
 
+TEST(BitmapCanvas, DrawingIsWrittenBackInEachByteOrder)
+{
+    // An odd width leaves pixels over after any whole batch of a row.
+    constexpr int32_t kW = 37, kH = 3;
+    struct Case
+    {
+        BM_Bitmap* map;
+        uint8_t expected[4];
+    };
+    const Case cases[] = {
+        {new BM_PixelMap<BM_PixelArgb32>(kW, kH), {255, 200, 40, 10}},
+        {new BM_PixelMap<BM_PixelRgba32>(kW, kH), {200, 40, 10, 255}},
+    };
+    for (const Case& c : cases) {
+        VS_CoreBitmapCanvas canvas;
+        c.map->SetOpaque(true);
+        canvas.SetBitmap(c.map, true);
+        canvas.SetViewport(0, 0, kW, kH);
+        canvas.SetProjectionMatrix(CairoSupport_PixelProjection(kW, kH));
+        canvas.SetAntialiasing(0);
+        ASSERT_TRUE(canvas.BeginDrawing(nullptr, 1));
+        CairoSupport_FillRect(canvas, 0, 1, kW, kH, VS_Color(200, 40, 10, 255));
+        canvas.EndDrawing(0);
+        for (int32_t x = 0; x < kW; ++x) {
+            ASSERT_EQ(std::memcmp(c.map->GetPixelAddress(x, 1), c.expected, 4), 0) << x;
+            ASSERT_EQ(std::memcmp(c.map->GetPixelAddress(x, 2), c.expected, 4), 0) << x;
+            ASSERT_EQ(c.map->GetPixelAddress(x, 0)[c.map->GetPixelFormat() == kBM_FormatArgb32 ? 1 : 0], 0) << x;
+        }
+    }
+}
+
 TEST(BitmapCanvas, DrawingLandsInTheBitmapTopRowFirst)
 {
     // Every pixel format the canvas can draw into, read straight from memory.
