@@ -75,23 +75,22 @@ bool VS_CoreBitmapCanvas::BeginDrawing(const RECT*, int32_t clear)
     cairo_t* context = m_bitmapContext->Context();
     cairo_save(context);
     m_drawer->SetContext(context);
-    if (clear) {
+    if (clear && m_bitmap->IsOpaque()) {
         const double w = m_bitmap->GetWidth(), h = m_bitmap->GetHeight();
         cairo_save(context);
-        if (m_bitmap->IsOpaque()) {
-            cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-            cairo_set_source_rgba(context, m_background[0] / 255.0, m_background[1] / 255.0,
-                                  m_background[2] / 255.0, m_background[3] / 255.0);
-            m_drawer->SetFillColor(GetBackgroundColor());
-        } else {
-            cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-        }
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(context, m_background[0] / 255.0, m_background[1] / 255.0, m_background[2] / 255.0,
+                              m_background[3] / 255.0);
+        m_drawer->SetFillColor(GetBackgroundColor());
         cairo_rectangle(context, 0.0, 0.0, w, h);
         cairo_fill(context);
         cairo_restore(context);
     }
     BindDrawer(context);
+    // The clear to transparency waits: pictures copied in first write every
+    // pixel of the frame, and then it is a full-frame write for nothing.
     m_frameClear = clear && !m_bitmap->IsOpaque();
+    m_clearPending = m_frameClear;
     return true;
 }
 

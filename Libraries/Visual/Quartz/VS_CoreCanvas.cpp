@@ -351,6 +351,17 @@ void VS_CoreCanvas::BindDrawer(cairo_t* context)
     SetBlendingNow(m_blending);
 }
 
+void VS_CoreCanvas::ClearFrameNow()
+{
+    cairo_t* context = m_drawer ? m_drawer->GetContext() : nullptr;
+    if (!context)
+        return;
+    cairo_save(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(context);
+    cairo_restore(context);
+}
+
 bool VS_CoreCanvas::BeginDrawing(const RECT*, int32_t clear)
 {
     const VS_CoreCanvasViewPort& port = VS_CoreCanvas_ViewPort();

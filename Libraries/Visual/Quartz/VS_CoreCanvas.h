@@ -129,10 +129,21 @@ protected:
     // before anything else is drawn, read or the frame ends.
     void PaintWaitingPictures()
     {
-        if (m_drawing)
+        if (m_drawing) {
+            // A picture drawn into its own surface must not take the
+            // frame's clear with it.
+            if (m_clearPending && !m_layerPictures.IsRasterising()) {
+                if (!m_layerPictures.CopiesOverFrame())
+                    ClearFrameNow();
+                m_clearPending = false;
+            }
             m_layerPictures.Flush();
+        }
         m_frameClear = false;
     }
+    // Clears the frame to transparency; a frame's clear may wait for the
+    // first drawing, which copied pictures make needless.
+    void ClearFrameNow();
 
     UT_Matrix4 m_projection = UT_Matrix4::Identity();
     UT_Matrix4 m_modelView = UT_Matrix4::Identity();
@@ -149,6 +160,9 @@ protected:
     // The frame holds nothing but its clear to transparency: true from the
     // clear until anything is drawn (or read).
     bool m_frameClear = false;
+    // The clear to transparency has not been done yet: done before the
+    // first drawing or read, unless pictures are copied over the frame.
+    bool m_clearPending = false;
 
 private:
     // A replayed primitive arrives in model coordinates: a transformed copy

@@ -38,6 +38,11 @@ public:
             PaintWaiting();
     }
     void Clear();
+    // Whether the next Flush copies into the frame, writing every pixel of
+    // it (pictures cover the whole frame and the frame has no clip between
+    // drawings).
+    bool CopiesOverFrame() const { return !m_waiting.empty() && m_waitingOnClear && !m_rasterising; }
+    bool IsRasterising() const { return m_rasterising; }
 
     size_t Size() const { return m_pictures.size(); }
     uint32_t Rasterised() const { return m_rasterised; }

@@ -55,6 +55,26 @@ TEST(BitmapCanvas, ClearingFillsOpaqueBitmapsAndEmptiesOthers)
     }
 }
 
+TEST(BitmapCanvas, ATransparentClearHoldsUnderADrawingThatLeavesMostOfTheFrame)
+{
+    // The clear may wait for the first drawing; what was there before must
+    // never show through a drawing that does not cover the frame.
+    VS_CoreBitmapCanvas canvas;
+    auto* map = new BM_PixelMap<BM_PixelRgba32>(6, 4);
+    std::memset(map->GetPixels(), 0x7f, map->GetBufferSize());
+    canvas.SetBitmap(map, true);
+    canvas.SetViewport(0, 0, 6, 4);
+    canvas.SetProjectionMatrix(CairoSupport_PixelProjection(6, 4));
+    canvas.SetAntialiasing(0);
+    ASSERT_TRUE(canvas.BeginDrawing(nullptr, 1));
+    CairoSupport_FillRect(canvas, 0, 0, 2, 2, VS_Color(200, 40, 10, 255));
+    canvas.EndDrawing(0);
+    const CairoSupport_Rgba ink{200, 40, 10, 255}, clear{0, 0, 0, 0};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(CairoSupport_Pixel(canvas, x, y), x < 2 && y < 2 ? ink : clear) << x << "," << y;
+}
+
 TEST(BitmapCanvas, DrawingIsWrittenBackInEachByteOrder)
 {
     // An odd width leaves pixels over after any whole batch of a row.
