@@ -314,6 +314,8 @@ TEST_F(TemplateCells, CellsAreSetUpByType)
     folderCell.setAttributesFromNode(catalog, TB_Cell::kEntry);
     EXPECT_EQ(folderCell.stringValue(), Q("Walks"));
     EXPECT_FALSE(folderCell.isLeaf());
+    // A catalog's row shows the folder icon like any row its icon.
+    EXPECT_EQ(folderCell.image().size(), QSize(16, 16));
 
     TB_InfoCell thumbnail;
     thumbnail.setAttributesFromNode(image, TB_Cell::kThumbnail);
