@@ -21,9 +21,11 @@ RecordingImage*& Focus()
 
 [[gnu::weak]] NSImageRef NSImageRef_imageNamed(const char* name)
 {
-    // Owned by the registry for the life of the program, as the bundle's.
-    static std::map<std::string, RecordingImage*> registry;
-    RecordingImage*& image = registry[name];
+    // Owned by the registry for the life of the program, as the bundle's;
+    // never destroyed, so the images stay reachable when the leak check
+    // runs at exit.
+    static auto* registry = new std::map<std::string, RecordingImage*>;
+    RecordingImage*& image = (*registry)[name];
     if (!image)
         image = new RecordingImage(name, 16, 16);
     return image;

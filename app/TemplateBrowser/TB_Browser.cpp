@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -116,7 +117,8 @@ int TB_Browser::firstVisibleColumn() const
 {
     if (m_columns.empty())
         return -1;
-    const int first = (horizontalScrollBar()->value() + kColumnWidth / 2) / kColumnWidth;
+    const int width = columnWidth();
+    const int first = (horizontalScrollBar()->value() + width / 2) / width;
     return std::clamp(first, 0, lastColumn());
 }
 
@@ -126,7 +128,7 @@ int TB_Browser::lastVisibleColumn() const
         return -1;
     // Every column that shows in the view, even in part.
     const int right = horizontalScrollBar()->value() + viewport()->width() - 1;
-    return std::clamp(right / kColumnWidth, firstVisibleColumn(), lastColumn());
+    return std::clamp(right / columnWidth(), firstVisibleColumn(), lastColumn());
 }
 
 void TB_Browser::dropNodes()
@@ -178,21 +180,36 @@ void TB_Browser::removeColumnsAfter(int column)
     resizeEvent(nullptr);
 }
 
+int TB_Browser::minColumnWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + kMinColumnContentWidth;
+}
+
+int TB_Browser::columnWidth() const
+{
+    const int minimum = minColumnWidth();
+    const int view = viewport()->width();
+    const int visible = std::clamp(view / minimum, 1, kMaxVisibleColumns);
+    return std::max(minimum, view / visible);
+}
+
 void TB_Browser::resizeEvent(QResizeEvent* event)
 {
     if (event)
         QScrollArea::resizeEvent(event);
     const int height = viewport()->height();
-    const int width = std::max(int(m_columns.size()) * kColumnWidth, viewport()->width());
+    const int column = columnWidth();
+    const int width = std::max(int(m_columns.size()) * column, viewport()->width());
     m_container->resize(width, height);
     for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i].scroll->setGeometry(int(i) * kColumnWidth, 0, kColumnWidth - 1, height);
+        m_columns[i].scroll->setGeometry(int(i) * column, 0, column - 1, height);
 }
 
 void TB_Browser::scrollToShowLastColumn()
 {
-    const int needed = (lastColumn() + 1) * kColumnWidth - viewport()->width();
-    const int value = needed <= 0 ? 0 : ((needed + kColumnWidth - 1) / kColumnWidth) * kColumnWidth;
+    const int column = columnWidth();
+    const int needed = (lastColumn() + 1) * column - viewport()->width();
+    const int value = needed <= 0 ? 0 : ((needed + column - 1) / column) * column;
     horizontalScrollBar()->setValue(value);
 }
 
@@ -342,7 +359,7 @@ void TB_Browser::autoScrollBack(float value)
     m_lastAutoScrollTime = time;
     const int first = firstVisibleColumn();
     if (first > 0)
-        horizontalScrollBar()->setValue((first - 1) * kColumnWidth);
+        horizontalScrollBar()->setValue((first - 1) * columnWidth());
 }
 
 int TB_Browser::columnOf(const TB_Column* matrix) const

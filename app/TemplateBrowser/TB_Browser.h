@@ -43,11 +43,20 @@ public:
 class TB_Browser : public QScrollArea, public TB_ColumnBrowser {
     Q_OBJECT
 public:
+    // A column's width in a window of the size it opens with.
     static constexpr int kColumnWidth = 200;
+    static constexpr int kMaxVisibleColumns = 10;
+    // What a column needs besides its scroll bar.
+    static constexpr int kMinColumnContentWidth = 144;
     static constexpr int kPageRows = 7;
 
     explicit TB_Browser(QWidget* parent = nullptr);
     ~TB_Browser() override;
+
+    int minColumnWidth() const;
+    // The view is shared out among as many columns as fit at the minimum
+    // width, at most kMaxVisibleColumns; never narrower than the minimum.
+    int columnWidth() const;
 
     // Keeps the class linked for the program's start-up.
     static void connectToClass() {}

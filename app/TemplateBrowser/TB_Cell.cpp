@@ -48,15 +48,14 @@ QString Joined(const std::vector<QString>& characters)
     return text;
 }
 
-// The catalog's large icon: the desktop's icon of its folder, or of a
-// folder when the folder is gone, at 128 x 128.
-QImage CatalogIcon(TB_Node* node)
+// The catalog's icon: the desktop's icon of its folder, or of a folder when
+// the folder is gone (a new catalog before the save), at `side` points.
+QImage CatalogIcon(TB_Node* node, int side)
 {
     const QString path = ToQString(TB_Node_diskPath(node));
     QFileIconProvider provider;
     const QIcon icon = !path.isEmpty() && QFileInfo::exists(path) ? provider.icon(QFileInfo(path))
                                                                    : provider.icon(QFileIconProvider::Folder);
-    const int side = int(TB_Cell::kCatalogIconSide);
     QImage bitmap = icon.pixmap(side, side).toImage();
     if (bitmap.isNull())
         return bitmap;
@@ -183,13 +182,11 @@ QImage TB_Cell::thumbnailOfSize(QSizeF box, TB_Node* node, bool small)
     QImage picture;
     QSizeF size;
     if (TB_Node_isCatalog(node)) {
-        if (small) {
-            picture = TB_CellImageOf(TB_Node_icon(node, true));
-            size = QSizeF(kSmallIconSide, kSmallIconSide);
-        } else {
-            picture = CatalogIcon(node);
-            size = QSizeF(kCatalogIconSide, kCatalogIconSide);
-        }
+        // The engine composes no small picture for a catalog: both sizes
+        // are the desktop's folder icon.
+        const qreal side = small ? kSmallIconSide : kCatalogIconSide;
+        picture = CatalogIcon(node, int(side));
+        size = QSizeF(side, side);
     } else {
         // The small icon is the node's own; the large picture is new.
         NSImageRef icon = TB_Node_icon(node, small);

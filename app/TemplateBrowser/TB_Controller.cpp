@@ -83,6 +83,7 @@ TB_Window::TB_Window(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(splitter);
     setWindowFlag(Qt::Tool, true);
     resize(TB_Browser::kColumnWidth * 3 + 4, 520);
+    setSizeIncrement(2, 1);
 }
 
 TB_Controller::TB_Controller(QObject* parent)

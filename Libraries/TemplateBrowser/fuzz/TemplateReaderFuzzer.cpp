@@ -33,12 +33,25 @@ void WatchAllocation(const volatile void*, size_t size)
 
 void IgnoreFree(const volatile void*) {}
 
+// A read cut short loads the archive's error texts once; that table is the
+// program's, not the input's, so it is read before any limit is set.
+void LoadErrorTexts()
+{
+    DD_DragDataStore store(new uint8_t[1], 0);
+    try {
+        TB_ZarvonixTemplateReader reader(store.GetArchive(), true);
+    } catch (const DB_Exception&) {
+    } catch (const CFileException&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered =
-        (DragDrop_RegisterPersistentTypes(), __sanitizer_install_malloc_and_free_hooks(WatchAllocation, IgnoreFree), true);
+        (DragDrop_RegisterPersistentTypes(), LoadErrorTexts(),
+         __sanitizer_install_malloc_and_free_hooks(WatchAllocation, IgnoreFree), true);
     (void)registered;
     auto* bytes = new uint8_t[size ? size : 1];
     if (size)

@@ -314,6 +314,8 @@ TEST_F(TemplateCells, CellsAreSetUpByType)
     folderCell.setAttributesFromNode(catalog, TB_Cell::kEntry);
     EXPECT_EQ(folderCell.stringValue(), Q("Walks"));
     EXPECT_FALSE(folderCell.isLeaf());
+    // A catalog's row shows the folder icon like any row its icon.
+    EXPECT_EQ(folderCell.image().size(), QSize(16, 16));
 
     TB_InfoCell thumbnail;
     thumbnail.setAttributesFromNode(image, TB_Cell::kThumbnail);
@@ -769,6 +771,36 @@ TEST_F(TemplateBrowserView, AClickSelectsOnReleaseAndASecondClickOutsideColumnZe
     Key(Qt::Key_Return);
     Key(Qt::Key_Enter);
     EXPECT_EQ(delegate->renameCommands, 2);
+}
+
+// The view is shared among as many columns as fit at the minimum width
+// (the scroll bar plus 144 points), at most ten, and a narrow view still
+// gets one column of the minimum width.
+TEST_F(TemplateBrowserView, ColumnsShareTheViewUpToTenAndNeverNarrowerThanTheMinimum)
+{
+    const int minimum = browser.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &browser) + 144;
+    EXPECT_EQ(browser.minColumnWidth(), minimum);
+    Click(0, 0);
+    ASSERT_EQ(browser.lastColumn(), 1);
+    struct Case {
+        int viewWidth;
+        int visible;
+    };
+    const Case cases[] = {{minimum / 2, 1}, {minimum, 1}, {minimum * 2 - 1, 1}, {minimum * 3 + 5, 3},
+                          {minimum * 10, 10}, {minimum * 14, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("view " + std::to_string(c.viewWidth));
+        browser.resize(c.viewWidth + browser.width() - browser.viewport()->width(), 220);
+        QApplication::processEvents();
+        ASSERT_EQ(browser.viewport()->width(), c.viewWidth);
+        const int width = std::max(minimum, c.viewWidth / c.visible);
+        EXPECT_EQ(browser.columnWidth(), width);
+        // The columns laid out at that width, side by side.
+        const QWidget* second = browser.findChild<QWidget*>(QStringLiteral("TB_BrowserColumn1"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->geometry().x(), width);
+        EXPECT_EQ(second->geometry().width(), width - 1);
+    }
 }
 
 TEST_F(TemplateBrowserView, TheKeyTable)
@@ -1241,6 +1273,11 @@ protected:
     std::unique_ptr<TB_Controller> controller;
     TB_Browser* browser = nullptr;
 };
+
+TEST_F(TemplateWindow, TheWindowResizesInStepsOfTwoByOne)
+{
+    EXPECT_EQ(controller->window()->sizeIncrement(), QSize(2, 1));
+}
 
 TEST_F(TemplateWindow, TheTitleNamesThePathOfTheSelection)
 {

@@ -2,6 +2,7 @@
 
 #include "Bridges/TB_Bridges.h"
 #include "Nodes/TB_CatalogNode.h"
+#include "Nodes/TB_Node.h"
 
 std::vector<TemplateWindowCall>& TemplateWindowCalls()
 {
@@ -12,6 +13,14 @@ std::vector<TemplateWindowCall>& TemplateWindowCalls()
 void TB_Controller_synchronizeLocal(void* controller, const char* folder)
 {
     TemplateWindowCalls().push_back({controller, std::string("synchronizeLocal ") + (folder ? folder : "<none>")});
+    if (folder)
+        return;
+    // As the window does when the local root goes: every row lets go of its
+    // node while the tree is still there (its name is read to prove it).
+    for (const auto& [point, node] : TemplateBrowserPoints())
+        if (node)
+            TemplateWindowCalls().push_back({controller, "letGo " + node->GetName().str()});
+    TemplateBrowserPoints().clear();
 }
 
 void TB_Controller_synchronizeGlobal(void* controller, const char* folder)

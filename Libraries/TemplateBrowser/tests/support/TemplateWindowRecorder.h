@@ -3,7 +3,8 @@
 // The template window's side of the bridge in the library's tests: the
 // calls the engine makes on the controller and the browser, in order, as
 // "synchronizeLocal <folder>", "synchronizeGlobal <folder>" and
-// "refreshColumn <column>" (a null folder is "<none>"),
+// "refreshColumn <column>" (a null folder is "<none>"), "letGo <name>" for
+// each row's node given up when the local root goes (the rows are emptied),
 // "selectNodeNamed <file name> edit|noedit", and what the properties
 // dialog is given, one field a call.
 
