@@ -362,6 +362,32 @@ void GR_Bitmap2Vector<Pixel>::TraceBoundary(int32_t x, int32_t y, int dir, std::
 }
 
 template <class Pixel>
+typename GR_Bitmap2Vector<Pixel>::Step GR_Bitmap2Vector<Pixel>::NextStep(int32_t ax, int32_t ay, int32_t bx,
+                                                                         int32_t by, int d, int ca, int cb) const
+{
+    Step next{Turn::End, ax + kTraceDx[d], ay + kTraceDy[d], bx + kTraceDx[d], by + kTraceDy[d]};
+    const int classA = GetPixelClass(next.nax, next.nay);
+    const int classB = GetPixelClass(next.nbx, next.nby);
+    bool towardB = classB == ca;
+    bool towardA = classA == cb;
+    if (towardA && towardB) {
+        // Pixels meeting only at a corner: set ones share one outline,
+        // empty ones get an outline each.
+        if (ca == 0)
+            towardB = false;
+        else
+            towardA = false;
+    }
+    if (classA == ca && classB == cb)
+        next.turn = Turn::Straight;
+    else if (towardB)
+        next.turn = Turn::TowardB;
+    else if (towardA)
+        next.turn = Turn::TowardA;
+    return next;
+}
+
+template <class Pixel>
 size_t GR_Bitmap2Vector<Pixel>::WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record,
                                            UT_Point2f* placed, size_t count)
 {
@@ -373,33 +399,19 @@ size_t GR_Bitmap2Vector<Pixel>::WalkOneBit(int32_t ax, int32_t ay, int32_t bx, i
     const int32_t startAx = ax, startAy = ay, startBx = bx, startBy = by;
     size_t steps = 0;
     for (;;) {
-        const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
-        const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
-        const int classA = GetPixelClass(nax, nay);
-        const int classB = GetPixelClass(nbx, nby);
-        const bool straight = classA == ca && classB == cb;
-        bool towardB = classB == ca;
-        bool towardA = classA == cb;
-        if (towardA && towardB) {
-            // Pixels meeting only at a corner: set ones share one outline,
-            // empty ones get an outline each.
-            if (ca == 0)
-                towardB = false;
-            else
-                towardA = false;
-        }
-        if (straight) {
-            ax = nax;
-            ay = nay;
-            bx = nbx;
-            by = nby;
-        } else if (towardB) {
-            ax = nbx;
-            ay = nby;
+        const Step next = NextStep(ax, ay, bx, by, d, ca, cb);
+        if (next.turn == Turn::Straight) {
+            ax = next.nax;
+            ay = next.nay;
+            bx = next.nbx;
+            by = next.nby;
+        } else if (next.turn == Turn::TowardB) {
+            ax = next.nbx;
+            ay = next.nby;
             d = (d + 1) % 4;
-        } else if (towardA) {
-            bx = nax;
-            by = nay;
+        } else if (next.turn == Turn::TowardA) {
+            bx = next.nax;
+            by = next.nay;
             d = (d + 3) % 4;
         } else {
             return steps;
@@ -429,43 +441,29 @@ void GR_Bitmap2Vector<Pixel>::FollowBoundary(int32_t ax, int32_t ay, int32_t bx,
     const int cb = GetPixelClass(bx, by);
     int d = (TraceDirectionBetween(ax, ay, bx, by) + 3) % 4;
     for (;;) {
-        const int32_t nax = ax + kTraceDx[d], nay = ay + kTraceDy[d];
-        const int32_t nbx = bx + kTraceDx[d], nby = by + kTraceDy[d];
-        const int classA = GetPixelClass(nax, nay);
-        const int classB = GetPixelClass(nbx, nby);
-        const bool straight = classA == ca && classB == cb;
-        bool towardB = classB == ca;
-        bool towardA = classA == cb;
-        if (towardA && towardB) {
-            // Pixels meeting only at a corner: set ones share one outline,
-            // empty ones get an outline each. The choice is made before
-            // looking at what is traced, so that a walk that started next
-            // to such a corner closes there instead of running on into the
-            // neighbouring outline.
-            if (ca == 0)
-                towardB = false;
-            else
-                towardA = false;
-        }
+        // The turn is chosen before looking at what is traced, so that a
+        // walk that started next to a corner closes there instead of
+        // running on into the neighbouring outline.
+        const Step next = NextStep(ax, ay, bx, by, d, ca, cb);
         const unsigned back = kTraceVisitedBit[(d + 2) % 4];
-        if (straight) {
-            if (GetVisitedEdges(nax, nay) & kTraceVisitedBit[(d + 1) % 4])
+        if (next.turn == Turn::Straight) {
+            if (GetVisitedEdges(next.nax, next.nay) & kTraceVisitedBit[(d + 1) % 4])
                 return;
-            ax = nax;
-            ay = nay;
-            bx = nbx;
-            by = nby;
-        } else if (towardB) {
-            if (GetVisitedEdges(nbx, nby) & back)
+            ax = next.nax;
+            ay = next.nay;
+            bx = next.nbx;
+            by = next.nby;
+        } else if (next.turn == Turn::TowardB) {
+            if (GetVisitedEdges(next.nbx, next.nby) & back)
                 return;
-            ax = nbx;
-            ay = nby;
+            ax = next.nbx;
+            ay = next.nby;
             d = (d + 1) % 4;
-        } else if (towardA) {
-            if (GetVisitedEdges(nax, nay) & back)
+        } else if (next.turn == Turn::TowardA) {
+            if (GetVisitedEdges(next.nax, next.nay) & back)
                 return;
-            bx = nax;
-            by = nay;
+            bx = next.nax;
+            by = next.nay;
             d = (d + 3) % 4;
         } else {
             return;

@@ -67,6 +67,16 @@ private:
     // then the others newest first).
     size_t WalkOneBit(int32_t ax, int32_t ay, int32_t bx, int32_t by, bool record, UT_Point2f* placed,
                       size_t count);
+    // Where a walk along the cracks goes from the crack between a (class
+    // ca) and b (class cb), heading d: on straight, turning about a (b
+    // moves to the pixel ahead of a) or about b, or nowhere. The pixels
+    // ahead of a and b come with the answer.
+    enum class Turn { Straight, TowardB, TowardA, End };
+    struct Step {
+        Turn turn;
+        int32_t nax, nay, nbx, nby;
+    };
+    Step NextStep(int32_t ax, int32_t ay, int32_t bx, int32_t by, int d, int ca, int cb) const;
     void MarkEdge(int32_t x, int32_t y, int dir);
     // The one-bit instance's record of walked cracks below the pixels of
     // rows not yet scanned.

@@ -67,20 +67,6 @@ const char* const kReshapeImages[Spline1DEditor::kReshapeItems][2] = {
 bool IsScaleCurve(int32_t type) { return type == kEditVerticalScale || type == kEditHorizontalScale; }
 bool IsAngleCurve(int32_t type) { return type == kEditRotation || type == kEditFieldOfView; }
 
-// Four decimals at most and no exponent, so that the fields' validators
-// accept every number they show.
-QString EditorFieldNumber(double value)
-{
-    QString text = QLocale::c().toString(value, 'f', 4);
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
-    }
-    return text == "-0" ? QStringLiteral("0") : text;
-}
-
 double EditorFieldValue(const QLineEdit* field)
 {
     bool ok = false;
@@ -249,7 +235,7 @@ void Spline1DEditor::updateValues()
     const int n = m_view->pointNumber();
     m_funcX->setText(QString::number(std::lround(s.x()) + m_startFrame + 1));
     const double value = m_adapter ? SplineEditor_evaluate(m_adapter, float(s.x())) : 0.0;
-    m_funcY->setText(EditorFieldNumber(value * m_unitFactor));
+    m_funcY->setText(fieldNumber(value * m_unitFactor));
     setControl(m_funcY, n != -1 && m_adapter);
     const int count = m_adapter ? SplineEditor_getKeyCount(m_adapter) : 0;
     m_addPoint->setEnabled(n == -1 && m_adapter);
@@ -277,8 +263,8 @@ void Spline1DEditor::updateControlValues(int n)
         // Both the length and the angle see the handle as drawn, in display
         // units, so that typing back what is shown leaves the handle put.
         const double dyShown = double(dy) * m_unitFactor;
-        length->setText(EditorFieldNumber(std::hypot(double(dx), dyShown)));
-        angle->setText(EditorFieldNumber(-std::atan2(dyShown, double(dx)) * 180 / M_PI));
+        length->setText(fieldNumber(std::hypot(double(dx), dyShown)));
+        angle->setText(fieldNumber(-std::atan2(dyShown, double(dx)) * 180 / M_PI));
     };
     show(m_leftHandle, m_leftAngle, handles && n > 0 && n < count, true);
     show(m_rightHandle, m_rightAngle, handles && n > -1 && n < count - 1, false);
@@ -296,7 +282,7 @@ void Spline1DEditor::moveKeyPointTo(float value)
     const float x = SplineEditor_setKeyValue(m_adapter, n, &v);
     updateFunctionForPoint(n);
     m_view->setSelection(x, v);
-    m_funcY->setText(EditorFieldNumber(double(v) * m_unitFactor));
+    m_funcY->setText(fieldNumber(double(v) * m_unitFactor));
     m_funcY->setModified(false);
     updateControlValues(n);
 }
@@ -441,7 +427,7 @@ void Spline1DEditor::onReshape(QAction* item)
     updateFunctionForPoint(n);
     const float value = SplineEditor_evaluate(m_adapter, x);
     m_view->setSelection(x, value);
-    m_funcY->setText(EditorFieldNumber(double(value) * m_unitFactor));
+    m_funcY->setText(fieldNumber(double(value) * m_unitFactor));
     updateControlValues(n);
 }
 

@@ -39,18 +39,6 @@ constexpr int32_t kEditPivotPath = 6;
 // Typed and dragged positions beyond this many shown units are slips.
 constexpr double kPositionLimit = 32000;
 
-QString PathFieldNumber(double value)
-{
-    QString text = QLocale::c().toString(value, 'f', 4);
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
-    }
-    return text == "-0" ? QStringLiteral("0") : text;
-}
-
 CAnimationSetObj* PathEditedAnimationSet()
 {
     CCorvaneDoc* document = CCorvaneApp_currentDocument();
@@ -217,7 +205,7 @@ void Spline3DEditor::updateValues()
     const int count = m_adapter ? SplineEditor_getKeyCount(m_adapter) : 0;
     m_funcX->setText(QString::number(std::lround(s.x()) + m_startFrame + 1));
     const double value = m_adapter ? SplineEditor_evaluate(m_adapter, float(s.x())) : 0.0;
-    m_funcY->setText(PathFieldNumber((value + m_pegOffset) * m_unitFactor));
+    m_funcY->setText(fieldNumber((value + m_pegOffset) * m_unitFactor));
     setControl(m_funcY, n != -1 && m_adapter);
     m_addPoint->setEnabled(n == -1 && m_adapter);
     m_removePoint->setEnabled(n > 0 && n < count - 1);
@@ -251,7 +239,7 @@ void Spline3DEditor::moveKeyPointTo(float value)
     const double x = 2 * n < path.count() ? path.at(2 * n).endPoint().x() : m_view->selection().x();
     m_view->setSelection(float(x), v);
     m_funcX->setText(QString::number(std::lround(x) + m_startFrame + 1));
-    m_funcY->setText(PathFieldNumber((double(v) + m_pegOffset) * m_unitFactor));
+    m_funcY->setText(fieldNumber((double(v) + m_pegOffset) * m_unitFactor));
     m_funcY->setModified(false);
 }
 
@@ -272,7 +260,7 @@ void Spline3DEditor::onMoveKeyPoint()
     // The field shows four decimals: the number it showed, typed back, is
     // the key's own value and must not move it by the rounding.
     if (std::fabs(typed - shown) < 0.5e-4) {
-        m_funcY->setText(PathFieldNumber(shown));
+        m_funcY->setText(fieldNumber(shown));
         m_funcY->setModified(false);
         return;
     }

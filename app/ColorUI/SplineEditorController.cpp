@@ -222,3 +222,15 @@ void SplineEditorController::showFromStart()
     QWidget::setTabOrder(m_funcX, m_view);
     m_view->setFocus();
 }
+
+QString SplineEditorController::fieldNumber(double value)
+{
+    QString text = QLocale::c().toString(value, 'f', 4);
+    if (text.contains('.')) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    return text == "-0" ? QStringLiteral("0") : text;
+}

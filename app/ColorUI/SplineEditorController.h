@@ -88,6 +88,9 @@ protected:
     // The end of an editor's preparation: the curve shown from its start
     // frame, selected there, the keyboard in the view.
     void showFromStart();
+    // A value as the fields show it: four decimals at most and no exponent,
+    // so that the fields' validators accept every number they show.
+    static QString fieldNumber(double value);
 
     EditorView* m_view;
     QLabel* m_title;
