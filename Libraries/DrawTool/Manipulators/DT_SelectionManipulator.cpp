@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -111,33 +112,46 @@ GR_ManipulableObj* DT_SelectionManipulator::PickAt(const POINT& point, const CGr
                                                    DT_CurrentDrawingAccess* drawingAccess,
                                                    const DT_DrawingSelection* selection)
 {
-    CGraphicOps ops = view;
-    if (!ops.AreMatricesValid())
-        ops.UpdateViewMatrices();
+    // A copy of the view only when its matrices need bringing up to date.
+    std::optional<CGraphicOps> updated;
+    if (!view.AreMatricesValid()) {
+        updated.emplace(view);
+        updated->UpdateViewMatrices();
+    }
+    const CGraphicOps& ops = updated ? *updated : view;
     double distance = 0.0;
     if (GR_ManipulableObj* handle = PickHandle(ops, GR_Point2d(point.x, point.y), selection, distance))
         return handle;
     std::vector<HandleSquare> squares;
     GetHandleSquares(ops, selection, squares);
     DT_PixelPick pick(ops, point, int32_t(kPickRadius));
-    if (GR_VectorDrawingObj* drawing = drawingAccess ? drawingAccess->GetDrawing() : nullptr) {
-        drawingAccess->UpdateSpatialIndex();
-        pick.Collect(*drawing, drawingAccess->GetSpatialIndex());
-    }
+    // The handles are drawn over the drawing, the later over the earlier:
+    // the first pixel of the search that shows one, and which.
     const HandleSquare* handle = nullptr;
-    DT_PixelPick::Hit hit;
-    pick.Search([&](int32_t x, int32_t y) {
-        // The handles are drawn over the drawing, the later over the earlier.
-        for (auto it = squares.rbegin(); it != squares.rend(); ++it) {
-            const RECT& r = it->pixels;
-            if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
-                handle = &*it;
-                return true;
+    int32_t handleRank = pick.PixelCount();
+    const int32_t radius = int32_t(kPickRadius);
+    for (auto it = squares.rbegin(); it != squares.rend(); ++it) {
+        const RECT& r = it->pixels;
+        for (int32_t y = std::max(r.top, point.y - radius); y <= std::min(r.bottom, point.y + radius); ++y)
+            for (int32_t x = std::max(r.left, point.x - radius); x <= std::min(r.right, point.x + radius); ++x) {
+                const int32_t rank = pick.Rank(x, y);
+                if (rank >= 0 && rank < handleRank) {
+                    handleRank = rank;
+                    handle = &*it;
+                }
             }
+    }
+    DT_PixelPick::Hit hit;
+    if (handleRank > 0) {
+        if (GR_VectorDrawingObj* drawing = drawingAccess ? drawingAccess->GetDrawing() : nullptr) {
+            drawingAccess->UpdateSpatialIndex();
+            pick.Collect(*drawing, drawingAccess->GetSpatialIndex());
         }
-        hit = pick.ObjectAt(x, y);
-        return hit.Found();
-    });
+        // What the drawing shows before the handle's pixel.
+        hit = pick.FirstBefore(handleRank);
+    }
+    if (hit.Found())
+        handle = nullptr;
     if (handle)
         return KeepPicked(MakeHandle(handle->index));
     if (hit.stroke)

@@ -87,7 +87,39 @@ bool DT_PixelPickInside(const GR_Box2d& box, const GR_Point2d& p)
     return !box.empty && p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
 }
 
+// The pixels from `lo` to `hi` along one axis whose centres a closed box
+// side may hold, within `first` to `last`; false when none. Beyond the
+// window and not-a-number sides hold none.
+bool DT_PixelPickSpan(double lo, double hi, int32_t first, int32_t last, int32_t& from, int32_t& to)
+{
+    if (!(lo <= hi) || !(hi >= double(first)) || !(lo <= double(last) + 1.0))
+        return false;
+    from = std::max(first, int32_t(std::floor(std::max(lo, double(first))) - 1.0));
+    to = std::min(last, int32_t(std::ceil(std::min(hi, double(last) + 1.0))));
+    return from <= to;
+}
+
 } // namespace
+
+template <typename Visit>
+bool DT_PixelPick::Search(Visit&& visit) const
+{
+    // The picture of a pass ends at the view's edge; the search looks on
+    // beyond it, so that what lies half outside can be picked by its part
+    // outside as well.
+    const int32_t x = m_pointer.x, y = m_pointer.y;
+    if (visit(x, y))
+        return true;
+    for (int32_t d = 1; d <= m_radius; ++d) {
+        for (int32_t c = x - d; c <= x + d; ++c)
+            if (visit(c, y - d) || visit(c, y + d))
+                return true;
+        for (int32_t r = y - d + 1; r <= y + d - 1; ++r)
+            if (visit(x - d, r) || visit(x + d, r))
+                return true;
+    }
+    return false;
+}
 
 DT_PixelPick::DT_PixelPick(const CGraphicOps& ops, const POINT& pointer, int32_t radius)
     : m_ops(ops), m_pointer(pointer), m_radius(std::max(radius, 0))
@@ -107,6 +139,9 @@ DT_PixelPick::DT_PixelPick(const CGraphicOps& ops, const POINT& pointer, int32_t
     const double reach = near + kDT_PixelPickWidestPen;
     m_worldReach.AddPoint(GR_Point2d(m_worldWindow.minX - reach, m_worldWindow.minY - reach), 1);
     m_worldReach.AddPoint(GR_Point2d(m_worldWindow.maxX + reach, m_worldWindow.maxY + reach), 1);
+    m_deviceAround = m_deviceWindow;
+    m_deviceAround.AddPoint(GR_Point2d(m_deviceWindow.minX - 1.0, m_deviceWindow.minY - 1.0), 1);
+    m_deviceAround.AddPoint(GR_Point2d(m_deviceWindow.maxX + 1.0, m_deviceWindow.maxY + 1.0), 1);
 }
 
 GR_Point2d DT_PixelPick::SnappedDevice(const GR_Point2d& world) const
@@ -120,26 +155,40 @@ GR_Point2d DT_PixelPick::SnappedDevice(const GR_Point2d& world) const
 void DT_PixelPick::Collect(GR_VectorDrawingObj& drawing, const GR_GeometricHashTable* index)
 {
     m_layers.clear();
-    std::vector<GR_VectorStroke*> found;
-    if (index)
-        index->CollectInBox(m_worldReach, found);
-    // A drawing has a handful of layers: each takes its own strokes from
-    // the one list.
-    std::vector<GR_VectorStroke*> near;
-    for (size_t i = 0; i < drawing.GetLayerCount(); ++i) {
-        GR_Layer* layer = drawing.GetLayer(uint32_t(i));
-        if (!layer)
-            continue;
-        if (!index) {
-            CollectLayer(*layer, nullptr);
-            continue;
+    for (size_t i = 0; i < drawing.GetLayerCount(); ++i)
+        if (GR_Layer* layer = drawing.GetLayer(uint32_t(i))) {
+            m_layers.emplace_back();
+            m_layers.back().layer = layer;
         }
-        near.clear();
-        for (GR_VectorStroke* s : found)
-            if (s->layer == layer)
-                near.push_back(s);
-        CollectLayer(*layer, &near);
+    if (!index) {
+        for (LayerPart& part : m_layers)
+            for (GR_VectorStroke* s : part.layer->Strokes())
+                if (s->layer == part.layer && MayShow(*s))
+                    Consider(part, s);
+    } else {
+        std::vector<GR_VectorStroke*> found;
+        index->CollectInBox(m_worldReach, found);
+        // One walk over what the index gives: a drawing has a handful of
+        // layers, and the strokes of one tend to come together.
+        LayerPart* part = nullptr;
+        for (GR_VectorStroke* s : found) {
+            // Most strokes end here, before their layer is looked at.
+            if (!MayShow(*s))
+                continue;
+            if (!part || part->layer != s->layer) {
+                const auto it = std::find_if(m_layers.begin(), m_layers.end(),
+                                             [&](const LayerPart& p) { return p.layer == s->layer; });
+                if (it == m_layers.end())
+                    continue;
+                part = &*it;
+            }
+            Consider(*part, s);
+        }
     }
+    // Top first: the reverse of the order the renderer draws them in.
+    for (LayerPart& part : m_layers)
+        std::sort(part.lines.begin(), part.lines.end(),
+                  [](const Line& a, const Line& b) { return GR_LayerRendererCG::DrawsBefore(b.stroke, a.stroke); });
 }
 
 bool DT_PixelPick::Reaches(const GR_VectorStroke& stroke, double worldWidth) const
@@ -147,113 +196,176 @@ bool DT_PixelPick::Reaches(const GR_VectorStroke& stroke, double worldWidth) con
     return DT_PixelPickOverlaps(stroke.GetPointBounds(), m_worldNear, std::max(worldWidth, 0.0));
 }
 
-void DT_PixelPick::CollectLayer(GR_Layer& layer, const std::vector<GR_VectorStroke*>* candidates)
+bool DT_PixelPick::MayShow(const GR_VectorStroke& s) const
 {
-    LayerPart part;
-    part.layer = &layer;
-    // A boundary within a pixel of the window may split it between regions.
-    GR_Box2d around = m_deviceWindow;
-    around.AddPoint(GR_Point2d(m_deviceWindow.minX - 1.0, m_deviceWindow.minY - 1.0), 1);
-    around.AddPoint(GR_Point2d(m_deviceWindow.maxX + 1.0, m_deviceWindow.maxY + 1.0), 1);
-    const auto consider = [&](GR_VectorStroke* s) {
-        if (s->layer != &layer || s->GetPath().SegmentCount() == 0)
-            return;
-        const GR_LineStyle& style = s->data.lineStyle;
-        const bool drawn = DT_PixelPickDrawn(style, m_ops);
-        const bool bounds = s->data.leftColor || s->data.rightColor;
-        if (!drawn && !bounds)
-            return;
-        // Most strokes end here, before their points are mapped.
-        const bool wide = drawn && style.GetType() == GR_LineStyle::kColorAndWidth;
-        if (!Reaches(*s, wide ? double(style.GetWidth()) : 0.0))
-            return;
-        Line line;
-        line.stroke = s;
-        line.device = s->GetPath();
-        for (UT_Point2f& p : line.device.points) {
-            const GR_Point2d d = SnappedDevice(GR_Point2d(p.x, p.y));
-            p.x = float(d.x);
-            p.y = float(d.y);
-        }
-        const GR_Box2d box = line.device.GetBounds();
-        if (box.empty)
-            return;
-        if (bounds && part.uniform && box.Overlaps(around))
-            part.uniform = false;
-        if (!drawn)
-            return;
-        if (wide) {
-            // The renderer takes the pen's width on both sides of the path;
-            // the canvas makes it whole pixels.
-            const float width = 2.0f * style.GetWidth();
-            line.halfWidth = VS_CanvasObjBuilder::LineWidthInPixels(m_ops.GetWorldToDeviceMatrix(), width) / 2.0;
-        }
-        line.box = box;
-        line.box.AddPoint(GR_Point2d(box.minX - line.halfWidth, box.minY - line.halfWidth), 1);
-        line.box.AddPoint(GR_Point2d(box.maxX + line.halfWidth, box.maxY + line.halfWidth), 1);
-        if (line.box.Overlaps(m_deviceWindow))
-            part.lines.push_back(std::move(line));
-    };
-    if (candidates) {
-        for (GR_VectorStroke* s : *candidates)
-            consider(s);
-    } else {
-        for (GR_VectorStroke* s : layer.Strokes())
-            consider(s);
+    if (s.GetPath().SegmentCount() == 0)
+        return false;
+    const GR_LineStyle& style = s.data.lineStyle;
+    const bool drawn = DT_PixelPickDrawn(style, m_ops);
+    if (!drawn && !s.data.leftColor && !s.data.rightColor)
+        return false;
+    const bool wide = drawn && style.GetType() == GR_LineStyle::kColorAndWidth;
+    return Reaches(s, wide ? double(style.GetWidth()) : 0.0);
+}
+
+void DT_PixelPick::Consider(LayerPart& part, GR_VectorStroke* s) const
+{
+    const GR_LineStyle& style = s->data.lineStyle;
+    const bool drawn = DT_PixelPickDrawn(style, m_ops);
+    const bool bounds = s->data.leftColor || s->data.rightColor;
+    const bool wide = drawn && style.GetType() == GR_LineStyle::kColorAndWidth;
+    Line line;
+    line.stroke = s;
+    line.device = s->GetPath();
+    for (UT_Point2f& p : line.device.points) {
+        const GR_Point2d d = SnappedDevice(GR_Point2d(p.x, p.y));
+        p.x = float(d.x);
+        p.y = float(d.y);
     }
-    // Top first: the reverse of the order the renderer draws them in.
-    std::sort(part.lines.begin(), part.lines.end(),
-              [](const Line& a, const Line& b) { return GR_LayerRendererCG::DrawsBefore(b.stroke, a.stroke); });
-    m_layers.push_back(std::move(part));
+    const GR_Box2d box = line.device.GetBounds();
+    if (box.empty)
+        return;
+    if (bounds && part.uniform && box.Overlaps(m_deviceAround))
+        part.uniform = false;
+    if (!drawn)
+        return;
+    if (wide) {
+        // The renderer takes the pen's width on both sides of the path;
+        // the canvas makes it whole pixels.
+        const float width = 2.0f * style.GetWidth();
+        line.halfWidth = VS_CanvasObjBuilder::LineWidthInPixels(m_ops.GetWorldToDeviceMatrix(), width) / 2.0;
+    }
+    line.box = box;
+    line.box.AddPoint(GR_Point2d(box.minX - line.halfWidth, box.minY - line.halfWidth), 1);
+    line.box.AddPoint(GR_Point2d(box.maxX + line.halfWidth, box.maxY + line.halfWidth), 1);
+    if (line.box.Overlaps(m_deviceWindow))
+        part.lines.push_back(std::move(line));
+}
+
+void DT_PixelPick::FindRegions(const LayerPart& part) const
+{
+    part.regionsKnown = true;
+    if (part.uniform) {
+        part.pointerRegion =
+            part.layer->FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
+        part.anyFilled = part.pointerRegion && part.pointerRegion->GetFillColor();
+        return;
+    }
+    part.layer->ContourIndex().CollectInBox(m_worldWindow, part.regions);
+    // The region a pixel shows is one of these; when none is painted, no
+    // pixel of the window shows this layer's paint.
+    part.anyFilled = std::any_of(part.regions.begin(), part.regions.end(),
+                                 [](const GR_Contour* c) { return bool(c->GetFillColor()); });
 }
 
 GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) const
 {
-    // Looked up when a pixel first reaches the layer: a pick that stops in
-    // a higher layer never walks the regions of the lower ones.
-    if (!part.regionsKnown) {
-        part.regionsKnown = true;
-        if (part.uniform) {
-            part.pointerRegion =
-                part.layer->FindContourAt(m_ops.DeviceToWorld(GR_Point2d(m_pointer.x + 0.5, m_pointer.y + 0.5)));
-        } else {
-            part.layer->ContourIndex().CollectInBox(m_worldWindow, part.regions);
-        }
-    }
-    GR_Contour* face = part.pointerRegion;
-    if (!part.uniform) {
-        face = nullptr;
-        const GR_Point2d at = m_ops.DeviceToWorld(GR_Point2d(x + 0.5, y + 0.5));
-        // The innermost region holding the point, as the layer finds it.
-        for (auto it = part.regions.rbegin(); it != part.regions.rend() && !face; ++it)
-            if ((*it)->Contains(at, 1, nullptr))
-                face = *it;
-    }
-    return face && face->GetFillColor() ? face : nullptr;
+    if (part.uniform)
+        return part.anyFilled ? part.pointerRegion : nullptr;
+    const GR_Point2d at = m_ops.DeviceToWorld(GR_Point2d(x + 0.5, y + 0.5));
+    // The innermost region holding the point, as the layer finds it.
+    for (auto it = part.regions.rbegin(); it != part.regions.rend(); ++it)
+        if ((*it)->Contains(at, 1, nullptr))
+            return (*it)->GetFillColor() ? *it : nullptr;
+    return nullptr;
 }
 
-DT_PixelPick::Hit DT_PixelPick::ObjectAt(int32_t x, int32_t y) const
+int32_t DT_PixelPick::FirstCovered(const Line& line, int32_t limit) const
 {
-    const GR_Point2d centre(x + 0.5, y + 0.5);
-    for (auto part = m_layers.rbegin(); part != m_layers.rend(); ++part) {
-        for (const Line& line : part->lines) {
-            if (!DT_PixelPickInside(line.box, centre))
-                continue;
-            if (DT_PixelPickPathCovers(line.device, centre, line.halfWidth))
-                return Hit{part->layer, line.stroke, nullptr};
+    const int32_t px = m_pointer.x, py = m_pointer.y;
+    int32_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    if (!DT_PixelPickSpan(line.box.minX - 0.5, line.box.maxX - 0.5, px - m_radius, px + m_radius, x0, x1) ||
+        !DT_PixelPickSpan(line.box.minY - 0.5, line.box.maxY - 0.5, py - m_radius, py + m_radius, y0, y1))
+        return limit;
+    // The pixels that cross the box ring by ring, inner first, each ring
+    // in the order of the search: ranks only grow, so the first pixel
+    // covered is the answer, and one at `limit` ends the walk.
+    int32_t first = limit;
+    const auto stops = [&](int32_t x, int32_t y) {
+        const int32_t rank = Rank(x, y);
+        if (rank >= limit)
+            return true;
+        const GR_Point2d centre(x + 0.5, y + 0.5);
+        if (!DT_PixelPickInside(line.box, centre) || !DT_PixelPickPathCovers(line.device, centre, line.halfWidth))
+            return false;
+        first = rank;
+        return true;
+    };
+    const int32_t nearX = px < x0 ? x0 - px : (px > x1 ? px - x1 : 0);
+    const int32_t nearY = py < y0 ? y0 - py : (py > y1 ? py - y1 : 0);
+    const int32_t farthest = std::max({px - x0, x1 - px, py - y0, y1 - py});
+    for (int32_t d = std::max(nearX, nearY); d <= farthest; ++d) {
+        if (d == 0) {
+            if (stops(px, py))
+                return first;
+            continue;
         }
-        if (GR_Contour* region = RegionAt(*part, x, y))
-            return Hit{part->layer, nullptr, region};
+        const bool top = py - d >= y0, bottom = py + d <= y1;
+        if (top || bottom)
+            for (int32_t c = std::max(px - d, x0); c <= std::min(px + d, x1); ++c)
+                if ((top && stops(c, py - d)) || (bottom && stops(c, py + d)))
+                    return first;
+        const bool left = px - d >= x0, right = px + d <= x1;
+        if (left || right)
+            for (int32_t r = std::max(py - d + 1, y0); r <= std::min(py + d - 1, y1); ++r)
+                if ((left && stops(px - d, r)) || (right && stops(px + d, r)))
+                    return first;
     }
-    return Hit{};
+    return first;
 }
 
-DT_PixelPick::Hit DT_PixelPick::Pick() const
+int32_t DT_PixelPick::FirstPainted(const LayerPart& part, int32_t limit, GR_Contour*& region) const
 {
-    Hit hit;
+    // Looked up when the search first reaches the layer: a pick that stops
+    // in a higher layer never walks the regions of the lower ones.
+    region = nullptr;
+    if (limit <= 0)
+        return limit;
+    if (!part.regionsKnown)
+        FindRegions(part);
+    if (!part.anyFilled)
+        return limit;
+    if (part.uniform) {
+        // One region under every pixel: the pointer's comes first.
+        region = part.pointerRegion;
+        return 0;
+    }
+    int32_t rank = 0;
     Search([&](int32_t x, int32_t y) {
-        hit = ObjectAt(x, y);
-        return hit.Found();
+        if (rank >= limit)
+            return true;
+        region = RegionAt(part, x, y);
+        if (region)
+            return true;
+        ++rank;
+        return false;
     });
+    return region ? rank : limit;
+}
+
+DT_PixelPick::Hit DT_PixelPick::FirstBefore(int32_t limit) const
+{
+    // Objects from the top down, each taking the lead only at a pixel
+    // before the lead's: the one left is the top object at the first pixel
+    // that shows anything.
+    Hit hit;
+    int32_t best = std::min(limit, PixelCount());
+    for (auto part = m_layers.rbegin(); part != m_layers.rend() && best > 0; ++part) {
+        for (const Line& line : part->lines) {
+            if (best == 0)
+                return hit;
+            const int32_t rank = FirstCovered(line, best);
+            if (rank < best) {
+                best = rank;
+                hit = Hit{part->layer, line.stroke, nullptr};
+            }
+        }
+        GR_Contour* region = nullptr;
+        const int32_t rank = FirstPainted(*part, best, region);
+        if (region && rank < best) {
+            best = rank;
+            hit = Hit{part->layer, nullptr, region};
+        }
+    }
     return hit;
 }
