@@ -171,15 +171,15 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
             return;
         for (int64_t r = r0; r <= r1; ++r) {
             for (int64_t c = c0; c <= c1; ++c) {
-                std::unique_ptr<StrokeSet>& cell = m_cells[size_t(r * m_columns + c)];
+                std::unique_ptr<Cell>& cell = m_cells[size_t(r * m_columns + c)];
                 if (erase) {
                     if (cell)
-                        cell->erase(stroke);
+                        EraseFromCell(*cell, stroke);
                     continue;
                 }
                 if (!cell)
-                    cell = std::make_unique<StrokeSet>();
-                cell->insert(stroke);
+                    cell = std::make_unique<Cell>();
+                EnterCell(*cell, stroke);
             }
         }
         return;
@@ -195,14 +195,30 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
     for (int64_t r = r0; r <= r1; ++r) {
         for (int64_t c = c0; c <= c1; ++c) {
             if (!erase) {
-                cells[CoarseKey(c, r)].insert(stroke);
+                EnterCell(cells[CoarseKey(c, r)], stroke);
                 continue;
             }
             const auto it = cells.find(CoarseKey(c, r));
-            if (it != cells.end() && it->second.erase(stroke) && it->second.empty())
+            if (it != cells.end() && EraseFromCell(it->second, stroke) && it->second.empty())
                 cells.erase(it);
         }
     }
+}
+
+void GR_GeometricHashTable::EnterCell(Cell& cell, GR_VectorStroke* stroke)
+{
+    const auto at = std::lower_bound(cell.begin(), cell.end(), stroke);
+    if (at == cell.end() || *at != stroke)
+        cell.insert(at, stroke);
+}
+
+bool GR_GeometricHashTable::EraseFromCell(Cell& cell, GR_VectorStroke* stroke)
+{
+    const auto at = std::lower_bound(cell.begin(), cell.end(), stroke);
+    if (at == cell.end() || *at != stroke)
+        return false;
+    cell.erase(at);
+    return true;
 }
 
 template <typename Add>
@@ -215,7 +231,7 @@ void GR_GeometricHashTable::VisitBox(const GR_Box2d& requested, Add&& add) const
     if (CellRange(box, false, c0, r0, c1, r1)) {
         for (int64_t r = r0; r <= r1; ++r) {
             for (int64_t c = c0; c <= c1; ++c) {
-                if (const StrokeSet* cell = m_cells[size_t(r * m_columns + c)].get())
+                if (const Cell* cell = m_cells[size_t(r * m_columns + c)].get())
                     add(*cell);
             }
         }
@@ -248,7 +264,7 @@ void GR_GeometricHashTable::VisitBox(const GR_Box2d& requested, Add&& add) const
 
 void GR_GeometricHashTable::CollectBox(const GR_Box2d& box, StrokeSet& out) const
 {
-    VisitBox(box, [&](const StrokeSet& cell) { out.insert(cell.begin(), cell.end()); });
+    VisitBox(box, [&](const Cell& cell) { out.insert(cell.begin(), cell.end()); });
 }
 
 void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
@@ -271,7 +287,7 @@ void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
             return;
         if (uint64_t(m_columns) * uint64_t(m_rows) * 2 > kMaxCells)
             return;
-        std::vector<std::unique_ptr<StrokeSet>> old = std::move(m_cells);
+        std::vector<std::unique_ptr<Cell>> old = std::move(m_cells);
         m_cells.clear();
         const int32_t oldColumns = m_columns;
         const int32_t oldRows = m_rows;
@@ -330,7 +346,7 @@ void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) co
 void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const
 {
     const size_t first = out.size();
-    VisitBox(box, [&](const StrokeSet& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
+    VisitBox(box, [&](const Cell& cell) { out.insert(out.end(), cell.begin(), cell.end()); });
     std::sort(out.begin() + long(first), out.end());
     out.erase(std::unique(out.begin() + long(first), out.end()), out.end());
 }

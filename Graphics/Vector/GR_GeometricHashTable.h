@@ -26,6 +26,9 @@ class GR_GeometricHashTable {
 public:
     using StrokeSet = std::set<GR_VectorStroke*>;
     using CellSet = std::set<uint32_t>;
+    // The strokes of one cell, each once, in address order: a flat list, as
+    // every pointer move walks a few of them.
+    using Cell = std::vector<GR_VectorStroke*>;
 
     // Coordinates beyond this are treated as this far out, so that a stray
     // huge or non-finite coordinate neither grows anything without end nor
@@ -65,10 +68,10 @@ public:
     double GetCellWidth() const { return m_cellWidth; }
     double GetCellHeight() const { return m_cellHeight; }
     // The strokes of one cell, or null while none was entered there.
-    const StrokeSet* GetCell(uint32_t index) const { return index < m_cells.size() ? m_cells[index].get() : nullptr; }
+    const Cell* GetCell(uint32_t index) const { return index < m_cells.size() ? m_cells[index].get() : nullptr; }
 
 private:
-    using CoarseLevel = std::unordered_map<uint64_t, StrokeSet>;
+    using CoarseLevel = std::unordered_map<uint64_t, Cell>;
 
     // intoBorder: a range wholly beyond the grid (only once growth is
     // capped) still lands in the nearest border cells, so strokes are
@@ -86,13 +89,16 @@ private:
     static uint64_t CoarseKey(int64_t c, int64_t r);
     // Enters (or with erase, removes) the stroke at every cell of one box.
     void EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase);
+    static void EnterCell(Cell& cell, GR_VectorStroke* stroke);
+    // Whether the cell held the stroke before it was taken out.
+    static bool EraseFromCell(Cell& cell, GR_VectorStroke* stroke);
     void CollectBox(const GR_Box2d& box, StrokeSet& out) const;
     // Calls add(cell) for every cell set the box reaches; a stroke may come
     // from several.
     template <typename Add>
     void VisitBox(const GR_Box2d& box, Add&& add) const;
 
-    std::vector<std::unique_ptr<StrokeSet>> m_cells;
+    std::vector<std::unique_ptr<Cell>> m_cells;
     GR_Box2d m_grid;
     int32_t m_rows = 0;
     int32_t m_columns = 0;
