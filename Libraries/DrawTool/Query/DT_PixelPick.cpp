@@ -252,10 +252,29 @@ void DT_PixelPick::FindRegions(const LayerPart& part) const
         return;
     }
     part.layer->ContourIndex().CollectInBox(m_worldWindow, part.regions);
-    // The region a pixel shows is one of these; when none is painted, no
-    // pixel of the window shows this layer's paint.
-    part.anyFilled = std::any_of(part.regions.begin(), part.regions.end(),
-                                 [](const GR_Contour* c) { return bool(c->GetFillColor()); });
+    // The region a pixel shows is one of these, and paint shows only within
+    // the box of a painted one: the boxes in device pixels, a pixel wider
+    // on every side than rounding could move them.
+    for (const GR_Contour* c : part.regions) {
+        if (!c->GetFillColor() || c->bounds.empty)
+            continue;
+        part.anyFilled = true;
+        const GR_Box2d& b = c->bounds;
+        for (const GR_Point2d& corner : {GR_Point2d(b.minX, b.minY), GR_Point2d(b.maxX, b.minY),
+                                         GR_Point2d(b.minX, b.maxY), GR_Point2d(b.maxX, b.maxY)}) {
+            const GR_Point2d d = m_ops.WorldToDevice(corner);
+            // A box too large to map may cover any pixel.
+            if (std::isfinite(d.x) && std::isfinite(d.y))
+                part.paintedPixels.AddPoint(d, 1);
+            else
+                part.paintedPixels.AddBox(m_deviceWindow);
+        }
+    }
+    if (part.anyFilled) {
+        const GR_Box2d b = part.paintedPixels;
+        part.paintedPixels.AddPoint(GR_Point2d(b.minX - 1.0, b.minY - 1.0), 1);
+        part.paintedPixels.AddPoint(GR_Point2d(b.maxX + 1.0, b.maxY + 1.0), 1);
+    }
 }
 
 GR_Contour* DT_PixelPick::RegionAt(const LayerPart& part, int32_t x, int32_t y) const
@@ -334,6 +353,10 @@ int32_t DT_PixelPick::FirstPainted(const LayerPart& part, int32_t limit, GR_Cont
     Search([&](int32_t x, int32_t y) {
         if (rank >= limit)
             return true;
+        if (!DT_PixelPickInside(part.paintedPixels, GR_Point2d(x + 0.5, y + 0.5))) {
+            ++rank;
+            return false;
+        }
         region = RegionAt(part, x, y);
         if (region)
             return true;

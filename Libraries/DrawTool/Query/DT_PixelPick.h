@@ -79,6 +79,8 @@ private:
         mutable bool anyFilled = false;
         mutable GR_Contour* pointerRegion = nullptr;
         mutable std::vector<GR_Contour*> regions;
+        // Where the painted ones among them may show, in device pixels.
+        mutable GR_Box2d paintedPixels;
     };
 
     // Whether the pass draws the stroke, or it bounds a region, near
