@@ -6,9 +6,9 @@
 # through the panel, the context menu's items for a root, a catalog and a
 # file, and the properties dialog; the project saved. The second: the
 # project opened again, a catalog made in its own root, the project closed
-# from the File menu while the browser shows that catalog, then clicks, a
-# resize and tool tips in the browser. Sourced by EndToEndTemplatesTests.cpp
-# with:
+# from the File menu while the browser shows that catalog (the window goes
+# with the project), and opened once more: then clicks, a resize and a tool
+# tip in the browser. Sourced by EndToEndTemplatesTests.cpp with:
 #   $Q    the program      $OUT  where screenshots and records go
 # The title of the window names the selection's path: it is recorded after
 # each step as "<step> <path>". Bells the program rings are counted.
@@ -79,6 +79,15 @@ walks() {
   click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
   click 2 "$(rowof "$LIBRARY/Walks" "$1")"
 }
+# editmenu <name>: the Edit menu of the drawing window as $OUT/<name>.ppm.
+editmenu() {
+  focus "$D"
+  xdotool mousemove --window "$D" 50 10 click 1
+  _e=$(popup) || fail 94
+  xdotool mousemove --window "$D" 400 400; sleep 0.3
+  capture "$_e" "$OUT/$1.ppm"
+  xdotool key Escape; nopopup
+}
 # windowmenu: Window > Templates from the drawing window $D, chosen with
 # the mouse (the menu's seventh row, after two lines).
 windowmenu() {
@@ -90,8 +99,8 @@ windowmenu() {
   xdotool click 1
   nopopup
 }
-# templates: the window from the menu; sets $T, placed clear of the drawing tools and
-# 804 wide. A window already shown is hidden by the menu first.
+# templates: the window from the menu; sets $T, placed clear of the drawing
+# tools and 804 wide. A window already shown is hidden by the menu first.
 templates() {
   if xdotool search --onlyvisible --name '^Templates( - .*)?$' >/dev/null 2>&1; then
     record shown yes
@@ -112,7 +121,7 @@ step opened
 
 # Column 0: the project's root, then the global one. The global root
 # pressed: nothing yet; released: its column opens.
-xdotool mousemove --window "$T" "$(cellx 0)" "$(celly 1)" mousedown 1; sleep 0.5
+xdotool mousemove --window "$T" "$(cellx 0)" "$(celly "$ROOT")" mousedown 1; sleep 0.5
 step pressed
 xdotool mouseup 1
 at Global
@@ -132,15 +141,6 @@ click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
 click 2 "$WALK"; at Global/Walks/Run.zvx
 step renamed
 
-# editmenu <name>: the Edit menu of the drawing window as $OUT/<name>.ppm.
-editmenu() {
-  focus "$D"
-  xdotool mousemove --window "$D" 50 10 click 1
-  _e=$(popup) || fail 94
-  xdotool mousemove --window "$D" 400 400; sleep 0.3
-  capture "$_e" "$OUT/$1.ppm"
-  xdotool key Escape; nopopup
-}
 # The Edit menu names the rename; one undo takes it back (the entry's old
 # name chosen again), a redo does it again.
 editmenu editmenu-renamed
@@ -167,7 +167,6 @@ key Page_Down
 key Page_Down
 key Down
 key Page_Up
-shot "$T" keys-before-end
 key End
 shot "$T" keys-end
 key Home
@@ -188,14 +187,13 @@ click 2 "$(rowof "$LIBRARY/Walks" picture.jpg)"; at Global/Walks/picture.jpg
 xdotool mousemove --window "$T" 790 540
 shot "$T" roots
 
-# The context menu's items for a root, a catalog and a file.
-for _v in root:0:1 catalog:1:$(rowof "$LIBRARY" Walks) file:2:$(rowof "$LIBRARY/Walks" picture.jpg); do
-  IFS=: read -r _name _column _row <<VALIDATE
-$_v
-VALIDATE
-  menu "$_column" "$_row"
+# The context menu's items for a root, a catalog and a file, each menu
+# shot with the pointer off it.
+for _v in "root 0 $ROOT" "catalog 1 $(rowof "$LIBRARY" Walks)" "file 2 $(rowof "$LIBRARY/Walks" picture.jpg)"; do
+  set -- $_v
+  menu "$2" "$3"
   xdotool mousemove --window "$T" 790 540; sleep 0.3
-  capture "$M" "$OUT/menu-$_name.ppm"
+  capture "$M" "$OUT/menu-$1.ppm"
   xdotool key Escape; nopopup
 done
 
@@ -209,11 +207,13 @@ xdotool type '"leaf.jpg" "bell.wav" "broken.zvx"'; xdotool key Return
 gone Import || fail 92
 # Each message the import shows, closed with its button.
 ALERTS=0
-while A=$(dialog 5); do
+_wait=5
+while A=$(dialog "$_wait"); do
   ALERTS=$((ALERTS + 1))
   record "alert$ALERTS" "$(xdotool getwindowname "$A")"
   shot "$A" "alert$ALERTS"
   xdotool key Return; sleep 0.5
+  _wait=2
 done
 record alerts "$ALERTS"
 # The next panel opens where the first file was: a name alone finds it.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,32 +176,11 @@ constexpr int kBrowserTop = 20;
 constexpr int kColumn = 160;
 constexpr int kRow = 18;
 
-TEST(EndToEndTemplates, BrowseRenameKeysImportPropertiesAndTheProjectsClose)
+// The key table, from Frames opened with nothing chosen in it: each key's
+// record is "<keys> <bells rung> <path in the title>". The catalog lists
+// its files in the file system's order.
+void ExpectKeyTable(std::map<std::string, std::string>& records, const std::vector<std::string>& frames)
 {
-    if (!EndToEndSession::HaveTools())
-        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
-    EndToEndSession home;
-    WriteGlobalFolder(home / "Library");
-    WriteImports(home / "Outside");
-    ChooseGlobalFolder(home / "config", home / "Library");
-    const std::vector<std::string> frames = Names(home / "Library/Frames", false);
-    const std::vector<std::string> walks = Names(home / "Library/Walks", false);
-    ASSERT_EQ(home.RunTestScript("EndToEndTemplates.sh"), 0);
-    auto records = home.Records();
-
-    // The window opens on its roots; the press selects nothing, the release
-    // opens the catalog.
-    EXPECT_EQ(records["opened"], "");
-    EXPECT_EQ(records["pressed"], "");
-    EXPECT_EQ(records["released"], "Global");
-    // The second click renamed the template; undone and done again in one
-    // step each.
-    EXPECT_EQ(records["renamed"], "Global/Walks/Run.zvx");
-    EXPECT_EQ(records["undone"], "Global/Walks/walk.zvx");
-    EXPECT_EQ(records["redone"], "Global/Walks/Run.zvx");
-
-    // The key table, from Frames opened with nothing chosen in it. The
-    // catalog lists its files in the file system's order.
     const bool hearsBells = std::system("command -v xkbevd >/dev/null") == 0;
     const std::string in = "Global/Frames/";
     struct Row {
@@ -230,22 +210,25 @@ TEST(EndToEndTemplates, BrowseRenameKeysImportPropertiesAndTheProjectsClose)
         else
             EXPECT_EQ(record.substr(record.rfind(' ')), expected.substr(expected.rfind(' '))) << "key " << number;
     }
-    // End and Home scroll the column of the selection, which stays.
-    const EndToEndImage end = EndToEndImage::Read(home / "keys-end.ppm");
-    const EndToEndImage top = EndToEndImage::Read(home / "keys-home.ppm");
-    ASSERT_GT(end.width, 3 * kColumn);
-    EXPECT_NE(Crop(end, 2 * kColumn, kBrowserTop, kColumn - 20, 300), Crop(top, 2 * kColumn, kBrowserTop, kColumn - 20, 300));
+}
 
-    // The Edit menu: after the rename its Undo item is enabled ("Undo
-    // Rename") and Redo is not; one undo leaves nothing to undo; the redo
-    // names the same step again.
+// The Edit menu: after the rename its Undo item is enabled ("Undo Rename")
+// and Redo is not; one undo leaves nothing to undo; the redo names the same
+// step again.
+void ExpectOneRenameInTheEditMenu(const EndToEndSession& home)
+{
     const EndToEndImage renamedMenu = EndToEndImage::Read(home / "editmenu-renamed.ppm");
     const EndToEndImage undoneMenu = EndToEndImage::Read(home / "editmenu-undone.ppm");
     const EndToEndImage redoneMenu = EndToEndImage::Read(home / "editmenu-redone.ppm");
     EXPECT_EQ(MenuItemsEnabled(renamedMenu).substr(0, 2), "1-");
     EXPECT_EQ(MenuItemsEnabled(undoneMenu).substr(0, 2), "-1");
     EXPECT_EQ(Crop(renamedMenu, 0, 0, renamedMenu.width, 22), Crop(redoneMenu, 0, 0, redoneMenu.width, 22));
+}
 
+// The browser's pictures: a file's information rows, both roots with a
+// thumbnail, and a column scrolled by End and Home.
+void ExpectBrowserPictures(const EndToEndSession& home)
+{
     // A file shows its two information rows: the thumbnail, then the
     // properties text below its 138 points.
     const EndToEndImage file = EndToEndImage::Read(home / "file.ppm");
@@ -266,23 +249,29 @@ TEST(EndToEndTemplates, BrowseRenameKeysImportPropertiesAndTheProjectsClose)
     EXPECT_EQ(thumbnail.bottom - thumbnail.top + 1, 128);
     EXPECT_GT(thumbnail.count, 128 * 128 * 9 / 10);
 
-    // The context menu's items as the selection allows: Rename, Delete, New
-    // Catalog, Properties, then the five imports.
+    // End and Home scroll the column of the selection, which stays.
+    const EndToEndImage end = EndToEndImage::Read(home / "keys-end.ppm");
+    const EndToEndImage top = EndToEndImage::Read(home / "keys-home.ppm");
+    ASSERT_GT(end.width, 3 * kColumn);
+    EXPECT_NE(Crop(end, 2 * kColumn, kBrowserTop, kColumn - 20, 300),
+              Crop(top, 2 * kColumn, kBrowserTop, kColumn - 20, 300));
+}
+
+// The context menu's items as the selection allows: Rename, Delete, New
+// Catalog, Properties, then the five imports.
+void ExpectContextMenus(const EndToEndSession& home)
+{
     EXPECT_EQ(MenuItemsEnabled(EndToEndImage::Read(home / "menu-root.ppm")), "--1111111");
     EXPECT_EQ(MenuItemsEnabled(EndToEndImage::Read(home / "menu-catalog.ppm")), "111111111");
     EXPECT_EQ(MenuItemsEnabled(EndToEndImage::Read(home / "menu-file.ppm")), "11-1-----");
+}
 
-    // The import: one message, for the damaged template; the next panel
-    // opened in the folder of the first file, where a name alone found
-    // other.jpg.
-    EXPECT_EQ(records["alerts"], "1");
-    EXPECT_EQ(records["alert1"], "Import Error");
-    EXPECT_EQ(records.count("again"), 0u) << "the second panel did not find other.jpg";
-
-    // The properties dialog's levels: the vector level, then the sound
-    // level indented one step and its 15 frames, whether written as runs of
-    // 10 and 5 or as one run, or with a depth word of 2,000,000,000; the
-    // same levels at one depth look otherwise. A catalog lists no levels.
+// The properties dialog's levels: the vector level, then the sound level
+// indented one step and its 15 frames, whether written as runs of 10 and 5
+// or as one run, or with a depth word of 2,000,000,000; the same levels at
+// one depth look otherwise. A catalog lists no levels.
+void ExpectPropertiesLevels(const EndToEndSession& home)
+{
     const auto levels = [&home](const char* name) {
         return Crop(EndToEndImage::Read(home / ("properties-" + std::string(name) + ".ppm")), 12, 199, 455, 58);
     };
@@ -293,11 +282,49 @@ TEST(EndToEndTemplates, BrowseRenameKeysImportPropertiesAndTheProjectsClose)
     EXPECT_NE(levels("flat"), walk);
     const EndToEndImage catalog = EndToEndImage::Read(home / "properties-catalog.ppm");
     EXPECT_EQ(DarkPixels(catalog, 12, 199, 467, 400), 0);
+}
 
-    // The second start: the rename was saved with the project; a catalog
-    // made in the project's root; the project's close hid the window and
-    // the dialog, and the program lived on; opened again, the window shows
-    // the project's tree anew, and takes clicks, a resize and a tool tip.
+TEST(EndToEndTemplates, BrowseRenameKeysImportPropertiesAndTheProjectsClose)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    WriteGlobalFolder(home / "Library");
+    WriteImports(home / "Outside");
+    ChooseGlobalFolder(home / "config", home / "Library");
+    const std::vector<std::string> frames = Names(home / "Library/Frames", false);
+    ASSERT_EQ(home.RunTestScript("EndToEndTemplates.sh"), 0);
+    auto records = home.Records();
+
+    // The window opens on its roots; the press selects nothing, the release
+    // opens the catalog.
+    EXPECT_EQ(records["opened"], "");
+    EXPECT_EQ(records["pressed"], "");
+    EXPECT_EQ(records["released"], "Global");
+    // The second click renamed the template; undone and done again in one
+    // step each.
+    EXPECT_EQ(records["renamed"], "Global/Walks/Run.zvx");
+    EXPECT_EQ(records["undone"], "Global/Walks/walk.zvx");
+    EXPECT_EQ(records["redone"], "Global/Walks/Run.zvx");
+    ExpectOneRenameInTheEditMenu(home);
+    ExpectKeyTable(records, frames);
+    ExpectBrowserPictures(home);
+    ExpectContextMenus(home);
+
+    // The import: one message, for the damaged template; the next panel
+    // opened in the folder of the first file, where a name alone found
+    // other.jpg.
+    EXPECT_EQ(records["alerts"], "1");
+    EXPECT_EQ(records["alert1"], "Import Error");
+    EXPECT_EQ(records.count("again"), 0u) << "the second panel did not find other.jpg";
+    ExpectPropertiesLevels(home);
+
+    // The second start: the window is shown again; the rename was saved
+    // with the project; a catalog made in the project's root; the project's
+    // close hid the window and the dialog, and the program lived on; opened
+    // again, the window shows the project's tree anew, and takes clicks, a
+    // resize and a tool tip.
+    EXPECT_EQ(records["reopened"], "yes") << "the window shown at the quit comes back with the project";
     EXPECT_EQ(records["kept"], "Global/Walks/Run.zvx");
     EXPECT_EQ(records["made"], "Local/Scenes");
     EXPECT_EQ(records["closed"], "alive");
