@@ -109,8 +109,21 @@ templates() {
   fi
   windowmenu
   T=$(window Templates) || fail 92
+  place
+}
+# place: the window $T clear of the drawing tools, 804 wide, focused.
+place() {
   xdotool windowmove "$T" 60 0; xdotool windowsize "$T" 804 560; settle "$T"
   focus "$T"
+}
+# openproject: File > Open by its key from the start window $W, the
+# project typed in; sets $D, its drawing window.
+openproject() {
+  focus "$W"
+  xdotool key ctrl+o; window Open >/dev/null || fail 92
+  xdotool type "$OUT/Lib.zvpd"; xdotool key Return
+  D=$(window "Drawing - Lib.zvpd") || fail 92
+  settle "$D"; arranged "$D"
 }
 
 start
@@ -248,13 +261,10 @@ quit
 
 # The second start: the project opened again.
 start
-focus "$W"
-xdotool key ctrl+o; window Open >/dev/null || fail 92
-xdotool type "$OUT/Lib.zvpd"; xdotool key Return
-D=$(window "Drawing - Lib.zvpd") || fail 92
-settle "$D"; arranged "$D"
+openproject
 if T=$(xdotool search --onlyvisible --name '^Templates( - .*)?$' | head -1) && [ -n "$T" ]; then
   record reopened yes
+  place
 else
   record reopened no
   templates
@@ -294,13 +304,9 @@ kill -0 "$P" && record closed alive
 # The project opened again brings the window back, over the project's new
 # tree: then a click in the browser, a resize and a tool tip.
 W=$(window Quenlo) || fail 90
-focus "$W"
-xdotool key ctrl+o; window Open >/dev/null || fail 92
-xdotool type "$OUT/Lib.zvpd"; xdotool key Return
-D=$(window "Drawing - Lib.zvpd") || fail 92
-settle "$D"; arranged "$D"
+openproject
 T=$(window 'Templates( - .*)?') || fail 92
-focus "$T"
+place
 step returned
 click 0 0; at Local
 click 1 0; at Local/Scenes
