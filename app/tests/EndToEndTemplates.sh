@@ -21,12 +21,13 @@ windowmanager
 
 # The bells the program rings, one line each in $OUT/bells.
 printf 'Bell() shell "echo >> %s/bells"\n' "$OUT" > "$OUT/bells.cf"
-xkbevd -cfg "$OUT/bells.cf" >/dev/null 2>&1 &
+command -v xkbevd >/dev/null && xkbevd -cfg "$OUT/bells.cf" >/dev/null 2>&1 &
 bells() { if [ -f "$OUT/bells" ]; then wc -l < "$OUT/bells"; else echo 0; fi; }
 
 LIBRARY="$OUT/Library"
-# The global root's row: the project's root comes first.
-ROOT=1
+# The roots' rows in column 0: the project's root first, then the global.
+LOCAL=0
+GLOBAL=1
 # The browser's rows are 18 high; columns share the view, 160 wide in a
 # window 804 wide; the browser fills the window below its menu bar.
 COLUMN=160
@@ -75,7 +76,7 @@ dialog() {
 # (a click on what is already selected would start renaming it, outside
 # column 0).
 walks() {
-  click 0 "$ROOT"; at Global
+  click 0 "$GLOBAL"; at Global
   click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
   click 2 "$(rowof "$LIBRARY/Walks" "$1")"
 }
@@ -134,7 +135,7 @@ step opened
 
 # Column 0: the project's root, then the global one. The global root
 # pressed: nothing yet; released: its column opens.
-xdotool mousemove --window "$T" "$(cellx 0)" "$(celly "$ROOT")" mousedown 1; sleep 0.5
+xdotool mousemove --window "$T" "$(cellx 0)" "$(celly "$GLOBAL")" mousedown 1; sleep 0.5
 step pressed
 xdotool mouseup 1
 at Global
@@ -202,7 +203,7 @@ shot "$T" roots
 
 # The context menu's items for a root, a catalog and a file, each menu
 # shot with the pointer off it.
-for _v in "root 0 $ROOT" "catalog 1 $(rowof "$LIBRARY" Walks)" "file 2 $(rowof "$LIBRARY/Walks" picture.jpg)"; do
+for _v in "root 0 $GLOBAL" "catalog 1 $(rowof "$LIBRARY" Walks)" "file 2 $(rowof "$LIBRARY/Walks" picture.jpg)"; do
   set -- $_v
   menu "$2" "$3"
   xdotool mousemove --window "$T" 790 540; sleep 0.3
@@ -274,10 +275,10 @@ step kept
 
 # A catalog made in the project's root (the menu's first item a root may
 # use), named as it is made.
-menu 0 0
+menu 0 "$LOCAL"
 xdotool key Down Return; sleep 0.5
 xdotool type Scenes; xdotool key Return; sleep 0.5
-click 0 0; at Local
+click 0 "$LOCAL"; at Local
 click 1 0; at Local/Scenes
 step made
 # Its properties (the menu's fourth item), left open.
@@ -308,7 +309,7 @@ openproject
 T=$(window 'Templates( - .*)?') || fail 92
 place
 step returned
-click 0 0; at Local
+click 0 "$LOCAL"; at Local
 click 1 0; at Local/Scenes
 step clicked
 xdotool windowsize "$T" 700 500; settle "$T"
