@@ -25,7 +25,6 @@
 #include "QtDragMimeData.h"
 #include "Archive/DB_Archive.h"
 #include "DragDrop_RegisterPersistentTypes.h"
-#include "Files/TB_ZarvonixTemplateWriter.h"
 #include "Interface/MessagePanel.h"
 #include "Levels/DD_DragLevelDescriptorKinds.h"
 #include "Manager/TB_TemplateMgr.h"
@@ -41,11 +40,11 @@
 #include "PropertyList/PlistValue.h"
 #include "ScratchFolder.h"
 #include "Shell/UT_ShellHooks.h"
-#include "Store/DD_DragDataStore.h"
 #include "TemplateBrowser_RegisterPersistentTypes.h"
 #include "Text/ByteSizeText.h"
 #include "Window/TB_WindowOperations.h"
 #include "support/TemplateProjectStandIn.h"
+#include "TemplateFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -101,37 +100,7 @@ void SaveScreenshot(QWidget* widget, const char* name)
 
 // ---- Template files -------------------------------------------------------
 
-struct LevelSpec {
-    char kind;  // v vector, s sound, p peg, c camera, b bitmap
-    int32_t depth;
-    std::vector<int32_t> runs;  // skip, length pairs
-};
-
-std::string TemplateFileBytes(const std::vector<LevelSpec>& specs)
-{
-    DD_DragLevelDescriptorList descriptors;
-    DD_DragLevelList levels;
-    for (const LevelSpec& spec : specs) {
-        DD_DragLevelDescriptor* descriptor = nullptr;
-        switch (spec.kind) {
-        case 'v': descriptor = new DD_DragVectorLevelDescriptor(spec.depth); break;
-        case 's': descriptor = new DD_DragSoundLevelDescriptor(spec.depth); break;
-        case 'p': descriptor = new DD_DragPegLevelDescriptor(spec.depth); break;
-        case 'b': descriptor = new DD_DragBitmapLevelDescriptor(spec.depth); break;
-        default: descriptor = new DD_DragCameraLevelDescriptor(spec.depth); break;
-        }
-        for (size_t i = 0; i + 1 < spec.runs.size(); i += 2)
-            descriptor->AddRun(spec.runs[i], spec.runs[i + 1]);
-        descriptors.Add(descriptor, true);
-        levels.Add(new DD_DragLevel(), true);
-    }
-    DD_DragDataStore store;
-    TB_ZarvonixTemplateWriter writer(store.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), "(c) Studio",
-                                     "Ada Lovelace", TB_ZarvonixTemplateWriter::CurrentVersion(), &descriptors,
-                                     &levels, true);
-    const auto& data = *store.GetData();
-    return std::string(data.begin(), data.begin() + store.GetArchive().GetFile()->GetPosition());
-}
+using LevelSpec = TemplateLevelSpec;
 
 // A global root over a scratch folder, with templates and images written
 // into it as the scan would find them.
