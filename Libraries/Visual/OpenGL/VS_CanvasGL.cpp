@@ -548,6 +548,12 @@ void VS_CanvasGL::EndDrawing(int32_t swap)
     ClearArrays();
 }
 
+void VS_CanvasGL::SubmitDrawing()
+{
+    if (m_drawing)
+        glFlush();
+}
+
 void VS_CanvasGL::SetBackgroundColor(const uint8_t* rgba) { std::memcpy(m_backgroundColor, rgba, 4); }
 
 uint32_t VS_CanvasGL::GetBackgroundColor()

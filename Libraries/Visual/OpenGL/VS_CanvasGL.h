@@ -115,6 +115,9 @@ public:
     void CopyToView() override;
     int32_t GetCanvasKind() override { return kOpenGL; }
 
+    // Hands what the frame has drawn so far to the renderer without waiting
+    // for it (a flush); only inside a frame.
+    void SubmitDrawing();
     // Whether the last RestoreBackground drew anything.
     bool LastRestoreDrew() const { return m_lastRestoreDrew; }
     int32_t IsOffScreen() const { return m_offScreen; }
