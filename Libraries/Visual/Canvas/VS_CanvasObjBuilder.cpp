@@ -272,12 +272,15 @@ void VS_CanvasObjBuilder::BeginDepthMask()
 {
     if (m_canvasObj)
         return Record(VS_OpBeginDepthMask, RL::kBareLength);
+    float depth = 0.0f;
+    m_levelledMask = TakeMaskDepth(depth);
     PushState();
-    // Sends every point to the nearest depth (z' = -w) so that the mask
-    // shapes write it wherever they cover.
+    // Sends every point to the mask's depth (z' = (2 depth - 1) w: the
+    // nearest, -w, without a level) so that the mask shapes write it
+    // wherever they cover.
     UT_Matrix4 f = UT_Matrix4::Identity();
     f.m[10] = 0.0f;
-    f.m[14] = -1.0f;
+    f.m[14] = 2.0f * depth - 1.0f;
     MultProjectionMatrix(f);
     SetBlending(1);
     SetDepthTest(1, 1);
@@ -296,6 +299,11 @@ void VS_CanvasObjBuilder::EndDepthMask(const UT_Vector3& a, const UT_Vector3& b)
     if (m_canvasObj)
         return RecordBox(VS_OpEndDepthMask, a, b);
     PopState();
+    if (m_levelledMask) {
+        // The next mask's level lies nearer still: nothing to reset.
+        m_levelledMask = false;
+        return;
+    }
     PushState();
     SetBlending(1);
     SetDepthTest(1, 1);

@@ -124,6 +124,12 @@ public:
     static int32_t LineWidthInPixels(const UT_Matrix4& device, float width);
     void SetPointSize(int32_t size);
     void SetAntialiasing(int32_t flag);
+    // A mask lets each pixel take ink once between BeginDepthMask and
+    // EndDepthMask: the shapes write a depth nearer than anything before
+    // them and are depth tested against it. The nearest depth is then reset
+    // over the box a-b to the depth of its own plane, unless the back end
+    // gave the mask a depth level of its own (TakeMaskDepth), which needs
+    // no reset. Masks do not nest.
     void BeginDepthMask();
     void UseDepthMask();
     void EndDepthMask(const UT_Vector3& a, const UT_Vector3& b);
@@ -168,6 +174,13 @@ protected:
     VS_ColorArray* CurrentColors() { return m_colors.get(); }
     VS_PathList* CurrentPaths() { return m_paths.get(); }
 
+    // A depth (0 to 1) for the mask about to begin, each one nearer than
+    // every depth in the buffer; false when the mask must use the nearest
+    // depth and reset it afterwards.
+    virtual bool TakeMaskDepth(float& /*depth*/) { return false; }
+    // Whether the open mask has a depth level of its own.
+    bool InLevelledMask() const { return m_levelledMask; }
+
     int32_t m_depthFunc = 1;
 
     // The display list being recorded, if any.
@@ -195,4 +208,5 @@ private:
     int32_t m_primitive = 0;
     std::vector<VS_CanvasState> m_stateStack;
     GR_LayerRenderer* m_layerRenderer = nullptr;
+    bool m_levelledMask = false;
 };

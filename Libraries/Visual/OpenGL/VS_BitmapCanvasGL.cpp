@@ -180,6 +180,8 @@ bool VS_BitmapCanvasGL::BeginDrawing(const RECT*, int32_t clear)
     SetCapability(GL_POLYGON_SMOOTH, m_antialiasing);
     if (clear)
         ClearToBackground();
+    // With the depth test on the frame's drawing writes depth from the start.
+    m_depthWritten = m_depthWritten || m_depthTest != 0;
     SetCapability(GL_DEPTH_TEST, m_depthTest);
     glDepthMask(m_depthTest != 0 ? GL_TRUE : GL_FALSE);
     glDepthFunc(m_depthCompare ? GL_LEQUAL : GL_ALWAYS);

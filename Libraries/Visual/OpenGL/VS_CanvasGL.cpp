@@ -229,6 +229,8 @@ void VS_CanvasGL::ApplyDepthFunc(int32_t code)
 
 void VS_CanvasGL::SetDepthTest(int32_t enable, int32_t compare)
 {
+    if (m_drawing && enable && !InLevelledMask())
+        m_depthWritten = true;
     if (m_drawing) {
         if (enable != m_depthTest) {
             SetCapability(GL_DEPTH_TEST, enable);
@@ -243,6 +245,15 @@ void VS_CanvasGL::SetDepthTest(int32_t enable, int32_t compare)
     }
     m_depthTest = enable;
     m_depthCompare = compare;
+}
+
+bool VS_CanvasGL::TakeMaskDepth(float& depth)
+{
+    if (!m_drawing || m_depthTest || m_depthWritten || m_maskLevels + 1 >= kMaskLevelCount)
+        return false;
+    ++m_maskLevels;
+    depth = 1.0f - float(m_maskLevels) / float(kMaskLevelCount);
+    return true;
 }
 
 void VS_CanvasGL::SetProjectionMatrixNow(const UT_Matrix4& m)
@@ -492,6 +503,8 @@ bool VS_CanvasGL::BeginDrawing(const RECT* /*rect*/, int32_t clear)
     ApplyLineSmoothing(m_antialiasing);
     if (clear)
         ClearToBackground();
+    // With the depth test on the frame's drawing writes depth from the start.
+    m_depthWritten = m_depthWritten || m_depthTest != 0;
     SetCapability(GL_DEPTH_TEST, m_depthTest);
     glDepthMask(m_depthTest != 0 ? GL_TRUE : GL_FALSE);
     if (!m_depthCompare)
@@ -509,6 +522,8 @@ void VS_CanvasGL::ClearToBackground()
     glClearColor(m_backgroundColor[0] / 255.0f, m_backgroundColor[1] / 255.0f, m_backgroundColor[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_frameFresh = true;
+    m_maskLevels = 0;
+    m_depthWritten = false;
 }
 
 void VS_CanvasGL::LoadFrameMatrices()
@@ -531,6 +546,12 @@ void VS_CanvasGL::EndDrawing(int32_t swap)
     if (m_offScreen && m_context)
         GLContext_FlushBuffer(m_context);
     ClearArrays();
+}
+
+void VS_CanvasGL::SubmitDrawing()
+{
+    if (m_drawing)
+        glFlush();
 }
 
 void VS_CanvasGL::SetBackgroundColor(const uint8_t* rgba) { std::memcpy(m_backgroundColor, rgba, 4); }

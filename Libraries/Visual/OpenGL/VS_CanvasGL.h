@@ -115,6 +115,9 @@ public:
     void CopyToView() override;
     int32_t GetCanvasKind() override { return kOpenGL; }
 
+    // Hands what the frame has drawn so far to the renderer without waiting
+    // for it (a flush); only inside a frame.
+    void SubmitDrawing();
     // Whether the last RestoreBackground drew anything.
     bool LastRestoreDrew() const { return m_lastRestoreDrew; }
     int32_t IsOffScreen() const { return m_offScreen; }
@@ -145,6 +148,12 @@ protected:
     void ClearToBackground();
     void LoadFrameMatrices();
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
+    // While only masks have written depth since the frame's clear, each
+    // mask gets a level nearer than the one before: where an earlier mask
+    // left its level, a later one still passes, so no mask needs its depth
+    // reset (on Mesa's software rasteriser the reset box costs about a
+    // full-frame quad for every mask).
+    bool TakeMaskDepth(float& depth) override;
     // Lays the layer pictures that wait for the next drawing: called before
     // anything else is drawn, read or the frame ends.
     void LayWaitingPictures()
@@ -174,4 +183,11 @@ protected:
     VS_LayerPictureCacheGL m_layerPictures;
     bool m_usesLayerPictures = true;
     bool m_frameFresh = false;
+    // Masks that took a depth level since the depth buffer was cleared, and
+    // whether anything else has written depth since (then masks reset).
+    int32_t m_maskLevels = 0;
+    bool m_depthWritten = false;
+    // Levels 2^-12 apart stay distinct in a depth buffer of 16 bits or
+    // more; beyond the last level of a frame masks reset again.
+    static constexpr int32_t kMaskLevelCount = 4096;
 };

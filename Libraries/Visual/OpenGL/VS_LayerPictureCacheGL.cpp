@@ -20,6 +20,11 @@ constexpr uint32_t kLayerPictureKeepFrames = 3;
 constexpr size_t kLayerPictureMaxCount = 24;
 // Runs with textures of their own; a view shows one or two at a time.
 constexpr size_t kLayerPictureMaxRuns = 4;
+// Textures of dropped pictures and runs kept for new ones: on Mesa's
+// software rasteriser a new texture of a frame's size costs a fresh zeroed
+// allocation, which in playback (a new picture every few frames) took
+// longer than drawing the pictures.
+constexpr size_t kLayerPictureMaxSpares = 4;
 
 // Lays a texture of premultiplied colours over the whole viewport, texel
 // for pixel.
@@ -87,6 +92,9 @@ void VS_LayerPictureCacheGL::Clear()
         if (r.texture)
             glDeleteTextures(1, &r.texture);
     m_runs.clear();
+    for (Spare& spare : m_spares)
+        glDeleteTextures(1, &spare.texture);
+    m_spares.clear();
     m_waiting.clear();
     if (m_depth)
         glDeleteRenderbuffers(1, &m_depth);
@@ -123,21 +131,20 @@ void VS_LayerPictureCacheGL::DropUnused(uint32_t frame)
         return !p.list.IsValid() || frame - p.lastFrame > kLayerPictureKeepFrames;
     };
     for (Picture& p : m_pictures)
-        if (stale(p) && p.texture)
-            glDeleteTextures(1, &p.texture);
+        if (stale(p))
+            Retire(p.texture, p.width, p.height);
     m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(), stale), m_pictures.end());
     if (m_pictures.size() >= kLayerPictureMaxCount) {
         auto oldest = std::min_element(m_pictures.begin(), m_pictures.end(),
                                        [](const Picture& a, const Picture& b) { return a.lastFrame < b.lastFrame; });
-        if (oldest->texture)
-            glDeleteTextures(1, &oldest->texture);
+        Retire(oldest->texture, oldest->width, oldest->height);
         m_pictures.erase(oldest);
     }
     // A run whose pictures went is never seen again and ages out too.
     auto staleRun = [frame](const Run& r) { return frame - r.lastFrame > kLayerPictureKeepFrames; };
     for (Run& r : m_runs)
-        if (staleRun(r) && r.texture)
-            glDeleteTextures(1, &r.texture);
+        if (staleRun(r))
+            Retire(r.texture, r.width, r.height);
     m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(), staleRun), m_runs.end());
     while (std::count_if(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.texture != 0; }) >
            std::ptrdiff_t(kLayerPictureMaxRuns)) {
@@ -145,7 +152,7 @@ void VS_LayerPictureCacheGL::DropUnused(uint32_t frame)
         for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
             if (it->texture && (oldest == m_runs.end() || it->lastFrame < oldest->lastFrame))
                 oldest = it;
-        glDeleteTextures(1, &oldest->texture);
+        Retire(oldest->texture, oldest->width, oldest->height);
         m_runs.erase(oldest);
     }
 }
@@ -166,8 +173,28 @@ bool VS_LayerPictureCacheGL::EnsureDepth(int32_t width, int32_t height)
     return m_framebuffer && m_depth;
 }
 
+void VS_LayerPictureCacheGL::Retire(uint32_t texture, int32_t width, int32_t height)
+{
+    if (!texture)
+        return;
+    if (m_spares.size() < kLayerPictureMaxSpares) {
+        m_spares.push_back(Spare{texture, width, height});
+        return;
+    }
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
 uint32_t VS_LayerPictureCacheGL::NewTexture(int32_t width, int32_t height)
 {
+    // Every use clears the texture before drawing into it, so a retired one
+    // of the same size serves as it is.
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
+        if (it->width == width && it->height == height) {
+            const uint32_t texture = it->texture;
+            m_spares.erase(it);
+            return texture;
+        }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -176,6 +203,7 @@ uint32_t VS_LayerPictureCacheGL::NewTexture(int32_t width, int32_t height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ++m_texturesMade;
     return texture;
 }
 

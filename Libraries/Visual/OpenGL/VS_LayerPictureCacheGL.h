@@ -58,6 +58,9 @@ public:
     uint32_t RunsMade() const { return m_runsMade; }
     // How many runs were copied into frames (not blended) since construction.
     uint32_t Copied() const { return m_copied; }
+    // How many textures were allocated (not taken from the spares) since
+    // construction.
+    uint32_t TexturesMade() const { return m_texturesMade; }
 
 private:
     struct Picture
@@ -101,11 +104,21 @@ private:
     void CopyRun(const Run& run);
     void DropUnused(uint32_t frame);
     bool EnsureDepth(int32_t width, int32_t height);
+    // A texture of the size for a picture or run: a spare one if any.
     uint32_t NewTexture(int32_t width, int32_t height);
+    // Keeps a texture no longer needed as a spare, or deletes it.
+    void Retire(uint32_t texture, int32_t width, int32_t height);
 
     std::vector<Picture> m_pictures;
     std::vector<Run> m_runs;
+    struct Spare
+    {
+        uint32_t texture = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
     std::vector<Waiting> m_waiting;
+    std::vector<Spare> m_spares;
     int32_t m_waitingWidth = 0;
     int32_t m_waitingHeight = 0;
     // Where the waiting pictures go, and whether they are the first thing
@@ -125,4 +138,5 @@ private:
     uint32_t m_laid = 0;
     uint32_t m_runsMade = 0;
     uint32_t m_copied = 0;
+    uint32_t m_texturesMade = 0;
 };

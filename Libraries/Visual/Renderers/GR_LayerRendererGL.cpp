@@ -105,11 +105,16 @@ void GR_LayerRendererGL::DrawRecorded(const VS_CanvasObjRef& list)
     auto* gl = dynamic_cast<VS_CanvasGL*>(m_ops->GetCanvas());
     GR_GraphicOpsColorTransform* transform = m_ops->GetColorTransform();
     if (gl && gl->UsesLayerPictures() && gl->IsDrawing() && !gl->IsRecording() && gl->GetBlending() == 1 &&
-        !gl->IsDepthTestEnabled() && !gl->GetXorModeFlag() && (!transform || transform->IsNormal())) {
+        !gl->IsDepthTestEnabled() && !gl->GetXorModeFlag() && (!transform || transform->IsNormal()))
         gl->LayerPictures().Draw(*gl, list);
-        return;
-    }
-    ReplayThroughTransform(*list.Get());
+    else
+        ReplayThroughTransform(*list.Get());
+    // A large layer goes to the rasteriser at once, so that on Mesa's
+    // software rasteriser its threads paint it while the next layer is
+    // recorded and sent (the frame's end would otherwise find it all
+    // waiting); small ones are not worth a submission each.
+    if (gl && gl->IsDrawing() && !gl->IsRecording() && list.Get()->ByteSize() >= kSubmitBytes)
+        gl->SubmitDrawing();
 }
 
 void GR_LayerRendererGL::BeginLayer(GR_Layer* layer)

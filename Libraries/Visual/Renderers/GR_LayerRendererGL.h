@@ -168,4 +168,7 @@ private:
     static constexpr double kMiterPixels = 0.1;
     // Vertices one primitive of the band lane can index.
     static constexpr size_t kLaneVertexLimit = 65536;
+    // Lists at least this large (a few thousand triangles) are submitted
+    // to the rasteriser as soon as they are drawn.
+    static constexpr uint32_t kSubmitBytes = 64 * 1024;
 };

@@ -135,6 +135,34 @@ TEST(LayerPicturesGL, AChangedViewRasterisesEveryLayer)
     EXPECT_EQ(s.Rasterised(), 6u);
 }
 
+// The pictures of a new view take the textures of pictures dropped before
+// them, and show nothing those held.
+TEST(LayerPicturesGL, NewPicturesReuseDroppedTexturesWithoutTheirOldPixels)
+{
+    LayerPicturesScene s;
+    if (!s.scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    auto moveTo = [&](double x, double y) {
+        s.scene.ops.SetCenter(x, y);
+        s.scene.ops.UpdateViewMatrices();
+        s.scene.ops.SetCanvas(s.scene.canvas.get());
+    };
+    for (int f = 0; f < 3; ++f)
+        s.Frame();
+    moveTo(26.0, 36.0);
+    // Long enough for the first view's pictures and run to be dropped.
+    for (int f = 0; f < 6; ++f)
+        s.Frame();
+    const uint32_t made = s.scene.canvas->LayerPictures().TexturesMade();
+    moveTo(38.0, 26.0);
+    for (int f = 0; f < 2; ++f)
+        s.Frame();
+    const auto moved = s.Frame();
+    EXPECT_EQ(s.Rasterised(), 9u);
+    EXPECT_EQ(s.scene.canvas->LayerPictures().TexturesMade(), made) << "every texture a dropped one";
+    EXPECT_EQ(LayerPicturesDiffering(moved, s.PlainFrame()), 0);
+}
+
 TEST(LayerPicturesGL, AFrameOfUnchangedLayersLaysOnePicture)
 {
     LayerPicturesScene s;

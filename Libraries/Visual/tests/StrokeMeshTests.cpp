@@ -444,3 +444,60 @@ TEST(StrokeMeshPixels, DenseTranslucentLayerIsBlendedOnce)
     ASSERT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours.count(0xffffffu), 1u);
 }
+
+namespace {
+
+struct StrokeMeshLayeredCase
+{
+    const char* name;
+    // The frame writes depth of its own from the start.
+    bool depthTest;
+    // The first layer alone in a frame, the others in a frame drawn over it
+    // without clearing.
+    bool secondFrame;
+};
+
+void PrintTo(const StrokeMeshLayeredCase& c, std::ostream* os) { *os << c.name; }
+
+class StrokeMeshLayered : public ::testing::TestWithParam<StrokeMeshLayeredCase>
+{};
+
+} // namespace
+
+// Three layers, one half-transparent black stroke each, all crossing at the
+// centre, the first and last also beside it: every layer's ink lies once over what the layers before it left,
+// also where an earlier layer's translucent ink is, so the grey darkens
+// layer by layer.
+TEST_P(StrokeMeshLayered, EachLayersTranslucentInkCoversTheLayersBefore)
+{
+    const StrokeMeshLayeredCase& c = GetParam();
+    GLLayerScene scene(64);
+    if (!scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    scene.canvas->SetUsesLayerPictures(false);
+    scene.canvas->SetDepthTest(c.depthTest ? 1 : 0, 1);
+    const uint64_t glass = scene.AddSolid(CM_RGBA(0, 0, 0, 128));
+    GR_Layer layers[3];
+    layers[0].AddStroke(StrokeMeshStyled(MakeLine(6, 32, 58, 32), glass, 3.0));
+    layers[1].AddStroke(StrokeMeshStyled(MakeLine(32, 6, 32, 58), glass, 3.0));
+    layers[2].AddStroke(StrokeMeshStyled(MakeLine(6, 26, 58, 38), glass, 3.0));
+    ASSERT_TRUE(scene.Begin());
+    scene.Draw(layers[0]);
+    if (c.secondFrame) {
+        scene.End();
+        ASSERT_TRUE(scene.canvas->BeginDrawing(nullptr, 0));
+    }
+    scene.Draw(layers[1]);
+    scene.Draw(layers[2]);
+    const int once = scene.Pixel(32, 50)[0], twice = scene.Pixel(20, 31)[0], thrice = scene.Pixel(32, 32)[0];
+    scene.End();
+    EXPECT_NEAR(once, 127, 2);
+    EXPECT_NEAR(twice, 63, 3);
+    EXPECT_NEAR(thrice, 31, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrokeMeshLayered,
+                         ::testing::Values(StrokeMeshLayeredCase{"OneFrame", false, false},
+                                           StrokeMeshLayeredCase{"DepthTestedFrame", true, false},
+                                           StrokeMeshLayeredCase{"FrameDrawnOverTheLast", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
