@@ -1,10 +1,17 @@
 # The template window's drags by mouse, with a window manager as on a
 # desktop, in scene planning with the timeline, the exposure sheet and the
-# template window side by side. Sourced by EndToEndDopeSheetTests.cpp with:
+# template window side by side: a template dropped on the timeline's
+# tracks and on the sheet's cells, the outline's two layers dropped on the
+# project's catalog and renamed, a template moved between catalogs, the
+# move undone, then copied with Alt, the project saved and each catalog
+# listed entry by entry; then a drag held still over a catalog, and held
+# still against the left edge of a narrow window. The title of the
+# template window names the path of its selection and is recorded.
+# Sourced by EndToEndDopeSheetTests.cpp with:
 #   $Q    the program      $OUT  where projects and screenshots go
 #   $LIBRARY  the global template folder (catalogs Walks and Runs, the
 #             template Walks/walk.zvx)
-# After each step the project is saved and copied to $OUT/<step>.zvpd.
+# After a step the project is saved and copied to $OUT/<step>.zvpd.
 # Exit codes: 90 no start window, 91 the program did not quit, 92 a window
 # never came, 93 no window manager, 94 a menu never opened, 95 a save never
 # showed in the title.
@@ -195,4 +202,63 @@ listed 0 "" local
 walks
 listed 1 "$WALKS" walks
 listed 1 "$RUNS" runs
+
+# ---- 6: a drag resting on a catalog; near the left edge ----
+# hold <from window> <x> <y>: a press and moves until the drag has started.
+hold() {
+  xdotool windowraise "$1"
+  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
+  xdotool mousedown 1
+  for _d in 3 6 10 16; do xdotool mousemove --window "$1" $(($2 + _d)) $(($3 + _d)); sleep 0.1; done
+}
+# letgo: the drag given up with Escape, the button released.
+letgo() { xdotool key Escape; sleep 0.2; xdotool mouseup 1; sleep 0.5; }
+# now: seconds since the epoch, with fractions.
+now() { date +%s.%N; }
+# since <start>: seconds from <start> to now, to a hundredth.
+since() { echo "$(now) $1" | awk '{ printf "%.2f", $1 - $2 }'; }
+
+# walk.zvx held over Runs, the pointer still: the title names the
+# selection, Global/Walks until the catalog under the pointer opens.
+walks
+hold "$B" "$(colx 2)" "$(celly 0)"
+xdotool mousemove --window "$B" "$(colx 1)" "$(celly "$RUNS")"
+_t=$(now)
+title restearly
+shot "$B" rest-early screen
+for _w in $(seq 50); do
+  case "$(xdotool getwindowname "$B")" in *Runs) break ;; esac
+  sleep 0.1
+done
+record restopened "$(since "$_t")"
+title restopen
+shot "$B" rest-open screen
+letgo
+
+# Narrow, two columns show: Global/Walks/walk.zvx and its information make
+# four, the view scrolled to the last two. walk.zvx held against the left
+# edge, the pointer still: the columns scroll back one at a time. The first
+# visible column's top rows are captured until they have held still for
+# three seconds; each new picture is kept as edge-<n> with its time.
+xdotool windowsize "$B" 420 560; settle "$B"
+colx() { echo $((40 + 209 * $1)); }
+walks
+click "$B" "$(colx 1)" "$(celly 0)"
+shot "$B" edge-start screen
+hold "$B" "$(colx 0)" "$(celly 0)"
+xdotool mousemove --window "$B" 4 300
+_t=$(now); _n=0; _last=""; _held=$(now)
+while [ "$(since "$_held" | cut -d. -f1)" -lt 3 ] && [ "$(since "$_t" | cut -d. -f1)" -lt 15 ]; do
+  capture "$B" "$OUT/.edge.ppm" screen
+  _sum=$(convert "$OUT/.edge.ppm" -crop 190x50+2+20 +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+  if [ "$_sum" != "$_last" ]; then
+    _n=$((_n + 1)); _last=$_sum; _held=$(now)
+    cp "$OUT/.edge.ppm" "$OUT/edge-$_n.ppm"
+    record "edge$_n" "$(since "$_t")"
+  fi
+  sleep 0.1
+done
+rm -f "$OUT/.edge.ppm"
+record edges "$_n"
+letgo
 quit
