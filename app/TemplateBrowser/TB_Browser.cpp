@@ -10,6 +10,7 @@
 #include "Window/TB_WindowOperations.h"
 
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -57,6 +58,10 @@ TB_Browser::TB_Browser(QWidget* parent)
     m_lastAutoScrollTime = now();
     m_engine = TB_BrowserImpl_create(this, m_dragSource.get());
     m_dropTarget = new QtDropTarget(this, m_engine);
+    // After the drop target's filter, so it sees the drag events first.
+    installEventFilter(this);
+    m_restingDrag.setInterval(kRestingDragPeriodMs);
+    connect(&m_restingDrag, &QTimer::timeout, this, &TB_Browser::repeatDragMove);
 }
 
 TB_Browser::~TB_Browser()
@@ -514,6 +519,46 @@ void TB_Browser::columnMouseUp(TB_Column* matrix, QMouseEvent* event)
     }
     m_pressed = false;
     m_dragStarted = false;
+}
+
+bool TB_Browser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != this || m_repeatingDragMove)
+        return QScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        const auto* move = static_cast<QDragMoveEvent*>(event);
+        m_dragPosition = move->position().toPoint();
+        m_dragData = move->mimeData();
+        m_dragActions = move->possibleActions();
+        m_dragButtons = move->buttons();
+        m_dragModifiers = move->modifiers();
+        m_restingDrag.start();
+        break;
+    }
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        m_restingDrag.stop();
+        m_dragData = nullptr;
+        break;
+    default:
+        break;
+    }
+    // The drop target handles the event.
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TB_Browser::repeatDragMove()
+{
+    if (!m_dragData) {
+        m_restingDrag.stop();
+        return;
+    }
+    QDragMoveEvent move(m_dragPosition, m_dragActions, m_dragData, m_dragButtons, m_dragModifiers);
+    m_repeatingDragMove = true;
+    QApplication::sendEvent(this, &move);
+    m_repeatingDragMove = false;
 }
 
 void TB_Browser::keyPressEvent(QKeyEvent* event)

@@ -3,8 +3,10 @@
 #include "TemplateBrowser/TB_Column.h"
 
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -141,7 +143,11 @@ public:
     // drags the thumbnail of its column centred in its own frame.
     QImage dragImage(int row, int column);
 
+    // How often a drag resting over the view is told again where it is.
+    static constexpr int kRestingDragPeriodMs = 100;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -163,6 +169,8 @@ private:
     QPoint toView(const TB_Column* matrix, QPoint point) const;
     void selectPreviousColumnsRow(int column);
     void showMenu(QPoint globalPosition);
+    // Tells the drop target again where the drag over the view is.
+    void repeatDragMove();
 
     TB_BrowserDelegate* m_delegate = nullptr;
     QPointer<QMenu> m_menu;
@@ -179,6 +187,18 @@ private:
     std::vector<QPointer<QScrollArea>> m_retiredColumns;
     bool m_dragging = false;
     std::function<void()> m_beeper;
+
+    // The last move of a drag over the view, repeated while the pointer
+    // rests: the toolkit sends moves only when it moves, and the catalog
+    // under the pointer opens, and the columns scroll back, only after a
+    // wait.
+    QTimer m_restingDrag;
+    QPoint m_dragPosition;
+    QPointer<const QMimeData> m_dragData;
+    Qt::DropActions m_dragActions;
+    Qt::MouseButtons m_dragButtons;
+    Qt::KeyboardModifiers m_dragModifiers;
+    bool m_repeatingDragMove = false;
 
     double m_lastAutoScrollTime = 0;
     double m_lastSelectionTime = 0;

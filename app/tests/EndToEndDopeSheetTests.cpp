@@ -1,9 +1,13 @@
 #include "EndToEndSession.h"
 #include "SavedProjectSheet.h"
+#include "TemplateLibraryFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <set>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,6 +29,29 @@ std::vector<int> Numbers(const std::string& text)
             numbers.push_back(std::stoi(word));
     }
     return numbers;
+}
+
+// `count` words of `text` from word `first`, joined by blanks.
+std::string Words(const std::string& text, size_t first, size_t count)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    std::string joined;
+    for (size_t i = first; i < std::min(words.size(), first + count); ++i)
+        joined += (joined.empty() ? "" : " ") + words[i];
+    return joined;
+}
+
+// How many words of `text` start with `prefix`.
+size_t Count(const std::string& text, const std::string& prefix)
+{
+    std::istringstream in(text);
+    size_t count = 0;
+    for (std::string word; in >> word;)
+        count += word.rfind(prefix, 0) == 0;
+    return count;
 }
 
 std::vector<int> Rgb(const std::string& text)
@@ -140,6 +167,91 @@ TEST(EndToEndDopeSheet, CellsDraggedBetweenTimelineAndSheetAreOneUndoStep)
         EXPECT_EQ(undone["Drawing"], "1 2 3 4") << step;
         EXPECT_EQ(undone["Drawing 2"], "") << step;
     }
+}
+
+// The template window's drags with the mouse in the built program
+// (EndToEndTemplateDrags.sh), over a global template folder of catalogs
+// and a template cut from a project: the template dropped on the
+// timeline's tracks and on the sheet's cells, two layers of the timeline's
+// outline dropped on a catalog, a template moved and copied between
+// catalogs, and the folders on disk after the project's save.
+TEST(EndToEndDopeSheet, TemplatesDraggedWithTheMouseGoWhereTheyAreDropped)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    const std::string library = home / "Library";
+    std::string why;
+    ASSERT_TRUE(WriteTemplateLibrary(library, why)) << why;
+    ASSERT_TRUE(SetGlobalTemplateFolder(home / "config", library));
+
+    ASSERT_EQ(home.RunTestScript("EndToEndTemplateDrags.sh", "LIBRARY='" + library + "'"), 0);
+    std::map<std::string, std::string> records = home.Records();
+
+    // 1. On the timeline at frame 12: the template's first element on the
+    // row dropped on (Drawing 2), the second on the row under it.
+    std::map<std::string, std::string> timeline = SavedProjectSheet(home / "timeline.zvpd");
+    EXPECT_EQ(Words(timeline["Drawing 2"], 11, 4), "w1 w2 w3 w4") << timeline["Drawing 2"];
+    EXPECT_EQ(Words(timeline["Drawing"], 11, 2), "s1 s2") << timeline["Drawing"];
+    EXPECT_EQ(Words(timeline["Drawing 2"], 0, 11), ". . . . . . . . . . .");
+
+    // 2. On the sheet at frame 5 of Drawing 2: both elements from there,
+    // one in the column dropped on and one beside it; the cells the
+    // timeline got are still there below.
+    std::map<std::string, std::string> sheet = SavedProjectSheet(home / "sheet.zvpd");
+    const std::string dropped = Words(sheet["Drawing 2"], 4, 2) + " | " + Words(sheet["Drawing"], 4, 2);
+    EXPECT_TRUE(dropped == "s1 s2 | w1 w2" || dropped == "w1 w2 | s1 s2") << sheet["Drawing 2"] << " / " << sheet["Drawing"];
+    EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "w"), 8u);
+    EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "s"), 4u);
+
+    // 3. The outline's two layers dropped on the project's catalog: a new
+    // template, selected with its name open for typing, renamed by what
+    // was typed.
+    EXPECT_EQ(records["newtemplate"], "Templates - Local/New_Template.zvx");
+    EXPECT_EQ(records["local0"], "Templates - Local/Pair.zvx");
+
+    // 4. Moved to Runs, one undo brings it back; with Alt a copy under the
+    // name drops get, the source kept.
+    EXPECT_EQ(records["movedentry"], "Templates - Global/Runs/walk.zvx");
+    EXPECT_EQ(records["moveundone"], "Templates - Global/Walks/walk.zvx");
+    EXPECT_EQ(records["copied"], "Templates - Global/Runs/New_Template.zvx");
+
+    // 5. After the project's save, each catalog on disk holds what the
+    // browser lists in it.
+    const struct {
+        const char* listed;
+        std::string folder;
+        const char* expected;
+    } catalogs[] = {
+        {"local", home / "Drag.zvpd/Templates", "Pair.zvx"},
+        {"walks", library + "/Walks", "walk.zvx"},
+        {"runs", library + "/Runs", "New_Template.zvx"},
+    };
+    for (const auto& catalog : catalogs) {
+        std::set<std::string> shown;
+        for (int row = 0; row < 5; ++row) {
+            const std::string& title = records[std::string(catalog.listed) + std::to_string(row)];
+            const size_t slash = title.rfind('/');
+            if (slash != std::string::npos && title.rfind(".zvx") == title.size() - 4)
+                shown.insert(title.substr(slash + 1));
+        }
+        std::set<std::string> onDisk;
+        for (const auto& entry : std::filesystem::directory_iterator(catalog.folder))
+            onDisk.insert(entry.path().filename().string());
+        EXPECT_EQ(shown, onDisk) << catalog.listed;
+        EXPECT_EQ(onDisk, std::set<std::string>{catalog.expected}) << catalog.listed;
+    }
+
+    // 6. A drag held still over Runs: not open at once, open after twice
+    // the double-click interval (Qt's 400 ms here). Held still against the
+    // left edge of a view scrolled two columns on: three pictures of the
+    // first column, each change a second or more after the one before.
+    EXPECT_EQ(records["restearly"], "Templates - Global/Walks");
+    EXPECT_EQ(records["restopen"], "Templates - Global/Runs");
+    EXPECT_GE(std::atof(records["restopened"].c_str()), 0.7) << records["restopened"];
+    ASSERT_EQ(records["edges"], "3") << "the columns scrolled back, one at a time, to the first";
+    EXPECT_GE(std::atof(records["edge3"].c_str()) - std::atof(records["edge2"].c_str()), 1.0)
+        << records["edge2"] << " then " << records["edge3"];
 }
 
 } // namespace

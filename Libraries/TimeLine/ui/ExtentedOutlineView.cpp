@@ -7,16 +7,20 @@
 #include "TL_TracksView.h"
 
 #include "Document/TL_LayerListEntryPoints.h"
+#include "Descriptors/DD_DragObject.h"
+#include "Outline/TL_OutlineViewImpl.h"
 #include "Timeline/TL_TimelineEntryPoints.h"
 
 #include "Images/NSImages.h"
 #include "Notifications/NSNotificationCenterRef.h"
+#include "Pasteboard/DD_ZarvonixDDSource.h"
 
+#include "QtDragDrop.h"
+#include "QtDragMimeData.h"
 #include "QtImage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -35,9 +39,10 @@ const char kOutlineDidAcceptDrop[] = "TL_OutlineDidAcceptedDrop";
 constexpr unsigned kOutlineOptionBit = 0x100000;
 constexpr unsigned kOutlineControlBit = 0x80000;
 
-QString OutlineMimeType(const char* format)
+ExtentedOutlineView::DragRunner& InstalledOutlineDragRunner()
 {
-    return QStringLiteral("application/x-quenlo-") + QString::fromLatin1(format).replace(QLatin1Char(' '), QLatin1Char('-'));
+    static ExtentedOutlineView::DragRunner runner;
+    return runner;
 }
 
 QImage OutlineNoteMarker()
@@ -61,7 +66,8 @@ const char* ExtentedOutlineView::DragType()
     return "ExtentedOutlineViewInternalFormat";
 }
 
-ExtentedOutlineView::ExtentedOutlineView(QWidget* parent) : QTreeView(parent)
+ExtentedOutlineView::ExtentedOutlineView(QWidget* parent)
+    : QTreeView(parent), m_dragSource(std::make_unique<DD_ZarvonixDDSource>())
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -79,7 +85,22 @@ ExtentedOutlineView::ExtentedOutlineView(QWidget* parent) : QTreeView(parent)
     setItemDelegateForColumn(TL_DataSource::kNameColumn, new TL_TextCell(this));
 }
 
-ExtentedOutlineView::~ExtentedOutlineView() = default;
+ExtentedOutlineView::~ExtentedOutlineView()
+{
+    if (m_impl)
+        m_impl->SetDragSource(nullptr);
+}
+
+void ExtentedOutlineView::setImplementation(TL_OutlineViewImpl* impl)
+{
+    if (m_impl)
+        m_impl->SetDragSource(nullptr);
+    m_impl = impl;
+    if (m_impl)
+        m_impl->SetDragSource(m_dragSource.get());
+}
+
+void ExtentedOutlineView::setDragRunner(DragRunner runner) { InstalledOutlineDragRunner() = std::move(runner); }
 
 void ExtentedOutlineView::setDataSource(TL_DataSource* dataSource)
 {
@@ -371,29 +392,39 @@ void ExtentedOutlineView::startDrag(QPoint point)
     const int row = rowAtPoint(m_mouseDownLocation);
     if (row < 0)
         return;
-    auto* data = new QMimeData;
-    const qint32 bigEndian = qToBigEndian<qint32>(row);
-    data->setData(OutlineMimeType(DragType()), QByteArray(reinterpret_cast<const char*>(&bigEndian), 4));
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
     m_dataSource->setCreateDragImage(true);
     const QRect rows = rectOfRow(row);
     QPixmap image = viewport()->grab(rows);
     m_dataSource->setCreateDragImage(false);
+    QPixmap faded;
     if (!image.isNull()) {
-        QPixmap faded(image.size());
+        faded = QPixmap(image.size());
         faded.fill(Qt::transparent);
         QPainter painter(&faded);
         painter.setOpacity(0.75);
         painter.drawPixmap(0, 0, image);
-        painter.end();
-        drag->setPixmap(faded);
-        drag->setHotSpot(point - rows.topLeft());
     }
-    TL_OutlineViewImpl_startDrag(m_impl, nullptr);
-    m_dataSource->setDragState(true);
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-    TL_OutlineViewImpl_endDrag(m_impl);
+    {
+        // The session gives the engine the drag's pasteboard: the layers
+        // reach any view of the program that takes levels (the sheet, the
+        // template window), and the row marks the drag as the outline's
+        // own, which the tracks refuse.
+        QtDragSession session(this, *m_dragSource);
+        QtDragMimeData& data = session.GetMimeData();
+        const qint32 bigEndian = qToBigEndian<qint32>(row);
+        const auto* rowBytes = reinterpret_cast<const uint8_t*>(&bigEndian);
+        data.DeclareTypes({DragType()}, m_dragSource.get());
+        data.SetData(DD_PasteboardBytes(rowBytes, rowBytes + sizeof bigEndian), DragType());
+        TL_OutlineViewImpl_startDrag(m_impl, nullptr);
+        m_dataSource->setDragState(true);
+        if (!faded.isNull())
+            session.SetPixmap(faded, point - rows.topLeft());
+        if (const DragRunner& runner = InstalledOutlineDragRunner())
+            runner(*this, data, faded);
+        else
+            session.Exec(DD_OperationCopy | DD_OperationMove | DD_OperationLink);
+        TL_OutlineViewImpl_endDrag(m_impl);
+    }
     reloadData();
     m_badDataFlag = false;
     viewport()->update();

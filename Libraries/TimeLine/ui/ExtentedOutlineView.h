@@ -3,8 +3,12 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 
+class DD_ZarvonixDDSource;
 class QMenu;
+class QMimeData;
+class QPixmap;
 class TL_DataSource;
 class TL_OutlineViewImpl;
 
@@ -27,10 +31,16 @@ public:
 
     void setDataSource(TL_DataSource* dataSource);
     TL_DataSource* dataSource() const { return m_dataSource; }
-    void setImplementation(TL_OutlineViewImpl* impl) { m_impl = impl; }
+    // The engine side, which puts the dragged layers on this view's drags.
+    void setImplementation(TL_OutlineViewImpl* impl);
     TL_OutlineViewImpl* implementation() const { return m_impl; }
     void setEmptySelectionMenu(QMenu* menu) { m_emptySelectionMenu = menu; }
     void setRowMenu(QMenu* menu) { m_rowMenu = menu; }
+
+    // The toolkit's modal drag loop of a drag of rows; the tests drop
+    // in-process in its place.
+    using DragRunner = std::function<void(ExtentedOutlineView& source, QMimeData& data, const QPixmap& image)>;
+    static void setDragRunner(DragRunner runner);
 
     // Told when the delete key is pressed in the outline.
     std::function<void()> deletePressed;
@@ -76,6 +86,8 @@ private:
 
     TL_DataSource* m_dataSource = nullptr;
     TL_OutlineViewImpl* m_impl = nullptr;
+    // Carries the dragged layers to the other views and windows.
+    std::unique_ptr<DD_ZarvonixDDSource> m_dragSource;
     QMenu* m_emptySelectionMenu = nullptr;
     QMenu* m_rowMenu = nullptr;
     bool m_clickInDragZone = false;

@@ -1101,6 +1101,38 @@ TEST_F(TemplateBrowserDrags, LevelsDroppedOnACatalogBecomeANewTemplate)
     EXPECT_NE(dynamic_cast<TB_ZarvonixTemplate*>(root->FindNodeByPath(UT_String(made))), nullptr);
 }
 
+// The toolkit sends a drag's moves only while the pointer moves: a drag
+// that rests on a catalog still opens it once the wait is over, and one
+// that has left the view opens nothing more.
+TEST_F(TemplateBrowserDrags, ACatalogOpensUnderADragThatRestsWithoutMoving)
+{
+    GoTo({"Global"});
+    QWidget sheet;
+    DD_ZarvonixDDSource sheetSource(true);
+    QtDragSession session(&sheet, sheetSource);
+    DD_DragSource().StartDrag(&sheetSource, DS_CellRange(1, 0, 0), DraggedLevels(), true);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const QPoint runs = InBrowser(1, "Runs");
+    QDragEnterEvent enter(runs, offered, &session.GetMimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&browser, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(runs, offered, &session.GetMimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&browser, &move);
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"});
+    clock += browser.selectionDelay() * 1.5;
+    QTest::qWait(3 * TB_Browser::kRestingDragPeriodMs);
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Runs"}));
+
+    GoTo({"Global"});
+    QDragMoveEvent back(InBrowser(1, "Walks"), offered, &session.GetMimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&browser, &back);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&browser, &leave);
+    clock += browser.selectionDelay() * 1.5;
+    QTest::qWait(3 * TB_Browser::kRestingDragPeriodMs);
+    EXPECT_EQ(browser.selectedNames(), QStringList{"Global"}) << "the drag left";
+}
+
 // A template dragged out of one catalog onto another: as a move, the copy
 // made by the drop and the deletion of the source are one "Move" entry;
 // with Alt held it is a copy under the name the library gives drops, one

@@ -11,6 +11,9 @@
 #include "TL_TimelineNotifications.h"
 
 #include "Notifications/NSNotificationCenterRef.h"
+#include "Outline/TL_OutlineViewImpl.h"
+#include "Pasteboard/DD_PasteboardTypes.h"
+#include "QtDragMimeData.h"
 
 #include <QItemSelectionModel>
 #include <QTest>
@@ -221,6 +224,44 @@ TEST_F(LayerOutlineTest, AnOutlineDragDroppedAtTheTopGoesBeforeTheFirstRoot)
     ASSERT_EQ(dataSource->rowCount(), 4);
     EXPECT_EQ(dataSource->index(0, TL_DataSource::kNameColumn).data().toString(), "Ink");
     EXPECT_EQ(dataSource->rowCount(dataSource->index(3, 0)), 1) << "Paint stays under the peg";
+}
+
+// Layers dragged out of the outline reach the other views of the program
+// (the sheet, the template window): the drag carries the engine's
+// descriptor and payload of the selected layers, and the outline's own
+// mark, under the MIME type the tracks refuse.
+TEST_F(LayerOutlineTest, ADragOfRowsCarriesTheLayersToOtherViews)
+{
+    TL_OutlineViewImpl impl;
+    impl.SetLayerList(list.get());
+    outline->setImplementation(&impl);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, NamePoint(3));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, NamePoint(4));
+    ASSERT_EQ(ListRange(), std::make_pair(3, 4));
+    QStringList formats;
+    QByteArray payload;
+    int runs = 0;
+    ExtentedOutlineView::setDragRunner([&](ExtentedOutlineView& source, QMimeData& data, const QPixmap&) {
+        ++runs;
+        EXPECT_EQ(&source, outline.get());
+        EXPECT_TRUE(impl.IsDragging());
+        formats = data.formats();
+        payload = data.data(QtDragMimeType(GetZarvonixDropObjectFormat()));
+    });
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, NamePoint(3));
+    const QPointF away = NamePoint(3) + QPoint(0, 3 * QApplication::startDragDistance());
+    QMouseEvent move(QEvent::MouseMove, away, Viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Viewport(), &move);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, away.toPoint());
+    ExtentedOutlineView::setDragRunner(nullptr);
+    outline->setImplementation(nullptr);
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(formats.contains(QtDragMimeType(GetZarvonixDropObjectDescriptorFormat()))) << formats.join(' ').toStdString();
+    EXPECT_TRUE(formats.contains(QtDragMimeType(ExtentedOutlineView::DragType()))) << "the tracks refuse it by this";
+    EXPECT_FALSE(payload.isEmpty()) << "the layers themselves, asked for at the drop";
+    EXPECT_FALSE(impl.IsDragging());
 }
 
 TEST(LayerOutlineDropTest, BetweenRowsOfAnEmptyOutlineIsNoOperation)
