@@ -95,38 +95,10 @@ sheetx() { echo $((100 + 100 * $1)); }
 sheety() { echo $((75 + 22 * $1)); }
 # click <window> <x> <y>
 click() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; xdotool click 1; sleep 0.4; }
-# drag <from window> <x> <y> <to window> <x> <y> <key or ""> <shot>: a press,
-# a few moves until the drag has started, the key (if any) pressed only
-# then (a window manager takes Alt with a press for itself), moves over the
-# target, release; <shot> names the screenshot of the target taken before
-# the release.
-drag() {
-  xdotool windowraise "$4"; xdotool windowraise "$1"
-  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
-  xdotool mousedown 1
-  for _d in 3 6 10 16; do xdotool mousemove --window "$1" $(($2 + _d)) $(($3 + _d)); sleep 0.1; done
-  [ -n "$7" ] && xdotool keydown "$7"
-  sleep 0.2
-  for _k in 5 4 3 2 1 0; do xdotool mousemove --window "$4" $(($5 - 4 * _k)) $(($6 - 2 * _k)); sleep 0.15; done
-  shot "$4" "$8" screen
-  xdotool mouseup 1; sleep 0.2
-  [ -n "$7" ] && xdotool keyup "$7"
-  sleep 0.5
-}
 
 # title <name>: records the template window's title (the path of its
 # selection) as <name>.
 title() { record "$1" "$(xdotool getwindowname "$B")"; }
-# editmenu <shot>: the camera view's Edit menu, its first row naming the
-# step to undo, as a screenshot.
-editmenu() {
-  focus "$C"
-  xdotool mousemove --window "$C" 50 10 click 1
-  M=$(popup) || fail 94
-  sleep 0.5
-  shot "$M" "$1"
-  xdotool key Escape; nopopup
-}
 # walks: Global, then its catalog Walks, shown: walk.zvx in the third
 # column. The catalogs come in the folder's order: the title names the one
 # selected, and sets $WALKS and $RUNS, their rows.
@@ -183,7 +155,7 @@ title moved
 click "$B" "$(colx 2)" "$(celly 0)"
 title movedentry
 shot "$B" moved screen
-editmenu editmenu-moved
+editmenu "$C" editmenu-moved
 focus "$C"; xdotool key ctrl+z; sleep 0.5
 walks
 click "$B" "$(colx 2)" "$(celly 0)"
@@ -194,7 +166,7 @@ title copied
 shot "$B" copied screen
 # The copy is offered for renaming: its name is kept.
 xdotool key Escape; sleep 0.3
-editmenu editmenu-copied
+editmenu "$C" editmenu-copied
 
 # ---- 5: saved; what the browser lists, to be compared with the disk ----
 step "$CAMERA" saved

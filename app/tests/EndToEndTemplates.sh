@@ -80,15 +80,6 @@ walks() {
   click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
   click 2 "$(rowof "$LIBRARY/Walks" "$1")"
 }
-# editmenu <name>: the Edit menu of the drawing window as $OUT/<name>.ppm.
-editmenu() {
-  focus "$D"
-  xdotool mousemove --window "$D" 50 10 click 1
-  _e=$(popup) || fail 94
-  xdotool mousemove --window "$D" 400 400; sleep 0.3
-  capture "$_e" "$OUT/$1.ppm"
-  xdotool key Escape; nopopup
-}
 # windowmenu: Window > Templates from the drawing window $D, chosen with
 # the mouse (the menu's seventh row, after two lines).
 windowmenu() {
@@ -157,15 +148,15 @@ step renamed
 
 # The Edit menu names the rename; one undo takes it back (the entry's old
 # name chosen again), a redo does it again.
-editmenu editmenu-renamed
+editmenu "$D" editmenu-renamed
 xdotool key ctrl+z; sleep 0.5
-editmenu editmenu-undone
+editmenu "$D" editmenu-undone
 focus "$T"
 click 2 "$WALK"; at Global/Walks/walk.zvx
 step undone
 focus "$D"
 xdotool key ctrl+shift+z; sleep 0.5
-editmenu editmenu-redone
+editmenu "$D" editmenu-redone
 focus "$T"
 click 2 "$WALK"; at Global/Walks/Run.zvx
 step redone

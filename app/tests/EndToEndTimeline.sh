@@ -58,16 +58,7 @@ shot "$T" timeline-dragging
 xdotool mouseup 1; sleep 0.5
 shot "$T" timeline-dragged
 
-# The Edit menu of the camera view: its first row names the step to undo.
-editmenu() {
-  focus "$C"
-  xdotool mousemove --window "$C" 50 10 click 1
-  M=$(popup) || fail 94
-  sleep 0.5
-  shot "$M" "$1"
-  xdotool key Escape; nopopup
-}
-editmenu editmenu-dragged
+editmenu "$C" editmenu-dragged
 
 # The same step by the bar's own menu: its start frame typed in its dialog.
 focus "$T"
@@ -79,7 +70,7 @@ focus "$B"
 xdotool type 9; xdotool key Return
 gone "Bar Start Frame" || fail 92
 shot "$T" timeline-typed
-editmenu editmenu-typed
+editmenu "$C" editmenu-typed
 
 # One undo puts the bar back where the drag found it.
 focus "$T"

@@ -11,6 +11,8 @@
 # showed in the title.
 
 . "$DRIVER"
+# The drags of this session were tuned with their first moves to the left.
+DRAG_LEFT=1
 windowmanager
 
 CAMERA="Camera View - Drag.zvpd"
@@ -42,24 +44,6 @@ step() {
   focus "$_doc"
   saved "$1"
   cp -r "$OUT/Drag.zvpd" "$OUT/$2.zvpd"
-}
-# drag <from window> <x> <y> <to window> <x> <y> <key or ""> <shot>: a press, a few moves
-# until the drag has started, the key (if any) pressed only then (a window
-# manager takes Alt with a press for itself), moves over the target, release;
-# <shot> names the screenshot taken before the release.
-drag() {
-  # Both windows above the camera view, which the sheet's left edge shares.
-  xdotool windowraise "$4"; focus "$1"
-  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
-  xdotool mousedown 1
-  for _d in 4 8 14 20; do xdotool mousemove --window "$1" $(($2 - _d)) $(($3 + _d)); sleep 0.1; done
-  [ -n "$7" ] && xdotool keydown "$7"
-  sleep 0.2
-  for _k in 5 4 3 2 1 0; do xdotool mousemove --window "$4" $(($5 - 4 * _k)) $(($6 - 2 * _k)); sleep 0.15; done
-  shot "$4" "$8" screen
-  xdotool mouseup 1; sleep 0.2
-  [ -n "$7" ] && xdotool keyup "$7"
-  sleep 0.5
 }
 
 start

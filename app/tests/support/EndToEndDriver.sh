@@ -138,6 +138,40 @@ shot() {
   rm -f "$OUT/.shot.ppm"
 }
 
+# editmenu <id> <name>: the Edit menu of window <id>, opened with the mouse,
+# as $OUT/<name>.ppm; its first row names the step to undo. The pointer
+# leaves the menu first, so that no row shows highlighted.
+editmenu() {
+  focus "$1"
+  xdotool mousemove --window "$1" 50 10 click 1
+  _e=$(popup) || fail 94
+  xdotool mousemove --window "$1" 400 400; sleep 0.3
+  shot "$_e" "$2"
+  xdotool key Escape; nopopup
+}
+# drag <from> <x> <y> <to> <x> <y> <key> <shot>: a mouse drag from a point
+# of one window to a point of another (or the same): press, a few moves
+# past the drag threshold, then <key> held if given (a window manager takes
+# Alt with a press for itself), moves onto the target, and release;
+# <shot> names the screenshot of the target taken before the release. The
+# first moves go right and down, or left and down with DRAG_LEFT=1 (from
+# cells at a window's right edge).
+drag() {
+  xdotool windowraise "$4"; focus "$1"
+  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
+  xdotool mousedown 1
+  for _d in 4 8 14 20; do
+    xdotool mousemove --window "$1" $(($2 + (${DRAG_LEFT:-0} ? -_d : _d))) $(($3 + _d)); sleep 0.1
+  done
+  [ -n "$7" ] && xdotool keydown "$7"
+  sleep 0.2
+  for _k in 5 4 3 2 1 0; do xdotool mousemove --window "$4" $(($5 - 4 * _k)) $(($6 - 2 * _k)); sleep 0.15; done
+  shot "$4" "$8" screen
+  xdotool mouseup 1; sleep 0.2
+  [ -n "$7" ] && xdotool keyup "$7"
+  sleep 0.5
+}
+
 # palette <width>: the visible window of the program with no title and that
 # width (a palette is a column one button wide), waited for.
 palette() {

@@ -35,14 +35,6 @@ bool WriteClickWave(const std::string& wave, int frames)
     return std::system(command.c_str()) == 0;
 }
 
-AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
-{
-    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
-        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
-            return level;
-    return nullptr;
-}
-
 } // namespace
 
 bool WriteClickProject(const std::string& folder, const std::string& wave, int frames, std::string& why)

@@ -3,6 +3,8 @@
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
 #include "Document/CCorvaneDocImpOwner.h"
+#include "Drawings/AS_DrawingLevelObj.h"
+#include "Scene/CDopeSheetObj.h"
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Graphics_RegisterPersistentTypes.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
@@ -25,4 +27,13 @@ inline void RegisterProjectTypes()
     Graphics_RegisterPersistentTypes();
     DragDrop_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
+}
+
+// The scene's first drawing element, the one a new scene starts with.
+inline AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
+{
+    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
+            return level;
+    return nullptr;
 }

@@ -27,14 +27,6 @@
 namespace SeededExport {
 namespace {
 
-AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
-{
-    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
-        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
-            return level;
-    return nullptr;
-}
-
 uint64_t AddColor(CM_Palette* palette, const char* name, uint8_t r, uint8_t g, uint8_t b)
 {
     auto* color = new CM_Color(name, CM_Color::kSolid, -1, 0);

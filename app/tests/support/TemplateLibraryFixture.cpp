@@ -22,14 +22,6 @@
 
 namespace {
 
-AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
-{
-    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
-        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
-            return level;
-    return nullptr;
-}
-
 // The level renamed and exposed with `drawings` from frame 1, added to the
 // template's lists as the exposure sheet drags it: its head and its cells.
 void AddLevel(AS_DrawingLevelObj& level, const char* name, const std::vector<const char*>& drawings,

@@ -18,14 +18,6 @@
 namespace TranslucentInk {
 namespace {
 
-AS_DrawingLevelObj* FirstDrawingLevel(CDopeSheetObj* scene)
-{
-    for (int32_t i = 0; i < scene->GetLevelCount(); ++i)
-        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelAtEntry(i)))
-            return level;
-    return nullptr;
-}
-
 GR_VectorDrawingObj* BandDrawing(uint64_t colorId)
 {
     auto* drawing = new GR_VectorDrawingObj();
