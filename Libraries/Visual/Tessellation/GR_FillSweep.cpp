@@ -157,15 +157,16 @@ void GR_FillTessellator::RemoveWaiting(GR_FillRegion* r)
                          m_waitingRight.end());
 }
 
+// The regions after key k move up one key, as keys kept from before still
+// name the regions up to k.
 void GR_FillTessellator::InsertRegion(GR_FillRegion* r, int32_t k)
 {
     RemoveOpen(r);
-    for (GR_FillRegion* o : m_openRegions)
-        if (o->m_key > k)
-            ++o->m_key;
+    const auto at = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), k,
+                                     [](int32_t key, const GR_FillRegion* o) { return key < o->m_key; });
+    for (auto it = at; it != m_openRegions.end(); ++it)
+        ++(*it)->m_key;
     r->m_key = k + 1;
-    const auto at = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), r,
-                                     [](const GR_FillRegion* a, const GR_FillRegion* b) { return a->m_key < b->m_key; });
     m_openRegions.insert(at, r);
 }
 
@@ -193,15 +194,18 @@ GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
     return it == m_waitingRight.end() || it->first != m ? nullptr : it->second;
 }
 
+// The last region whose left edge has v on its right and whose right edge
+// (its partner's, when it waits) does not: found from the end of that run
+// backwards, so most regions are tested on one side only.
 GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
 {
-    key = -1;
-    GR_FillRegion* result = nullptr;
     const GR_FillVertex& vv = m_vertices[size_t(v)];
-    for (GR_FillRegion* r : m_openRegions) {
-        if (FillSweepSide(r->m_leftEdge, vv) <= 0)
-            break;
-        key = r->m_key;
+    size_t end = 0;
+    while (end < m_openRegions.size() && FillSweepSide(m_openRegions[end]->m_leftEdge, vv) > 0)
+        ++end;
+    key = end > 0 ? m_openRegions[end - 1]->m_key : -1;
+    for (size_t i = end; i-- > 0;) {
+        GR_FillRegion* r = m_openRegions[i];
         const GR_FillSegment* right = &r->m_rightEdge;
         if (r->m_waiting) {
             const GR_FillRegion* partner = WaitingAt(r->m_anchor);
@@ -210,9 +214,9 @@ GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) con
             right = &partner->m_rightEdge;
         }
         if (FillSweepSide(*right, vv) <= 0)
-            result = r;
+            return r;
     }
-    return result;
+    return nullptr;
 }
 
 GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s) const
