@@ -222,8 +222,7 @@ void GR_FillTessellator::ResolveIntersections()
         if (ApplySplits() == 0)
             break;
     }
-    m_gridEdges.clear();
-    for (std::vector<int32_t>& column : m_columns)
+    for (std::vector<GridEdge>& column : m_columns)
         column.clear();
     m_hotPixels.clear();
 }
@@ -232,12 +231,11 @@ void GR_FillTessellator::FindCrossings()
 {
     m_hotPixels.clear();
     m_edgeCrossed = false;
-    m_gridEdges.clear();
     const size_t count = m_vertices.size();
     const int32_t columns = int32_t(std::clamp(std::sqrt(double(count)), 1.0, 1024.0));
     if (m_columns.size() < size_t(columns))
         m_columns.resize(size_t(columns));
-    for (std::vector<int32_t>& column : m_columns)
+    for (std::vector<GridEdge>& column : m_columns)
         column.clear();
     m_columnCount = columns;
     m_columnScale = double(columns) / double(m_gridMaxX - m_gridMinX + 1);
@@ -275,8 +273,6 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
     s.xMax = std::max(s.p0.x, s.p1.x);
     s.column0 = FillGridBucket(s.xMin, m_gridMinX, m_columnScale, m_columnCount);
     s.column1 = FillGridBucket(s.xMax, m_gridMinX, m_columnScale, m_columnCount);
-    const int32_t index = int32_t(m_gridEdges.size());
-    m_gridEdges.push_back(s);
     // Where a point lies against s, in floating point with a bound on its
     // error: the differences (below 2^42) convert exactly, each product and
     // the difference round once.
@@ -287,9 +283,9 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
         return a - b;
     };
     for (int32_t c = s.column0; c <= s.column1; ++c) {
-        std::vector<int32_t>& column = m_columns[size_t(c)];
+        std::vector<GridEdge>& column = m_columns[size_t(c)];
         for (size_t i = 0; i < column.size();) {
-            const GridEdge& a = m_gridEdges[size_t(column[i])];
+            const GridEdge& a = column[i];
             // Edges that end at or above the sweep point share at most that
             // point with edges that start there.
             if (FillGridNotAfter(a.p1, m_sweepPoint)) {
@@ -321,7 +317,7 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                     NoteCrossing(s, common[k].point);
             }
         }
-        column.push_back(index);
+        column.push_back(s);
     }
 }
 
@@ -355,9 +351,13 @@ void GR_FillTessellator::RouteThroughHotPixels()
     for (size_t i = 1; i < m_cellStart.size(); ++i)
         m_cellStart[i] += m_cellStart[i - 1];
     m_cellPixels.resize(m_hotPixels.size());
+    m_cellPoints.resize(m_hotPixels.size());
     m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (size_t i = 0; i < m_hotPixels.size(); ++i)
-        m_cellPixels[size_t(m_cellFill[cellOf(m_hotPixels[i])]++)] = int32_t(i);
+    for (size_t i = 0; i < m_hotPixels.size(); ++i) {
+        const size_t at = size_t(m_cellFill[cellOf(m_hotPixels[i])]++);
+        m_cellPixels[at] = int32_t(i);
+        m_cellPoints[at] = m_hotPixels[i];
+    }
 
     m_splits.clear();
     const size_t count = m_vertices.size();
@@ -407,8 +407,7 @@ void GR_FillTessellator::RouteEdge(int32_t from)
         const int32_t first = m_cellStart[rowStart + size_t(col0)];
         const int32_t last = m_cellStart[rowStart + size_t(col1) + 1];
         for (int32_t k = first; k < last; ++k) {
-            const int32_t pixel = m_cellPixels[size_t(k)];
-            const GR_FillGridPoint& c = m_hotPixels[size_t(pixel)];
+            const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
             if (c.y < yLo || c.y > yHi || c.x < xLo || c.x > xHi || c == a || c == b)
                 continue;
             // A cell whose centre lies farther from the line than its corners
@@ -422,7 +421,7 @@ void GR_FillTessellator::RouteEdge(int32_t from)
             s.t = double(__int128(c.x - a.x) * dx + __int128(c.y - a.y) * dy);
             s.x = GR_FillGrid::ToCoordinate(c.x);
             s.y = GR_FillGrid::ToCoordinate(c.y);
-            s.pixel = pixel;
+            s.pixel = m_cellPixels[size_t(k)];
             m_splits.push_back(s);
         }
     }

@@ -138,11 +138,12 @@ private:
     std::vector<SplitPoint> m_splits;
     std::vector<GR_FillGridPoint> m_hotPixels;
     bool m_edgeCrossed = false;
-    // The intersection passes: the edges met so far, in columns of x; the
-    // hot pixels in cells of a coarse grid (their indices, cell by cell).
-    std::vector<GridEdge> m_gridEdges;
+    // The intersection passes: the edges met so far, in columns of x (an
+    // edge is copied into each column it spans, so a column is read without
+    // jumps); the hot pixels in cells of a coarse grid (their indices and
+    // points, cell by cell).
     std::vector<GR_FillGridPoint> m_vertexGrid; // each vertex's grid point
-    std::vector<std::vector<int32_t>> m_columns;
+    std::vector<std::vector<GridEdge>> m_columns;
     int64_t m_gridMinX = 0;
     int64_t m_gridMinY = 0;
     int64_t m_gridMaxX = 0;
@@ -157,6 +158,7 @@ private:
     std::vector<int32_t> m_cellStart;
     std::vector<int32_t> m_cellFill;
     std::vector<int32_t> m_cellPixels;
+    std::vector<GR_FillGridPoint> m_cellPoints;
     std::vector<int32_t> m_newVertices;
     std::vector<int32_t> m_newPixels;
     std::vector<int32_t> m_newOrder;
