@@ -106,8 +106,10 @@ void GR_FillTessellator::Sweep()
     for (auto& entry : m_waitingRight)
         Recycle(entry.second);
     m_waitingRight.clear();
-    for (GR_FillRegion* r : m_openRegions)
+    for (GR_FillRegion* r : m_openRegions) {
+        r->m_open = false;
         Recycle(r);
+    }
     m_openRegions.clear();
     m_representatives.clear();
 }
@@ -125,6 +127,7 @@ GR_FillRegion* GR_FillTessellator::NewRegion()
         m_allRegions.push_back(r);
     }
     r->m_pooled = false;
+    r->m_open = false;
     r->m_waiting = 0;
     r->m_winding = 0;
     r->m_chain.clear();
@@ -141,9 +144,13 @@ void GR_FillTessellator::Recycle(GR_FillRegion* r)
 }
 
 // The open regions are in order of their keys, which are distinct and kept
-// up to date by InsertRegion: an open region is found at its key.
+// up to date by InsertRegion: an open region is found at its key. Most
+// regions removed were never open: their flag saves the search.
 void GR_FillTessellator::RemoveOpen(GR_FillRegion* r)
 {
+    if (!r->m_open)
+        return;
+    r->m_open = false;
     const auto it = std::lower_bound(m_openRegions.begin(), m_openRegions.end(), r->m_key,
                                      [](const GR_FillRegion* o, int32_t key) { return o->m_key < key; });
     if (it != m_openRegions.end() && *it == r)
@@ -167,6 +174,7 @@ void GR_FillTessellator::InsertRegion(GR_FillRegion* r, int32_t k)
     for (auto it = at; it != m_openRegions.end(); ++it)
         ++(*it)->m_key;
     r->m_key = k + 1;
+    r->m_open = true;
     m_openRegions.insert(at, r);
 }
 

@@ -294,15 +294,17 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             }
             ++i;
-            // A pair is compared in the first column that both span.
-            if (std::max(a.column0, s.column0) != c || a.xMax < s.xMin || a.xMin > s.xMax)
+            // A pair is compared in the first column that both span. The tests
+            // are joined without short cuts: one hard-to-guess branch instead
+            // of three.
+            if ((std::max(a.column0, s.column0) != c) | (a.xMax < s.xMin) | (a.xMin > s.xMax))
                 continue;
             // Both ends of a strictly on one side of s: nothing in common.
             // One end shared and the other off the line of s: only that end,
             // an end of both.
             double e0 = 0, e1 = 0;
             const double o0 = side(a.p0, e0), o1 = side(a.p1, e1);
-            if ((o0 > e0 && o1 > e1) || (o0 < -e0 && o1 < -e1))
+            if (((o0 > e0) & (o1 > e1)) | ((o0 < -e0) & (o1 < -e1)))
                 continue;
             if ((a.p0 == s.p0 || a.p0 == s.p1) && std::fabs(o1) > e1)
                 continue;
