@@ -408,15 +408,27 @@ void GR_FillTessellator::RouteEdge(int32_t from)
         const size_t rowStart = size_t(row) * size_t(m_cellsX);
         const int32_t first = m_cellStart[rowStart + size_t(col0)];
         const int32_t last = m_cellStart[rowStart + size_t(col1) + 1];
+        // Most cells of the band are missed: the tests are joined without
+        // short cuts and the cells that pass are gathered, so that the loop
+        // has no branch that is hard to guess.
+        if (m_routeCandidates.size() < size_t(last - first))
+            m_routeCandidates.resize(size_t(last - first));
+        size_t candidates = 0;
         for (int32_t k = first; k < last; ++k) {
             const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
-            if (c.y < yLo || c.y > yHi || c.x < xLo || c.x > xHi || c == a || c == b)
-                continue;
+            const bool inBox = (c.y >= yLo) & (c.y <= yHi) & (c.x >= xLo) & (c.x <= xHi);
+            const bool isEnd = ((c.x == a.x) & (c.y == a.y)) | ((c.x == b.x) & (c.y == b.y));
             // A cell whose centre lies farther from the line than its corners
             // can reach (half the L1 length of d) is missed; cheaper than the
             // exact test, and most cells of the band fail it.
             const double off = double(dx) * double(c.y - a.y) - double(dy) * double(c.x - a.x);
-            if (std::fabs(off) > reach || !GR_FillGrid::TouchesCell(a, b, c))
+            m_routeCandidates[candidates] = k;
+            candidates += size_t(inBox & !isEnd & (std::fabs(off) <= reach));
+        }
+        for (size_t i = 0; i < candidates; ++i) {
+            const int32_t k = m_routeCandidates[i];
+            const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
+            if (!GR_FillGrid::TouchesCell(a, b, c))
                 continue;
             SplitPoint s;
             s.from = from;
