@@ -416,14 +416,15 @@ void GR_FillTessellator::RouteEdge(int32_t from)
         size_t candidates = 0;
         for (int32_t k = first; k < last; ++k) {
             const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
-            const bool inBox = (c.y >= yLo) & (c.y <= yHi) & (c.x >= xLo) & (c.x <= xHi);
+            if (c.y < yLo || c.y > yHi || c.x < xLo || c.x > xHi)
+                continue;
             const bool isEnd = ((c.x == a.x) & (c.y == a.y)) | ((c.x == b.x) & (c.y == b.y));
             // A cell whose centre lies farther from the line than its corners
             // can reach (half the L1 length of d) is missed; cheaper than the
             // exact test, and most cells of the band fail it.
             const double off = double(dx) * double(c.y - a.y) - double(dy) * double(c.x - a.x);
             m_routeCandidates[candidates] = k;
-            candidates += size_t(inBox & !isEnd & (std::fabs(off) <= reach));
+            candidates += size_t(!isEnd & (std::fabs(off) <= reach));
         }
         for (size_t i = 0; i < candidates; ++i) {
             const int32_t k = m_routeCandidates[i];
