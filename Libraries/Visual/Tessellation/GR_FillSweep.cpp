@@ -327,29 +327,39 @@ GR_FillRegion* GR_FillTessellator::SplitRegion(GR_FillRegion* r, int32_t v)
 void GR_FillTessellator::EmitRegion(GR_FillRegion* r)
 {
     if (r->m_winding != 0 && r->m_chain.size() >= 3) {
-        m_polygon.clear();
         size_t n = r->m_chain.size();
         if (SamePoint(r->m_chain.back(), r->m_chain.front()))
             --n;
-        m_topPosition = 0;
-        m_bottomPosition = 0;
-        for (size_t i = n; i-- > 0;) {
-            const int32_t idx = r->m_chain[i];
-            const int32_t pos = int32_t(m_polygon.size());
-            m_polygon.push_back(idx);
-            const GR_FillVertex& p = m_vertices[size_t(idx)];
-            const GR_FillVertex& top = m_vertices[size_t(m_polygon[size_t(m_topPosition)])];
-            const GR_FillVertex& bottom = m_vertices[size_t(m_polygon[size_t(m_bottomPosition)])];
-            if (p.y > top.y || (p.y == top.y && p.x < top.x))
-                m_topPosition = pos;
-            if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x))
-                m_bottomPosition = pos;
-        }
-        TriangulateMonotone();
+        // Most regions of crossing contours are triangles: no chains to build.
+        if (n == 3)
+            AddTriangle(r->m_chain[2], r->m_chain[1], r->m_chain[0]);
+        else
+            TriangulateChain(r->m_chain, n);
     }
     RemoveOpen(r);
     RemoveWaiting(r);
     Recycle(r);
+}
+
+// Triangulates the first n vertices of a closed region's chain.
+void GR_FillTessellator::TriangulateChain(const std::deque<int32_t>& chain, size_t n)
+{
+    m_polygon.clear();
+    m_topPosition = 0;
+    m_bottomPosition = 0;
+    for (size_t i = n; i-- > 0;) {
+        const int32_t idx = chain[i];
+        const int32_t pos = int32_t(m_polygon.size());
+        m_polygon.push_back(idx);
+        const GR_FillVertex& p = m_vertices[size_t(idx)];
+        const GR_FillVertex& top = m_vertices[size_t(m_polygon[size_t(m_topPosition)])];
+        const GR_FillVertex& bottom = m_vertices[size_t(m_polygon[size_t(m_bottomPosition)])];
+        if (p.y > top.y || (p.y == top.y && p.x < top.x))
+            m_topPosition = pos;
+        if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x))
+            m_bottomPosition = pos;
+    }
+    TriangulateMonotone();
 }
 
 // Vertex events ---------------------------------------------------------

@@ -312,23 +312,21 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             GR_FillGridCommon common[2];
             const int found = GR_FillGrid::Intersect(s.p0, s.p1, a.p0, a.p1, common);
-            for (int k = 0; k < found; ++k) {
-                if (common[k].insideSecond)
-                    NoteCrossing(a, common[k].point);
-                if (common[k].insideFirst)
-                    NoteCrossing(s, common[k].point);
-            }
+            for (int k = 0; k < found; ++k)
+                NoteCrossing(common[k].insideFirst ? &s : nullptr, common[k].insideSecond ? &a : nullptr,
+                             common[k].point);
         }
         column.push_back(s);
     }
 }
 
-// q lies inside seg: its cell becomes hot.
-void GR_FillTessellator::NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q)
+// q lies inside the edges given: its cell becomes hot, once for both.
+void GR_FillTessellator::NoteCrossing(const GridEdge* first, const GridEdge* second, const GR_FillGridPoint& q)
 {
     m_hotPixels.push_back(q);
-    if (!(q == seg.p0) && !(q == seg.p1))
-        m_edgeCrossed = true;
+    for (const GridEdge* seg : {first, second})
+        if (seg && !(q == seg->p0) && !(q == seg->p1))
+            m_edgeCrossed = true;
 }
 
 void GR_FillTessellator::RouteThroughHotPixels()

@@ -4,6 +4,7 @@
 #include "Tessellation/GR_FillVertex.h"
 
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,7 @@ private:
     };
     void FindCrossings();
     void InsertSegment(const GridEdge& s);
-    void NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q);
+    void NoteCrossing(const GridEdge* first, const GridEdge* second, const GR_FillGridPoint& q);
     void RouteThroughHotPixels();
     void RouteEdge(int32_t from);
     int32_t ApplySplits();
@@ -110,6 +111,7 @@ private:
     GR_FillRegion* SplitRegion(GR_FillRegion* r, int32_t v);
     GR_FillSegment EdgeBetween(int32_t upper, int32_t lower) const;
     void EmitRegion(GR_FillRegion* r);
+    void TriangulateChain(const std::deque<int32_t>& chain, size_t n);
 
     // Monotone triangulation.
     void TriangulateMonotone();
