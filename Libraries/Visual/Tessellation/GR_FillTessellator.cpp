@@ -406,9 +406,9 @@ void GR_FillTessellator::RouteEdge(int32_t from)
         const size_t rowStart = size_t(row) * size_t(m_cellsX);
         const int32_t first = m_cellStart[rowStart + size_t(col0)];
         const int32_t last = m_cellStart[rowStart + size_t(col1) + 1];
-        // Most cells of the band are missed: the tests are joined without
-        // short cuts and the cells that pass are gathered, so that the loop
-        // has no branch that is hard to guess.
+        // Most cells in the box are missed by the distance test, hard to
+        // guess: the cells that pass it are gathered without a branch and
+        // tested exactly afterwards.
         if (m_routeCandidates.size() < size_t(last - first))
             m_routeCandidates.resize(size_t(last - first));
         size_t candidates = 0;
