@@ -30,4 +30,6 @@ public:
     std::deque<int32_t> m_chain;
     // In the pool: guards against handing one region out twice.
     bool m_pooled = false;
+    // In the tessellator's list of open regions.
+    bool m_open = false;
 };

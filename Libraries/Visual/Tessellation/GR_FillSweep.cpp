@@ -106,8 +106,10 @@ void GR_FillTessellator::Sweep()
     for (auto& entry : m_waitingRight)
         Recycle(entry.second);
     m_waitingRight.clear();
-    for (GR_FillRegion* r : m_openRegions)
+    for (GR_FillRegion* r : m_openRegions) {
+        r->m_open = false;
         Recycle(r);
+    }
     m_openRegions.clear();
     m_representatives.clear();
 }
@@ -125,6 +127,7 @@ GR_FillRegion* GR_FillTessellator::NewRegion()
         m_allRegions.push_back(r);
     }
     r->m_pooled = false;
+    r->m_open = false;
     r->m_waiting = 0;
     r->m_winding = 0;
     r->m_chain.clear();
@@ -141,9 +144,13 @@ void GR_FillTessellator::Recycle(GR_FillRegion* r)
 }
 
 // The open regions are in order of their keys, which are distinct and kept
-// up to date by InsertRegion: an open region is found at its key.
+// up to date by InsertRegion: an open region is found at its key. Most
+// regions removed were never open: their flag saves the search.
 void GR_FillTessellator::RemoveOpen(GR_FillRegion* r)
 {
+    if (!r->m_open)
+        return;
+    r->m_open = false;
     const auto it = std::lower_bound(m_openRegions.begin(), m_openRegions.end(), r->m_key,
                                      [](const GR_FillRegion* o, int32_t key) { return o->m_key < key; });
     if (it != m_openRegions.end() && *it == r)
@@ -157,15 +164,17 @@ void GR_FillTessellator::RemoveWaiting(GR_FillRegion* r)
                          m_waitingRight.end());
 }
 
+// The regions after key k move up one key, as keys kept from before still
+// name the regions up to k.
 void GR_FillTessellator::InsertRegion(GR_FillRegion* r, int32_t k)
 {
     RemoveOpen(r);
-    for (GR_FillRegion* o : m_openRegions)
-        if (o->m_key > k)
-            ++o->m_key;
+    const auto at = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), k,
+                                     [](int32_t key, const GR_FillRegion* o) { return key < o->m_key; });
+    for (auto it = at; it != m_openRegions.end(); ++it)
+        ++(*it)->m_key;
     r->m_key = k + 1;
-    const auto at = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), r,
-                                     [](const GR_FillRegion* a, const GR_FillRegion* b) { return a->m_key < b->m_key; });
+    r->m_open = true;
     m_openRegions.insert(at, r);
 }
 
@@ -193,15 +202,18 @@ GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
     return it == m_waitingRight.end() || it->first != m ? nullptr : it->second;
 }
 
+// The last region whose left edge has v on its right and whose right edge
+// (its partner's, when it waits) does not: found from the end of that run
+// backwards, so most regions are tested on one side only.
 GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
 {
-    key = -1;
-    GR_FillRegion* result = nullptr;
     const GR_FillVertex& vv = m_vertices[size_t(v)];
-    for (GR_FillRegion* r : m_openRegions) {
-        if (FillSweepSide(r->m_leftEdge, vv) <= 0)
-            break;
-        key = r->m_key;
+    size_t end = 0;
+    while (end < m_openRegions.size() && FillSweepSide(m_openRegions[end]->m_leftEdge, vv) > 0)
+        ++end;
+    key = end > 0 ? m_openRegions[end - 1]->m_key : -1;
+    for (size_t i = end; i-- > 0;) {
+        GR_FillRegion* r = m_openRegions[i];
         const GR_FillSegment* right = &r->m_rightEdge;
         if (r->m_waiting) {
             const GR_FillRegion* partner = WaitingAt(r->m_anchor);
@@ -210,9 +222,9 @@ GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) con
             right = &partner->m_rightEdge;
         }
         if (FillSweepSide(*right, vv) <= 0)
-            result = r;
+            return r;
     }
-    return result;
+    return nullptr;
 }
 
 GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s) const
@@ -315,29 +327,39 @@ GR_FillRegion* GR_FillTessellator::SplitRegion(GR_FillRegion* r, int32_t v)
 void GR_FillTessellator::EmitRegion(GR_FillRegion* r)
 {
     if (r->m_winding != 0 && r->m_chain.size() >= 3) {
-        m_polygon.clear();
         size_t n = r->m_chain.size();
         if (SamePoint(r->m_chain.back(), r->m_chain.front()))
             --n;
-        m_topPosition = 0;
-        m_bottomPosition = 0;
-        for (size_t i = n; i-- > 0;) {
-            const int32_t idx = r->m_chain[i];
-            const int32_t pos = int32_t(m_polygon.size());
-            m_polygon.push_back(idx);
-            const GR_FillVertex& p = m_vertices[size_t(idx)];
-            const GR_FillVertex& top = m_vertices[size_t(m_polygon[size_t(m_topPosition)])];
-            const GR_FillVertex& bottom = m_vertices[size_t(m_polygon[size_t(m_bottomPosition)])];
-            if (p.y > top.y || (p.y == top.y && p.x < top.x))
-                m_topPosition = pos;
-            if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x))
-                m_bottomPosition = pos;
-        }
-        TriangulateMonotone();
+        // Most regions of crossing contours are triangles: no chains to build.
+        if (n == 3)
+            AddTriangle(r->m_chain[2], r->m_chain[1], r->m_chain[0]);
+        else
+            TriangulateChain(r->m_chain, n);
     }
     RemoveOpen(r);
     RemoveWaiting(r);
     Recycle(r);
+}
+
+// Triangulates the first n vertices of a closed region's chain.
+void GR_FillTessellator::TriangulateChain(const std::deque<int32_t>& chain, size_t n)
+{
+    m_polygon.clear();
+    m_topPosition = 0;
+    m_bottomPosition = 0;
+    for (size_t i = n; i-- > 0;) {
+        const int32_t idx = chain[i];
+        const int32_t pos = int32_t(m_polygon.size());
+        m_polygon.push_back(idx);
+        const GR_FillVertex& p = m_vertices[size_t(idx)];
+        const GR_FillVertex& top = m_vertices[size_t(m_polygon[size_t(m_topPosition)])];
+        const GR_FillVertex& bottom = m_vertices[size_t(m_polygon[size_t(m_bottomPosition)])];
+        if (p.y > top.y || (p.y == top.y && p.x < top.x))
+            m_topPosition = pos;
+        if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x))
+            m_bottomPosition = pos;
+    }
+    TriangulateMonotone();
 }
 
 // Vertex events ---------------------------------------------------------

@@ -222,8 +222,7 @@ void GR_FillTessellator::ResolveIntersections()
         if (ApplySplits() == 0)
             break;
     }
-    m_gridEdges.clear();
-    for (std::vector<int32_t>& column : m_columns)
+    for (std::vector<GridEdge>& column : m_columns)
         column.clear();
     m_hotPixels.clear();
 }
@@ -232,12 +231,11 @@ void GR_FillTessellator::FindCrossings()
 {
     m_hotPixels.clear();
     m_edgeCrossed = false;
-    m_gridEdges.clear();
     const size_t count = m_vertices.size();
     const int32_t columns = int32_t(std::clamp(std::sqrt(double(count)), 1.0, 1024.0));
     if (m_columns.size() < size_t(columns))
         m_columns.resize(size_t(columns));
-    for (std::vector<int32_t>& column : m_columns)
+    for (std::vector<GridEdge>& column : m_columns)
         column.clear();
     m_columnCount = columns;
     m_columnScale = double(columns) / double(m_gridMaxX - m_gridMinX + 1);
@@ -275,8 +273,6 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
     s.xMax = std::max(s.p0.x, s.p1.x);
     s.column0 = FillGridBucket(s.xMin, m_gridMinX, m_columnScale, m_columnCount);
     s.column1 = FillGridBucket(s.xMax, m_gridMinX, m_columnScale, m_columnCount);
-    const int32_t index = int32_t(m_gridEdges.size());
-    m_gridEdges.push_back(s);
     // Where a point lies against s, in floating point with a bound on its
     // error: the differences (below 2^42) convert exactly, each product and
     // the difference round once.
@@ -287,9 +283,9 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
         return a - b;
     };
     for (int32_t c = s.column0; c <= s.column1; ++c) {
-        std::vector<int32_t>& column = m_columns[size_t(c)];
+        std::vector<GridEdge>& column = m_columns[size_t(c)];
         for (size_t i = 0; i < column.size();) {
-            const GridEdge& a = m_gridEdges[size_t(column[i])];
+            const GridEdge& a = column[i];
             // Edges that end at or above the sweep point share at most that
             // point with edges that start there.
             if (FillGridNotAfter(a.p1, m_sweepPoint)) {
@@ -298,15 +294,17 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             }
             ++i;
-            // A pair is compared in the first column that both span.
-            if (std::max(a.column0, s.column0) != c || a.xMax < s.xMin || a.xMin > s.xMax)
+            // A pair is compared in the first column that both span. The tests
+            // are joined without short cuts: one hard-to-guess branch instead
+            // of three.
+            if ((std::max(a.column0, s.column0) != c) | (a.xMax < s.xMin) | (a.xMin > s.xMax))
                 continue;
             // Both ends of a strictly on one side of s: nothing in common.
             // One end shared and the other off the line of s: only that end,
             // an end of both.
             double e0 = 0, e1 = 0;
             const double o0 = side(a.p0, e0), o1 = side(a.p1, e1);
-            if ((o0 > e0 && o1 > e1) || (o0 < -e0 && o1 < -e1))
+            if (((o0 > e0) & (o1 > e1)) | ((o0 < -e0) & (o1 < -e1)))
                 continue;
             if ((a.p0 == s.p0 || a.p0 == s.p1) && std::fabs(o1) > e1)
                 continue;
@@ -314,23 +312,21 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             GR_FillGridCommon common[2];
             const int found = GR_FillGrid::Intersect(s.p0, s.p1, a.p0, a.p1, common);
-            for (int k = 0; k < found; ++k) {
-                if (common[k].insideSecond)
-                    NoteCrossing(a, common[k].point);
-                if (common[k].insideFirst)
-                    NoteCrossing(s, common[k].point);
-            }
+            for (int k = 0; k < found; ++k)
+                NoteCrossing(common[k].insideFirst ? &s : nullptr, common[k].insideSecond ? &a : nullptr,
+                             common[k].point);
         }
-        column.push_back(index);
+        column.push_back(s);
     }
 }
 
-// q lies inside seg: its cell becomes hot.
-void GR_FillTessellator::NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q)
+// q lies inside the edges given: its cell becomes hot, once for both.
+void GR_FillTessellator::NoteCrossing(const GridEdge* first, const GridEdge* second, const GR_FillGridPoint& q)
 {
     m_hotPixels.push_back(q);
-    if (!(q == seg.p0) && !(q == seg.p1))
-        m_edgeCrossed = true;
+    for (const GridEdge* seg : {first, second})
+        if (seg && !(q == seg->p0) && !(q == seg->p1))
+            m_edgeCrossed = true;
 }
 
 void GR_FillTessellator::RouteThroughHotPixels()
@@ -355,9 +351,13 @@ void GR_FillTessellator::RouteThroughHotPixels()
     for (size_t i = 1; i < m_cellStart.size(); ++i)
         m_cellStart[i] += m_cellStart[i - 1];
     m_cellPixels.resize(m_hotPixels.size());
+    m_cellPoints.resize(m_hotPixels.size());
     m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (size_t i = 0; i < m_hotPixels.size(); ++i)
-        m_cellPixels[size_t(m_cellFill[cellOf(m_hotPixels[i])]++)] = int32_t(i);
+    for (size_t i = 0; i < m_hotPixels.size(); ++i) {
+        const size_t at = size_t(m_cellFill[cellOf(m_hotPixels[i])]++);
+        m_cellPixels[at] = int32_t(i);
+        m_cellPoints[at] = m_hotPixels[i];
+    }
 
     m_splits.clear();
     const size_t count = m_vertices.size();
@@ -406,23 +406,35 @@ void GR_FillTessellator::RouteEdge(int32_t from)
         const size_t rowStart = size_t(row) * size_t(m_cellsX);
         const int32_t first = m_cellStart[rowStart + size_t(col0)];
         const int32_t last = m_cellStart[rowStart + size_t(col1) + 1];
+        // Most cells in the box are missed by the distance test, hard to
+        // guess: the cells that pass it are gathered without a branch and
+        // tested exactly afterwards.
+        if (m_routeCandidates.size() < size_t(last - first))
+            m_routeCandidates.resize(size_t(last - first));
+        size_t candidates = 0;
         for (int32_t k = first; k < last; ++k) {
-            const int32_t pixel = m_cellPixels[size_t(k)];
-            const GR_FillGridPoint& c = m_hotPixels[size_t(pixel)];
-            if (c.y < yLo || c.y > yHi || c.x < xLo || c.x > xHi || c == a || c == b)
+            const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
+            if (c.y < yLo || c.y > yHi || c.x < xLo || c.x > xHi)
                 continue;
+            const bool isEnd = ((c.x == a.x) & (c.y == a.y)) | ((c.x == b.x) & (c.y == b.y));
             // A cell whose centre lies farther from the line than its corners
             // can reach (half the L1 length of d) is missed; cheaper than the
             // exact test, and most cells of the band fail it.
             const double off = double(dx) * double(c.y - a.y) - double(dy) * double(c.x - a.x);
-            if (std::fabs(off) > reach || !GR_FillGrid::TouchesCell(a, b, c))
+            m_routeCandidates[candidates] = k;
+            candidates += size_t(!isEnd & (std::fabs(off) <= reach));
+        }
+        for (size_t i = 0; i < candidates; ++i) {
+            const int32_t k = m_routeCandidates[i];
+            const GR_FillGridPoint& c = m_cellPoints[size_t(k)];
+            if (!GR_FillGrid::TouchesCell(a, b, c))
                 continue;
             SplitPoint s;
             s.from = from;
             s.t = double(__int128(c.x - a.x) * dx + __int128(c.y - a.y) * dy);
             s.x = GR_FillGrid::ToCoordinate(c.x);
             s.y = GR_FillGrid::ToCoordinate(c.y);
-            s.pixel = pixel;
+            s.pixel = m_cellPixels[size_t(k)];
             m_splits.push_back(s);
         }
     }

@@ -4,6 +4,7 @@
 #include "Tessellation/GR_FillVertex.h"
 
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,7 @@ private:
     };
     void FindCrossings();
     void InsertSegment(const GridEdge& s);
-    void NoteCrossing(const GridEdge& seg, const GR_FillGridPoint& q);
+    void NoteCrossing(const GridEdge* first, const GridEdge* second, const GR_FillGridPoint& q);
     void RouteThroughHotPixels();
     void RouteEdge(int32_t from);
     int32_t ApplySplits();
@@ -110,6 +111,7 @@ private:
     GR_FillRegion* SplitRegion(GR_FillRegion* r, int32_t v);
     GR_FillSegment EdgeBetween(int32_t upper, int32_t lower) const;
     void EmitRegion(GR_FillRegion* r);
+    void TriangulateChain(const std::deque<int32_t>& chain, size_t n);
 
     // Monotone triangulation.
     void TriangulateMonotone();
@@ -138,11 +140,12 @@ private:
     std::vector<SplitPoint> m_splits;
     std::vector<GR_FillGridPoint> m_hotPixels;
     bool m_edgeCrossed = false;
-    // The intersection passes: the edges met so far, in columns of x; the
-    // hot pixels in cells of a coarse grid (their indices, cell by cell).
-    std::vector<GridEdge> m_gridEdges;
+    // The intersection passes: the edges met so far, in columns of x (an
+    // edge is copied into each column it spans, so a column is read without
+    // jumps); the hot pixels in cells of a coarse grid (their indices and
+    // points, cell by cell).
     std::vector<GR_FillGridPoint> m_vertexGrid; // each vertex's grid point
-    std::vector<std::vector<int32_t>> m_columns;
+    std::vector<std::vector<GridEdge>> m_columns;
     int64_t m_gridMinX = 0;
     int64_t m_gridMinY = 0;
     int64_t m_gridMaxX = 0;
@@ -157,6 +160,8 @@ private:
     std::vector<int32_t> m_cellStart;
     std::vector<int32_t> m_cellFill;
     std::vector<int32_t> m_cellPixels;
+    std::vector<GR_FillGridPoint> m_cellPoints;
+    std::vector<int32_t> m_routeCandidates;
     std::vector<int32_t> m_newVertices;
     std::vector<int32_t> m_newPixels;
     std::vector<int32_t> m_newOrder;
