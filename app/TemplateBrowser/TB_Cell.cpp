@@ -150,10 +150,13 @@ QString TB_Cell::stringProperties() const
 
 QFont TB_Cell::stringAttributes(int32_t type)
 {
-    // Made once and shared by every cell.
+    // Made once and shared by every cell. The browser's sizes are in logical
+    // pixels (rows of 18, information rows of 138), so the cells' text is 12
+    // of those too: 12 typographic points are 16 pixels at the desktop's 96
+    // dots per inch and cut the properties text off at the row's foot.
     static const QFont small = [] {
         QFont font = QApplication::font();
-        font.setPointSizeF(12);
+        font.setPixelSize(12);
         return font;
     }();
     static const QFont standard = QApplication::font();

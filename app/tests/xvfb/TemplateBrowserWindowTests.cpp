@@ -203,8 +203,12 @@ TEST(TemplateCellNames, LongNamesLoseTheirMiddleFirstAndShortOnesNever)
 TEST(TemplateCellNames, TheCellsFontFitsLongNamesIntoTheirColumn)
 {
     const QFont font = TB_Cell::stringAttributes(TB_Cell::kEntry);
-    EXPECT_EQ(font.pointSizeF(), 12.0);
+    EXPECT_EQ(font.pixelSize(), 12);
     const QFontMetricsF metrics(font);
+    // A template's properties text is seven lines (kind and size, the
+    // modification date over three, version, artist, copyright): all of
+    // them fit into the information row below its 10-pixel drop.
+    EXPECT_LE(7 * metrics.lineSpacing(), 138 - 10);
     const QString names[] = {
         Q("A very long template name for the walk cycle of the main character.zvx"),
         Q("🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬🎬.zvx"),
