@@ -27,7 +27,7 @@ class VS_CanvasGL;
 // texture over the background colour instead: opaque, it is copied into
 // the frame (a block copy) rather than blended over it.
 //
-// While playback runs (HoldsFrames), a drawing is mostly shown for a frame
+// While playback runs (SetHoldsFrames), a drawing is mostly shown for a frame
 // or two and then replaced, so a picture made the second time its list is
 // seen is seldom laid again. Instead the lists drawn straight onto a
 // cleared frame are kept as that frame's pixels (one copy of the frame),
@@ -61,7 +61,6 @@ public:
     // Whether frames drawn again unchanged are copied from the frame before
     // instead of getting pictures (see above). Off by default.
     void SetHoldsFrames(bool holds) { m_holdsFrames = holds; }
-    bool HoldsFrames() const { return m_holdsFrames; }
 
     size_t Size() const { return m_pictures.size(); }
     // How many pictures were rasterised since construction.
