@@ -13,6 +13,7 @@
 #include "Canvas/VS_Canvas.h"
 #include "Interface/CCmdUI.h"
 #include "Manager/DT_DrawingToolManager.h"
+#include "OpenGL/VS_CanvasGL.h"
 #include "Preferences/PR_Color.h"
 #include "Preferences/PR_Renderer.h"
 #include "Project/CAnimationSetObj.h"
@@ -198,8 +199,17 @@ void CDrawingView::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)
 
 DT_ToolManager* CDrawingView::GetToolManager() { return m_toolManager; }
 
+void CDrawingView::SetCanvasHoldsFrames(bool holds)
+{
+    if (auto* gl = dynamic_cast<VS_CanvasGL*>(CCanvasView::GetCanvasObjList()->GetCanvas()))
+        gl->LayerPictures().SetHoldsFrames(holds);
+}
+
 void CDrawingView::OnPlaybackStart()
 {
+    // Drawings held for several frames are copied from the frame before
+    // rather than getting pictures that the next drawing makes useless.
+    SetCanvasHoldsFrames(true);
     if (m_autoLightTable)
         m_autoLightTable->SetShowAll(1);
     if (m_onionSkin)
@@ -208,6 +218,7 @@ void CDrawingView::OnPlaybackStart()
 
 void CDrawingView::OnPlaybackStop()
 {
+    SetCanvasHoldsFrames(false);
     if (m_autoLightTable)
         m_autoLightTable->SetShowAll(0);
     if (m_onionSkin)

@@ -102,6 +102,7 @@ public:
 
 private:
     void Rotate(double degrees);
+    void SetCanvasHoldsFrames(bool holds);
     // The view transformation's matrices again after a change.
     void Recompute();
     void ReleaseShared();

@@ -16,10 +16,13 @@
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
+#include "OpenGL/VS_CanvasGL.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -222,4 +225,124 @@ TEST_F(DrawingViewPixels, PlaybackHidesTheOnionSkinAndShowsAllLevelsUnwashedUnti
     ExpectColor(image, 200, 0, Expected(green, 0.6), "the light table washes again");
     EXPECT_EQ(onion.GetPreviousCount(), 3);
     EXPECT_EQ(autoLight.IsOn(), 1);
+}
+
+namespace {
+
+// Playback in the drawing view on one Mesa canvas: level A (red) holds a
+// drawing for two frames, level B (green) one drawing throughout, shown by
+// the automatic light table. Each frame is also drawn on a second canvas
+// straight from the lists, without pictures or held frames.
+struct DrawingViewHeldFrames {
+    DrawingViewHeldFrames()
+        : gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight), plain(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight)
+    {
+        red = scene.AddColor(180, 40, 40);
+        const uint64_t green = scene.AddColor(40, 150, 40);
+        a = scene.AddLevel("A");
+        AS_VectorGraphicLevelObj* b = scene.AddLevel("B");
+        const char* names[] = {"a1", "a2", "a3"};
+        for (int32_t i = 0; i < 3; ++i)
+            drawings.push_back(scene.Expose(a, names[i], 2 * i, 2 * i + 1, red, {{-2000, 0, 800.0 - 700.0 * i, 120}}));
+        scene.Expose(b, "b1", 0, 5, green, {{-500, 1800, 300, 150}});
+        scene.SetCurrentCell(0, 0);
+        view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
+        view->Initialize();
+        onion.OnPreviousDrawingThree();
+        autoLight.OnAutoLightTable();
+        DrawingViewTest_setUpView(ops, kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
+        ops.SetPaletteList(scene.palettes);
+        plain.Canvas().SetUsesLayerPictures(false);
+        view->GetCanvasObjList()->SetTarget(nullptr, &gl.Canvas());
+        view->OnPlaybackStart();
+    }
+    ~DrawingViewHeldFrames()
+    {
+        view->OnPlaybackStop();
+        view->DetachView();
+    }
+
+    DrawingViewTestPixels Frame() { return gl.Frame(*view->GetCanvasObjList(), ops); }
+    DrawingViewTestPixels Plain() { return plain.Frame(*view->GetCanvasObjList(), ops); }
+    const VS_LayerPictureCacheGL& Pictures() { return gl.Canvas().LayerPictures(); }
+
+    DrawingViewTestScene scene;
+    DrawingViewTestGL gl;
+    DrawingViewTestGL plain;
+    uint64_t red = 0;
+    AS_VectorGraphicLevelObj* a = nullptr;
+    std::vector<GR_VectorDrawingObj*> drawings;
+    COnionSkinControl onion;
+    CAutoLightTableControl autoLight;
+    std::unique_ptr<CDrawingView> view;
+    CGraphicOps ops;
+};
+
+// Channels more than 2 apart.
+int DrawingViewHeldFramesDiffering(const DrawingViewTestPixels& a, const DrawingViewTestPixels& b)
+{
+    int n = int(a.rgb.size() != b.rgb.size());
+    for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
+        n += std::abs(int(a.rgb[i]) - int(b.rgb[i])) > 2 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(DrawingViewHeldFramesTest, AHeldFrameIsCopiedWithoutDrawingOrMakingPictures)
+{
+    DrawingViewHeldFrames s;
+    if (!s.gl.ok)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    const VS_LayerPictureCacheGL& pictures = s.Pictures();
+    s.Frame();
+    const uint32_t replayed = pictures.Replayed();
+    ASSERT_GT(replayed, 0u);
+    for (int32_t hold = 0; hold < 2; ++hold) {
+        const DrawingViewTestPixels held = s.Frame();
+        EXPECT_EQ(pictures.Replayed(), replayed) << "hold " << hold << ": no list drawn again";
+        EXPECT_EQ(pictures.Rasterised(), 0u) << "hold " << hold << ": no picture made";
+        EXPECT_EQ(pictures.HeldFramesCopied(), uint32_t(hold + 1));
+        EXPECT_EQ(DrawingViewHeldFramesDiffering(held, s.Plain()), 0) << "hold " << hold;
+    }
+}
+
+// After a held frame, any change is drawn: the frame must match the lists
+// drawn plainly, and nothing is copied.
+TEST(DrawingViewHeldFramesTest, AFrameThatChangedAnythingIsDrawnAgain)
+{
+    using Change = void (*)(DrawingViewHeldFrames&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"the next drawing", [](DrawingViewHeldFrames& s) { s.scene.SetCurrentCell(2, 0); }},
+        {"the drawing edited",
+         [](DrawingViewHeldFrames& s) { DrawingViewTestScene::AddBand(*s.drawings[0], s.red, {-2000, 0, -1500, 120}); }},
+        {"the light table washing its levels", [](DrawingViewHeldFrames& s) { s.autoLight.SetShowAll(0); }},
+        {"a zoom",
+         [](DrawingViewHeldFrames& s) {
+             s.ops.SetZoom(s.ops.GetZoom() * 1.5);
+             s.ops.UpdateViewMatrices();
+         }},
+        {"another paper",
+         [](DrawingViewHeldFrames& s) {
+             const uint8_t grey[4] = {200, 210, 220, 255};
+             s.gl.Canvas().SetBackgroundColor(grey);
+             s.plain.Canvas().SetBackgroundColor(grey);
+         }},
+    };
+    for (const auto& c : cases) {
+        DrawingViewHeldFrames s;
+        if (!s.gl.ok)
+            GTEST_SKIP() << "no off-screen OpenGL here";
+        const DrawingViewTestPixels first = s.Frame();
+        s.Frame();
+        ASSERT_EQ(s.Pictures().HeldFramesCopied(), 1u) << c.what;
+        c.change(s);
+        const DrawingViewTestPixels changed = s.Frame();
+        EXPECT_EQ(s.Pictures().HeldFramesCopied(), 1u) << c.what << ": not copied";
+        EXPECT_EQ(DrawingViewHeldFramesDiffering(changed, s.Plain()), 0) << c.what;
+        EXPECT_GT(DrawingViewHeldFramesDiffering(changed, first), 0) << c.what << ": the change shows";
+    }
 }

@@ -93,6 +93,8 @@ DrawingViewTestGL::DrawingViewTestGL(int32_t width, int32_t height) : m_impl(std
 
 DrawingViewTestGL::~DrawingViewTestGL() = default;
 
+VS_CanvasGL& DrawingViewTestGL::Canvas() { return m_impl->canvas; }
+
 DrawingViewTestPixels DrawingViewTestGL::Frame(CCanvasObjList& list, CGraphicOps& ops)
 {
     VS_Canvas& canvas = m_impl->canvas;

@@ -25,6 +25,7 @@
 
 class CCanvasObjList;
 class CGraphicOps;
+class VS_CanvasGL;
 
 // One band: a stroke of the given width (drawing units) from (x0, y) to
 // (x1, y).
@@ -79,6 +80,7 @@ public:
     bool ok = false;
     // One frame of the list drawn with the view state.
     DrawingViewTestPixels Frame(CCanvasObjList& list, CGraphicOps& ops);
+    VS_CanvasGL& Canvas();
 
 private:
     struct Impl;

@@ -96,6 +96,12 @@ void VS_LayerPictureCacheGL::Clear()
         glDeleteTextures(1, &spare.texture);
     m_spares.clear();
     m_waiting.clear();
+    if (m_held.texture)
+        glDeleteTextures(1, &m_held.texture);
+    m_held = HeldFrame{};
+    m_heldLive = m_prefixOpen = false;
+    m_deferred.clear();
+    m_prefix.clear();
     if (m_depth)
         glDeleteRenderbuffers(1, &m_depth);
     if (m_framebuffer)
@@ -111,6 +117,14 @@ VS_LayerPictureCacheGL::Picture* VS_LayerPictureCacheGL::Find(const VS_CanvasObj
     for (Picture& p : m_pictures)
         if (p.list.GetControlBlock() == list.GetControlBlock() && p.width == width && p.height == height &&
             p.modelView == modelView && p.projection == projection)
+            return &p;
+    return nullptr;
+}
+
+VS_LayerPictureCacheGL::Picture* VS_LayerPictureCacheGL::FindById(uint64_t id)
+{
+    for (Picture& p : m_pictures)
+        if (p.id == id)
             return &p;
     return nullptr;
 }
@@ -217,11 +231,23 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
     canvas.GetModelViewMatrix(modelView);
     canvas.GetProjectionMatrix(projection);
     const uint32_t frame = canvas.GetFrameCount();
-    m_frame = frame;
+    m_canvas = &canvas;
+    if (frame != m_frame) {
+        m_frame = frame;
+        StartFrame(canvas, viewport);
+    }
     // Textures waiting to be laid must stay until they are.
-    if (m_waiting.empty())
+    if (m_waiting.empty() && m_deferred.empty())
         DropUnused(frame);
     Picture* picture = Find(list, modelView, projection, viewport[2], viewport[3]);
+    if (m_heldLive) {
+        if (picture && m_deferred.size() < m_held.ids.size() && picture->id == m_held.ids[m_deferred.size()]) {
+            picture->lastFrame = frame;
+            m_deferred.push_back(picture->id);
+            return;
+        }
+        EndHeld();
+    }
     if (!picture) {
         // A list seen once is drawn as it is: playback that shows every
         // drawing for one frame only would pay for pictures never used.
@@ -232,32 +258,148 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
         fresh.width = viewport[2];
         fresh.height = viewport[3];
         fresh.lastFrame = frame;
+        fresh.id = m_nextSerial++;
         m_pictures.push_back(fresh);
-        Flush();
-        list.Get()->Replay(&canvas);
+        ReplayIntoFrame(canvas, list, fresh.id);
         return;
     }
-    if (!picture->texture && picture->lastFrame != frame)
-        Rasterise(canvas, *picture);
-    picture->lastFrame = frame;
-    if (!picture->texture) {
-        Flush();
-        list.Get()->Replay(&canvas);
+    DrawPicture(canvas, *picture, picture->lastFrame != frame);
+}
+
+void VS_LayerPictureCacheGL::DrawPicture(VS_CanvasGL& canvas, Picture& picture, bool seenBefore)
+{
+    if (!picture.texture && seenBefore)
+        Rasterise(canvas, picture);
+    picture.lastFrame = m_frame;
+    if (!picture.texture) {
+        const VS_CanvasObjRef list = picture.list;
+        ReplayIntoFrame(canvas, list, picture.id);
         return;
     }
-    if (!m_waiting.empty() && (m_waitingWidth != picture->width || m_waitingHeight != picture->height))
-        Flush();
+    // The frame is no longer its paper and plain lists.
+    m_prefixOpen = false;
+    if (!m_waiting.empty() && (m_waitingWidth != picture.width || m_waitingHeight != picture.height))
+        LayWaiting();
     if (m_waiting.empty()) {
         // Nothing is drawn between waiting pictures (a drawing lays them
         // first): the first one decides whether the run lies on paper.
         m_waitingOnPaper = canvas.IsFrameFresh();
         std::memcpy(&m_waitingPaper, canvas.BackgroundRgba(), 4);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
         m_waitingX = viewport[0];
         m_waitingY = viewport[1];
     }
-    m_waiting.push_back(Waiting{picture->serial, picture->texture});
-    m_waitingWidth = picture->width;
-    m_waitingHeight = picture->height;
+    m_waiting.push_back(Waiting{picture.serial, picture.texture});
+    m_waitingWidth = picture.width;
+    m_waitingHeight = picture.height;
+}
+
+void VS_LayerPictureCacheGL::ReplayIntoFrame(VS_CanvasGL& canvas, const VS_CanvasObjRef& list, uint64_t id)
+{
+    if (!m_waiting.empty())
+        LayWaiting();
+    m_replaying = true;
+    list.Get()->Replay(&canvas);
+    m_replaying = false;
+    ++m_replayed;
+    if (m_prefixOpen)
+        m_prefix.push_back(id);
+}
+
+void VS_LayerPictureCacheGL::StartFrame(VS_CanvasGL& canvas, const int32_t viewport[4])
+{
+    std::memcpy(m_frameViewport, viewport, sizeof m_frameViewport);
+    std::memcpy(&m_framePaper, canvas.BackgroundRgba(), 4);
+    m_prefix.clear();
+    m_deferred.clear();
+    if (!m_holdsFrames && m_held.texture)
+        DropHeld();
+    m_prefixOpen = m_holdsFrames && canvas.IsFrameFresh() && m_waiting.empty();
+    m_heldLive = m_prefixOpen && m_held.texture && m_held.x == viewport[0] && m_held.y == viewport[1] &&
+                 m_held.width == viewport[2] && m_held.height == viewport[3] && m_held.paper == m_framePaper;
+}
+
+void VS_LayerPictureCacheGL::FlushFrame()
+{
+    if (m_heldLive)
+        EndHeld();
+    if (!m_waiting.empty())
+        LayWaiting();
+    if (m_prefixOpen) {
+        m_prefixOpen = false;
+        if (!m_prefix.empty())
+            TakeHeld();
+    }
+}
+
+void VS_LayerPictureCacheGL::EndHeld()
+{
+    m_heldLive = false;
+    if (m_deferred.empty())
+        return;
+    if (m_deferred.size() == m_held.ids.size()) {
+        m_deferred.clear();
+        // The frame holds the held frame's pixels now, not plain lists.
+        m_prefixOpen = false;
+        CopyInto(m_held.texture, m_held.width, m_held.height, m_held.x, m_held.y);
+        ++m_heldCopied;
+        return;
+    }
+    // Only the start of the held frame came again: what came is drawn as it
+    // would have been, and the held frame is not seen again.
+    const std::vector<uint64_t> came = std::move(m_deferred);
+    m_deferred.clear();
+    DropHeld();
+    for (const uint64_t id : came)
+        if (Picture* picture = FindById(id))
+            DrawPicture(*m_canvas, *picture, true);
+}
+
+void VS_LayerPictureCacheGL::TakeHeld()
+{
+    const int32_t x = m_frameViewport[0], y = m_frameViewport[1];
+    const int32_t width = m_frameViewport[2], height = m_frameViewport[3];
+    // A frame of several samples a pixel would come back through a blended
+    // quad, not as the same pixels.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (width <= 0 || height <= 0 || samples != 0)
+        return;
+    if (m_held.texture && (m_held.width != width || m_held.height != height))
+        DropHeld();
+    if (!m_held.texture)
+        m_held.texture = NewTexture(width, height);
+    if (!m_framebuffer)
+        glGenFramebuffers(1, &m_framebuffer);
+    const VS_LayerPictureBindings bindings;
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.draw));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_held.texture, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glPopAttrib();
+    if (!complete) {
+        DropHeld();
+        return;
+    }
+    m_held.ids = m_prefix;
+    m_held.x = x;
+    m_held.y = y;
+    m_held.width = width;
+    m_held.height = height;
+    m_held.paper = m_framePaper;
+}
+
+void VS_LayerPictureCacheGL::DropHeld()
+{
+    Retire(m_held.texture, m_held.width, m_held.height);
+    m_held = HeldFrame{};
 }
 
 void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)
@@ -340,6 +482,12 @@ void VS_LayerPictureCacheGL::MakeRun(Run& run)
 
 void VS_LayerPictureCacheGL::CopyRun(const Run& run)
 {
+    if (CopyInto(run.texture, run.width, run.height, m_waitingX, m_waitingY))
+        ++m_copied;
+}
+
+bool VS_LayerPictureCacheGL::CopyInto(uint32_t texture, int32_t width, int32_t height, int32_t x, int32_t y)
+{
     const VS_LayerPictureBindings bindings;
     // A copy cannot go into a frame of several samples a pixel: the texture
     // is opaque, so laying it gives the same pixels there.
@@ -347,22 +495,23 @@ void VS_LayerPictureCacheGL::CopyRun(const Run& run)
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (samples != 0) {
-        VS_LayerPictureLay(run.texture);
-        return;
+        VS_LayerPictureLay(texture);
+        return false;
     }
+    bool copied = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, run.texture, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glBlitFramebuffer(0, 0, run.width, run.height, m_waitingX, m_waitingY, m_waitingX + run.width,
-                          m_waitingY + run.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        ++m_copied;
+        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        copied = true;
     } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.read));
-        VS_LayerPictureLay(run.texture);
+        VS_LayerPictureLay(texture);
     }
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    return copied;
 }
 
 void VS_LayerPictureCacheGL::LayWaiting()

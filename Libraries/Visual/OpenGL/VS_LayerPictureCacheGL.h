@@ -26,6 +26,14 @@ class VS_CanvasGL;
 // A run that is the first thing laid on a freshly cleared frame gets its
 // texture over the background colour instead: opaque, it is copied into
 // the frame (a block copy) rather than blended over it.
+//
+// While playback runs (SetHoldsFrames), a drawing is mostly shown for a frame
+// or two and then replaced, so a picture made the second time its list is
+// seen is seldom laid again. Instead the lists drawn straight onto a
+// cleared frame are kept as that frame's pixels (one copy of the frame),
+// and a next frame that draws the same lists in the same order onto the
+// same paper gets those pixels copied back without drawing the lists or
+// making their pictures. A frame that shows anything else draws as usual.
 class VS_LayerPictureCacheGL
 {
 public:
@@ -38,16 +46,21 @@ public:
     // the list was drawn in this view before. The canvas is in a frame with
     // its context current.
     void Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& list);
-    // Lays the pictures still waiting over the frame, in order. Nothing
-    // while a picture is being rasterised: the list's drawing goes to the
-    // picture, not the frame.
+    // Lays the pictures still waiting over the frame, in order, and ends the
+    // run of lists drawn straight onto the cleared frame: called before
+    // anything else is drawn or read. Nothing while a picture is being
+    // rasterised (the list's drawing goes to the picture, not the frame) or
+    // a list drawn straight into the frame.
     void Flush()
     {
-        if (!m_waiting.empty() && !m_rasterising)
-            LayWaiting();
+        if (!m_rasterising && !m_replaying && (!m_waiting.empty() || m_heldLive || m_prefixOpen))
+            FlushFrame();
     }
     // Frees every picture; the canvas's context must be current.
     void Clear();
+    // Whether frames drawn again unchanged are copied from the frame before
+    // instead of getting pictures (see above). Off by default.
+    void SetHoldsFrames(bool holds) { m_holdsFrames = holds; }
 
     size_t Size() const { return m_pictures.size(); }
     // How many pictures were rasterised since construction.
@@ -61,6 +74,10 @@ public:
     // How many textures were allocated (not taken from the spares) since
     // construction.
     uint32_t TexturesMade() const { return m_texturesMade; }
+    // How many lists were drawn straight into frames since construction.
+    uint32_t Replayed() const { return m_replayed; }
+    // How many frames were copied from the frame before since construction.
+    uint32_t HeldFramesCopied() const { return m_heldCopied; }
 
 private:
     struct Picture
@@ -74,6 +91,8 @@ private:
         uint32_t lastFrame = 0;
         // Names the picture's texture in runs; never reused.
         uint64_t serial = 0;
+        // Names the picture (list and view) in a held frame; never reused.
+        uint64_t id = 0;
     };
     // Pictures laid one after another, by serial; the texture is made the
     // second time the run is seen.
@@ -97,11 +116,29 @@ private:
     Picture* Find(const VS_CanvasObjRef& list, const UT_Matrix4& modelView, const UT_Matrix4& projection, int32_t width,
                   int32_t height);
     Run* FindRun(const std::vector<uint64_t>& serials, int32_t width, int32_t height, bool onPaper, uint32_t paper);
+    Picture* FindById(uint64_t id);
+    // Draws a picture's list through its texture, rasterising it first when
+    // seen in an earlier frame; straight into the frame otherwise.
+    void DrawPicture(VS_CanvasGL& canvas, Picture& picture, bool seenBefore);
+    void ReplayIntoFrame(VS_CanvasGL& canvas, const VS_CanvasObjRef& list, uint64_t id);
+    // The first list of a frame: whether it opens on its paper, and whether
+    // the held frame may stand for what follows.
+    void StartFrame(VS_CanvasGL& canvas, const int32_t viewport[4]);
+    void FlushFrame();
+    // Copies the held frame in when every one of its lists came again; draws
+    // the lists that came as usual otherwise.
+    void EndHeld();
+    // Keeps the frame's pixels as the held frame.
+    void TakeHeld();
+    void DropHeld();
     void Rasterise(VS_CanvasGL& canvas, Picture& picture);
     void MakeRun(Run& run);
     void LayWaiting();
     // Copies an opaque run's texture into the frame's viewport.
     void CopyRun(const Run& run);
+    // Copies an opaque texture into the frame at (x, y); false when it had
+    // to be laid as a quad instead.
+    bool CopyInto(uint32_t texture, int32_t width, int32_t height, int32_t x, int32_t y);
     void DropUnused(uint32_t frame);
     bool EnsureDepth(int32_t width, int32_t height);
     // A texture of the size for a picture or run: a spare one if any.
@@ -134,6 +171,36 @@ private:
     int32_t m_depthHeight = 0;
     uint64_t m_nextSerial = 1;
     bool m_rasterising = false;
+    // A list being drawn straight into the frame: its drawing ends nothing.
+    bool m_replaying = false;
+
+    // The frame kept while playback runs: the pictures whose lists made it,
+    // in order, on its paper, and a texture of its pixels.
+    struct HeldFrame
+    {
+        std::vector<uint64_t> ids;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t paper = 0;
+        uint32_t texture = 0;
+    };
+    HeldFrame m_held;
+    bool m_holdsFrames = false;
+    VS_CanvasGL* m_canvas = nullptr;
+    // This frame so far: its paper, then only the lists in m_prefix drawn
+    // straight onto it.
+    bool m_prefixOpen = false;
+    std::vector<uint64_t> m_prefix;
+    int32_t m_frameViewport[4] = {0, 0, 0, 0};
+    uint32_t m_framePaper = 0;
+    // This frame so far: nothing drawn but the first m_deferred.size() lists
+    // of the held frame, which wait.
+    bool m_heldLive = false;
+    std::vector<uint64_t> m_deferred;
+    uint32_t m_replayed = 0;
+    uint32_t m_heldCopied = 0;
     uint32_t m_rasterised = 0;
     uint32_t m_laid = 0;
     uint32_t m_runsMade = 0;
