@@ -95,31 +95,28 @@ int TB_BrowserImpl::CanAccept(const DD_DragObjectDescriptor* descriptor)
 
 DS_CellRange TB_BrowserImpl::DragEntered(const DD_DragMessage& message, DD_DragObjectDescriptor*)
 {
-    DS_CellRange result;
-    if (!TB_OpenHistory())
-        return result;
-    if (m_draggingFromHere) {
-        if (message.altKey)
-            result.copy = 1;
-    } else if (message.altKey) {
-        result.move = 1;
-    } else {
-        result.copy = 1;
-    }
-    return result;
+    return DropOperation(message, false);
 }
 
 DS_CellRange TB_BrowserImpl::DragUpdated(const DD_DragMessage& message, DD_DragObjectDescriptor*)
 {
-    DS_CellRange result;
     // Always asked: it also selects the cell under the pointer and scrolls.
-    TB_CatalogNode* catalog = CatalogAtPoint(message.x, message.y);
+    const bool overCatalog = CatalogAtPoint(message.x, message.y) != nullptr;
+    return DropOperation(message, overCatalog);
+}
+
+// Our own entries move onto a catalog and are copied with Alt; entries from
+// elsewhere are copied, and moved with Alt. Nothing is offered without a
+// project's history to record the edit in.
+DS_CellRange TB_BrowserImpl::DropOperation(const DD_DragMessage& message, bool overCatalog) const
+{
+    DS_CellRange result;
     if (!TB_OpenHistory())
         return result;
     if (m_draggingFromHere) {
         if (message.altKey)
             result.copy = 1;
-        else if (catalog)
+        else if (overCatalog)
             result.move = 1;
     } else if (message.altKey) {
         result.move = 1;

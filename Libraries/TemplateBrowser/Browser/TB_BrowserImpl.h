@@ -54,6 +54,7 @@ public:
     DD_DragObject* GetDragObject() const { return m_dragObject.get(); }
 
 private:
+    DS_CellRange DropOperation(const DD_DragMessage& message, bool overCatalog) const;
     void SetDragObject(DD_DragObject* dragObject);
 
     int32_t m_draggingFromHere = 0;

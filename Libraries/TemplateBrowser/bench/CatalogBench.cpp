@@ -118,15 +118,21 @@ int CatalogBenchPlainScan(const std::string& folder)
     return found;
 }
 
-void BM_TemplateCatalogScan(benchmark::State& state)
+// The types a template holds registered, and the bench's folder made.
+bool CatalogBenchReady(benchmark::State& state, const CatalogBenchFolder& folder)
 {
     DragDrop_RegisterPersistentTypes();
     TemplateBrowser_RegisterPersistentTypes();
-    CatalogBenchFolder folder;
-    if (folder.path.empty()) {
+    if (folder.path.empty())
         state.SkipWithError("no temporary folder");
+    return !folder.path.empty();
+}
+
+void BM_TemplateCatalogScan(benchmark::State& state)
+{
+    CatalogBenchFolder folder;
+    if (!CatalogBenchReady(state, folder))
         return;
-    }
     const std::string bytes = CatalogBenchTemplateBytes(folder.path);
     for (int i = 0; i < kScanned; ++i)
         std::ofstream(folder.path + "/Walk " + std::to_string(i) + ".zvx", std::ios::binary) << bytes;
@@ -181,13 +187,9 @@ bool CatalogBenchSameFiles(const std::string& a, const std::string& b)
 
 void BM_TemplateCatalogCommit(benchmark::State& state)
 {
-    DragDrop_RegisterPersistentTypes();
-    TemplateBrowser_RegisterPersistentTypes();
     CatalogBenchFolder folder;
-    if (folder.path.empty()) {
-        state.SkipWithError("no temporary folder");
+    if (!CatalogBenchReady(state, folder))
         return;
-    }
     const std::string bytes = CatalogBenchTemplateBytes(folder.path);
     std::unique_ptr<DD_DragObject> dragged(CatalogBenchLevels());
     double libraryMs = 0, plainMs = 0;
