@@ -126,11 +126,19 @@ TEST_F(MoviePlayerTests, AHeldMainThreadFindsThePictureOfTheMomentAfterIt)
     player->Start();
     ASSERT_TRUE(player->IsPacedBySound());
     // The output pulls in real time on a thread of its own, as a sound
-    // card's does.
+    // card's does: what the clock says has passed, not a fixed amount per
+    // wake-up, so a loaded machine's late wake-ups do not slow it down.
     std::atomic<bool> running{true};
     std::thread output([&] {
+        const auto start = std::chrono::steady_clock::now();
+        int64_t pulled = 0;
         while (running.load()) {
-            device.Pull(MMX_Mixer::kRate / 100);
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const auto due = int64_t(elapsed * MMX_Mixer::kRate);
+            if (due > pulled) {
+                device.Pull(int32_t(due - pulled));
+                pulled = due;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
