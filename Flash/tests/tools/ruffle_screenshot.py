@@ -80,17 +80,17 @@ def unpack_ruffle(folder):
 
 
 def run_chromium(command, seconds):
-    """The output of a finished run, None when it had to be stopped."""
+    """The output of a run and whether it finished in time."""
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         output, _ = process.communicate(timeout=seconds)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
-        process.communicate()
-        return None
+        output, _ = process.communicate()
+        return output.decode(errors="replace"), False
     if process.returncode != 0:
         raise SystemExit("chromium failed: " + output.decode(errors="replace")[-2000:])
-    return output.decode(errors="replace")
+    return output.decode(errors="replace"), True
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -130,13 +130,16 @@ def main():
                        "--virtual-time-budget=%s" % os.environ.get("QUENLO_RUFFLE_WAIT_MS", "10000"),
                        "--screenshot=" + os.path.abspath(png), url]
             # Now and then headless chromium never ends a page whose virtual
-            # time ran out before the player had loaded: start it again.
-            for attempt in range(3):
-                output = run_chromium(command, 45)
-                if output is not None:
+            # time ran out before the player had loaded: start it again. On a
+            # machine busy with other tests loading the player alone can take
+            # most of a minute of real time, so each try waits longer.
+            for seconds in (60, 120, 180):
+                output, finished = run_chromium(command, seconds)
+                if finished:
                     break
-            if output is None or not os.path.exists(png):
-                sys.stdout.write((output or "")[-2000:])
+                sys.stdout.write("chromium was stopped after %d s\n" % seconds)
+            if not finished or not os.path.exists(png):
+                sys.stdout.write(output[-2000:])
                 raise SystemExit("chromium failed")
         finally:
             server.shutdown()
