@@ -245,13 +245,16 @@ TEST(EndToEndDopeSheet, TemplatesDraggedWithTheMouseGoWhereTheyAreDropped)
     // 6. A drag held still over Runs: not open at once, open after twice
     // the double-click interval (Qt's 400 ms here). Held still against the
     // left edge of a view scrolled two columns on: three pictures of the
-    // first column, each change a second or more after the one before.
+    // first column, each change a second or more after the one before. A
+    // change is known only to lie between a capture that missed it and the
+    // one that saw it, so the gap fails only when even its widest reading
+    // is short.
     EXPECT_EQ(records["restearly"], "Templates - Global/Walks");
     EXPECT_EQ(records["restopen"], "Templates - Global/Runs");
     EXPECT_GE(std::atof(records["restopened"].c_str()), 0.7) << records["restopened"];
     ASSERT_EQ(records["edges"], "3") << "the columns scrolled back, one at a time, to the first";
-    EXPECT_GE(std::atof(records["edge3"].c_str()) - std::atof(records["edge2"].c_str()), 1.0)
-        << records["edge2"] << " then " << records["edge3"];
+    EXPECT_GE(std::atof(records["edge3"].c_str()) - std::atof(records["edge2after"].c_str()), 1.0)
+        << "after " << records["edge2after"] << ", by " << records["edge2"] << " then by " << records["edge3"];
 }
 
 } // namespace

@@ -211,7 +211,10 @@ letgo
 # four, the view scrolled to the last two. walk.zvx held against the left
 # edge, the pointer still: the columns scroll back one at a time. The first
 # visible column's top rows are captured until they have held still for
-# three seconds; each new picture is kept as edge-<n> with its time.
+# three seconds; each new picture is kept as edge-<n> with the time its
+# capture ended, and edge-<n>-after holds when the last capture that did not
+# show it began: the change came between the two, however late a busy
+# machine let the captures run.
 xdotool windowsize "$B" 420 560; settle "$B"
 colx() { echo $((40 + 209 * $1)); }
 walks
@@ -219,15 +222,18 @@ click "$B" "$(colx 1)" "$(celly 0)"
 shot "$B" edge-start screen
 hold "$B" "$(colx 0)" "$(celly 0)"
 xdotool mousemove --window "$B" 4 300
-_t=$(now); _n=0; _last=""; _held=$(now)
+_t=$(now); _n=0; _last=""; _held=$(now); _before=0
 while [ "$(since "$_held" | cut -d. -f1)" -lt 3 ] && [ "$(since "$_t" | cut -d. -f1)" -lt 15 ]; do
+  _start=$(since "$_t")
   capture "$B" "$OUT/.edge.ppm" screen
   _sum=$(convert "$OUT/.edge.ppm" -crop 190x50+2+20 +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1)
   if [ "$_sum" != "$_last" ]; then
     _n=$((_n + 1)); _last=$_sum; _held=$(now)
     cp "$OUT/.edge.ppm" "$OUT/edge-$_n.ppm"
     record "edge$_n" "$(since "$_t")"
+    record "edge${_n}after" "$_before"
   fi
+  _before=$_start
   sleep 0.1
 done
 rm -f "$OUT/.edge.ppm"
