@@ -346,3 +346,95 @@ TEST(DrawingViewHeldFramesTest, AFrameThatChangedAnythingIsDrawnAgain)
         EXPECT_GT(DrawingViewHeldFramesDiffering(changed, first), 0) << c.what << ": the change shows";
     }
 }
+
+namespace {
+
+// Playback over three levels, A the current one (drawn over the light
+// table's B and C), where one level gets a new drawing every second frame
+// and the other two hold one drawing throughout; their bands cross. Each
+// frame is also drawn on a second canvas straight from the lists.
+struct DrawingViewOneLevelChanging {
+    explicit DrawingViewOneLevelChanging(int32_t changing)
+        : gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight), plain(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight)
+    {
+        const uint64_t colors[] = {scene.AddColor(180, 40, 40), scene.AddColor(40, 150, 40), scene.AddColor(40, 40, 170)};
+        const char* levels[] = {"A", "B", "C"};
+        for (int32_t l = 0; l < 3; ++l) {
+            AS_VectorGraphicLevelObj* level = scene.AddLevel(levels[l]);
+            const int32_t drawings = l == changing ? 4 : 1;
+            const int32_t length = 8 / drawings;
+            for (int32_t i = 0; i < drawings; ++i) {
+                const std::string name = std::string(levels[l]) + std::to_string(i);
+                const double y = 700.0 - 350.0 * i - 150.0 * l;
+                scene.Expose(level, name.c_str(), length * i, length * i + length - 1, colors[l],
+                             {{-1800.0 + 600.0 * l, 600.0 + 600.0 * l, y, 200}, {-300.0 * l, 200.0, -y, 150}});
+            }
+        }
+        scene.SetCurrentCell(0, 0);
+        view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
+        view->Initialize();
+        autoLight.OnAutoLightTable();
+        DrawingViewTest_setUpView(ops, kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
+        ops.SetPaletteList(scene.palettes);
+        plain.Canvas().SetUsesLayerPictures(false);
+        view->GetCanvasObjList()->SetTarget(nullptr, &gl.Canvas());
+        view->OnPlaybackStart();
+    }
+    ~DrawingViewOneLevelChanging()
+    {
+        view->OnPlaybackStop();
+        view->DetachView();
+    }
+
+    DrawingViewTestScene scene;
+    DrawingViewTestGL gl;
+    DrawingViewTestGL plain;
+    COnionSkinControl onion;
+    CAutoLightTableControl autoLight;
+    std::unique_ptr<CDrawingView> view;
+    CGraphicOps ops;
+};
+
+} // namespace
+
+// Once playback has seen a level change under or over levels that hold,
+// each later change draws at most that level's list and the lists over it
+// (the levels under it come from the frame kept below the change), the frame
+// after it is copied without drawing anything, and every frame still
+// matches the lists drawn plainly.
+TEST(DrawingViewHeldFramesTest, AChangeDrawsNothingUnderItAgainAndTheFrameStaysTheSame)
+{
+    // Lists go B, C (the light table), then A.
+    const struct {
+        const char* what;
+        int32_t changing;
+        uint32_t drawn;
+    } cases[] = {
+        {"the current level, over the light table", 0, 1},
+        {"the light table's upper level, between two that hold", 2, 2},
+        {"the light table's lower level, under two that hold", 1, 3},
+    };
+    for (const auto& c : cases) {
+        DrawingViewOneLevelChanging s(c.changing);
+        if (!s.gl.ok)
+            GTEST_SKIP() << "no off-screen OpenGL here";
+        const VS_LayerPictureCacheGL& pictures = s.gl.Canvas().LayerPictures();
+        DrawingViewTestPixels before;
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            s.scene.SetCurrentCell(frame, 0);
+            const uint32_t drawn = pictures.Replayed() + pictures.Rasterised();
+            const uint32_t copied = pictures.HeldFramesCopied();
+            const DrawingViewTestPixels image = s.gl.Frame(*s.view->GetCanvasObjList(), s.ops);
+            EXPECT_EQ(DrawingViewHeldFramesDiffering(image, s.plain.Frame(*s.view->GetCanvasObjList(), s.ops)), 0)
+                << c.what << ", frame " << frame;
+            const bool changed = frame % 2 == 0;
+            if (frame >= 4) {
+                EXPECT_LE(pictures.Replayed() + pictures.Rasterised() - drawn, changed ? c.drawn : 0u)
+                    << c.what << ", frame " << frame;
+                EXPECT_EQ(pictures.HeldFramesCopied() - copied, changed ? 0u : 1u) << c.what << ", frame " << frame;
+                EXPECT_EQ(DrawingViewHeldFramesDiffering(image, before) > 0, changed) << c.what << ", frame " << frame;
+            }
+            before = image;
+        }
+    }
+}

@@ -98,6 +98,8 @@ void VS_LayerPictureCacheGL::Clear()
     m_waiting.clear();
     if (m_held.texture)
         glDeleteTextures(1, &m_held.texture);
+    if (m_held.base)
+        glDeleteTextures(1, &m_held.base);
     m_held = HeldFrame{};
     m_heldLive = m_prefixOpen = false;
     m_deferred.clear();
@@ -263,7 +265,10 @@ void VS_LayerPictureCacheGL::Draw(VS_CanvasGL& canvas, const VS_CanvasObjRef& li
         ReplayIntoFrame(canvas, list, fresh.id);
         return;
     }
-    DrawPicture(canvas, *picture, picture->lastFrame != frame);
+    // While playback runs, a list that stays over one that changed is drawn
+    // again rather than given a picture: on Mesa's software rasteriser
+    // laying a frame-sized picture cost more than drawing such a list.
+    DrawPicture(canvas, *picture, !m_holdsFrames && picture->lastFrame != frame);
 }
 
 void VS_LayerPictureCacheGL::DrawPicture(VS_CanvasGL& canvas, Picture& picture, bool seenBefore)
@@ -276,8 +281,10 @@ void VS_LayerPictureCacheGL::DrawPicture(VS_CanvasGL& canvas, Picture& picture, 
         ReplayIntoFrame(canvas, list, picture.id);
         return;
     }
-    // The frame is no longer its paper and plain lists.
-    m_prefixOpen = false;
+    // Laid over the paper and lists before it, the picture makes what its
+    // list would: the frame may still be held.
+    if (m_prefixOpen)
+        m_prefix.push_back(picture.id);
     if (!m_waiting.empty() && (m_waitingWidth != picture.width || m_waitingHeight != picture.height))
         LayWaiting();
     if (m_waiting.empty()) {
@@ -343,17 +350,66 @@ void VS_LayerPictureCacheGL::EndHeld()
         // The frame holds the held frame's pixels now, not plain lists.
         m_prefixOpen = false;
         CopyInto(m_held.texture, m_held.width, m_held.height, m_held.x, m_held.y);
+        m_canvas->SetFrameFresh(false);
         ++m_heldCopied;
         return;
     }
-    // Only the start of the held frame came again: what came is drawn as it
-    // would have been, and the held frame is not seen again.
+    // Only the start of the held frame came again: the lists that stayed are
+    // copied from the base where it holds them, drawn as they were
+    // otherwise, and what the frame shows up to the first list that changed
+    // becomes the base for the next change.
     const std::vector<uint64_t> came = std::move(m_deferred);
     m_deferred.clear();
-    DropHeld();
-    for (const uint64_t id : came)
-        if (Picture* picture = FindById(id))
-            DrawPicture(*m_canvas, *picture, true);
+    size_t from = 0;
+    const std::vector<uint64_t>& base = m_held.baseIds;
+    if (m_held.base && !base.empty() && base.size() <= came.size() &&
+        std::equal(base.begin(), base.end(), came.begin())) {
+        CopyInto(m_held.base, m_held.width, m_held.height, m_held.x, m_held.y);
+        m_canvas->SetFrameFresh(false);
+        m_prefix = base;
+        from = base.size();
+    }
+    for (size_t i = from; i < came.size(); ++i)
+        if (Picture* picture = FindById(came[i]))
+            DrawPicture(*m_canvas, *picture, false);
+    if (from != came.size())
+        TakeBase();
+}
+
+void VS_LayerPictureCacheGL::TakeBase()
+{
+    if (!m_prefixOpen || m_prefix.empty())
+        return;
+    if (!m_waiting.empty())
+        LayWaiting();
+    if (!m_held.base)
+        m_held.base = NewTexture(m_held.width, m_held.height);
+    if (CopyFrameInto(m_held.base, m_held.x, m_held.y, m_held.width, m_held.height)) {
+        m_held.baseIds = m_prefix;
+        return;
+    }
+    Retire(m_held.base, m_held.width, m_held.height);
+    m_held.base = 0;
+    m_held.baseIds.clear();
+}
+
+bool VS_LayerPictureCacheGL::CopyFrameInto(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!m_framebuffer)
+        glGenFramebuffers(1, &m_framebuffer);
+    const VS_LayerPictureBindings bindings;
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.draw));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete)
+        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glPopAttrib();
+    return complete;
 }
 
 void VS_LayerPictureCacheGL::TakeHeld()
@@ -366,25 +422,16 @@ void VS_LayerPictureCacheGL::TakeHeld()
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (width <= 0 || height <= 0 || samples != 0)
         return;
-    if (m_held.texture && (m_held.width != width || m_held.height != height))
+    if (m_held.texture && (m_held.width != width || m_held.height != height || m_held.x != x || m_held.y != y ||
+                           m_held.paper != m_framePaper))
         DropHeld();
+    // The base stays only under a frame that starts with its lists.
+    const std::vector<uint64_t>& base = m_held.baseIds;
+    if (m_held.base && (base.size() > m_prefix.size() || !std::equal(base.begin(), base.end(), m_prefix.begin())))
+        DropBase();
     if (!m_held.texture)
         m_held.texture = NewTexture(width, height);
-    if (!m_framebuffer)
-        glGenFramebuffers(1, &m_framebuffer);
-    const VS_LayerPictureBindings bindings;
-    glPushAttrib(GL_ENABLE_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bindings.draw));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_held.texture, 0);
-    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete)
-        glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glPopAttrib();
-    if (!complete) {
+    if (!CopyFrameInto(m_held.texture, x, y, width, height)) {
         DropHeld();
         return;
     }
@@ -398,8 +445,16 @@ void VS_LayerPictureCacheGL::TakeHeld()
 
 void VS_LayerPictureCacheGL::DropHeld()
 {
+    DropBase();
     Retire(m_held.texture, m_held.width, m_held.height);
     m_held = HeldFrame{};
+}
+
+void VS_LayerPictureCacheGL::DropBase()
+{
+    Retire(m_held.base, m_held.width, m_held.height);
+    m_held.base = 0;
+    m_held.baseIds.clear();
 }
 
 void VS_LayerPictureCacheGL::Rasterise(VS_CanvasGL& canvas, Picture& picture)

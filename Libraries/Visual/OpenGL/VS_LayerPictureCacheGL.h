@@ -34,6 +34,15 @@ class VS_CanvasGL;
 // and a next frame that draws the same lists in the same order onto the
 // same paper gets those pixels copied back without drawing the lists or
 // making their pictures. A frame that shows anything else draws as usual.
+//
+// When only some of the lists change (one level gets its next drawing while
+// the others hold theirs), the frame's pixels up to the first list that
+// changed are kept too (the base), and the next change there copies them
+// instead of drawing those lists again. No new pictures are made while
+// playback runs: lists over the change are drawn again, which on the
+// software rasteriser costs less than laying frame-sized pictures. Pictures
+// made before are laid as usual, and the held frame may be made of them as
+// well as of lists drawn straight.
 class VS_LayerPictureCacheGL
 {
 public:
@@ -125,12 +134,17 @@ private:
     // the held frame may stand for what follows.
     void StartFrame(VS_CanvasGL& canvas, const int32_t viewport[4]);
     void FlushFrame();
-    // Copies the held frame in when every one of its lists came again; draws
-    // the lists that came as usual otherwise.
+    // Copies the held frame in when every one of its lists came again; the
+    // base and the lists after it that came otherwise.
     void EndHeld();
     // Keeps the frame's pixels as the held frame.
     void TakeHeld();
+    // Keeps the frame's pixels so far, all lists, as the held frame's base.
+    void TakeBase();
+    // Copies the frame's rectangle into a texture of its size.
+    bool CopyFrameInto(uint32_t texture, int32_t x, int32_t y, int32_t width, int32_t height);
     void DropHeld();
+    void DropBase();
     void Rasterise(VS_CanvasGL& canvas, Picture& picture);
     void MakeRun(Run& run);
     void LayWaiting();
@@ -175,10 +189,13 @@ private:
     bool m_replaying = false;
 
     // The frame kept while playback runs: the pictures whose lists made it,
-    // in order, on its paper, and a texture of its pixels.
+    // in order, on its paper, and a texture of its pixels; and the base, the
+    // pixels of that paper with the first lists of the frame (baseIds) only.
     struct HeldFrame
     {
         std::vector<uint64_t> ids;
+        std::vector<uint64_t> baseIds;
+        uint32_t base = 0;
         int32_t x = 0;
         int32_t y = 0;
         int32_t width = 0;
