@@ -5,6 +5,10 @@
 // at 1920 x 1080 with the onion skin set to three earlier and three later
 // drawings and the automatic light table on, and in the camera view at
 // 1280 x 720. The loop is on, so the 40 frames of the scene play six times.
+// The drawing view plays twice more over scenes whose levels hold their
+// drawings for different lengths: only the current level changes drawings
+// and the other seven hold theirs (an animator playing the level being drawn
+// over the light table), and level n holds each drawing 2 (n + 1) frames.
 // Counters: mean and worst ms a frame, the 41.7 ms a frame may take at 24
 // frames per second, the frames over it, and the first frame alone (nothing
 // tessellated or recorded yet).
@@ -48,9 +52,9 @@ constexpr double kPlaybackBenchBudgetMs = 1000.0 / 24.0;
 
 // The project: 8 levels of 20 drawings of 400 strokes, and a camera.
 struct PlaybackBenchProject {
-    PlaybackBenchProject()
+    explicit PlaybackBenchProject(DrawingViewTestTiming timing = DrawingViewTestTiming::kAllOnTwos)
     {
-        scene.FillWithRandomBands(kPlaybackBenchLevels, kPlaybackBenchDrawings, kPlaybackBenchStrokes);
+        scene.FillWithRandomBands(kPlaybackBenchLevels, kPlaybackBenchDrawings, kPlaybackBenchStrokes, timing);
         AS_CameraLevelObj* camera = AS_CameraLevelObj::Create("Camera", scene.scene->NewLevelId(), 10, 640, 480);
         camera->positionFB = 1500.0;
         scene.scene->AddLevel(camera);
@@ -119,7 +123,7 @@ void PlaybackBenchCounters(benchmark::State& state, const std::vector<double>& m
         double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > kPlaybackBenchBudgetMs; }));
 }
 
-void BM_PlaybackDrawingView(benchmark::State& state)
+void PlaybackBenchDrawingView(benchmark::State& state, DrawingViewTestTiming timing)
 {
     constexpr int32_t width = 1920, height = 1080;
     VS_CanvasGL canvas;
@@ -130,7 +134,7 @@ void BM_PlaybackDrawingView(benchmark::State& state)
     const uint8_t white[4] = {255, 255, 255, 255};
     canvas.SetBackgroundColor(white);
     canvas.SetBlending(1);
-    PlaybackBenchProject project;
+    PlaybackBenchProject project(timing);
     COnionSkinControl onion;
     CAutoLightTableControl autoLight;
     CDrawingView view(&project.scene.set, nullptr, &onion, &autoLight);
@@ -153,6 +157,19 @@ void BM_PlaybackDrawingView(benchmark::State& state)
     ops.SetCanvas(nullptr);
     view.DetachView();
     PlaybackBenchCounters(state, ms);
+}
+
+void BM_PlaybackDrawingView(benchmark::State& state)
+{
+    PlaybackBenchDrawingView(state, DrawingViewTestTiming::kAllOnTwos);
+}
+void BM_PlaybackDrawingViewOneLevel(benchmark::State& state)
+{
+    PlaybackBenchDrawingView(state, DrawingViewTestTiming::kOnlyFirstLevelChanges);
+}
+void BM_PlaybackDrawingViewMixedHolds(benchmark::State& state)
+{
+    PlaybackBenchDrawingView(state, DrawingViewTestTiming::kSlowerEachLevel);
 }
 
 void BM_PlaybackCameraView(benchmark::State& state)
@@ -187,4 +204,6 @@ void BM_PlaybackCameraView(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PlaybackDrawingView)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlaybackDrawingViewOneLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlaybackDrawingViewMixedHolds)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaybackCameraView)->Unit(benchmark::kMillisecond)->Iterations(1);

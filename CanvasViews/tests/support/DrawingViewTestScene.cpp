@@ -9,6 +9,7 @@
 #include "View/CCanvasObjList.h"
 #include "View/CGraphicOps.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <string>
@@ -230,7 +231,8 @@ int DrawingViewTestCairo::Ink(const DrawingViewTestPixels& image)
     return ink;
 }
 
-void DrawingViewTestScene::FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes)
+void DrawingViewTestScene::FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes,
+                                               DrawingViewTestTiming timing)
 {
     uint32_t seed = 12345;
     auto next = [&seed] {
@@ -240,16 +242,23 @@ void DrawingViewTestScene::FillWithRandomBands(int32_t levels, int32_t drawings,
     std::vector<uint64_t> levelColors;
     for (int32_t l = 0; l < levels; ++l)
         levelColors.push_back(AddColor(uint8_t(40 + 25 * l), uint8_t(200 - 20 * l), uint8_t(90 + 10 * l)));
+    const int32_t frames = 2 * drawings;
     for (int32_t l = 0; l < levels; ++l) {
         AS_VectorGraphicLevelObj* level = AddLevel(("L" + std::to_string(l)).c_str());
-        for (int32_t d = 0; d < drawings; ++d) {
+        int32_t length = 2;
+        if (timing == DrawingViewTestTiming::kOnlyFirstLevelChanges && l > 0)
+            length = frames;
+        else if (timing == DrawingViewTestTiming::kSlowerEachLevel)
+            length = 2 * (l + 1);
+        for (int32_t d = 0; d * length < frames; ++d) {
+            const int32_t first = d * length, last = std::min(first + length, frames) - 1;
             GR_VectorDrawingObj* drawing = nullptr;
             for (int32_t s = 0; s < strokes; ++s) {
                 const double x = -2400 + 4800 * next(), y = -1300 + 2600 * next();
                 const double a = 6.2832 * next(), r = 60 + 200 * next();
                 const DrawingViewTestBand band{x, x + r * std::cos(a), y + r * std::sin(a), 6};
                 if (!drawing)
-                    drawing = Expose(level, ("d" + std::to_string(d)).c_str(), 2 * d, 2 * d + 1, levelColors[l], {band});
+                    drawing = Expose(level, ("d" + std::to_string(d)).c_str(), first, last, levelColors[l], {band});
                 else
                     AddBand(*drawing, levelColors[l], band);
             }

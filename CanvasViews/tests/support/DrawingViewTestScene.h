@@ -33,6 +33,11 @@ struct DrawingViewTestBand {
     double x0, x1, y, width;
 };
 
+// How long the benchmarks' levels hold each drawing: all for two frames;
+// the first level for two frames and the others one drawing throughout;
+// level n for 2 (n + 1) frames.
+enum class DrawingViewTestTiming { kAllOnTwos, kOnlyFirstLevelChanges, kSlowerEachLevel };
+
 struct DrawingViewTestPixels {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -57,10 +62,11 @@ public:
     // Another band added to a drawing (its change counter moves).
     static void AddBand(GR_VectorDrawingObj& drawing, uint64_t color, const DrawingViewTestBand& band);
     void SetCurrentCell(int32_t frame, int32_t levelPosition);
-    // The benchmarks' load: `levels` levels in colours of their own, each
-    // with `drawings` drawings of two frames, made of `strokes` random
-    // bands (the same ones on every run).
-    void FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes);
+    // The benchmarks' load: `levels` levels in colours of their own over
+    // 2 x `drawings` frames, each drawing made of `strokes` random bands (the
+    // same ones on every run), timed as `timing` says.
+    void FillWithRandomBands(int32_t levels, int32_t drawings, int32_t strokes,
+                             DrawingViewTestTiming timing = DrawingViewTestTiming::kAllOnTwos);
 
     CAnimationSetObj set;
     CDopeSheetObj* scene = nullptr;
