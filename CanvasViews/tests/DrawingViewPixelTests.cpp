@@ -229,37 +229,34 @@ TEST_F(DrawingViewPixels, PlaybackHidesTheOnionSkinAndShowsAllLevelsUnwashedUnti
 
 namespace {
 
-// Playback in the drawing view on one Mesa canvas: level A (red) holds a
-// drawing for two frames, level B (green) one drawing throughout, shown by
-// the automatic light table. Each frame is also drawn on a second canvas
-// straight from the lists, without pictures or held frames.
-struct DrawingViewHeldFrames {
-    DrawingViewHeldFrames()
+// Drawing-view playback of a scene on one Mesa canvas, each frame also drawn
+// on a second canvas straight from the lists, without pictures or held
+// frames. The scene is filled in first, then Start() opens the view.
+struct DrawingViewPlayback {
+    DrawingViewPlayback()
         : gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight), plain(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight)
     {
-        red = scene.AddColor(180, 40, 40);
-        const uint64_t green = scene.AddColor(40, 150, 40);
-        a = scene.AddLevel("A");
-        AS_VectorGraphicLevelObj* b = scene.AddLevel("B");
-        const char* names[] = {"a1", "a2", "a3"};
-        for (int32_t i = 0; i < 3; ++i)
-            drawings.push_back(scene.Expose(a, names[i], 2 * i, 2 * i + 1, red, {{-2000, 0, 800.0 - 700.0 * i, 120}}));
-        scene.Expose(b, "b1", 0, 5, green, {{-500, 1800, 300, 150}});
+    }
+    ~DrawingViewPlayback()
+    {
+        if (!view)
+            return;
+        view->OnPlaybackStop();
+        view->DetachView();
+    }
+    void Start(bool onionSkin)
+    {
         scene.SetCurrentCell(0, 0);
         view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
         view->Initialize();
-        onion.OnPreviousDrawingThree();
+        if (onionSkin)
+            onion.OnPreviousDrawingThree();
         autoLight.OnAutoLightTable();
         DrawingViewTest_setUpView(ops, kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
         ops.SetPaletteList(scene.palettes);
         plain.Canvas().SetUsesLayerPictures(false);
         view->GetCanvasObjList()->SetTarget(nullptr, &gl.Canvas());
         view->OnPlaybackStart();
-    }
-    ~DrawingViewHeldFrames()
-    {
-        view->OnPlaybackStop();
-        view->DetachView();
     }
 
     DrawingViewTestPixels Frame() { return gl.Frame(*view->GetCanvasObjList(), ops); }
@@ -269,13 +266,31 @@ struct DrawingViewHeldFrames {
     DrawingViewTestScene scene;
     DrawingViewTestGL gl;
     DrawingViewTestGL plain;
-    uint64_t red = 0;
-    AS_VectorGraphicLevelObj* a = nullptr;
-    std::vector<GR_VectorDrawingObj*> drawings;
     COnionSkinControl onion;
     CAutoLightTableControl autoLight;
     std::unique_ptr<CDrawingView> view;
     CGraphicOps ops;
+};
+
+// Level A (red) holds a drawing for two frames, level B (green) one drawing
+// throughout, shown by the automatic light table.
+struct DrawingViewHeldFrames : DrawingViewPlayback {
+    DrawingViewHeldFrames()
+    {
+        red = scene.AddColor(180, 40, 40);
+        const uint64_t green = scene.AddColor(40, 150, 40);
+        a = scene.AddLevel("A");
+        AS_VectorGraphicLevelObj* b = scene.AddLevel("B");
+        const char* names[] = {"a1", "a2", "a3"};
+        for (int32_t i = 0; i < 3; ++i)
+            drawings.push_back(scene.Expose(a, names[i], 2 * i, 2 * i + 1, red, {{-2000, 0, 800.0 - 700.0 * i, 120}}));
+        scene.Expose(b, "b1", 0, 5, green, {{-500, 1800, 300, 150}});
+        Start(true);
+    }
+
+    uint64_t red = 0;
+    AS_VectorGraphicLevelObj* a = nullptr;
+    std::vector<GR_VectorDrawingObj*> drawings;
 };
 
 // Channels more than 2 apart.
@@ -351,11 +366,9 @@ namespace {
 
 // Playback over three levels, A the current one (drawn over the light
 // table's B and C), where one level gets a new drawing every second frame
-// and the other two hold one drawing throughout; their bands cross. Each
-// frame is also drawn on a second canvas straight from the lists.
-struct DrawingViewOneLevelChanging {
+// and the other two hold one drawing throughout; their bands cross.
+struct DrawingViewOneLevelChanging : DrawingViewPlayback {
     explicit DrawingViewOneLevelChanging(int32_t changing)
-        : gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight), plain(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight)
     {
         const uint64_t colors[] = {scene.AddColor(180, 40, 40), scene.AddColor(40, 150, 40), scene.AddColor(40, 40, 170)};
         const char* levels[] = {"A", "B", "C"};
@@ -370,29 +383,8 @@ struct DrawingViewOneLevelChanging {
                              {{-1800.0 + 600.0 * l, 600.0 + 600.0 * l, y, 200}, {-300.0 * l, 200.0, -y, 150}});
             }
         }
-        scene.SetCurrentCell(0, 0);
-        view = std::make_unique<CDrawingView>(&scene.set, nullptr, &onion, &autoLight);
-        view->Initialize();
-        autoLight.OnAutoLightTable();
-        DrawingViewTest_setUpView(ops, kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
-        ops.SetPaletteList(scene.palettes);
-        plain.Canvas().SetUsesLayerPictures(false);
-        view->GetCanvasObjList()->SetTarget(nullptr, &gl.Canvas());
-        view->OnPlaybackStart();
+        Start(false);
     }
-    ~DrawingViewOneLevelChanging()
-    {
-        view->OnPlaybackStop();
-        view->DetachView();
-    }
-
-    DrawingViewTestScene scene;
-    DrawingViewTestGL gl;
-    DrawingViewTestGL plain;
-    COnionSkinControl onion;
-    CAutoLightTableControl autoLight;
-    std::unique_ptr<CDrawingView> view;
-    CGraphicOps ops;
 };
 
 } // namespace
@@ -418,14 +410,14 @@ TEST(DrawingViewHeldFramesTest, AChangeDrawsNothingUnderItAgainAndTheFrameStaysT
         DrawingViewOneLevelChanging s(c.changing);
         if (!s.gl.ok)
             GTEST_SKIP() << "no off-screen OpenGL here";
-        const VS_LayerPictureCacheGL& pictures = s.gl.Canvas().LayerPictures();
+        const VS_LayerPictureCacheGL& pictures = s.Pictures();
         DrawingViewTestPixels before;
         for (int32_t frame = 0; frame < 8; ++frame) {
             s.scene.SetCurrentCell(frame, 0);
             const uint32_t drawn = pictures.Replayed() + pictures.Rasterised();
             const uint32_t copied = pictures.HeldFramesCopied();
-            const DrawingViewTestPixels image = s.gl.Frame(*s.view->GetCanvasObjList(), s.ops);
-            EXPECT_EQ(DrawingViewHeldFramesDiffering(image, s.plain.Frame(*s.view->GetCanvasObjList(), s.ops)), 0)
+            const DrawingViewTestPixels image = s.Frame();
+            EXPECT_EQ(DrawingViewHeldFramesDiffering(image, s.Plain()), 0)
                 << c.what << ", frame " << frame;
             const bool changed = frame % 2 == 0;
             if (frame >= 4) {
