@@ -238,11 +238,17 @@ GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s)
     return nullptr;
 }
 
+// The edges met at a junction bound the regions next to it, if any: the
+// search starts there and wraps around.
 bool GR_FillTessellator::BoundsRegion(const GR_FillSegment& s) const
 {
-    for (const GR_FillRegion* r : m_openRegions)
+    const size_t count = m_openRegions.size();
+    const size_t start = std::min(m_junctionPlace, count);
+    for (size_t i = 0; i < count; ++i) {
+        const GR_FillRegion* r = m_openRegions[start + i < count ? start + i : start + i - count];
         if (r->m_rightEdge.SameEdge(s) || r->m_leftEdge.SameEdge(s))
             return true;
+    }
     for (const auto& entry : m_waitingRight)
         if (entry.second->m_rightEdge.SameEdge(s) || entry.second->m_leftEdge.SameEdge(s))
             return true;
@@ -525,6 +531,10 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
     int32_t key = -1;
     const GR_FillRegion* around = FindRegionLeftOf(v, key);
     int32_t w = around ? around->m_winding : 0;
+    // The place of the last region whose left edge has v on its right.
+    const auto place = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), key,
+                                        [](int32_t k, const GR_FillRegion* o) { return k < o->m_key; });
+    m_junctionPlace = size_t(std::max<ptrdiff_t>(place - m_openRegions.begin() - 1, 0));
 
     std::vector<GR_FillFanEdge>& fan = m_fan;
     fan.clear();

@@ -130,6 +130,8 @@ private:
     int32_t m_sweepCursor = -1;
     std::vector<int32_t> m_junctionGroup;
     std::vector<GR_FillFanEdge> m_fan;
+    // Where the junction being handled lies among the open regions.
+    size_t m_junctionPlace = 0;
 
     std::vector<GR_FillVertex> m_vertices;
     int32_t m_lastAdded = -1;
