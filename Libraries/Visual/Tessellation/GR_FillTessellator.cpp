@@ -284,6 +284,9 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
     };
     for (int32_t c = s.column0; c <= s.column1; ++c) {
         std::vector<GridEdge>& column = m_columns[size_t(c)];
+        if (m_pairCandidates.size() < column.size())
+            m_pairCandidates.resize(column.size());
+        size_t candidates = 0;
         for (size_t i = 0; i < column.size();) {
             const GridEdge& a = column[i];
             // Edges that end at or above the sweep point share at most that
@@ -293,12 +296,15 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 column.pop_back();
                 continue;
             }
+            // A pair is compared in the first column that both span. Which
+            // pairs pass is hard to guess: they are gathered without a branch
+            // and compared afterwards (a removal moves only edges after them).
+            m_pairCandidates[candidates] = int32_t(i);
+            candidates += size_t((std::max(a.column0, s.column0) == c) & (a.xMax >= s.xMin) & (a.xMin <= s.xMax));
             ++i;
-            // A pair is compared in the first column that both span. The tests
-            // are joined without short cuts: one hard-to-guess branch instead
-            // of three.
-            if ((std::max(a.column0, s.column0) != c) | (a.xMax < s.xMin) | (a.xMin > s.xMax))
-                continue;
+        }
+        for (size_t k = 0; k < candidates; ++k) {
+            const GridEdge& a = column[size_t(m_pairCandidates[k])];
             // Both ends of a strictly on one side of s: nothing in common.
             // One end shared and the other off the line of s: only that end,
             // an end of both.
@@ -312,9 +318,9 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             GR_FillGridCommon common[2];
             const int found = GR_FillGrid::Intersect(s.p0, s.p1, a.p0, a.p1, common);
-            for (int k = 0; k < found; ++k)
-                NoteCrossing(common[k].insideFirst ? &s : nullptr, common[k].insideSecond ? &a : nullptr,
-                             common[k].point);
+            for (int j = 0; j < found; ++j)
+                NoteCrossing(common[j].insideFirst ? &s : nullptr, common[j].insideSecond ? &a : nullptr,
+                             common[j].point);
         }
         column.push_back(s);
     }
