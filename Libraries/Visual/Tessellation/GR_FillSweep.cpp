@@ -205,13 +205,15 @@ GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
 // The last region whose left edge has v on its right and whose right edge
 // (its partner's, when it waits) does not: found from the end of that run
 // backwards, so most regions are tested on one side only.
-GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
+GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key, size_t* place) const
 {
     const GR_FillVertex& vv = m_vertices[size_t(v)];
     size_t end = 0;
     while (end < m_openRegions.size() && FillSweepSide(m_openRegions[end]->m_leftEdge, vv) > 0)
         ++end;
     key = end > 0 ? m_openRegions[end - 1]->m_key : -1;
+    if (place)
+        *place = end > 0 ? end - 1 : 0;
     for (size_t i = end; i-- > 0;) {
         GR_FillRegion* r = m_openRegions[i];
         const GR_FillSegment* right = &r->m_rightEdge;
@@ -486,8 +488,7 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
     const GR_FillVertex& gv = m_vertices[size_t(g)];
     const GR_FillVertex& ov = m_vertices[size_t(other)];
     for (GR_FillFanEdge& e : fan) {
-        const GR_FillVertex& ev = m_vertices[size_t(e.other)];
-        if (ev.x == ov.x && ev.y == ov.y) {
+        if (e.otherX == ov.x && e.otherY == ov.y) {
             e.multiplicity += multiplicity;
             return;
         }
@@ -497,6 +498,8 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
     e.dy = ov.y - gv.y;
     e.vertex = g;
     e.other = other;
+    e.otherX = ov.x;
+    e.otherY = ov.y;
     e.multiplicity = multiplicity;
     if (e.dx == 0.0 && e.dy == 0.0)
         return;
@@ -529,12 +532,8 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
         next = m_vertices[size_t(next)].orderDown;
     }
     int32_t key = -1;
-    const GR_FillRegion* around = FindRegionLeftOf(v, key);
+    const GR_FillRegion* around = FindRegionLeftOf(v, key, &m_junctionPlace);
     int32_t w = around ? around->m_winding : 0;
-    // The place of the last region whose left edge has v on its right.
-    const auto place = std::upper_bound(m_openRegions.begin(), m_openRegions.end(), key,
-                                        [](int32_t k, const GR_FillRegion* o) { return k < o->m_key; });
-    m_junctionPlace = size_t(std::max<ptrdiff_t>(place - m_openRegions.begin() - 1, 0));
 
     std::vector<GR_FillFanEdge>& fan = m_fan;
     fan.clear();
