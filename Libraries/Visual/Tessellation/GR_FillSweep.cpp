@@ -504,7 +504,11 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
     if (e.dx == 0.0 && e.dy == 0.0)
         return;
     if (!e.GoesDown()) {
-        const GR_FillSegment s = EdgeBetween(other, g);
+        GR_FillSegment s;
+        s.x0 = ov.x;
+        s.y0 = ov.y;
+        s.x1 = gv.x;
+        s.y1 = gv.y;
         if (!BoundsRegion(s))
             return;
     }
@@ -575,9 +579,19 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
 void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFanEdge& e, bool first, int32_t w)
 {
     const int32_t v = Representative(e.vertex);
+    // The edges of the fan to and from v, from the points it keeps.
+    const GR_FillVertex& vv = m_vertices[size_t(v)];
+    const auto toV = [&](const GR_FillFanEdge& f) {
+        GR_FillSegment s;
+        s.x0 = f.otherX;
+        s.y0 = f.otherY;
+        s.x1 = vv.x;
+        s.y1 = vv.y;
+        return s;
+    };
     const bool peDown = pe.GoesDown(), eDown = e.GoesDown();
     if (!peDown && !eDown) {
-        GR_FillRegion* r = FindRegionByLeftEdge(EdgeBetween(pe.other, v));
+        GR_FillRegion* r = FindRegionByLeftEdge(toV(pe));
         if (r) {
             if (r->m_waiting) {
                 if (GR_FillRegion* p = WaitingAt(r->m_anchor)) {
@@ -601,7 +615,7 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         return;
     }
     if (!peDown && eDown) {
-        GR_FillRegion* r = FindRegionByLeftEdge(EdgeBetween(pe.other, v));
+        GR_FillRegion* r = FindRegionByLeftEdge(toV(pe));
         if (!r)
             return;
         if (!r->m_waiting) {
@@ -623,7 +637,7 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         return;
     }
     if (peDown && !eDown) {
-        GR_FillRegion* l = FindRegionByRightEdge(EdgeBetween(e.other, v));
+        GR_FillRegion* l = FindRegionByRightEdge(toV(e));
         if (!l)
             return;
         if (!l->m_waiting) {
@@ -649,7 +663,12 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         n->m_winding = w;
         n->Init(e.other, v, pe.other);
         int32_t key = -1;
-        if (const GR_FillRegion* left = FindRegionByRightEdge(EdgeBetween(v, e.other)))
+        GR_FillSegment fromV;
+        fromV.x0 = vv.x;
+        fromV.y0 = vv.y;
+        fromV.x1 = e.otherX;
+        fromV.y1 = e.otherY;
+        if (const GR_FillRegion* left = FindRegionByRightEdge(fromV))
             key = left->m_key;
         else
             FindRegionLeftOf(v, key);
