@@ -284,9 +284,6 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
     };
     for (int32_t c = s.column0; c <= s.column1; ++c) {
         std::vector<GridEdge>& column = m_columns[size_t(c)];
-        if (m_pairCandidates.size() < column.size())
-            m_pairCandidates.resize(column.size());
-        size_t candidates = 0;
         for (size_t i = 0; i < column.size();) {
             const GridEdge& a = column[i];
             // Edges that end at or above the sweep point share at most that
@@ -296,15 +293,12 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 column.pop_back();
                 continue;
             }
-            // A pair is compared in the first column that both span. Which
-            // pairs pass is hard to guess: they are gathered without a branch
-            // and compared afterwards (a removal moves only edges after them).
-            m_pairCandidates[candidates] = int32_t(i);
-            candidates += size_t((std::max(a.column0, s.column0) == c) & (a.xMax >= s.xMin) & (a.xMin <= s.xMax));
             ++i;
-        }
-        for (size_t k = 0; k < candidates; ++k) {
-            const GridEdge& a = column[size_t(m_pairCandidates[k])];
+            // A pair is compared in the first column that both span. The tests
+            // are joined without short cuts: one hard-to-guess branch instead
+            // of three.
+            if ((std::max(a.column0, s.column0) != c) | (a.xMax < s.xMin) | (a.xMin > s.xMax))
+                continue;
             // Both ends of a strictly on one side of s: nothing in common.
             // One end shared and the other off the line of s: only that end,
             // an end of both. Most pairs here share an end; the tests are

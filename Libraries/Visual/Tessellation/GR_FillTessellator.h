@@ -165,7 +165,6 @@ private:
     std::vector<int32_t> m_cellFill;
     std::vector<int32_t> m_cellPixels;
     std::vector<GR_FillGridPoint> m_cellPoints;
-    std::vector<int32_t> m_pairCandidates;
     std::vector<int32_t> m_routeCandidates;
     std::vector<int32_t> m_newVertices;
     std::vector<int32_t> m_newPixels;
