@@ -205,13 +205,15 @@ GR_FillRegion* GR_FillTessellator::WaitingAt(int32_t m) const
 // The last region whose left edge has v on its right and whose right edge
 // (its partner's, when it waits) does not: found from the end of that run
 // backwards, so most regions are tested on one side only.
-GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key) const
+GR_FillRegion* GR_FillTessellator::FindRegionLeftOf(int32_t v, int32_t& key, size_t* place) const
 {
     const GR_FillVertex& vv = m_vertices[size_t(v)];
     size_t end = 0;
     while (end < m_openRegions.size() && FillSweepSide(m_openRegions[end]->m_leftEdge, vv) > 0)
         ++end;
     key = end > 0 ? m_openRegions[end - 1]->m_key : -1;
+    if (place)
+        *place = end > 0 ? end - 1 : 0;
     for (size_t i = end; i-- > 0;) {
         GR_FillRegion* r = m_openRegions[i];
         const GR_FillSegment* right = &r->m_rightEdge;
@@ -238,11 +240,17 @@ GR_FillRegion* GR_FillTessellator::FindRegionByLeftEdge(const GR_FillSegment& s)
     return nullptr;
 }
 
+// The edges met at a junction bound the regions next to it, if any: the
+// search starts there and wraps around.
 bool GR_FillTessellator::BoundsRegion(const GR_FillSegment& s) const
 {
-    for (const GR_FillRegion* r : m_openRegions)
+    const size_t count = m_openRegions.size();
+    const size_t start = std::min(m_junctionPlace, count);
+    for (size_t i = 0; i < count; ++i) {
+        const GR_FillRegion* r = m_openRegions[start + i < count ? start + i : start + i - count];
         if (r->m_rightEdge.SameEdge(s) || r->m_leftEdge.SameEdge(s))
             return true;
+    }
     for (const auto& entry : m_waitingRight)
         if (entry.second->m_rightEdge.SameEdge(s) || entry.second->m_leftEdge.SameEdge(s))
             return true;
@@ -480,8 +488,7 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
     const GR_FillVertex& gv = m_vertices[size_t(g)];
     const GR_FillVertex& ov = m_vertices[size_t(other)];
     for (GR_FillFanEdge& e : fan) {
-        const GR_FillVertex& ev = m_vertices[size_t(e.other)];
-        if (ev.x == ov.x && ev.y == ov.y) {
+        if (e.otherX == ov.x && e.otherY == ov.y) {
             e.multiplicity += multiplicity;
             return;
         }
@@ -491,11 +498,17 @@ void GR_FillTessellator::AddFanEdge(std::vector<GR_FillFanEdge>& fan, int32_t g,
     e.dy = ov.y - gv.y;
     e.vertex = g;
     e.other = other;
+    e.otherX = ov.x;
+    e.otherY = ov.y;
     e.multiplicity = multiplicity;
     if (e.dx == 0.0 && e.dy == 0.0)
         return;
     if (!e.GoesDown()) {
-        const GR_FillSegment s = EdgeBetween(other, g);
+        GR_FillSegment s;
+        s.x0 = ov.x;
+        s.y0 = ov.y;
+        s.x1 = gv.x;
+        s.y1 = gv.y;
         if (!BoundsRegion(s))
             return;
     }
@@ -523,7 +536,7 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
         next = m_vertices[size_t(next)].orderDown;
     }
     int32_t key = -1;
-    const GR_FillRegion* around = FindRegionLeftOf(v, key);
+    const GR_FillRegion* around = FindRegionLeftOf(v, key, &m_junctionPlace);
     int32_t w = around ? around->m_winding : 0;
 
     std::vector<GR_FillFanEdge>& fan = m_fan;
@@ -566,9 +579,19 @@ int32_t GR_FillTessellator::HandleJunction(int32_t v)
 void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFanEdge& e, bool first, int32_t w)
 {
     const int32_t v = Representative(e.vertex);
+    // The edges of the fan to and from v, from the points it keeps.
+    const GR_FillVertex& vv = m_vertices[size_t(v)];
+    const auto toV = [&](const GR_FillFanEdge& f) {
+        GR_FillSegment s;
+        s.x0 = f.otherX;
+        s.y0 = f.otherY;
+        s.x1 = vv.x;
+        s.y1 = vv.y;
+        return s;
+    };
     const bool peDown = pe.GoesDown(), eDown = e.GoesDown();
     if (!peDown && !eDown) {
-        GR_FillRegion* r = FindRegionByLeftEdge(EdgeBetween(pe.other, v));
+        GR_FillRegion* r = FindRegionByLeftEdge(toV(pe));
         if (r) {
             if (r->m_waiting) {
                 if (GR_FillRegion* p = WaitingAt(r->m_anchor)) {
@@ -592,7 +615,7 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         return;
     }
     if (!peDown && eDown) {
-        GR_FillRegion* r = FindRegionByLeftEdge(EdgeBetween(pe.other, v));
+        GR_FillRegion* r = FindRegionByLeftEdge(toV(pe));
         if (!r)
             return;
         if (!r->m_waiting) {
@@ -614,7 +637,7 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         return;
     }
     if (peDown && !eDown) {
-        GR_FillRegion* l = FindRegionByRightEdge(EdgeBetween(e.other, v));
+        GR_FillRegion* l = FindRegionByRightEdge(toV(e));
         if (!l)
             return;
         if (!l->m_waiting) {
@@ -640,7 +663,12 @@ void GR_FillTessellator::HandleSector(const GR_FillFanEdge& pe, const GR_FillFan
         n->m_winding = w;
         n->Init(e.other, v, pe.other);
         int32_t key = -1;
-        if (const GR_FillRegion* left = FindRegionByRightEdge(EdgeBetween(v, e.other)))
+        GR_FillSegment fromV;
+        fromV.x0 = vv.x;
+        fromV.y0 = vv.y;
+        fromV.x1 = e.otherX;
+        fromV.y1 = e.otherY;
+        if (const GR_FillRegion* left = FindRegionByRightEdge(fromV))
             key = left->m_key;
         else
             FindRegionLeftOf(v, key);

@@ -301,20 +301,20 @@ void GR_FillTessellator::InsertSegment(const GridEdge& edge)
                 continue;
             // Both ends of a strictly on one side of s: nothing in common.
             // One end shared and the other off the line of s: only that end,
-            // an end of both.
+            // an end of both. Most pairs here share an end; the tests are
+            // joined without short cuts into one hard-to-guess branch.
             double e0 = 0, e1 = 0;
             const double o0 = side(a.p0, e0), o1 = side(a.p1, e1);
-            if (((o0 > e0) & (o1 > e1)) | ((o0 < -e0) & (o1 < -e1)))
-                continue;
-            if ((a.p0 == s.p0 || a.p0 == s.p1) && std::fabs(o1) > e1)
-                continue;
-            if ((a.p1 == s.p0 || a.p1 == s.p1) && std::fabs(o0) > e0)
+            const bool oneSide = ((o0 > e0) & (o1 > e1)) | ((o0 < -e0) & (o1 < -e1));
+            const bool sharedStart = ((a.p0 == s.p0) | (a.p0 == s.p1)) & (std::fabs(o1) > e1);
+            const bool sharedEnd = ((a.p1 == s.p0) | (a.p1 == s.p1)) & (std::fabs(o0) > e0);
+            if (oneSide | sharedStart | sharedEnd)
                 continue;
             GR_FillGridCommon common[2];
             const int found = GR_FillGrid::Intersect(s.p0, s.p1, a.p0, a.p1, common);
-            for (int k = 0; k < found; ++k)
-                NoteCrossing(common[k].insideFirst ? &s : nullptr, common[k].insideSecond ? &a : nullptr,
-                             common[k].point);
+            for (int j = 0; j < found; ++j)
+                NoteCrossing(common[j].insideFirst ? &s : nullptr, common[j].insideSecond ? &a : nullptr,
+                             common[j].point);
         }
         column.push_back(s);
     }

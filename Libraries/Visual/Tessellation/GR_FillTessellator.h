@@ -101,7 +101,9 @@ private:
     void SetWaiting(GR_FillRegion* r, int32_t v);
     void Recycle(GR_FillRegion* r);
     GR_FillRegion* WaitingAt(int32_t m) const;
-    GR_FillRegion* FindRegionLeftOf(int32_t v, int32_t& key) const;
+    // place, if given, gets the index among the open regions of the region
+    // whose key is returned (0 when none).
+    GR_FillRegion* FindRegionLeftOf(int32_t v, int32_t& key, size_t* place = nullptr) const;
     GR_FillRegion* FindRegionByLeftEdge(const GR_FillSegment& s) const;
     GR_FillRegion* FindRegionByRightEdge(const GR_FillSegment& s) const;
     // Whether s is the left or right edge of an open or waiting region.
@@ -130,6 +132,8 @@ private:
     int32_t m_sweepCursor = -1;
     std::vector<int32_t> m_junctionGroup;
     std::vector<GR_FillFanEdge> m_fan;
+    // Where the junction being handled lies among the open regions.
+    size_t m_junctionPlace = 0;
 
     std::vector<GR_FillVertex> m_vertices;
     int32_t m_lastAdded = -1;

@@ -58,6 +58,9 @@ struct GR_FillFanEdge {
     int32_t vertex = -1;
     int32_t other = -1;
     int32_t multiplicity = 0;
+    // The other end's point, read without going through the vertex array.
+    double otherX = 0.0;
+    double otherY = 0.0;
 
     bool GoesDown() const { return dy < 0.0 || (dy == 0.0 && dx > 0.0); }
 };
