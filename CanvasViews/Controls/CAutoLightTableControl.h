@@ -31,6 +31,11 @@ public:
     void SetShowAll(int32_t showAll) { m_showAll = showAll; }
     int32_t IsShowAll() const { return m_showAll; }
     int32_t IsOn() const { return m_on; }
+    // While show-all is set, each draw also records the display lists of the
+    // vector drawings the levels show at the next frame (the drawing view's
+    // own level too), drawing nothing: the frame where a drawing changes then
+    // only replays its lists, and the recording falls on a frame that holds.
+    void SetRecordsAhead(bool recordsAhead) { m_recordsAhead = recordsAhead; }
 
     void Draw(CGraphicOps& ops);
 
@@ -40,6 +45,7 @@ protected:
 private:
     int32_t m_on = 0;
     int32_t m_showAll = 0;
+    bool m_recordsAhead = false;
     CCanvasObjList* m_canvasObjList = nullptr;
 };
 

@@ -210,8 +210,10 @@ void CDrawingView::OnPlaybackStart()
     // Drawings held for several frames are copied from the frame before
     // rather than getting pictures that the next drawing makes useless.
     SetCanvasHoldsFrames(true);
-    if (m_autoLightTable)
+    if (m_autoLightTable) {
         m_autoLightTable->SetShowAll(1);
+        m_autoLightTable->SetRecordsAhead(true);
+    }
     if (m_onionSkin)
         m_onionSkin->SetHidden(1);
 }
@@ -219,8 +221,10 @@ void CDrawingView::OnPlaybackStart()
 void CDrawingView::OnPlaybackStop()
 {
     SetCanvasHoldsFrames(false);
-    if (m_autoLightTable)
+    if (m_autoLightTable) {
         m_autoLightTable->SetShowAll(0);
+        m_autoLightTable->SetRecordsAhead(false);
+    }
     if (m_onionSkin)
         m_onionSkin->SetHidden(0);
 }

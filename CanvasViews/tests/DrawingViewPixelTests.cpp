@@ -12,6 +12,7 @@
 #include "Controls/DS_StaticLightTableElement.h"
 #include "View/CDrawingView.h"
 
+#include "Cache/VS_CanvasObjManager.h"
 #include "Color/GR_GraphicOpsWashColorTransform.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "View/CCanvasObjList.h"
@@ -427,6 +428,38 @@ TEST(DrawingViewHeldFramesTest, AChangeDrawsNothingUnderItAgainAndTheFrameStaysT
                 EXPECT_EQ(DrawingViewHeldFramesDiffering(image, before) > 0, changed) << c.what << ", frame " << frame;
             }
             before = image;
+        }
+    }
+}
+
+// While playback runs, the drawing that comes next is recorded while the
+// frame before it shows: the frame where it appears records no list, and
+// still shows what a canvas recording every list as it draws it shows.
+TEST(DrawingViewHeldFramesTest, PlaybackRecordsTheNextDrawingWhileTheFrameBeforeShows)
+{
+    VS_CanvasObjManager& cache = VS_CanvasObjManager::Instance();
+    const auto listsOn = [&cache](const VS_Canvas* canvas) {
+        const std::vector<VS_CanvasObjKey> keys = cache.Keys();
+        return std::count_if(keys.begin(), keys.end(),
+                             [canvas](const VS_CanvasObjKey& k) { return k.canvas == canvas; });
+    };
+    for (int32_t changing = 0; changing < 3; ++changing) {
+        DrawingViewOneLevelChanging s(changing);
+        if (!s.gl.ok)
+            GTEST_SKIP() << "no off-screen OpenGL here";
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            s.scene.SetCurrentCell(frame, 0);
+            const auto lists = listsOn(&s.gl.Canvas());
+            const DrawingViewTestPixels image = s.Frame();
+            cache.RemoveCanvas(&s.plain.Canvas());
+            EXPECT_EQ(DrawingViewHeldFramesDiffering(image, s.Plain()), 0)
+                << "level " << changing << ", frame " << frame;
+            // The level's drawings last two frames each, and the scene ends
+            // with the eighth frame.
+            const bool nextChanges = frame % 2 == 1 && frame < 7;
+            if (frame > 0)
+                EXPECT_EQ(listsOn(&s.gl.Canvas()) - lists, nextChanges ? 1 : 0)
+                    << "level " << changing << ", frame " << frame;
         }
     }
 }

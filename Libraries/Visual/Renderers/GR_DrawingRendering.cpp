@@ -12,7 +12,11 @@
 
 #include <algorithm>
 
-void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
+namespace {
+
+// The layers whose frames meet the visible area go to the renderer, drawn or
+// only recorded.
+void GR_RenderVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops, bool recordOnly)
 {
     if (drawing.GetLayerCount() == 0)
         return;
@@ -51,9 +55,25 @@ void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
         const UT_Rect& f = frame.bounds;
         const bool overlaps = rx1 >= std::min(f.x0, f.x1) && std::max(f.x0, f.x1) >= rx0 &&
                               ry1 >= std::min(f.y0, f.y1) && std::max(f.y0, f.y1) >= ry0;
-        if (overlaps && renderer)
+        if (!overlaps || !renderer)
+            continue;
+        if (recordOnly)
+            renderer->RecordLayer(layer);
+        else
             renderer->DrawLayer(layer);
     }
+}
+
+} // namespace
+
+void GR_DrawVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
+{
+    GR_RenderVectorDrawing(drawing, ops, false);
+}
+
+void GR_RecordVectorDrawing(GR_VectorDrawingObj& drawing, CGraphicOps& ops)
+{
+    GR_RenderVectorDrawing(drawing, ops, true);
 }
 
 void GR_DrawBitmapDrawing(GR_BitmapDrawingObj& drawing, CGraphicOps& ops)

@@ -37,11 +37,13 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
 
     const VS_CanvasObjRef cached = cache.Find(ownerId, canvas, scale, kScaleTolerance);
     if (mode != 0) {
-        drawContent();
+        if (!m_recordOnly)
+            drawContent();
         return;
     }
     if (cached.IsValid()) {
-        DrawRecorded(cached);
+        if (!m_recordOnly)
+            DrawRecorded(cached);
         return;
     }
 
@@ -58,8 +60,19 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
         ops.SetColorTransform(installed);
     if (recorded.IsValid()) {
         cache.Store(ownerId, canvas, recorded, scale);
-        DrawRecorded(recorded);
+        if (!m_recordOnly)
+            DrawRecorded(recorded);
     }
+}
+
+void GR_LayerRenderer::RecordLayer(GR_Layer* layer)
+{
+    VS_Canvas* canvas = m_ops ? m_ops->GetCanvas() : nullptr;
+    if (!canvas || canvas->IsRecording())
+        return;
+    m_recordOnly = true;
+    DrawLayer(layer);
+    m_recordOnly = false;
 }
 
 int32_t GR_LayerRenderer::DrawVectorStroke(const GR_VectorStroke& stroke)

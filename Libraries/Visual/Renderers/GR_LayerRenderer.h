@@ -36,6 +36,12 @@ public:
 
     virtual void SetGraphicOps(CGraphicOps* ops) { m_ops = ops; }
     virtual void DrawLayer(GR_Layer* layer) = 0;
+    // Records the layer's list for the view as it stands and keeps it in the
+    // display-list cache when none fits yet, drawing nothing: playback
+    // records the drawings of the next frame while this one shows, so that
+    // the frame where they appear only replays them. Nothing while the
+    // canvas records a list of its own.
+    void RecordLayer(GR_Layer* layer);
     virtual int32_t DrawStroke(const GR_BezierPath2d& path, const GR_LineStyle& style, double scale) = 0;
     virtual int32_t DrawStrokeWithColor(const GR_BezierPath2d& path, CM_RGBA color, int32_t hairline, double width,
                                         double scale) = 0;
@@ -68,4 +74,8 @@ protected:
 
     GR_Layer* m_layer = nullptr;
     CGraphicOps* m_ops = nullptr;
+
+private:
+    // DrawCached stores a list it had to record and draws nothing.
+    bool m_recordOnly = false;
 };
