@@ -377,22 +377,53 @@ void VS_CanvasGL::DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c,
     if (!c || c->size() < v->size())
         return;
     LayWaitingPictures();
+    // An index past the vertices would read past them too.
+    bool inRange = true;
+    // Mesa's software rasteriser sets up and interpolates every colour
+    // channel of a smooth-shaded triangle; a primitive whose vertices share
+    // one colour gets the same pixels flat-shaded for less.
+    const bool flat = PrimitivesOfOneColor(mode, *c, i, v->size(), inRange);
+    if (!inRange)
+        return;
+    if (flat)
+        glShadeModel(GL_FLAT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, v->data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, c->data());
     if (i) {
-        // An index past the vertices would read past them too.
-        bool inRange = true;
-        for (uint16_t k : *i)
-            inRange = inRange && k < v->size();
-        if (inRange && !i->empty())
+        if (!i->empty())
             glDrawElements(mode, GLsizei(i->size()), GL_UNSIGNED_SHORT, i->data());
     } else {
         glDrawArrays(mode, 0, GLsizei(v->size()));
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    if (flat)
+        glShadeModel(GL_SMOOTH);
+}
+
+bool VS_CanvasGL::PrimitivesOfOneColor(uint32_t mode, const VS_ColorArray& c, const VS_IndexArray* i,
+                                       size_t vertices, bool& inRange)
+{
+    const size_t count = i ? i->size() : vertices;
+    auto at = [&](size_t k) -> size_t { return i ? (*i)[k] : k; };
+    inRange = true;
+    if (i)
+        for (uint16_t k : *i)
+            inRange = inRange && k < vertices;
+    if (!inRange || count == 0)
+        return false;
+    // Lists of separate primitives compare within each; strips and fans
+    // share vertices between primitives, so all must agree.
+    const size_t group = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : count;
+    for (size_t first = 0; first + group <= count; first += group) {
+        const uint32_t colour = c[at(first)];
+        for (size_t k = first + 1; k < first + group; ++k)
+            if (c[at(k)] != colour)
+                return false;
+    }
+    return true;
 }
 
 void VS_CanvasGL::DrawIndexedTriangles(VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i, VS_TexCoordArray*,

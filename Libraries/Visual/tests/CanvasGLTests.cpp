@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -91,6 +92,38 @@ TEST_F(CanvasGL, BlendingMixesOnlyWhenSwitchedOn)
         const CanvasGLRgba got = Pixel(8, 8);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(got[size_t(i)], c.expected[size_t(i)], 1) << "blending " << c.blending << " channel " << i;
+        canvas->EndDrawing(1);
+    }
+}
+
+// Triangles of one colour each may be shaded flat; a triangle whose
+// corners differ must still blend them, also when the triangles before it
+// in the same primitive have one colour each.
+TEST_F(CanvasGL, ATriangleWithCornersOfDifferentColoursStaysSmooth)
+{
+    const VS_Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    for (const bool strip : {false, true}) {
+        Begin();
+        if (strip) {
+            Builder().BeginTriangleStrip();
+            for (const auto& [x, y, c] : {std::tuple{16.0, 0.0, red}, {31.0, 0.0, green}, {16.0, 31.0, blue}}) {
+                Builder().Color(c);
+                Builder().Vertex(UT_Vector3(x, y, 0.0));
+            }
+        } else {
+            Builder().BeginTriangles();
+            for (const auto& [x, y, c] : {std::tuple{0.0, 0.0, red}, {14.0, 0.0, red}, {0.0, 14.0, red},
+                                          {16.0, 0.0, red}, {31.0, 0.0, green}, {16.0, 31.0, blue}}) {
+                Builder().Color(c);
+                Builder().Vertex(UT_Vector3(x, y, 0.0));
+            }
+        }
+        Builder().End();
+        const CanvasGLRgba mixed = Pixel(21, 10);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(mixed[size_t(i)], 40) << (strip ? "strip" : "list") << " channel " << i;
+        if (!strip)
+            EXPECT_EQ(Pixel(3, 3), (CanvasGLRgba{255, 0, 0, 255}));
         canvas->EndDrawing(1);
     }
 }
