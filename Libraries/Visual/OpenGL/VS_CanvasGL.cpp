@@ -65,31 +65,37 @@ void VS_CanvasGL::Vertex(const UT_Vector3& p) { glVertex3f(p.x, p.y, p.z); }
 void VS_CanvasGL::BeginTriangleFan()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLE_FAN);
 }
 void VS_CanvasGL::BeginTriangleStrip()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLE_STRIP);
 }
 void VS_CanvasGL::BeginTriangles()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLES);
 }
 void VS_CanvasGL::BeginLineStrip()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_LINE_STRIP);
 }
 void VS_CanvasGL::BeginPoints()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_POINTS);
 }
 void VS_CanvasGL::BeginLines()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_LINES);
 }
 void VS_CanvasGL::End() { glEnd(); }
@@ -385,8 +391,7 @@ void VS_CanvasGL::DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c,
     const bool flat = PrimitivesOfOneColor(mode, *c, i, v->size(), inRange);
     if (!inRange)
         return;
-    if (flat)
-        glShadeModel(GL_FLAT);
+    UseFlatShading(flat);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, v->data());
@@ -399,8 +404,15 @@ void VS_CanvasGL::DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c,
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    if (flat)
-        glShadeModel(GL_SMOOTH);
+}
+
+void VS_CanvasGL::UseFlatShading(bool flat)
+{
+    // Stays set between draws: switching it for each one costs Mesa a state
+    // change every draw.
+    if (flat != m_flatShading)
+        glShadeModel(flat ? GL_FLAT : GL_SMOOTH);
+    m_flatShading = flat;
 }
 
 bool VS_CanvasGL::PrimitivesOfOneColor(uint32_t mode, const VS_ColorArray& c, const VS_IndexArray* i,
@@ -528,6 +540,9 @@ bool VS_CanvasGL::BeginDrawing(const RECT* /*rect*/, int32_t clear)
     LayWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
+    // The context may have been drawn into by others since the last frame.
+    glShadeModel(GL_SMOOTH);
+    m_flatShading = false;
     glDrawBuffer(ColorBuffer());
     SetCapability(GL_BLEND, m_blending);
     SetCapability(GL_COLOR_LOGIC_OP, m_xorMode);
