@@ -28,6 +28,9 @@ void GLShading_Draw(GLShading_Shader shader, float steps, GLShading_ColorFunctio
     record.warp = warp ? warp : GLShading_NoWarp;
     record.warpData = warpData;
     record.steps = steps < 1.0f ? 1.0f : steps;
+    // The bands blend their stops across: a canvas may have left flat
+    // shading on.
+    glShadeModel(GL_SMOOTH);
     if (shader && color)
         shader(record);
 }

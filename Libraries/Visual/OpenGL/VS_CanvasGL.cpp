@@ -65,31 +65,37 @@ void VS_CanvasGL::Vertex(const UT_Vector3& p) { glVertex3f(p.x, p.y, p.z); }
 void VS_CanvasGL::BeginTriangleFan()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLE_FAN);
 }
 void VS_CanvasGL::BeginTriangleStrip()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLE_STRIP);
 }
 void VS_CanvasGL::BeginTriangles()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_TRIANGLES);
 }
 void VS_CanvasGL::BeginLineStrip()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_LINE_STRIP);
 }
 void VS_CanvasGL::BeginPoints()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_POINTS);
 }
 void VS_CanvasGL::BeginLines()
 {
     LayWaitingPictures();
+    UseFlatShading(false);
     glBegin(GL_LINES);
 }
 void VS_CanvasGL::End() { glEnd(); }
@@ -377,22 +383,59 @@ void VS_CanvasGL::DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c,
     if (!c || c->size() < v->size())
         return;
     LayWaitingPictures();
+    // An index past the vertices would read past them too.
+    bool inRange = true;
+    // Mesa's software rasteriser sets up and interpolates every colour
+    // channel of a smooth-shaded triangle; a primitive whose vertices share
+    // one colour gets the same pixels flat-shaded for less.
+    const bool flat = PrimitivesOfOneColor(mode, *c, i, v->size(), inRange);
+    if (!inRange)
+        return;
+    UseFlatShading(flat);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, v->data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, c->data());
     if (i) {
-        // An index past the vertices would read past them too.
-        bool inRange = true;
-        for (uint16_t k : *i)
-            inRange = inRange && k < v->size();
-        if (inRange && !i->empty())
+        if (!i->empty())
             glDrawElements(mode, GLsizei(i->size()), GL_UNSIGNED_SHORT, i->data());
     } else {
         glDrawArrays(mode, 0, GLsizei(v->size()));
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void VS_CanvasGL::UseFlatShading(bool flat)
+{
+    // Stays set between draws: switching it for each one costs Mesa a state
+    // change every draw.
+    if (flat != m_flatShading)
+        glShadeModel(flat ? GL_FLAT : GL_SMOOTH);
+    m_flatShading = flat;
+}
+
+bool VS_CanvasGL::PrimitivesOfOneColor(uint32_t mode, const VS_ColorArray& c, const VS_IndexArray* i,
+                                       size_t vertices, bool& inRange)
+{
+    const size_t count = i ? i->size() : vertices;
+    auto at = [&](size_t k) -> size_t { return i ? (*i)[k] : k; };
+    inRange = true;
+    if (i)
+        for (uint16_t k : *i)
+            inRange = inRange && k < vertices;
+    if (!inRange || count == 0)
+        return false;
+    // Lists of separate primitives compare within each; strips and fans
+    // share vertices between primitives, so all must agree.
+    const size_t group = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : count;
+    for (size_t first = 0; first + group <= count; first += group) {
+        const uint32_t colour = c[at(first)];
+        for (size_t k = first + 1; k < first + group; ++k)
+            if (c[at(k)] != colour)
+                return false;
+    }
+    return true;
 }
 
 void VS_CanvasGL::DrawIndexedTriangles(VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i, VS_TexCoordArray*,
@@ -497,6 +540,9 @@ bool VS_CanvasGL::BeginDrawing(const RECT* /*rect*/, int32_t clear)
     LayWaitingPictures();
     m_drawing = 1;
     ++m_frameCount;
+    // The context may have been drawn into by others since the last frame.
+    glShadeModel(GL_SMOOTH);
+    m_flatShading = false;
     glDrawBuffer(ColorBuffer());
     SetCapability(GL_BLEND, m_blending);
     SetCapability(GL_COLOR_LOGIC_OP, m_xorMode);

@@ -148,6 +148,12 @@ protected:
     void ClearToBackground();
     void LoadFrameMatrices();
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
+    // Whether every primitive of the draw has one colour on all its
+    // vertices (i null: the vertices in order); false when an index lies
+    // past the vertices.
+    void UseFlatShading(bool flat);
+    static bool PrimitivesOfOneColor(uint32_t mode, const VS_ColorArray& c, const VS_IndexArray* i, size_t vertices,
+                                     bool& inRange);
     // While only masks have written depth since the frame's clear, each
     // mask gets a level nearer than the one before: where an earlier mask
     // left its level, a later one still passes, so no mask needs its depth
@@ -177,6 +183,8 @@ protected:
     int32_t m_viewport[4] = {0, 0, 0, 0};
     int32_t m_depth = 32;
     int32_t m_xorMode = 0;
+    // Whether the context shades flat (see DrawArrays).
+    bool m_flatShading = false;
     uint32_t m_textureName = 0;
     RECT m_backgroundRect{0, 0, 0, 0};
     bool m_lastRestoreDrew = false;

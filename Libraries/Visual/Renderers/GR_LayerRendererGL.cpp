@@ -430,6 +430,24 @@ void GR_LayerRendererGL::AddMeshArc(uint32_t hub, const GR_Point2d& c, uint32_t 
     AddMeshTriangle(previous, hub, last);
 }
 
+void GR_LayerRendererGL::AddMeshCap(const GR_Point2d& c, uint32_t first, GR_Point2d from, uint32_t last, double w)
+{
+    // A fan from the centre would put a vertex in the middle of the band's
+    // end edge, where the rasteriser may leave a pixel between the cap and
+    // the band; the half disc is convex, so a fan from its first corner
+    // covers it, with a triangle fewer.
+    const double cos30 = std::sqrt(3.0) / 2.0, sin30 = 0.5;
+    uint32_t previous = 0;
+    for (int k = 1; k < 6; ++k) {
+        from = GR_Point2d(from.x * cos30 - from.y * sin30, from.x * sin30 + from.y * cos30);
+        const uint32_t next = AddMeshVertex(c.x + w * from.x, c.y + w * from.y);
+        if (k > 1)
+            AddMeshTriangle(previous, first, next);
+        previous = next;
+    }
+    AddMeshTriangle(previous, first, last);
+}
+
 void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
 {
     m_meshVertices.clear();
@@ -448,7 +466,6 @@ void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
     const double scale = m_ops ? m_ops->GetPixelSizeLimited() : 1.0;
     const double overshootLimit = kMiterPixels * kPixelSizeFactor / (scale > 0.0 ? scale : 1.0);
     constexpr double kSector = kGR_LayerRendererGLPi / 6.0;
-    const double cos30 = std::sqrt(3.0) / 2.0, sin30 = 0.5;
     auto quad = [this](uint32_t sL, uint32_t sR, uint32_t eL, uint32_t eR) {
         AddMeshTriangle(sL, sR, eL);
         AddMeshTriangle(eR, eL, sR);
@@ -469,13 +486,13 @@ void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
     double length = std::hypot(q[1].x - q[0].x, q[1].y - q[0].y);
     uint32_t sL = point(q[0], w, n), sR = point(q[0], -w, n);
     // The start cap: from the left side back round to the right.
-    AddMeshArc(point(q[0], 0.0, n), q[0], sL, n, 6, cos30, sin30, sR, w);
+    AddMeshCap(q[0], sL, n, sR, w);
     for (size_t i = 1;; ++i) {
         const GR_Point2d& c = q[i];
         if (i == last) {
             const uint32_t eL = point(c, w, n), eR = point(c, -w, n);
             quad(sL, sR, eL, eR);
-            AddMeshArc(point(c, 0.0, n), c, eR, GR_Point2d(-n.x, -n.y), 6, cos30, sin30, eL, w);
+            AddMeshCap(c, eR, GR_Point2d(-n.x, -n.y), eL, w);
             break;
         }
         const GR_Point2d next = GR_LayerRendererGLNormal(q[i], q[i + 1]);

@@ -78,7 +78,7 @@ public:
     // each (no join triangles); elsewhere the inside of the turn is one
     // vertex where the band's inner edges cross (when that lies within half
     // of either segment), and the outside a fan of sectors of at most 30
-    // degrees. Caps are half discs of six sectors.
+    // degrees. Caps are half discs of six sectors, fanned from a corner.
     void BuildStrokeMesh(Range range, double w);
     const std::vector<GR_Point2d>& MeshVertices() const { return m_meshVertices; }
     const std::vector<uint32_t>& MeshIndices() const { return m_meshIndices; }
@@ -121,6 +121,9 @@ private:
     // vertex `last`.
     void AddMeshArc(uint32_t hub, const GR_Point2d& c, uint32_t first, GR_Point2d from, int sectors, double cosStep,
                     double sinStep, uint32_t last, double w);
+    // The half disc of radius w round c from vertex `first` (at c + w from)
+    // through half a turn to vertex `last`: six sectors in five triangles.
+    void AddMeshCap(const GR_Point2d& c, uint32_t first, GR_Point2d from, uint32_t last, double w);
     uint32_t AddMeshVertex(double x, double y)
     {
         m_meshVertices.emplace_back(x, y);

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,47 @@ TEST_F(CanvasGL, BlendingMixesOnlyWhenSwitchedOn)
         const CanvasGLRgba got = Pixel(8, 8);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(got[size_t(i)], c.expected[size_t(i)], 1) << "blending " << c.blending << " channel " << i;
+        canvas->EndDrawing(1);
+    }
+}
+
+// Triangles of one colour each may be shaded flat; a triangle whose
+// corners differ must still blend them: in a list after triangles of one
+// colour each, in a strip, and in a draw after a draw shaded flat.
+TEST_F(CanvasGL, ATriangleWithCornersOfDifferentColoursStaysSmooth)
+{
+    using Corner = std::tuple<double, double, VS_Color>;
+    const VS_Color red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    const std::vector<Corner> plain{{0.0, 0.0, red}, {14.0, 0.0, red}, {0.0, 14.0, red}};
+    const std::vector<Corner> mixed{{16.0, 0.0, red}, {31.0, 0.0, green}, {16.0, 31.0, blue}};
+    auto draw = [this](bool strip, const std::vector<std::vector<Corner>>& triangles) {
+        if (strip)
+            Builder().BeginTriangleStrip();
+        else
+            Builder().BeginTriangles();
+        for (const auto& triangle : triangles)
+            for (const auto& [x, y, c] : triangle) {
+                Builder().Color(c);
+                Builder().Vertex(UT_Vector3(x, y, 0.0));
+            }
+        Builder().End();
+    };
+    enum Kind { kList, kStrip, kAfterFlat };
+    for (const Kind kind : {kList, kStrip, kAfterFlat}) {
+        Begin();
+        if (kind == kList) {
+            draw(false, {plain, mixed});
+        } else if (kind == kStrip) {
+            draw(true, {mixed});
+        } else {
+            draw(false, {plain});
+            draw(false, {mixed});
+        }
+        const CanvasGLRgba got = Pixel(21, 10);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(got[size_t(i)], 40) << "case " << kind << " channel " << i;
+        if (kind != kStrip)
+            EXPECT_EQ(Pixel(3, 3), (CanvasGLRgba{255, 0, 0, 255}));
         canvas->EndDrawing(1);
     }
 }

@@ -70,8 +70,9 @@ TEST(LayerRendererGL, OneWideSegmentIsABandWithTwoRoundCapsAndALineStrip)
     r.renderer.DrawStrokeWithColor(path, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
     ASSERT_EQ(r.canvas.draws.size(), 2u);
     EXPECT_EQ(r.canvas.draws[0].op, "DrawTriangles");
-    // Two triangles of band, six sectors of 30 degrees at either end.
-    EXPECT_EQ(r.canvas.draws[0].vertices.size(), 3u * (2 + 6 + 6));
+    // Two triangles of band, six sectors of 30 degrees at either end in
+    // five triangles each.
+    EXPECT_EQ(r.canvas.draws[0].vertices.size(), 3u * (2 + 5 + 5));
     EXPECT_EQ(r.canvas.draws[1].op, "DrawLineStrip");
     EXPECT_EQ(r.canvas.draws[1].vertices.size(), 2u);
     // Every vertex lies within the half-width of the segment.

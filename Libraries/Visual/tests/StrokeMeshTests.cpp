@@ -163,7 +163,7 @@ TEST(StrokeMesh, TrianglesFollowThePointsNotTwoCapsPerSegment)
         straight.AddLine(GR_Point2d(10 + i, 10), GR_Point2d(11 + i, 10));
     renderer.DrawStrokeWithColor(straight, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
     ASSERT_EQ(canvas.draws.size(), 2u);
-    EXPECT_EQ(canvas.draws[0].vertices.size(), 3u * (80 + 12));
+    EXPECT_EQ(canvas.draws[0].vertices.size(), 3u * (80 + 10));
 
     // A zigzag turning 90 degrees at each of its 9 inner points: three
     // sectors of join on the outside of each turn.
@@ -173,7 +173,50 @@ TEST(StrokeMesh, TrianglesFollowThePointsNotTwoCapsPerSegment)
         zigzag.AddLine(GR_Point2d(10 + 5 * i, 10 + 5 * (i % 2)), GR_Point2d(15 + 5 * i, 10 + 5 * ((i + 1) % 2)));
     renderer.DrawStrokeWithColor(zigzag, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
     ASSERT_EQ(canvas.draws.size(), 2u);
-    EXPECT_EQ(canvas.draws[0].vertices.size(), 3u * (20 + 9 * 3 + 12));
+    EXPECT_EQ(canvas.draws[0].vertices.size(), 3u * (20 + 9 * 3 + 10));
+}
+
+// No vertex of a stroke's mesh may lie inside an edge of another of its
+// triangles: across such a T the rasteriser may leave a pixel uncovered
+// (a speck of what lies under the stroke). A straight band with its caps,
+// and a zigzag whose corners meet inside each turn.
+TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
+{
+    RecordingCanvas canvas;
+    canvas.kind = VS_Canvas::kOpenGL;
+    canvas.SetBlending(0);
+    CGraphicOps ops;
+    ops.SetViewRect(RECT{0, 0, 100, 100});
+    ops.SetFieldSize(100);
+    ops.SetCenter(50, 50);
+    ops.UpdateViewMatrices();
+    ops.SetCanvas(&canvas);
+    GR_LayerRendererGL renderer;
+    renderer.SetGraphicOps(&ops);
+
+    GR_BezierPath2d straight;
+    straight.AddLine(GR_Point2d(10, 10), GR_Point2d(40, 10));
+    GR_BezierPath2d zigzag;
+    for (int i = 0; i < 4; ++i)
+        zigzag.AddLine(GR_Point2d(10 + 20 * i, 10 + 20 * (i % 2)), GR_Point2d(30 + 20 * i, 10 + 20 * ((i + 1) % 2)));
+    for (const GR_BezierPath2d* path : {&straight, &zigzag}) {
+        renderer.DrawStrokeWithColor(*path, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
+        const std::vector<GR_Point2d>& v = renderer.MeshVertices();
+        const std::vector<uint32_t>& t = renderer.MeshIndices();
+        ASSERT_FALSE(t.empty());
+        for (size_t k = 0; k < t.size(); ++k) {
+            const GR_Point2d& a = v[t[k]];
+            const GR_Point2d& b = v[t[k % 3 == 2 ? k - 2 : k + 1]];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const GR_Point2d& p : v) {
+                const double along = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length;
+                const double across = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / length;
+                EXPECT_FALSE(std::abs(across) < 1e-9 && along > 1e-9 && along < length - 1e-9)
+                    << (path == &straight ? "straight" : "zigzag") << ": (" << p.x << ", " << p.y << ") inside ("
+                    << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+            }
+        }
+    }
 }
 
 namespace {
