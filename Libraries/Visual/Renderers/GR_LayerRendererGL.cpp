@@ -477,6 +477,25 @@ void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
         const double step = turn / sectors;
         AddMeshArc(hub, c, first, from, sectors, std::cos(step), std::sin(step), last, w);
     };
+    // The round outside of a turn about c from `outer`, the corner at c + w
+    // `from`, to `nextOuter`, with the next band's start edge back to
+    // `nextInner`, as a fan from `outer`.
+    auto outerFan = [&](const GR_Point2d& c, uint32_t outer, GR_Point2d from, double turn, uint32_t nextOuter,
+                        uint32_t nextInner) {
+        const int sectors = std::max(1, int(std::ceil(std::abs(turn) / kSector - 1e-9)));
+        const double cosStep = std::cos(turn / sectors), sinStep = std::sin(turn / sectors);
+        uint32_t previous = 0;
+        for (int k = 1; k < sectors; ++k) {
+            from = GR_Point2d(from.x * cosStep - from.y * sinStep, from.x * sinStep + from.y * cosStep);
+            const uint32_t rim = AddMeshVertex(c.x + w * from.x, c.y + w * from.y);
+            if (k > 1)
+                AddMeshTriangle(outer, previous, rim);
+            previous = rim;
+        }
+        if (sectors > 1)
+            AddMeshTriangle(outer, previous, nextOuter);
+        AddMeshTriangle(outer, nextOuter, nextInner);
+    };
     auto point = [&](const GR_Point2d& c, double s, const GR_Point2d& n) {
         return AddMeshVertex(c.x + s * n.x, c.y + s * n.y);
     };
@@ -532,15 +551,20 @@ void GR_LayerRendererGL::BuildStrokeMesh(Range range, double w)
             }
         } else {
             // Segments too short for the corner: they overlap inside the
-            // turn, and the outside fans round the point.
+            // turn, and the outside is rounded about the point. A fan from
+            // the point would put a vertex in the middle of both bands' end
+            // edges, where the rasteriser may leave a pixel uncovered; a fan
+            // from the outer corner of the band that ends here, closed by
+            // the next band's start edge, has the same number of triangles
+            // and shares whole edges with both bands.
             const uint32_t eL = point(c, w, n), eR = point(c, -w, n);
             quad(sL, sR, eL, eR);
             const uint32_t nL = point(c, w, next), nR = point(c, -w, next);
             const double turn = std::atan2(cross, dot);
             if (turn > 0.0)
-                arc(point(c, 0.0, n), c, eR, GR_Point2d(-n.x, -n.y), turn, nR);
+                outerFan(c, eR, GR_Point2d(-n.x, -n.y), turn, nR, nL);
             else if (turn < 0.0)
-                arc(point(c, 0.0, n), c, eL, n, turn, nL);
+                outerFan(c, eL, n, turn, nL, nR);
             sL = nL;
             sR = nR;
         }

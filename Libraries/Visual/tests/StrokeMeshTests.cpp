@@ -176,10 +176,38 @@ TEST(StrokeMesh, TrianglesFollowThePointsNotTwoCapsPerSegment)
     EXPECT_EQ(canvas.draws[0].vertices.size(), 3u * (20 + 9 * 3 + 10));
 }
 
+namespace {
+
+// Segments of `length`, turning by `turn` degrees left and right in turn.
+GR_BezierPath2d StrokeMeshWiggle(double length, double turn, int segments)
+{
+    GR_BezierPath2d path;
+    GR_Point2d at(20.25, 50.5);
+    double heading = 0.0;
+    for (int i = 0; i < segments; ++i) {
+        const GR_Point2d to(at.x + length * std::cos(heading), at.y + length * std::sin(heading));
+        path.AddLine(at, to);
+        at = to;
+        heading += (i % 2 ? -turn : turn) * std::acos(-1.0) / 180.0;
+    }
+    return path;
+}
+
+struct StrokeMeshEdgeCase
+{
+    const char* name;
+    GR_BezierPath2d path;
+    double width;
+};
+
+} // namespace
+
 // No vertex of a stroke's mesh may lie inside an edge of another of its
 // triangles: across such a T the rasteriser may leave a pixel uncovered
-// (a speck of what lies under the stroke). A straight band with its caps,
-// and a zigzag whose corners meet inside each turn.
+// (a speck of what lies under the stroke). A straight band with its caps, a
+// zigzag whose corners meet inside each turn, and segments too short for a
+// corner at gentle, square and sharp turns either way, where the outside of
+// the turn is rounded about the point between two band ends.
 TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
 {
     RecordingCanvas canvas;
@@ -199,11 +227,23 @@ TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
     GR_BezierPath2d zigzag;
     for (int i = 0; i < 4; ++i)
         zigzag.AddLine(GR_Point2d(10 + 20 * i, 10 + 20 * (i % 2)), GR_Point2d(30 + 20 * i, 10 + 20 * ((i + 1) % 2)));
-    for (const GR_BezierPath2d* path : {&straight, &zigzag}) {
-        renderer.DrawStrokeWithColor(*path, CM_RGBA(0, 0, 0, 255), 0, 2.0, 1.0);
+    const StrokeMeshEdgeCase cases[] = {
+        {"straight", straight, 2.0},
+        {"zigzag", zigzag, 2.0},
+        {"short 20 degrees", StrokeMeshWiggle(0.3, 20, 6), 2.0},
+        {"short 45 degrees", StrokeMeshWiggle(0.5, 45, 6), 3.0},
+        {"short 88 degrees", StrokeMeshWiggle(1.0, 88, 6), 2.0},
+        {"short 93 degrees wide", StrokeMeshWiggle(1.0, 93, 6), 8.0},
+        {"short 135 degrees", StrokeMeshWiggle(2.0, 135, 6), 2.5},
+        {"short 178 degrees", StrokeMeshWiggle(4.0, 178, 6), 1.5},
+    };
+    for (const StrokeMeshEdgeCase& c : cases) {
+        renderer.DrawStrokeWithColor(c.path, CM_RGBA(0, 0, 0, 255), 0, c.width, 1.0);
         const std::vector<GR_Point2d>& v = renderer.MeshVertices();
         const std::vector<uint32_t>& t = renderer.MeshIndices();
-        ASSERT_FALSE(t.empty());
+        ASSERT_FALSE(t.empty()) << c.name;
+        int inside = 0;
+        std::string first;
         for (size_t k = 0; k < t.size(); ++k) {
             const GR_Point2d& a = v[t[k]];
             const GR_Point2d& b = v[t[k % 3 == 2 ? k - 2 : k + 1]];
@@ -211,11 +251,13 @@ TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
             for (const GR_Point2d& p : v) {
                 const double along = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / length;
                 const double across = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / length;
-                EXPECT_FALSE(std::abs(across) < 1e-9 && along > 1e-9 && along < length - 1e-9)
-                    << (path == &straight ? "straight" : "zigzag") << ": (" << p.x << ", " << p.y << ") inside ("
-                    << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+                if (std::abs(across) < 1e-9 && along > 1e-9 && along < length - 1e-9 && inside++ == 0)
+                    first = "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") inside (" +
+                            std::to_string(a.x) + ", " + std::to_string(a.y) + ")-(" + std::to_string(b.x) + ", " +
+                            std::to_string(b.y) + ")";
             }
         }
+        EXPECT_EQ(inside, 0) << c.name << ": " << first;
     }
 }
 
