@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,64 @@ TEST(StrokeMeshPixels, OpaqueStrokesKeepTheirPicture)
     const EdgePixelChanges changes = GLLayerSceneEdgeChanges(picture, stored, 96);
     EXPECT_EQ(changes.unexplained, 0);
     EXPECT_LE(changes.differing, 40) << "only a few edge pixels may move";
+}
+
+namespace {
+
+struct StrokeMeshJoint
+{
+    GR_Point2d from, at, to;
+    double width;
+};
+
+double StrokeMeshDistance(const GR_Point2d& p, const GR_Point2d& a, const GR_Point2d& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+} // namespace
+
+// Joints of two segments too short for a corner, where a fan round the
+// point left Mesa's rasteriser a sliver between the joint and a band's end
+// and a pixel of the paper showed through the stroke. No pixel whose centre
+// lies a pixel or more inside the outline may stay white.
+TEST(StrokeMeshPixels, NoPaperShowsThroughShortSegmentJoints)
+{
+    const StrokeMeshJoint joints[] = {
+        {GR_Point2d(211.6819781938481, 152.40066827159399), GR_Point2d(212.51038210100498, 152.7230908625707),
+         GR_Point2d(212.1872610602091, 153.55122258733431), 3.6503984977010582},
+        {GR_Point2d(333.74267159151276, 272.67422230788804), GR_Point2d(332.59080678465091, 272.97086773860013),
+         GR_Point2d(332.83594157424761, 271.80695194277183), 4.6605776224419966},
+        {GR_Point2d(454.2997806601137, 308.03589996445669), GR_Point2d(452.51613188788014, 308.4437349684751),
+         GR_Point2d(454.15610605741148, 309.25504074095721), 4.2853427754194442},
+        {GR_Point2d(165.44369914344898, 392.16241238231902), GR_Point2d(164.89970328097817, 392.72654126518637),
+         GR_Point2d(165.28669852873642, 392.04506670727312), 2.4767157301485483},
+        {GR_Point2d(250.77509442596576, 176.12121427696249), GR_Point2d(248.87557894571242, 176.71108723548645),
+         GR_Point2d(248.99294427384757, 178.69661853634059), 4.0384621858460088},
+    };
+    GLLayerScene scene(512);
+    if (!scene.attached)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    ASSERT_TRUE(scene.Begin());
+    GR_LayerRenderer* renderer = scene.canvas->GetLayerRenderer(scene.ops);
+    for (const StrokeMeshJoint& j : joints) {
+        GR_BezierPath2d path;
+        path.AddLine(j.from, j.at);
+        path.AddLine(j.at, j.to);
+        renderer->DrawStrokeWithColor(path, CM_RGBA(0, 0, 0, 255), 0, j.width, 1.0);
+    }
+    for (const StrokeMeshJoint& j : joints)
+        for (int y = int(j.at.y) - 8; y <= int(j.at.y) + 8; ++y)
+            for (int x = int(j.at.x) - 8; x <= int(j.at.x) + 8; ++x) {
+                const GR_Point2d centre(x + 0.5, y + 0.5);
+                const double inside =
+                    j.width - std::min(StrokeMeshDistance(centre, j.from, j.at), StrokeMeshDistance(centre, j.at, j.to));
+                if (inside >= 1.0)
+                    EXPECT_NE(scene.Pixel(x, y)[0], 255) << "paper at (" << x << ", " << y << ")";
+            }
+    scene.End();
 }
 
 namespace {
