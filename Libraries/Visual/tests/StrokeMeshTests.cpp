@@ -147,8 +147,9 @@ TEST(StrokeMeshPixels, NoPaperShowsThroughShortSegmentJoints)
                 const GR_Point2d centre(x + 0.5, y + 0.5);
                 const double inside =
                     j.width - std::min(StrokeMeshDistance(centre, j.from, j.at), StrokeMeshDistance(centre, j.at, j.to));
-                if (inside >= 1.0)
+                if (inside >= 1.0) {
                     EXPECT_NE(scene.Pixel(x, y)[0], 255) << "paper at (" << x << ", " << y << ")";
+                }
             }
     scene.End();
 }
@@ -200,21 +201,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokeMeshTranslucent,
                                            StrokeMeshTranslucentCase{"LoneStroke", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// The OpenGL layer renderer over a recording canvas, a 100 × 100 field
+// seen whole: what each stroke's mesh is made of, without a GPU.
+struct StrokeMeshRecorder {
+    StrokeMeshRecorder()
+    {
+        canvas.kind = VS_Canvas::kOpenGL;
+        canvas.SetBlending(0);
+        ops.SetViewRect(RECT{0, 0, 100, 100});
+        ops.SetFieldSize(100);
+        ops.SetCenter(50, 50);
+        ops.UpdateViewMatrices();
+        ops.SetCanvas(&canvas);
+        renderer.SetGraphicOps(&ops);
+    }
+
+    RecordingCanvas canvas;
+    CGraphicOps ops;
+    GR_LayerRendererGL renderer;
+};
+
+} // namespace
+
 // Each stroke of the scene separately, one joint after another: the mesh
 // grows by its band and a few join sectors per point, never by two caps.
 TEST(StrokeMesh, TrianglesFollowThePointsNotTwoCapsPerSegment)
 {
-    RecordingCanvas canvas;
-    canvas.kind = VS_Canvas::kOpenGL;
-    canvas.SetBlending(0);
-    CGraphicOps ops;
-    ops.SetViewRect(RECT{0, 0, 100, 100});
-    ops.SetFieldSize(100);
-    ops.SetCenter(50, 50);
-    ops.UpdateViewMatrices();
-    ops.SetCanvas(&canvas);
-    GR_LayerRendererGL renderer;
-    renderer.SetGraphicOps(&ops);
+    StrokeMeshRecorder recorder;
+    RecordingCanvas& canvas = recorder.canvas;
+    GR_LayerRendererGL& renderer = recorder.renderer;
 
     // A straight run of 40 segments: a band of 80 triangles and two caps.
     GR_BezierPath2d straight;
@@ -269,17 +286,8 @@ struct StrokeMeshEdgeCase
 // the turn is rounded about the point between two band ends.
 TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
 {
-    RecordingCanvas canvas;
-    canvas.kind = VS_Canvas::kOpenGL;
-    canvas.SetBlending(0);
-    CGraphicOps ops;
-    ops.SetViewRect(RECT{0, 0, 100, 100});
-    ops.SetFieldSize(100);
-    ops.SetCenter(50, 50);
-    ops.UpdateViewMatrices();
-    ops.SetCanvas(&canvas);
-    GR_LayerRendererGL renderer;
-    renderer.SetGraphicOps(&ops);
+    StrokeMeshRecorder recorder;
+    GR_LayerRendererGL& renderer = recorder.renderer;
 
     GR_BezierPath2d straight;
     straight.AddLine(GR_Point2d(10, 10), GR_Point2d(40, 10));
