@@ -3,6 +3,7 @@
 // display-list cache serves repeated frames.
 #include "TestPaths.h"
 #include "support/GLLayerScene.h"
+#include "support/LayerGLRecording.h"
 #include "support/RecordingCanvas.h"
 #include "support/VectorTestSupport.h"
 
@@ -40,24 +41,6 @@ size_t LayerGLOwnerEntries(uint32_t owner)
         n += k.owner == int32_t(owner) ? 1 : 0;
     return n;
 }
-
-// A recording canvas of the OpenGL kind, with the OpenGL renderer.
-struct LayerGLRecording
-{
-    LayerGLRecording()
-    {
-        canvas.kind = VS_Canvas::kOpenGL;
-        ops.SetViewRect(RECT{0, 0, 100, 100});
-        ops.SetFieldSize(100);
-        ops.SetCenter(50, 50);
-        ops.UpdateViewMatrices();
-        ops.SetCanvas(&canvas);
-        renderer.SetGraphicOps(&ops);
-    }
-    RecordingCanvas canvas;
-    CGraphicOps ops;
-    GR_LayerRendererGL renderer;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // against a picture stored from that drawing).
 #include "TestPaths.h"
 #include "support/GLLayerScene.h"
+#include "support/LayerGLRecording.h"
 #include "support/RecordingCanvas.h"
 #include "support/VectorTestSupport.h"
 
@@ -27,19 +28,9 @@ namespace {
 
 // A layer renderer drawing onto a recording canvas of the OpenGL kind whose
 // world units are its pixels.
-struct StrokeBatchRecording
+struct StrokeBatchRecording : LayerGLRecording
 {
-    StrokeBatchRecording()
-    {
-        canvas.kind = VS_Canvas::kOpenGL;
-        canvas.SetBlending(0);
-        ops.SetViewRect(RECT{0, 0, 100, 100});
-        ops.SetFieldSize(100);
-        ops.SetCenter(50, 50);
-        ops.UpdateViewMatrices();
-        ops.SetCanvas(&canvas);
-        renderer.SetGraphicOps(&ops);
-    }
+    StrokeBatchRecording() : LayerGLRecording(false) {}
     size_t Count(const std::string& op) const
     {
         size_t n = 0;
@@ -47,9 +38,6 @@ struct StrokeBatchRecording
             n += d.op == op ? 1 : 0;
         return n;
     }
-    RecordingCanvas canvas;
-    CGraphicOps ops;
-    GR_LayerRendererGL renderer;
 };
 
 GR_VectorStroke* StrokeBatchStyled(GR_VectorStroke* s, uint8_t type, uint64_t color, double width)

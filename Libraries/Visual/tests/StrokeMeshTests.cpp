@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "support/CairoCanvasSupport.h"
 #include "support/GLLayerScene.h"
+#include "support/LayerGLRecording.h"
 #include "support/RecordingCanvas.h"
 #include "support/VectorTestSupport.h"
 
@@ -201,35 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokeMeshTranslucent,
                                            StrokeMeshTranslucentCase{"LoneStroke", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
-
-// The OpenGL layer renderer over a recording canvas, a 100 × 100 field
-// seen whole: what each stroke's mesh is made of, without a GPU.
-struct StrokeMeshRecorder {
-    StrokeMeshRecorder()
-    {
-        canvas.kind = VS_Canvas::kOpenGL;
-        canvas.SetBlending(0);
-        ops.SetViewRect(RECT{0, 0, 100, 100});
-        ops.SetFieldSize(100);
-        ops.SetCenter(50, 50);
-        ops.UpdateViewMatrices();
-        ops.SetCanvas(&canvas);
-        renderer.SetGraphicOps(&ops);
-    }
-
-    RecordingCanvas canvas;
-    CGraphicOps ops;
-    GR_LayerRendererGL renderer;
-};
-
-} // namespace
-
 // Each stroke of the scene separately, one joint after another: the mesh
 // grows by its band and a few join sectors per point, never by two caps.
 TEST(StrokeMesh, TrianglesFollowThePointsNotTwoCapsPerSegment)
 {
-    StrokeMeshRecorder recorder;
+    LayerGLRecording recorder(false);
     RecordingCanvas& canvas = recorder.canvas;
     GR_LayerRendererGL& renderer = recorder.renderer;
 
@@ -286,7 +263,7 @@ struct StrokeMeshEdgeCase
 // the turn is rounded about the point between two band ends.
 TEST(StrokeMesh, NoVertexLiesInsideAnotherTrianglesEdge)
 {
-    StrokeMeshRecorder recorder;
+    LayerGLRecording recorder(false);
     GR_LayerRendererGL& renderer = recorder.renderer;
 
     GR_BezierPath2d straight;
