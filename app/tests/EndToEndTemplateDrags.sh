@@ -19,6 +19,7 @@
 . "$DRIVER"
 windowmanager
 
+PROJECT=Drag
 CAMERA="Camera View - Drag.zvpd"
 DRAWING="Drawing - Drag.zvpd"
 SHEET="Exposure Sheet - Scene-1"
@@ -38,21 +39,10 @@ arrange() {
   _id=$(palette 31) && xdotool windowmove "$_id" 1240 700
   [ -n "$B" ] && { xdotool windowmove "$B" 0 440; xdotool windowsize "$B" 840 560; settle "$B"; }
 }
-# step <window title> <name>: saves from that window once the edit shows
-# in its title, keeps a copy of the project as $OUT/<name>.zvpd.
-step() {
-  _doc=$(window "$1\\*") || fail 95
-  focus "$_doc"
-  saved "$1"
-  cp -r "$OUT/Drag.zvpd" "$OUT/$2.zvpd"
-}
 
 start
-focus "$W"
-xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
-xdotool key ctrl+a; xdotool type Drag; xdotool key Return
-D=$(window "$DRAWING") || fail 92
-arranged "$D"; settle "$D"; focus "$D"
+D=$(newproject "$PROJECT") || fail 92
+focus "$D"
 xdotool key 0
 C=$(window "$CAMERA") || fail 92
 settle "$C"

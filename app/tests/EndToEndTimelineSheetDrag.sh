@@ -15,6 +15,7 @@
 DRAG_LEFT=1
 windowmanager
 
+PROJECT=Drag
 CAMERA="Camera View - Drag.zvpd"
 DRAWING="Drawing - Drag.zvpd"
 SHEET="Exposure Sheet - Scene-1"
@@ -37,22 +38,9 @@ planning() {
   xdotool windowmove "$T" 0 0; xdotool windowsize "$T" 620 360; settle "$T"
   xdotool windowmove "$S" 640 0; xdotool windowsize "$S" 620 700; settle "$S"
 }
-# step <window title> <name>: saves from that window (a cell's editor that
-# has just closed may still hold the keys), keeps a copy of the project.
-step() {
-  _doc=$(window "$1\\*") || fail 95
-  focus "$_doc"
-  saved "$1"
-  cp -r "$OUT/Drag.zvpd" "$OUT/$2.zvpd"
-}
 
 start
-focus "$W"
-xdotool key ctrl+n; window "New Project" >/dev/null || fail 92
-xdotool key ctrl+a; xdotool type Drag; xdotool key Return
-D=$(window "$DRAWING") || fail 92
-arranged "$D"
-settle "$D"
+D=$(newproject "$PROJECT") || fail 92
 focus "$D"
 planning
 

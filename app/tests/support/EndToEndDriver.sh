@@ -66,6 +66,16 @@ saved() {
   xdotool key ctrl+s
   titled "$1" '' || fail 95
 }
+# step <window title> <name>: saves from that window once the edit shows in
+# its title (focused first: a cell's editor that has just closed may still
+# hold the keys), and keeps a copy of the project $OUT/$PROJECT.zvpd as
+# $OUT/<name>.zvpd.
+step() {
+  _doc=$(window "$1\\*") || fail 95
+  focus "$_doc"
+  saved "$1"
+  cp -r "$OUT/$PROJECT.zvpd" "$OUT/$2.zvpd"
+}
 
 # geometry <id>: "x y width height" of the window's content on the screen.
 geometry() {
