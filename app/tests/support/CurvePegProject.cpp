@@ -40,13 +40,10 @@ template <class Curve> std::vector<uint8_t> BytesOf(const Curve& curve)
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.New()) {
-        why = "no new project";
+    ProjectOnItsOwn project;
+    if (!project.New(why))
         return false;
-    }
+    CCorvaneDocImp& doc = project.doc;
     CDopeSheetObj* scene = doc.GetAnimationSet()->GetSceneAt(0);
     AS_PegLevelObj* peg = AS_PegLevelObj::Create(UT_String(kPegName), scene->NewLevelId(), kPegLength);
     scene->AddLevel(peg);
@@ -72,9 +69,8 @@ bool WriteProject(const std::string& folder, std::string& why)
 
 Curves SavedCurves(const std::string& folder)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
+    ProjectOnItsOwn project;
+    CCorvaneDocImp& doc = project.doc;
     Curves curves;
     if (!doc.Load(UT_String(folder)))
         return curves;

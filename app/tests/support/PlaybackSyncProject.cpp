@@ -43,13 +43,10 @@ bool WriteClickProject(const std::string& folder, const std::string& wave, int f
         why = "the ffmpeg program made no click sound";
         return false;
     }
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.New()) {
-        why = "no new project";
+    ProjectOnItsOwn project;
+    if (!project.New(why))
         return false;
-    }
+    CCorvaneDocImp& doc = project.doc;
     int32_t width = 0, height = 0, rate = 0;
     doc.GetProjectSettings(&width, &height, &rate);
     doc.SetProjectSettings(width, height, kFps);

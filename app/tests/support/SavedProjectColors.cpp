@@ -12,9 +12,8 @@
 
 SavedProjectColors SavedProjectColors_read(const std::string& folder)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
+    ProjectOnItsOwn project;
+    CCorvaneDocImp& doc = project.doc;
     SavedProjectColors out;
     if (!doc.Load(UT_String(folder)))
         return out;

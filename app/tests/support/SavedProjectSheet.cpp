@@ -50,9 +50,8 @@ std::string SoundCells(AS_SoundLevel& level)
 
 std::map<std::string, std::string> SavedProjectSheet(const std::string& folder)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
+    ProjectOnItsOwn project;
+    CCorvaneDocImp& doc = project.doc;
     std::map<std::string, std::string> sheet;
     if (!doc.Load(UT_String(folder)))
         return sheet;

@@ -26,9 +26,8 @@ int SavedProjectDrawingStrokes(GR_VectorDrawingObj* drawing)
 
 int SavedProjectStrokes(const std::string& folder)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
+    ProjectOnItsOwn project;
+    CCorvaneDocImp& doc = project.doc;
     if (!doc.Load(UT_String(folder)))
         return -1;
     CAnimationSetObj* set = doc.GetAnimationSet();

@@ -73,13 +73,10 @@ bool FillScene(CDopeSheetObj* scene, int frames, const std::vector<std::vector<L
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.New()) {
-        why = "no new project";
+    ProjectOnItsOwn project;
+    if (!project.New(why))
         return false;
-    }
+    CCorvaneDocImp& doc = project.doc;
     CAnimationSetObj* set = doc.GetAnimationSet();
     CM_Palette* palette = set->GetPaletteList()->AddPalette("Seeded", "Seeded");
     const uint64_t red = AddColor(palette, "Red", 210, 30, 40);
@@ -122,9 +119,8 @@ bool WriteProject(const std::string& folder, std::string& why)
 
 std::vector<Picture> RenderFrames(const std::string& folder, bool fullMovie, std::string& why)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
+    ProjectOnItsOwn project;
+    CCorvaneDocImp& doc = project.doc;
     std::vector<Picture> pictures;
     if (!doc.Load(UT_String(folder.c_str()))) {
         why = "the project could not be read: " + doc.LoadError();

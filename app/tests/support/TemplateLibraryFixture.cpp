@@ -52,13 +52,10 @@ bool WriteTemplateLibrary(const std::string& folder, std::string& why)
         why = "the catalogs were not made: " + error.message();
         return false;
     }
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.New()) {
-        why = "no new project";
+    ProjectOnItsOwn project;
+    if (!project.New(why))
         return false;
-    }
+    CCorvaneDocImp& doc = project.doc;
     CAnimationSetObj* set = doc.GetAnimationSet();
     // The second element comes from a scene of its own: a new scene's
     // default drawing level.

@@ -35,13 +35,10 @@ GR_VectorDrawingObj* BandDrawing(uint64_t colorId)
 
 bool WriteProject(const std::string& folder, std::string& why)
 {
-    RegisterProjectTypes();
-    QuietDocImpOwner owner;
-    CCorvaneDocImp doc(&owner);
-    if (!doc.New()) {
-        why = "no new project";
+    ProjectOnItsOwn project;
+    if (!project.New(why))
         return false;
-    }
+    CCorvaneDocImp& doc = project.doc;
     CAnimationSetObj* set = doc.GetAnimationSet();
     CM_Palette* palette = set->GetPaletteList()->AddPalette("Inks", "Inks");
     auto* color = new CM_Color("Glass", CM_Color::kSolid, -1, 0);
