@@ -57,16 +57,8 @@ xdotool click 3; popup >/dev/null || fail 94
 xdotool key Down Down Return; nopopup
 step "$CAMERA" elements
 
-# Window > Templates from the camera view's bar, by the mouse: the bar's
-# seventh title, the menu's seventh row (Minimize, Bring All to Front, a
-# line, Drawing, a line, Scene List, Exposure Sheet, Colors, Templates):
-# rows of 22 below a 10-pixel edge, each line 2 more.
-focus "$C"
-xdotool mousemove --window "$C" 297 12 click 1
-M=$(popup) || fail 94
-set -- $(geometry "$M")
-xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 6 + 2 * 2 + 11))"; sleep 0.3
-xdotool click 1
+# Window > Templates from the camera view's bar, by the mouse.
+templatesmenu "$C"
 B=$(window "Templates") || fail 92
 arrange
 focus "$B"

@@ -80,26 +80,15 @@ walks() {
   click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
   click 2 "$(rowof "$LIBRARY/Walks" "$1")"
 }
-# windowmenu: Window > Templates from the drawing window $D, chosen with
-# the mouse (the menu's seventh row, after two lines).
-windowmenu() {
-  focus "$D"
-  xdotool mousemove --window "$D" 297 12 click 1
-  _m=$(popup) || fail 94
-  set -- $(geometry "$_m")
-  xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 6 + 2 * 2 + 11))"; sleep 0.3
-  xdotool click 1
-  nopopup
-}
 # templates: the window from the menu; sets $T, placed clear of the drawing
 # tools and 804 wide. A window already shown is hidden by the menu first.
 templates() {
   if xdotool search --onlyvisible --name '^Templates( - .*)?$' >/dev/null 2>&1; then
     record shown yes
-    windowmenu
+    templatesmenu "$D"
     gone Templates || fail 92
   fi
-  windowmenu
+  templatesmenu "$D"
   T=$(window Templates) || fail 92
   place
 }

@@ -148,6 +148,21 @@ shot() {
   rm -f "$OUT/.shot.ppm"
 }
 
+# templatesmenu <id>: Window > Templates from the menu bar of window <id>,
+# chosen with the mouse: the bar's seventh title, the menu's seventh row
+# (Minimize, Bring All to Front, a line, Drawing, a line, Scene List,
+# Exposure Sheet, Colors, Templates): rows of 22 below a 10-pixel edge,
+# each line 2 more. Waits until the menu has closed.
+templatesmenu() {
+  focus "$1"
+  xdotool mousemove --window "$1" 297 12 click 1
+  _m=$(popup) || fail 94
+  set -- $(geometry "$_m")
+  xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 6 + 2 * 2 + 11))"; sleep 0.3
+  xdotool click 1
+  nopopup
+}
+
 # editmenu <id> <name>: the Edit menu of window <id>, opened with the mouse,
 # as $OUT/<name>.ppm; its first row names the step to undo. The pointer
 # leaves the menu first, so that no row shows highlighted.
