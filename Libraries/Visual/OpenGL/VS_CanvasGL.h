@@ -148,10 +148,10 @@ protected:
     void ClearToBackground();
     void LoadFrameMatrices();
     void DrawArrays(uint32_t mode, VS_VertexArray* v, VS_ColorArray* c, VS_IndexArray* i);
-    // Whether every primitive of the draw has one colour on all its
-    // vertices (i null: the vertices in order); false when an index lies
-    // past the vertices.
     void UseFlatShading(bool flat);
+    // Whether every primitive of the draw has one colour on all its
+    // vertices (i null: the vertices in order); false, with inRange false,
+    // when an index lies past the vertices.
     static bool PrimitivesOfOneColor(uint32_t mode, const VS_ColorArray& c, const VS_IndexArray* i, size_t vertices,
                                      bool& inRange);
     // While only masks have written depth since the frame's clear, each
