@@ -246,10 +246,43 @@ AS_DopeSheetLevelObj* DD_CellItrDragAdapter::CreateLevel(const DD_DragLevelDescr
     return nullptr;
 }
 
+namespace {
+
+// Why a drop changed nothing (string-table keys).
+constexpr const char* kCellItrDragAdapterDamaged = "DD_DropPayloadDamaged";
+constexpr const char* kCellItrDragAdapterTooLong = "DD_DropBeyondLastFrame";
+
+} // namespace
+
+// The runs come from outside bytes (a template file, another program's
+// drag): each pastes frame by frame, so what they claim is held to the frames
+// a scene holds before anything is made for them. A drag of cells never
+// makes a run of no frames or one that goes back.
+const char* DD_CellItrDragAdapter::CheckRuns(const DD_DragLevelDescriptor& descriptor, int frame)
+{
+    const std::vector<int32_t>& entries = descriptor.GetRunEntries();
+    int64_t position = 0;
+    int64_t base = 0;
+    for (size_t k = 0; k + 1 < entries.size(); k += 2) {
+        const int32_t skip = entries[k];
+        const int32_t length = entries[k + 1];
+        if (skip < 0 || length < 1)
+            return kCellItrDragAdapterDamaged;
+        const int64_t first = position + skip;
+        if (k == 0)
+            base = first;
+        const int64_t target = int64_t(frame) + (first - base);
+        if (target < 0 || target + length > CDopeSheetObj::kMaxFrameCount)
+            return kCellItrDragAdapterTooLong;
+        position = first + length;
+    }
+    return nullptr;
+}
+
 // Everything the payload says is checked before the scene is touched: a
-// descriptor with a level whose head is a store, a payload per run, and
-// depths that name a parent already placed.
-bool DD_CellItrDragAdapter::CheckPayload(DropState& state) const
+// descriptor with a level whose head is a store, a payload per run, runs within the scene's frames, and depths that name a
+// parent already placed. Answers why the drop is refused, or null.
+const char* DD_CellItrDragAdapter::CheckPayload(DropState& state) const
 {
     size_t stackSize = state.parents.size();
     for (int32_t i = 0; i < state.descriptors->GetCount(); ++i) {
@@ -257,16 +290,17 @@ bool DD_CellItrDragAdapter::CheckPayload(DropState& state) const
             continue;
         const auto* descriptor = dynamic_cast<const DD_DragLevelDescriptor*>(state.descriptors->GetAt(i));
         if (!descriptor || i >= state.levels->GetCount())
-            return false;
+            return kCellItrDragAdapterDamaged;
         const DD_DragLevel* level = state.levels->GetAt(i);
-        if (!level || !dynamic_cast<DD_DragDataStore*>(level->GetHead()))
-            return false;
-        if (level->GetCount() < descriptor->GetRunCount())
-            return false;
+        if (!level || !dynamic_cast<DD_DragDataStore*>(level->GetHead()) ||
+            level->GetCount() < descriptor->GetRunCount())
+            return kCellItrDragAdapterDamaged;
+        if (const char* refusal = CheckRuns(*descriptor, state.frame))
+            return refusal;
         if (state.newColumns && state.scenePlanning) {
             const int32_t depth = descriptor->GetDepth();
             if (depth < 1 || static_cast<size_t>(depth) > stackSize)
-                return false;
+                return kCellItrDragAdapterDamaged;
             if (static_cast<size_t>(depth) == stackSize)
                 ++stackSize;
         }
@@ -274,21 +308,24 @@ bool DD_CellItrDragAdapter::CheckPayload(DropState& state) const
             const int32_t count = state.descriptors->GetCount();
             const int32_t position = state.scenePlanning ? state.column + i : state.column + count - i - 1;
             if (!state.order->GetLevelAt(position))
-                return false;
+                return kCellItrDragAdapterDamaged;
         }
     }
-    return true;
+    return nullptr;
 }
 
 bool DD_CellItrDragAdapter::Drop(CAnimationSetObj* animationSet, CDopeSheetObj* scene, AS_CompositionOrder* order,
                                  DD_DropReceiver* receiver, DS_CellRange* result, bool newColumns, int column,
                                  int frame, bool asChild)
 {
+    m_refusal = nullptr;
     DropState state{animationSet, scene, order, result, newColumns, column, frame};
     state.levels = dynamic_cast<DD_DragLevelList*>(GetData());
     state.descriptors = dynamic_cast<DD_DragLevelDescriptorList*>(GetDescriptor());
-    if (!state.levels || !state.descriptors || !scene || !order || !result)
+    if (!state.levels || !state.descriptors || !scene || !order || !result) {
+        m_refusal = kCellItrDragAdapterDamaged;
         return false;
+    }
     if (animationSet)
         state.frameRate = animationSet->GetFrameRate();
 
@@ -305,7 +342,7 @@ bool DD_CellItrDragAdapter::Drop(CAnimationSetObj* animationSet, CDopeSheetObj* 
 
     for (int32_t i = 0; i < state.descriptors->GetCount(); ++i)
         state.accepted.push_back(!receiver || receiver->CanAccept(state.descriptors->GetAt(i)) != 0);
-    if (!CheckPayload(state))
+    if ((m_refusal = CheckPayload(state)))
         return false;
     if (animationSet && !newColumns)
         state.drawingsBefore = std::make_unique<DC_DrawingLevelsUndo>(animationSet, scene->GetSceneId());

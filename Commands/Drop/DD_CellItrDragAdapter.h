@@ -46,11 +46,16 @@ public:
     ~DD_CellItrDragAdapter() override;
 
     // False when a dragged level cannot be made or placed, or the payload
-    // does not hold together (then nothing is changed); what an earlier
-    // level of the same drop placed stays, recorded and broadcast. True
-    // otherwise, also when every level was refused.
+    // does not hold together (then nothing is changed and GetRefusal says
+    // why); what an earlier level of the same drop placed stays, recorded
+    // and broadcast. True otherwise, also when every level was refused.
     bool Drop(CAnimationSetObj* animationSet, CDopeSheetObj* scene, AS_CompositionOrder* order,
               DD_DropReceiver* receiver, DS_CellRange* result, bool newColumns, int column, int frame, bool asChild);
+
+    // The string-table key of why the last Drop changed nothing: a payload
+    // that does not hold together, or runs that reach past the frames a
+    // scene holds. Null when it was not refused.
+    const char* GetRefusal() const { return m_refusal; }
 
     // A new level, not in the scene yet, of the descriptor's kind read from the
     // head; null for a kind of no level or a head that does not read.
@@ -64,7 +69,8 @@ public:
 private:
     struct DropState;
 
-    bool CheckPayload(DropState& state) const;
+    const char* CheckPayload(DropState& state) const;
+    static const char* CheckRuns(const DD_DragLevelDescriptor& descriptor, int frame);
     AS_DopeSheetLevelObj* PlaceNewLevel(DropState& state, int index, DD_SharedCellsBank*& bank);
     static void PlaceInOrders(DropState& state, int32_t depth, int32_t id);
     AS_DopeSheetLevelObj* TakeExistingLevel(DropState& state, int index, DD_SharedCellsBank*& bank);
@@ -72,6 +78,8 @@ private:
     static void BlankBeforeOverwrite(DropState& state, AS_DopeSheetLevelObj& level, DS_CellRange& copy, int32_t frame,
                                      int32_t length);
     void Record(DropState& state) const;
+
+    const char* m_refusal = nullptr;
 };
 
 // Grows the box of pasted cells by `length` frames from `frame` at `position`.

@@ -245,24 +245,37 @@ bool DD_FileDragAdapter::DropTemplate(CDopeSheetObj* scene, AS_CompositionOrder*
         return false;
     std::unique_ptr<DD_DragLevelDescriptorList> descriptors;
     std::unique_ptr<DD_DragLevelList> levels;
+    bool read = false;
     try {
         if (file->HasContents()) {
             // Read from the bytes that came with the drag, never from disk.
             DD_DragDataStore store(file->CopyContents(), file->GetSize());
-            if (!reader(store.GetArchive(), descriptors, levels))
-                return false;
+            read = reader(store.GetArchive(), descriptors, levels);
         } else {
             DB_Archive archive(CDiskFile::OpenFile(file->GetPath(), O_RDONLY), DB_Archive::kModeFile);
-            if (!reader(archive, descriptors, levels))
-                return false;
+            read = reader(archive, descriptors, levels);
         }
     } catch (...) {
+        read = false;
+    }
+    if (!read || !descriptors || !levels) {
+        RefuseTemplate("DD_TemplateUnreadable");
         return false;
     }
-    if (!descriptors || !levels)
-        return false;
     DD_CellItrDragAdapter adapter(levels.release(), descriptors.release(), DD_OperationAll);
-    return adapter.Drop(animationSet, scene, order, receiver, result, newColumns, column, frame, asChild);
+    if (adapter.Drop(animationSet, scene, order, receiver, result, newColumns, column, frame, asChild))
+        return true;
+    RefuseTemplate(adapter.GetRefusal() ? adapter.GetRefusal() : "DD_DropPayloadDamaged");
+    return false;
+}
+
+// One message for every template that is not dropped: which file, and why.
+void DD_FileDragAdapter::RefuseTemplate(const char* reasonKey)
+{
+    const auto* file = static_cast<const DD_DragFile*>(GetData());
+    MessagePanel_runCriticalAlert("DD_TemplateNotDroppedTitle", "DD_TemplateNotDropped", "OKButton", nullptr,
+                                  nullptr,
+                                  {file->GetFileName().str(), UT_String::Localized(reasonKey).str()});
 }
 
 void DD_FileDragAdapter::RecordNewLevel(CAnimationSetObj* animationSet, CDopeSheetObj& scene,

@@ -64,6 +64,7 @@ private:
     bool ImportFlash(CDopeSheetObj* scene, CAnimationSetObj* animationSet);
     AS_DopeSheetLevelObj* MakeLevel(CDopeSheetObj& scene, bool link, CAnimationSetObj* animationSet);
     int32_t Place(AS_DopeSheetLevelObj* level, int32_t frame);
+    void RefuseTemplate(const char* reasonKey);
     void RecordNewLevel(CAnimationSetObj* animationSet, CDopeSheetObj& scene, AS_CompositionOrder& order,
                         AS_DopeSheetLevelObj& level, int column, bool asChild);
     void RecordCells(CAnimationSetObj* animationSet, CDopeSheetObj& scene, AS_CompositionOrder& order,

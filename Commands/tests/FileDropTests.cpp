@@ -3,7 +3,9 @@
 #include "SceneTestSupport.h"
 #include "SoundTestSupport.h"
 
+#include "Cells/DD_DragSequence.h"
 #include "Commands/UT_UndoRedoManager.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "Drawings/AS_BitmapLevelObj.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "Drop/DD_CellItrDragAdapter.h"
@@ -311,3 +313,87 @@ TEST_F(FileDropTests, FlashMoviesGoThroughTheImporterWhenThereIsOne)
 }
 
 } // namespace
+
+// The growth of the process's peak resident memory while `run` runs, in
+// bytes: the kernel's high-water mark is reset first (clear_refs 5).
+template <typename Run>
+int64_t FileDropPeakGrowth(Run run)
+{
+    auto kilobytes = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(field, 0) == 0)
+                return std::stoll(line.substr(std::strlen(field)));
+        return -1LL;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long long before = kilobytes("VmRSS:");
+    run();
+    return (kilobytes("VmHWM:") - before) * 1024;
+}
+
+// Templates whose runs claim what no scene holds, written by the library's
+// own writer: each is refused whole, in one message that names the file,
+// before the scene grows a level, a cell or an undo step.
+TEST_F(FileDropTests, TemplatesWhoseRunsClaimTooMuchAreRefusedWithOneMessage)
+{
+    DD_SetTemplateReader(TB_ReadDroppedTemplate);
+    AS_VectorGraphicLevelObj* existing = AS_CreateVectorLevel(UT_String("Existing"), scene->NewLevelId());
+    scene->AddLevel(existing);
+    existing->SetCellDrawing("1", 0);
+    struct Case {
+        const char* name;
+        int32_t skip;
+        int32_t length;
+        bool newColumns;
+        int mode;
+        int frame;
+    };
+    const Case cases[] = {
+        {"huge-new", 0, INT32_MAX, true, 1, 0},
+        {"huge-existing", 0, INT32_MAX, false, 2, 0},
+        {"negative-new", 0, -40, true, 1, 0},
+        {"negative-skip", -3, 4, true, 1, 0},
+        {"past-last-frame", 0, 20, true, 2, 15990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AS_VectorGraphicLevelObj> source(AS_CreateVectorLevel(UT_String("Pencil"), 5));
+        DD_DragLevelDescriptorList descriptors;
+        auto* descriptor = new DD_DragVectorLevelDescriptor(1);
+        descriptor->AddRun(c.skip, c.length);
+        descriptors.Add(descriptor, true);
+        DD_DragLevelList levels;
+        auto* level = new DD_DragLevel();
+        level->SetHead(source->CreateDragData(), true);
+        level->Add(new DD_DragSequence(), true);
+        levels.Add(level, true);
+        DD_DragDataStore content;
+        TB_ZarvonixTemplateWriter(content.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), "", "", "1.2",
+                                  &descriptors, &levels, true);
+        std::vector<uint8_t> bytes(content.GetSize());
+        content.Rewind();
+        content.GetArchive().ReadBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        ASSERT_LT(bytes.size(), 4096u);
+
+        alerts.clear();
+        const int32_t levelsBefore = scene->GetLevelCount();
+        const int32_t framesBefore = existing->GetLength();
+        bool dropped = true;
+        DS_CellRange result(1, 0, 0);
+        result.mode = c.mode;
+        const int64_t growth = FileDropPeakGrowth([&] {
+            dropped = Drop(new DD_DragFile(UT_String("/t/Claims.zvx"), FileDropCopy(bytes),
+                                           static_cast<uint32_t>(bytes.size()), true),
+                           new DD_DragTemplateFileDescriptor(), c.newColumns, 0, c.frame, result);
+        });
+        EXPECT_FALSE(dropped);
+        EXPECT_LT(growth, int64_t(100) << 20);
+        EXPECT_EQ(scene->GetLevelCount(), levelsBefore);
+        EXPECT_EQ(existing->GetLength(), framesBefore);
+        EXPECT_TRUE(set.GetCommandHistory()->IsUndoEmpty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find("Claims.zvx"), std::string::npos) << alerts[0];
+    }
+}

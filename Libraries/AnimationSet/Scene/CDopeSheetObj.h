@@ -21,6 +21,10 @@ class CM_PaletteList;
 // 2001 and are never reused.
 class CDopeSheetObj : public CPersistentObjBase {
 public:
+    // The frames a scene holds at most: the exposure sheet's and the
+    // timeline's last row. What a dragged payload claims is held to it.
+    static constexpr int32_t kMaxFrameCount = 16000;
+
     CDopeSheetObj();
     ~CDopeSheetObj() override;
     CDopeSheetObj(const CDopeSheetObj&) = delete;
