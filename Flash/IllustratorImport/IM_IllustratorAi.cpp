@@ -203,13 +203,15 @@ bool IM_IllustratorAi::RunParser(int64_t start)
     return true;
 }
 
+// A width is a file's number too: one that is not finite or is wider than
+// the drawing range (a float holds 1e59 as infinity) refuses the file as a
+// point beyond the range does.
 bool IM_IllustratorAi::StrokesWithinRange()
 {
     for (const PendingStroke& pending : m_pending)
         for (const GR_StrokeData& piece : pending.pieces)
-            if (!piece.IsWithinDrawingRange()) {
-                std::vector<GR_StrokeData*> refused{new GR_StrokeData(piece)};
-                DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(refused);
+            if (!piece.IsWithinDrawingRange() || !(piece.lineStyle.GetWidth() <= GR_StrokeData::kMaxCoordinate)) {
+                DT_CurrentDrawingAccess::TellStrokesBeyondRange();
                 return false;
             }
     return true;

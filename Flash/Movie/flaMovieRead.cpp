@@ -207,10 +207,13 @@ bool flaMovie::ReadTagLoop(uint32_t end, bool inSprite, bool acceptClipping, boo
         if (m_progress && !m_progress->Step(std::min(1.0f, float(r.GetPosition()) / length)))
             return false;
         const int code = r.ReadTagHeader();
-        // A tag cut short by the end of the file or of its sprite ends the
-        // reading; what came before stays.
-        if (r.Overrun() || r.GetTagEnd() > end)
+        // A tag cut short by the end of the file or of its sprite: the file
+        // is incomplete, and importing what came before would pass a part
+        // for the whole.
+        if (r.Overrun() || r.GetTagEnd() > end) {
+            m_readResult = flaReadResult::CutShort;
             break;
+        }
         const uint32_t tagEnd = r.GetTagEnd();
         if (code == 0)
             break;

@@ -8,6 +8,8 @@ const char* flaReadResultKey(flaReadResult result)
         return nullptr;
     case flaReadResult::Compressed:
         return "FL_CompressedMovie";
+    case flaReadResult::CutShort:
+        return "FL_MovieCutShort";
     case flaReadResult::TooLarge:
     case flaReadResult::OutOfMemory:
         return "FL_MovieTooLarge";

@@ -19,6 +19,9 @@ enum class flaReadResult {
     FrameTooSmall,
     // Frames times what they show (sprites included) is more than we hold.
     TooLarge,
+    // A tag runs past the end of the file (or of its sprite): the file was
+    // cut short.
+    CutShort,
     // The progress was stopped while the tags were read.
     Cancelled,
     // The bytes or the frames could not be had.

@@ -5,11 +5,14 @@
 #include "MovieImport/FL_DrawingCharacterType.h"
 #include "MovieImport/FL_ElementImporter.h"
 #include "MovieImport/FL_ImportMatrices.h"
+#include "MovieImport/FL_ShapeClassification.h"
+#include "MovieImport/FL_ShapeToDrawing.h"
 #include "MovieImport/FL_SoundImporter.h"
 #include "MovieImport/FL_StyleMap.h"
 #include "MovieImport/FL_UndoImport.h"
 #include "MovieImport/FL_ValueCompactor.h"
 
+#include "Access/DT_CurrentDrawingAccess.h"
 #include "Broadcast/AS_DopeSheetNotifProxy.h"
 #include "Color/CM_Palette.h"
 #include "Color/CM_PaletteList.h"
@@ -135,6 +138,17 @@ bool FL_FlashImport::CheckMovie()
         Refuse("FL_MovieTooLarge");
         return false;
     }
+    // A shape's coordinates come from the file: one that reaches beyond the
+    // drawing range refuses the movie, as it refuses a stroke drawn there,
+    // rather than import the shape with pieces missing.
+    UT_Matrix4 scale, stage;
+    FL_MakeImportMatrices(*m_movie, scale, stage);
+    for (const auto& [shape, moving] : FL_ClassifyShapes(*m_movie))
+        if (!FL_IsBitmapRectangle(*shape, nullptr) && !FL_ShapeWithinDrawingRange(*shape, moving ? scale : stage)) {
+            Refuse(nullptr);
+            DT_CurrentDrawingAccess::TellStrokesBeyondRange();
+            return false;
+        }
     return true;
 }
 

@@ -76,8 +76,10 @@ GR_LineStyle FL_ConvertLineStyle(const flaStyle* line, const UT_Matrix4& matrix,
     return GR_LineStyle(GR_LineStyle::kColorAndWidth, id, double(matrix(0, 0)) * line->GetWidth() * 0.5);
 }
 
-void FL_PathToStrokeData(const flaPath& path, const flaPathStyle& pathStyle, const UT_Matrix4& matrix,
-                         FL_StyleMap& styles, std::vector<GR_StrokeData>& strokes)
+namespace {
+
+// The path's points in the drawing, with the anchors its kind gives them.
+FL_LongPath FL_PathPoints(const flaPath& path, const flaPathStyle& pathStyle, const UT_Matrix4& matrix)
 {
     FL_LongPath points;
     const std::vector<flaPoint>& source = path.GetPoints();
@@ -92,6 +94,38 @@ void FL_PathToStrokeData(const flaPath& path, const flaPathStyle& pathStyle, con
             points.Add(source[i + 2], matrix, true);
         }
     }
+    return points;
+}
+
+bool FL_GroupWithinDrawingRange(const flaShapeGroup& group, const UT_Matrix4& matrix)
+{
+    const std::vector<flaPath*>& paths = group.GetPaths();
+    const std::vector<flaPathStyle*>& pathStyles = group.GetPathStyles();
+    for (size_t i = 0; i < paths.size() && i < pathStyles.size(); ++i) {
+        GR_StrokeData stroke;
+        stroke.path.points = FL_PathPoints(*paths[i], *pathStyles[i], matrix).points;
+        if (!stroke.IsWithinDrawingRange())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FL_ShapeWithinDrawingRange(const flaShape& shape, const UT_Matrix4& matrix)
+{
+    if (!FL_GroupWithinDrawingRange(shape, matrix))
+        return false;
+    for (const flaShapeGroup* group : shape.GetGroups())
+        if (group && !FL_GroupWithinDrawingRange(*group, matrix))
+            return false;
+    return true;
+}
+
+void FL_PathToStrokeData(const flaPath& path, const flaPathStyle& pathStyle, const UT_Matrix4& matrix,
+                         FL_StyleMap& styles, std::vector<GR_StrokeData>& strokes)
+{
+    const FL_LongPath points = FL_PathPoints(path, pathStyle, matrix);
     GR_StrokeData model;
     model.rightColor = styles.GetStrokeColor(pathStyle.GetFill1(), matrix);
     model.leftColor = styles.GetStrokeColor(pathStyle.GetFill0(), matrix);
@@ -111,8 +145,8 @@ void FL_AddShapeLayer(DT_CurrentDrawingAccess& access, const flaShapeGroup& grou
         strokes.clear();
         FL_PathToStrokeData(*paths[i], *pathStyles[i], matrix, styles, strokes);
         for (const GR_StrokeData& stroke : strokes)
-            // A movie's coordinates come from the file: what lies beyond the
-            // drawing range cannot be drawn and is left out.
+            // The import refuses a movie that reaches beyond the drawing
+            // range (FL_ShapeWithinDrawingRange); kept as the last guard.
             if (stroke.IsWithinDrawingRange())
                 access.AddStroke(stroke, layer);
     }

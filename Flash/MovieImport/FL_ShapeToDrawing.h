@@ -21,6 +21,9 @@ class flaStyle;
 
 // The caller owns the drawing.
 GR_VectorDrawingObj* FL_ShapeToDrawing(const flaShape& shape, FL_StyleMap& styles, const UT_Matrix4& matrix);
+// False when a point of the shape or of a nested group lies beyond the
+// drawing range (GR_StrokeData::IsWithinDrawingRange) through the matrix.
+bool FL_ShapeWithinDrawingRange(const flaShape& shape, const UT_Matrix4& matrix);
 // One new top layer for the group (not its nested groups), in one edit.
 void FL_AddShapeLayer(DT_CurrentDrawingAccess& access, const flaShapeGroup& group, FL_StyleMap& styles,
                       const UT_Matrix4& matrix);

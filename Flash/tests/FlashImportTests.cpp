@@ -350,6 +350,87 @@ TEST_F(FlashImportTests, RefusedMoviesLeaveProjectPalettesAndHistoryAsTheyWere)
     CAnimationSetObj::SetCurrent(&project.set);
 }
 
+// The offset of the middle of the movie's longest tag: the header, the
+// frame rectangle and the rate and count first, then tag headers of 2 bytes
+// (and 4 more for a long tag).
+size_t MiddleOfLongestTag(const std::vector<uint8_t>& bytes)
+{
+    const unsigned bits = bytes[8] >> 3;
+    size_t at = 8 + (5 + 4 * bits + 7) / 8 + 4;
+    size_t middle = 0, longest = 0;
+    while (at + 2 <= bytes.size()) {
+        const unsigned word = bytes[at] | unsigned(bytes[at + 1]) << 8;
+        size_t header = 2, length = word & 0x3f;
+        if (length == 0x3f) {
+            length = bytes[at + 2] | size_t(bytes[at + 3]) << 8 | size_t(bytes[at + 4]) << 16 |
+                     size_t(bytes[at + 5]) << 24;
+            header = 6;
+        }
+        if (length > longest) {
+            longest = length;
+            middle = at + header + length / 2;
+        }
+        at += header + length;
+    }
+    return middle;
+}
+
+// A movie cut inside a tag (its header's length mended, as a copy cut short
+// by a tool would have it) and a movie whose shape lies beyond the drawing
+// range: each is refused in one message, before the project changes.
+TEST_F(FlashImportTests, CutMoviesAndShapesBeyondTheDrawingRangeAreRefusedInOneMessage)
+{
+    CAnimationSetObj::SetCurrent(&target);
+    const fs::path folder = fs::temp_directory_path() / "FlashImportCutShort";
+    fs::create_directories(folder);
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(WriteStreet(folder.string()), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t cut = MiddleOfLongestTag(bytes);
+    ASSERT_GT(cut, 20u);
+    bytes.resize(cut);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = uint8_t(cut >> (8 * i));
+    const std::string cutPath = (folder / "cut.swf").string();
+    std::ofstream(cutPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(cut));
+
+    const ProjectState before = StateOf(target);
+    FL_FlashImport command(UT_String(cutPath.c_str()), UT_String("cut.swf"), &target, nullptr);
+    EXPECT_FALSE(target.GetCommandHistory()->Execute(command, "Import Flash movie"));
+    EXPECT_EQ(StateOf(target), before);
+    EXPECT_TRUE(target.GetCommandHistory()->IsUndoEmpty());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(cutPath), std::string::npos) << alerts[0];
+
+    // Frame widths times 5000 drawing units: 4000 frame widths lie far
+    // beyond the 2^24 units a drawing keeps, in both the moving and the
+    // still shapes' matrices.
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        flaMovie far(nullptr, nullptr, nullptr);
+        far.SetSize(400, 300);
+        far.SetAspect(400.0 / 300.0);
+        far.AddFrames(2);
+        auto* shape = new flaShape;
+        AddSquare(*shape, Solid(9, 9, 9), 0.1f, 0.1f, 0.1f);
+        AddSquare(*shape, Solid(9, 9, 9), 4000.0f, 0.1f, 0.1f);
+        far.AddShape(shape);
+        flaPlacement first, second;
+        second.SetX(moving ? 0.25f : 0.0f);
+        far.PlaceShapeAt(shape, &first, 0);
+        far.PlaceShapeAt(shape, &second, 1);
+        alerts.clear();
+        EXPECT_FALSE(ImportThroughHistory(&far));
+        EXPECT_EQ(StateOf(target), before);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], UT_String::Localized("DT_STROKE_BEYOND_RANGE").str());
+    }
+    fs::remove_all(folder);
+    CAnimationSetObj::SetCurrent(&project.set);
+}
+
 TEST_F(FlashImportTests, PaletteTakesTheNextFreeNumberAndSkipsStylesWithoutColour)
 {
     struct Case {

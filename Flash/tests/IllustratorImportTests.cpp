@@ -402,6 +402,11 @@ TEST_F(IllustratorImportTest, FailuresLeaveEverythingAsItWas)
          {IllustratorText("IM_ErrorNotImported") + "- " + IllustratorText("IM_CouldNotImportAnyObjects") + "\n"}},
         {"beyond the drawing range", IllustratorFile("0 0 0 1 K\n1 1 m\n9000000 2 l\nS\n"),
          {CString_localizedString("DT_STROKE_BEYOND_RANGE").str()}},
+        // 1e59 in a float is infinity; 4e6 times 4.5 is wider than the range.
+        {"an infinite line width", IllustratorFile("0 0 0 1 K\n1" + std::string(59, '0') + " w\n1 1 m\n2 2 l\nS\n"),
+         {CString_localizedString("DT_STROKE_BEYOND_RANGE").str()}},
+        {"a line wider than the range", IllustratorFile("0 0 0 1 K\n4000000 w\n1 1 m\n2 2 l\nS\n"),
+         {CString_localizedString("DT_STROKE_BEYOND_RANGE").str()}},
         {"empty file", "", {IllustratorText("IM_ErrorNonIllustratorFile"), IllustratorText("IM_ErrorFileHeader")}},
     };
     for (const auto& c : cases) {

@@ -377,8 +377,13 @@ bool DT_CurrentDrawingAccess::RefuseStrokesBeyondRange(std::vector<GR_StrokeData
     strokes.clear();
     // Saved, such a stroke would be left out when the drawing is read back,
     // and undo reads its layers back the same way: better not drawn at all.
-    MessagePanel_runInformationalAlert("DT_STROKE_BEYOND_RANGE_TITLE", "DT_STROKE_BEYOND_RANGE");
+    TellStrokesBeyondRange();
     return true;
+}
+
+void DT_CurrentDrawingAccess::TellStrokesBeyondRange()
+{
+    MessagePanel_runInformationalAlert("DT_STROKE_BEYOND_RANGE_TITLE", "DT_STROKE_BEYOND_RANGE");
 }
 
 GR_Layer* DT_CurrentDrawingAccess::AddStrokesAsNewLayerAt(std::vector<GR_StrokeData*>& strokes, bool below,

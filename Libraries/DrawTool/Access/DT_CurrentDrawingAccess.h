@@ -152,6 +152,9 @@ public:
     // beyond, the user is told, every stroke is deleted and true returned:
     // they are refused together, before any edit begins.
     static bool RefuseStrokesBeyondRange(std::vector<GR_StrokeData*>& strokes);
+    // The message of that refusal, for importers that refuse a whole file
+    // for the same reason.
+    static void TellStrokesBeyondRange();
 
     // One-shot edits; each opens and closes its own edit. The vectors' data
     // are consumed; strokes beyond the drawing range are refused.
