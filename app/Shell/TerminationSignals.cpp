@@ -3,6 +3,7 @@
 #include "Shell/ProjectDocumentController.h"
 #include "Shell/ZVApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -90,9 +91,14 @@ void TerminationSignals::requestQuit()
     if (m_reviewing)
         return;
     ZVApplication* app = ZVApplication::shared();
-    // A dialog's own loop holds objects of the project: the quit waits
-    // until the dialog is done.
-    if (app && app->inModalMode()) {
+    // A dialog's own loop holds objects of the project: the dialog ends as
+    // its cancel button (or its only one) would end it, and the quit goes on
+    // once its loop has returned. A dialog without such an answer (closing
+    // it is refused) keeps the quit waiting for the user.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog || (app && app->inModalMode())) {
+        if (dialog)
+            dialog->close();
         m_waitForModal->start();
         return;
     }

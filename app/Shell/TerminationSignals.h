@@ -10,9 +10,9 @@ class QTimer;
 // (the handler only writes to a pipe; the loop reads it) and the session
 // manager's request to save before logging out. Both review the open
 // project as File > Quit does: the user is asked about unsaved changes, and
-// Cancel keeps the program and the project. While a dialog is up the quit
-// waits for it to end; a signal that comes while the question is on screen
-// is answered by that question.
+// Cancel keeps the program and the project. A dialog that is up ends as
+// its cancel answer (or its only one) before the review; a signal that comes
+// while the question is on screen is answered by that question.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:

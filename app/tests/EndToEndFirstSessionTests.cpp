@@ -168,3 +168,14 @@ TEST(EndToEndFirstSession, WhatANewUserMeetsInTheFirstMinutes)
 }
 
 } // namespace
+
+// A first start without a browser shows the welcome page's alert; a SIGTERM
+// then ends the program within five seconds, with status 0 (nothing to save).
+TEST(EndToEndFirstSession, ASigtermWhileTheWelcomeAlertIsUpEndsTheProgram)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(home.RunTestScript("EndToEndWelcomeSigterm.sh"), 0);
+    EXPECT_EQ(home.Records()["status"], "0");
+}
