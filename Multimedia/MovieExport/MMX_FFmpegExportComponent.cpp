@@ -116,9 +116,13 @@ bool MMX_FFmpegExportComponent::SettingsFrameSize(int& width, int& height) const
         uint8_t w[4] = {}, h[4] = {};
         QT_GetVideoAtomData(m_settings, QT_FourCC("wdth"), 4, w);
         QT_GetVideoAtomData(m_settings, QT_FourCC("hegt"), 4, h);
-        width = int(QT_GetBE32(w) >> 16);
-        height = int(QT_GetBE32(h) >> 16);
-        return width > 0 && height > 0;
+        const int storedWidth = int(QT_GetBE32(w) >> 16);
+        const int storedHeight = int(QT_GetBE32(h) >> 16);
+        if (storedWidth < 1 || storedHeight < 1 || storedWidth > kMaxFrameSide || storedHeight > kMaxFrameSide)
+            return false;
+        width = storedWidth;
+        height = storedHeight;
+        return true;
     } catch (const QT_Exception&) {
         return false;
     }

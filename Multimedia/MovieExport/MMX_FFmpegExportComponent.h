@@ -13,6 +13,11 @@ class MMX_FFmpegExportComponent : public MMX_ExportComponent {
 public:
     using MMX_ExportComponent::MMX_ExportComponent;
 
+    // The largest side of a frame the export writes, as large as a
+    // project's camera may be: stored settings that claim more are not
+    // taken (a frame of 16,000 pixels a side is a gigabyte before encoding).
+    static constexpr int kMaxFrameSide = 8192;
+
 protected:
     // The streams for this export; `rateNum` / `rateDen` is the animation's
     // frame rate (0 / 1 when unknown).
@@ -40,7 +45,7 @@ protected:
     // 'time'); 0 when there is none.
     double SettingsFrameRate() const;
     // The frame size kept in the settings' 'wdth' and 'hegt'; false when
-    // they are missing.
+    // they are missing or beyond kMaxFrameSide.
     bool SettingsFrameSize(int& width, int& height) const;
 
 private:

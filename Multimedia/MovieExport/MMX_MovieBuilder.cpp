@@ -1,5 +1,7 @@
 #include "MovieExport/MMX_MovieBuilder.h"
 
+#include "MovieExport/MMX_FFmpegExportComponent.h"
+
 #include "MovieExport/MMX_ExportComponent.h"
 #include "MovieExport/MMX_MovieBuilderPref.h"
 #include "MovieExport/MMX_SoundTrackSourceConfigurable.h"
@@ -224,8 +226,15 @@ void MMX_MovieBuilder::ReadFrameSize()
         uint8_t w[4] = {}, h[4] = {};
         QT_GetVideoAtomData(settings, QT_FourCC("wdth"), 4, w);
         QT_GetVideoAtomData(settings, QT_FourCC("hegt"), 4, h);
-        width = int32_t(QT_GetBE32(w) >> 16);
-        height = int32_t(QT_GetBE32(h) >> 16);
+        const int32_t storedWidth = int32_t(QT_GetBE32(w) >> 16);
+        const int32_t storedHeight = int32_t(QT_GetBE32(h) >> 16);
+        // Stored settings come from the user defaults: a size no camera has
+        // leaves the camera's.
+        if (storedWidth <= MMX_FFmpegExportComponent::kMaxFrameSide &&
+            storedHeight <= MMX_FFmpegExportComponent::kMaxFrameSide) {
+            width = storedWidth;
+            height = storedHeight;
+        }
     } catch (const QT_Exception&) {
         if (m_subtype == QT_FourCC("dvc!")) {
             uint8_t standard = 0;

@@ -7,12 +7,14 @@
 #include "support/MovieExportProject.h"
 #include "support/WaveTestSupport.h"
 
+#include "MMX_Movie.h"
 #include "MMX_SoundBuffer.h"
 #include "MMX_SoundEngine.h"
 #include "MMX_SoundMixer.h"
 #include "MovieExport/MMX_ExportComponent.h"
 #include "MovieExport/MMX_FrameCursor.h"
 #include "MovieExport/MMX_ImageSequenceExportComponent.h"
+#include "MovieExport/MMX_FFmpegExportComponent.h"
 #include "MovieExport/MMX_MovieBuilder.h"
 #include "MovieExport/MMX_MovieBuilderEntryPoints.h"
 #include "MovieExport/MMX_MovieBuilderPref.h"
@@ -666,6 +668,38 @@ TEST_F(MovieExportTests, StoredQualityShowsInTheNextExport)
         MMX_MovieBuilder_delete(builder);
         EXPECT_NE(ReadAll(file).find(factor), std::string::npos) << factor;
     }
+}
+
+// Stored settings are outside bytes: a frame size larger than any camera
+// (and no frame rate for the project's to replace it with) is not taken;
+// the movie has the exporter's own size, as FFmpeg reads it back.
+TEST_F(MovieExportTests, StoredFrameSizesBeyondAnyCameraAreNotTaken)
+{
+    MovieExportProject project({24}, {}, 12, 160, 120);
+    MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
+    QT_Handle settings(MMX_MovieBuilder_settings(builder));
+    std::optional<QT_AtomContainer> container = QT_ContainerFromBlock(settings.Get());
+    ASSERT_TRUE(container);
+    PlistValue::Dictionary* video = (*container->AsDictionary())["vide"].AsDictionary();
+    ASSERT_NE(video, nullptr);
+    video->erase("tprl");
+    uint8_t size[4] = {};
+    QT_PutBE32(size, uint32_t(MMX_FFmpegExportComponent::kMaxFrameSide + 8) << 16);
+    QT_SetVideoAtomData(*container, QT_FourCC("wdth"), 4, size);
+    QT_SetVideoAtomData(*container, QT_FourCC("hegt"), 4, size);
+    QT_Handle changed(QT_NewBlockFromContainer(*container));
+    MMX_MovieBuilder_setSettings(builder, changed.Get());
+    MMX_MovieBuilder_delete(builder);
+
+    builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
+    const std::string file = PathOf("claimed.mov");
+    ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, file.c_str()), 1);
+    MMX_MovieBuilder_delete(builder);
+    int error = 0;
+    const std::unique_ptr<MMX_Movie> movie = MMX_Movie::Open(UT_String(file.c_str()), error);
+    ASSERT_NE(movie, nullptr) << error;
+    EXPECT_EQ(movie->GetWidth(), 320);
+    EXPECT_EQ(movie->GetHeight(), 240);
 }
 
 // The settings dialog: a cancel stores nothing, a confirmation stores under
