@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,29 @@ namespace fs = std::filesystem;
 const uint32_t kMooV = QT_FourCC("MooV");
 const uint32_t kDV = QT_FourCC("dvc!");
 const uint32_t kImages = QT_FourCC("grex");
+
+// Stores the exporter's settings as `change` leaves them, then writes `file`
+// with a new builder, which takes the stored settings as the next export
+// does; answers the write (1 when written, -1 without settings to change).
+int WriteWithStoredSettings(uint32_t subtype, const std::function<void(QT_AtomContainer&)>& change,
+                            const std::string& file)
+{
+    MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(subtype, 0, nullptr, nullptr, 1);
+    QT_Handle settings(MMX_MovieBuilder_settings(builder));
+    std::optional<QT_AtomContainer> container = QT_ContainerFromBlock(settings.Get());
+    if (container) {
+        change(*container);
+        QT_Handle changed(QT_NewBlockFromContainer(*container));
+        MMX_MovieBuilder_setSettings(builder, changed.Get());
+    }
+    MMX_MovieBuilder_delete(builder);
+    if (!container)
+        return -1;
+    builder = MMX_MovieBuilder_new(subtype, 0, nullptr, nullptr, 1);
+    const int written = MMX_MovieBuilder_writeMovie(builder, file.c_str());
+    MMX_MovieBuilder_delete(builder);
+    return written;
+}
 
 // ---- outside checks ----
 
@@ -500,19 +524,12 @@ TEST_F(MovieExportTests, DVIsPALOrNTSCWithItsFramesRepeated)
     };
     for (const Case c : {Case{0, "576", "25/1", 25.0}, Case{1, "480", "30000/1001", 30000.0 / 1001}}) {
         SCOPED_TRACE(c.height);
-        MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kDV, 0, nullptr, nullptr, 1);
-        QT_Handle settings(MMX_MovieBuilder_getSettings(builder));
-        std::optional<QT_AtomContainer> container = QT_ContainerFromBlock(settings.Get());
-        ASSERT_TRUE(container);
-        QT_SetVideoAtomData(*container, QT_FourCC("dvcv"), 1, &c.standard);
-        QT_Handle changed(QT_NewBlockFromContainer(*container));
-        MMX_MovieBuilder_setSettings(builder, changed.Get());
-        MMX_MovieBuilder_delete(builder);
         // Stored settings are what the next builder without defaults takes.
-        builder = MMX_MovieBuilder_new(kDV, 0, nullptr, nullptr, 1);
         const std::string file = PathOf("movie.dv");
-        ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, file.c_str()), 1);
-        MMX_MovieBuilder_delete(builder);
+        ASSERT_EQ(WriteWithStoredSettings(
+                      kDV, [&c](QT_AtomContainer& s) { QT_SetVideoAtomData(s, QT_FourCC("dvcv"), 1, &c.standard); },
+                      file),
+                  1);
         auto video = Probe(file, "v:0");
         EXPECT_EQ(video["codec_name"], "dvvideo");
         EXPECT_EQ(video["width"], "720");
@@ -649,23 +666,15 @@ TEST_F(MovieExportTests, StoredQualityShowsInTheNextExport)
     // 23, the lowest 36 and the highest 10.
     const std::pair<uint32_t, const char*> cases[] = {{0x000u, "crf=36.0"}, {0x400u, "crf=10.0"}};
     for (const auto& [quality, factor] : cases) {
-        MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
-        QT_Handle settings(MMX_MovieBuilder_settings(builder));
-        std::optional<QT_AtomContainer> container = QT_ContainerFromBlock(settings.Get());
-        ASSERT_TRUE(container);
-        uint8_t spatial[14] = {};
-        QT_GetVideoAtomData(*container, QT_FourCC("sptl"), 14, spatial);
-        QT_PutBE32(spatial + 10, quality);
-        QT_SetVideoAtomData(*container, QT_FourCC("sptl"), 14, spatial);
-        QT_Handle changed(QT_NewBlockFromContainer(*container));
-        MMX_MovieBuilder_setSettings(builder, changed.Get());
-        MMX_MovieBuilder_delete(builder);
-        EXPECT_TRUE(MMX_MovieBuilderPref_hasStoredSettings(kMooV));
-
-        builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
         const std::string file = PathOf("quality.mov");
-        ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, file.c_str()), 1);
-        MMX_MovieBuilder_delete(builder);
+        const auto setQuality = [quality = quality](QT_AtomContainer& settings) {
+            uint8_t spatial[14] = {};
+            QT_GetVideoAtomData(settings, QT_FourCC("sptl"), 14, spatial);
+            QT_PutBE32(spatial + 10, quality);
+            QT_SetVideoAtomData(settings, QT_FourCC("sptl"), 14, spatial);
+        };
+        ASSERT_EQ(WriteWithStoredSettings(kMooV, setQuality, file), 1);
+        EXPECT_TRUE(MMX_MovieBuilderPref_hasStoredSettings(kMooV));
         EXPECT_NE(ReadAll(file).find(factor), std::string::npos) << factor;
     }
 }
@@ -676,25 +685,16 @@ TEST_F(MovieExportTests, StoredQualityShowsInTheNextExport)
 TEST_F(MovieExportTests, StoredFrameSizesBeyondAnyCameraAreNotTaken)
 {
     MovieExportProject project({24}, {}, 12, 160, 120);
-    MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
-    QT_Handle settings(MMX_MovieBuilder_settings(builder));
-    std::optional<QT_AtomContainer> container = QT_ContainerFromBlock(settings.Get());
-    ASSERT_TRUE(container);
-    PlistValue::Dictionary* video = (*container->AsDictionary())["vide"].AsDictionary();
-    ASSERT_NE(video, nullptr);
-    video->erase("tprl");
-    uint8_t size[4] = {};
-    QT_PutBE32(size, uint32_t(MMX_FFmpegExportComponent::kMaxFrameSide + 8) << 16);
-    QT_SetVideoAtomData(*container, QT_FourCC("wdth"), 4, size);
-    QT_SetVideoAtomData(*container, QT_FourCC("hegt"), 4, size);
-    QT_Handle changed(QT_NewBlockFromContainer(*container));
-    MMX_MovieBuilder_setSettings(builder, changed.Get());
-    MMX_MovieBuilder_delete(builder);
-
-    builder = MMX_MovieBuilder_new(kMooV, 0, nullptr, nullptr, 1);
+    const auto claimHugeFrames = [](QT_AtomContainer& settings) {
+        if (PlistValue::Dictionary* video = (*settings.AsDictionary())["vide"].AsDictionary())
+            video->erase("tprl");
+        uint8_t size[4] = {};
+        QT_PutBE32(size, uint32_t(MMX_FFmpegExportComponent::kMaxFrameSide + 8) << 16);
+        QT_SetVideoAtomData(settings, QT_FourCC("wdth"), 4, size);
+        QT_SetVideoAtomData(settings, QT_FourCC("hegt"), 4, size);
+    };
     const std::string file = PathOf("claimed.mov");
-    ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, file.c_str()), 1);
-    MMX_MovieBuilder_delete(builder);
+    ASSERT_EQ(WriteWithStoredSettings(kMooV, claimHugeFrames, file), 1);
     int error = 0;
     const std::unique_ptr<MMX_Movie> movie = MMX_Movie::Open(UT_String(file.c_str()), error);
     ASSERT_NE(movie, nullptr) << error;
