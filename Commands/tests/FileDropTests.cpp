@@ -315,7 +315,8 @@ TEST_F(FileDropTests, FlashMoviesGoThroughTheImporterWhenThereIsOne)
 } // namespace
 
 // The growth of the process's peak resident memory while `run` runs, in
-// bytes: the kernel's high-water mark is reset first (clear_refs 5).
+// bytes: the kernel's high-water mark is reset first (clear_refs 5; where
+// that is not allowed, the growth past the earlier peak).
 template <typename Run>
 int64_t FileDropPeakGrowth(Run run)
 {
@@ -328,7 +329,7 @@ int64_t FileDropPeakGrowth(Run run)
         return -1LL;
     };
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long long before = kilobytes("VmRSS:");
+    const long long before = kilobytes("VmHWM:");
     run();
     return (kilobytes("VmHWM:") - before) * 1024;
 }
