@@ -20,7 +20,9 @@
 #include "LevelCommands/DC_RemoveLevelCommand.h"
 #include "Levels/AS_MediaLinkLevelObj.h"
 #include "Levels/AS_SoundLevel.h"
+#include "Levels/DD_DragLevelDescriptor.h"
 #include "Levels/DD_DragLevelDescriptorList.h"
+#include "Payload/DD_DragLevel.h"
 #include "Payload/DD_DragLevelList.h"
 #include "Persistent/BM_ZVXBitmap.h"
 #include "Project/CAnimationSetObj.h"
@@ -55,6 +57,27 @@ int32_t FileDragAdapterCurrentSceneId(CAnimationSetObj* set, CDopeSheetObj& scen
 {
     CDopeSheetObj* current = set->GetCurrentScene();
     return current ? current->GetSceneId() : scene.GetSceneId();
+}
+
+// Whether every dragged level's head reads as a level of its kind, tried on
+// the side before the scene is touched.
+bool FileDragAdapterHeadsMakeLevels(DD_DragLevelDescriptorList& descriptors, DD_DragLevelList& levels,
+                                    double frameRate)
+{
+    for (int32_t i = 0; i < descriptors.GetCount() && i < levels.GetCount(); ++i) {
+        const auto* descriptor = dynamic_cast<const DD_DragLevelDescriptor*>(descriptors.GetAt(i));
+        DD_DragLevel* level = levels.GetAt(i);
+        auto* head = level ? dynamic_cast<DD_DragDataStore*>(level->GetHead()) : nullptr;
+        if (!descriptor || !head)
+            return false;
+        head->Rewind();
+        const std::unique_ptr<AS_DopeSheetLevelObj> trial(
+            DD_CellItrDragAdapter::CreateLevel(*descriptor, *head, 0, frameRate));
+        head->Rewind();
+        if (!trial)
+            return false;
+    }
+    return true;
 }
 
 void FileDragAdapterAlert(const char* message)
@@ -260,6 +283,12 @@ bool DD_FileDragAdapter::DropTemplate(CDopeSheetObj* scene, AS_CompositionOrder*
     }
     if (!read || !descriptors || !levels) {
         RefuseTemplate("DD_TemplateUnreadable");
+        return false;
+    }
+    // A cell drop keeps the levels placed before one that fails; a template
+    // is a file, and is taken whole or not at all.
+    if (!FileDragAdapterHeadsMakeLevels(*descriptors, *levels, animationSet ? animationSet->GetFrameRate() : 24.0)) {
+        RefuseTemplate("DD_DropPayloadDamaged");
         return false;
     }
     DD_CellItrDragAdapter adapter(levels.release(), descriptors.release(), DD_OperationAll);

@@ -334,6 +334,18 @@ int64_t FileDropPeakGrowth(Run run)
     return (kilobytes("VmHWM:") - before) * 1024;
 }
 
+// A template file's bytes as the library's writer makes them.
+std::vector<uint8_t> FileDropTemplateBytes(DD_DragLevelDescriptorList& descriptors, DD_DragLevelList& levels)
+{
+    DD_DragDataStore content;
+    TB_ZarvonixTemplateWriter(content.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), "", "", "1.2",
+                              &descriptors, &levels, true);
+    std::vector<uint8_t> bytes(content.GetSize());
+    content.Rewind();
+    content.GetArchive().ReadBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return bytes;
+}
+
 // Templates whose runs claim what no scene holds, written by the library's
 // own writer: each is refused whole, in one message that names the file,
 // before the scene grows a level, a cell or an undo step.
@@ -370,12 +382,7 @@ TEST_F(FileDropTests, TemplatesWhoseRunsClaimTooMuchAreRefusedWithOneMessage)
         level->SetHead(source->CreateDragData(), true);
         level->Add(new DD_DragSequence(), true);
         levels.Add(level, true);
-        DD_DragDataStore content;
-        TB_ZarvonixTemplateWriter(content.GetArchive(), TB_ZarvonixTemplateWriter::HeaderText(), "", "", "1.2",
-                                  &descriptors, &levels, true);
-        std::vector<uint8_t> bytes(content.GetSize());
-        content.Rewind();
-        content.GetArchive().ReadBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        const std::vector<uint8_t> bytes = FileDropTemplateBytes(descriptors, levels);
         ASSERT_LT(bytes.size(), 4096u);
 
         alerts.clear();
@@ -397,4 +404,34 @@ TEST_F(FileDropTests, TemplatesWhoseRunsClaimTooMuchAreRefusedWithOneMessage)
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_NE(alerts[0].find("Claims.zvx"), std::string::npos) << alerts[0];
     }
+}
+
+// A template whose second level's head does not read is a damaged file: it
+// is refused whole, before its first level is placed, in one message.
+TEST_F(FileDropTests, ATemplateWithALevelThatDoesNotReadIsRefusedWhole)
+{
+    DD_SetTemplateReader(TB_ReadDroppedTemplate);
+    std::unique_ptr<AS_VectorGraphicLevelObj> source(AS_CreateVectorLevel(UT_String("Pencil"), 5));
+    DD_DragLevelDescriptorList descriptors;
+    DD_DragLevelList levels;
+    for (int i = 0; i < 2; ++i) {
+        descriptors.Add(new DD_DragVectorLevelDescriptor(1), true);
+        auto* level = new DD_DragLevel();
+        if (i == 0) {
+            level->SetHead(source->CreateDragData(), true);
+        } else {
+            auto* broken = new DD_DragDataStore();
+            broken->GetArchive() << int32_t(5) << uint32_t(0x7FFFFFFF);
+            level->SetHead(broken, true);
+        }
+        levels.Add(level, true);
+    }
+    const std::vector<uint8_t> bytes = FileDropTemplateBytes(descriptors, levels);
+    EXPECT_FALSE(Drop(new DD_DragFile(UT_String("/t/Broken.zvx"), FileDropCopy(bytes),
+                                      static_cast<uint32_t>(bytes.size()), true),
+                      new DD_DragTemplateFileDescriptor(), true, 0, 0));
+    EXPECT_TRUE(Live().empty());
+    EXPECT_TRUE(set.GetCommandHistory()->IsUndoEmpty());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Broken.zvx"), std::string::npos) << alerts[0];
 }
