@@ -7,6 +7,8 @@
 #include "support/FlashExportTestProject.h"
 #include "support/FlashOutsideTools.h"
 
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Export/FL_ExportContext.h"
 #include "Export/FL_FlashExport.h"
 #include "Export/FL_SoundExporter.h"
 #include "MovieImport/FL_FlashImport.h"
@@ -367,3 +369,39 @@ TEST(SoundExportStartRecord, PointsLoopsAndEnvelopeOfTheDescription)
 }
 
 } // namespace
+
+// A sound element hidden in scene planning is left out of a movie exported
+// there, as the scene's pictures are; the exposure sheet's export takes
+// every sound level.
+TEST_F(SoundExportTest, SoundsHiddenInScenePlanningAreLeftOutOfItsExport)
+{
+    if (!MakeSound("low.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 0.5, 220) ||
+        !MakeSound("high.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 0.5, 880))
+        GTEST_SKIP() << "ffmpeg is needed";
+    CDopeSheetObj* scene = project.AddScene("Planned", 6);
+    AS_SoundLevel* shown = AddSoundLevel(scene, "Shown");
+    AS_SoundLevel* hidden = AddSoundLevel(scene, "Hidden");
+    ASSERT_GT(shown->ImportSound(UT_String((folder + "/low.wav").c_str()), 0), 0);
+    ASSERT_GT(hidden->ImportSound(UT_String((folder + "/high.wav").c_str()), 0), 0);
+    AS_SPCompositionOrder* planning = scene->GetSPCompositionOrder();
+    planning->SetNodeFlag4(planning->FindNode(shown->GetLevelId()), 1);
+    planning->SetNodeFlag4(planning->FindNode(hidden->GetLevelId()), 0);
+    struct Case {
+        bool scenePlanning;
+        int sounds;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+        SCOPED_TRACE(c.scenePlanning ? "scene planning" : "exposure sheet");
+        FL_ExportContext context(c.scenePlanning, kSoundExportFps, 500, 375, 80, project.set.GetPaletteList(),
+                                 nullptr);
+        context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
+        std::string error;
+        ASSERT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        int defined = 0;
+        for (const Tag& tag : ReadTags(folder + "/media"))
+            defined += tag.line.rfind("DefineSound", 0) == 0;
+        EXPECT_EQ(defined, c.sounds);
+    }
+    // The scene's own order keeps the element hidden.
+    EXPECT_EQ(planning->GetNodeFlag4(planning->FindNode(hidden->GetLevelId())), 0);
+}
