@@ -18,6 +18,8 @@
 #include "Media/MMX_SoundFileSpec.h"
 #include "Movie/flaSoundInfo.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "testing/TestProgressPanel.h"
 #include "Graphics_RegisterPersistentTypes.h"
 
@@ -404,4 +406,34 @@ TEST_F(SoundExportTest, SoundsHiddenInScenePlanningAreLeftOutOfItsExport)
     }
     // The scene's own order keeps the element hidden.
     EXPECT_EQ(planning->GetNodeFlag4(planning->FindNode(hidden->GetLevelId())), 0);
+}
+
+// A sound level has no length of its own: four frames of pictures with a
+// sound of 3.6 s make a movie of four frames, whose sound starts in the
+// first.
+TEST_F(SoundExportTest, ASoundLongerThanThePicturesAddsNoFrames)
+{
+    if (!MakeSound("long.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 3.6))
+        GTEST_SKIP() << "ffmpeg is needed";
+    CDopeSheetObj* scene = project.AddScene("Music", 4);
+    AS_VectorGraphicLevelObj* pictures = project.AddLevel(scene, "Pictures");
+    for (int f = 0; f < 4; ++f)
+        project.Expose(pictures, "p" + std::to_string(f), f, new GR_VectorDrawingObj);
+    AS_SoundLevel* level = AddSoundLevel(scene, "Music");
+    ASSERT_GT(level->ImportSound(UT_String((folder + "/long.wav").c_str()), 0), 40);
+    for (const bool scenePlanning : {true, false}) {
+        SCOPED_TRACE(scenePlanning ? "scene planning" : "exposure sheet");
+        FL_ExportContext context(scenePlanning, kSoundExportFps, 500, 375, 80, project.set.GetPaletteList(),
+                                 nullptr);
+        context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
+        std::string error;
+        ASSERT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        int frames = 0, started = 0;
+        for (const Tag& tag : ReadTags(folder + "/media")) {
+            frames += tag.line.rfind("ShowFrame", 0) == 0;
+            started += tag.line.rfind("StartSound", 0) == 0 && tag.frame == 0;
+        }
+        EXPECT_EQ(frames, 4);
+        EXPECT_EQ(started, 1);
+    }
 }

@@ -75,7 +75,7 @@ bool SE_EditSoundLevelCmd::DoDialog()
         const TL_UISettings::Color c = settings->GetLevelColor(GetSceneId(), level->GetLevelId(), level->GetKind());
         color |= uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
     }
-    return SE_SoundLevelEditor_DoDialog(&m_elements, level->GetLength(), static_cast<int32_t>(level->GetFrameRate()),
+    return SE_SoundLevelEditor_DoDialog(&m_elements, level->GetLastExposedFrame(), static_cast<int32_t>(level->GetFrameRate()),
                                         color);
 }
 
