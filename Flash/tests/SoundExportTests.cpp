@@ -167,6 +167,11 @@ TEST_F(SoundExportTest, EachSoundIsOneEventSoundThatOutsideDecodersPlayAsItsSour
         !MakeSound("tone44.mp3", "-ar 44100 -ac 2 -c:a libmp3lame -b:a 128k -write_xing 0", 0.8, 550))
         GTEST_SKIP() << "ffmpeg with an MP3 encoder is needed";
     CDopeSheetObj* scene = project.AddScene("Sounds", 48);
+    // The pictures make the scene's 48 frames: sounds have no length of
+    // their own.
+    AS_VectorGraphicLevelObj* pictures = project.AddLevel(scene, "Pictures");
+    for (int f = 0; f < 48; ++f)
+        project.Expose(pictures, "p", f, f == 0 ? new GR_VectorDrawingObj : nullptr);
     AS_SoundLevel* voice = AddSoundLevel(scene, "Voice");
     // One sound in two elements: cells inserted into its element split it.
     ASSERT_GT(voice->ImportSound(UT_String((folder + "/tone.wav").c_str()), 0), 0);
