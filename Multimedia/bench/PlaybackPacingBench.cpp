@@ -7,6 +7,7 @@
 // the scene never shown (skipped), and the mean and worst position of a
 // shown frame inside its period (0 its start, 1 its end). Run pinned to two
 // cores (taskset -c 0,1) to see it under contention.
+#include "support/DiskAudioPlayback.h"
 #include "support/FakePlaybackWindow.h"
 #include "support/FrameCacheScene.h"
 #include "support/WaveTestSupport.h"
@@ -48,20 +49,7 @@ std::vector<int16_t> PacingTone()
 
 void BM_PlaybackPacingWithSound(benchmark::State& state)
 {
-    const std::string capture = std::string(UT_MakeTempFolder().str()) + "/pacing.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-
-    auto* pref = dynamic_cast<PR_PlaybackPref*>(PR_Preferences::Instance().Find("PR_PlaybackPref"));
-    pref->SetWidth(64);
-    pref->SetHeight(48);
-    pref->SetNoDiskStreaming(1);
-    TestMainLoop loop;
-    MainLoop* previousLoop = MainLoop_current();
-    MainLoop_install(&loop);
-    const UT_String path = FxWriteWave(PacingTone(), MMX_Mixer::kRate, 2);
-    const int32_t tone = MMX_SoundEngine::GetInstance().AddSound(
-        UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), kPacingFps, nullptr, 0);
+    DiskAudioPlayback playback(64, 48, PacingTone(), kPacingFps);
     FrameCacheScene project({kPacingFrames - 1}, -1, 2, 3);
 
     int late = 0, skipped = 0;
@@ -72,24 +60,14 @@ void BM_PlaybackPacingWithSound(benchmark::State& state)
         FakePlaybackWindow window;
         window.onRun = [&] {
             MMX_PlaybackCtrl& ctrl = *MMX_PlaybackCtrl::FromHandle(window.handle);
-            MMX_ScheduledSound sound;
-            sound.soundId = tone;
-            sound.buffer = MMX_SoundEngine::GetInstance().FindSound(tone);
-            sound.baseFrame = 0;
-            sound.endFrame = kPacingFrames;
-            ctrl.GetSoundList().push_back(sound);
+            playback.Schedule(ctrl, 0, kPacingFrames);
             window.onUpdate = [&](const MMX_SynchStatus& status) {
                 const int64_t played = MMX_Mixer::GetInstance().GetPlayedFrames();
                 const int64_t start = ctrl.GetOutputSampleOfFrame(status.currentFrame);
                 positions.push_back(double(played - start) / kPacingPeriod);
                 seen.insert(status.currentFrame);
             };
-            MMX_PlaybackCtrl_setVolume(window.handle, 50);
-            MMX_PlaybackCtrl_play(window.handle, 0, kPacingFps);
-            while (MMX_PlaybackCtrl_isPlaying(window.handle) || loop.RunPending() > 0) {
-                loop.WaitForPostFromThread(std::chrono::milliseconds(5));
-                loop.RunPending();
-            }
+            playback.PlayToEnd(window.handle, kPacingFps);
         };
         MMX_PlaybackCtrl ctrl;
         ctrl.Prepare(&project.set, true, true, UT_Matrix4::Identity());
@@ -109,11 +87,6 @@ void BM_PlaybackPacingWithSound(benchmark::State& state)
     state.counters["skipped"] = skipped;
     state.counters["mean_place_in_period"] = mean;
     state.counters["worst_place_in_period"] = worst;
-    MMX_SoundEngine::GetInstance().RemoveSound(tone);
-    MMX_Mixer::GetInstance().SetDevice(nullptr);
-    UT_DeleteFile(UT_String(capture.c_str()));
-    UT_DeleteFile(path);
-    MainLoop_install(previousLoop);
 }
 
 BENCHMARK(BM_PlaybackPacingWithSound)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond)->UseRealTime();
