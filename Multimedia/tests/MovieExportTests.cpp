@@ -890,7 +890,8 @@ TEST_F(MovieExportTests, ASoundLongerThanThePicturesAddsNoFramesToPlayOrExport)
         uint32_t kind;
         const char* file;
     };
-    for (const Movie m : {Movie{"QuickTime movie", kMooV, "music.mov"}, Movie{"image sequence", kImages, "music.png"}}) {
+    for (const Movie m :
+         {Movie{"QuickTime movie", kMooV, "music.mov"}, Movie{"image sequence", kImages, "music.png"}}) {
         SCOPED_TRACE(m.name);
         MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(m.kind, 1, nullptr, nullptr, 1);
         ASSERT_NE(builder, nullptr);

@@ -108,7 +108,8 @@ void DS_DopeSheetViewImpl::RefreshSoundColumn(int32_t column)
     if (!SoundLevelOf(element))
         return;
     // A sound may play on past the scene's last picture.
-    const int32_t length = std::max(AS_CellIterator(GetScene(), order).GetSceneLength(), element->GetLastExposedFrame());
+    const int32_t length =
+        std::max(AS_CellIterator(GetScene(), order).GetSceneLength(), element->GetLastExposedFrame());
     for (int32_t frame = 0; frame <= length; ++frame)
         RefreshSoundCell(element, column, frame);
 }

@@ -343,8 +343,8 @@ TB_Node* TB_CatalogNode::FindNodeByPath(const UT_String& path)
         // case, is a whole leading part of the wanted one: a folder that
         // differs only in case is another folder, and so is a longer name.
         const std::string& prefix = childPath.str();
-        const bool below =
-            wanted.size() > prefix.size() && wanted[prefix.size()] == '/' && wanted.compare(0, prefix.size(), prefix) == 0;
+        const bool below = wanted.size() > prefix.size() && wanted[prefix.size()] == '/' &&
+                           wanted.compare(0, prefix.size(), prefix) == 0;
         if (below)
             if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
                 if (TB_Node* found = catalog->FindNodeByPath(path))
