@@ -244,7 +244,7 @@ void FL_ExportContext::ExportSounds(const AS_CellIterator& cells, flaFrame* fram
 {
     CDopeSheetObj* scene = cells.GetScene();
     if (m_renderList) {
-        ExportSceneSounds(scene, frame, sceneFrame, parent);
+        ExportSceneSounds(scene, frame, sceneFrame, parent, cells.GetOrder());
         return;
     }
     AS_CompositionOrder* order = cells.GetOrder();
@@ -254,22 +254,31 @@ void FL_ExportContext::ExportSounds(const AS_CellIterator& cells, flaFrame* fram
                       std::min(cells.GetRangeEnd().level, order->GetCount() - 1), frame, sceneFrame, parent);
 }
 
-void FL_ExportContext::ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent)
+void FL_ExportContext::ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent,
+                                         const AS_CompositionOrder* planning)
 {
     AS_CompositionOrder* order = scene ? scene->GetCompositionOrder() : nullptr;
     if (order)
-        ExportSoundLevels(order, 0, order->GetCount() - 1, frame, sceneFrame, parent);
+        ExportSoundLevels(order, 0, order->GetCount() - 1, frame, sceneFrame, parent, planning);
 }
 
 void FL_ExportContext::ExportSoundLevels(AS_CompositionOrder* order, int firstLevel, int lastLevel, flaFrame* frame,
-                                         int sceneFrame, int parent)
+                                         int sceneFrame, int parent, const AS_CompositionOrder* planning)
 {
     if (!m_sounds)
         return;
     for (int position = firstLevel; position <= lastLevel; ++position) {
         AS_DopeSheetLevelObj* level = order->GetLevelAt(position);
-        if (auto* sounds = dynamic_cast<AS_SoundLevel*>(level))
-            m_sounds->ExportSoundAt(frame, sceneFrame, sounds, GetLevelReportItem(level, parent));
+        auto* sounds = dynamic_cast<AS_SoundLevel*>(level);
+        if (!sounds)
+            continue;
+        // Scene planning leaves out what it hides, sounds as well as pictures.
+        if (planning) {
+            const int32_t node = planning->FindNode(level->GetLevelId());
+            if (node >= 0 && planning->GetNodeFlag4(node) == 0)
+                continue;
+        }
+        m_sounds->ExportSoundAt(frame, sceneFrame, sounds, GetLevelReportItem(level, parent));
     }
 }
 

@@ -63,8 +63,9 @@ public:
     // the scene frame (outside scene planning, of the levels in the range).
     void ExportSounds(const AS_CellIterator& cells, flaFrame* frame, int sceneFrame, int parent);
     // Starts the sounds of every sound level of the scene (a linked media's)
-    // whose elements begin at the frame.
-    void ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent);
+    // whose elements begin at the frame, but for those `planning` hides.
+    void ExportSceneSounds(CDopeSheetObj* scene, flaFrame* frame, int sceneFrame, int parent,
+                           const AS_CompositionOrder* planning = nullptr);
     int GetLevelReportItem(AS_DopeSheetLevelObj* level, int parent);
     // While a linked media is built its elements are placed by their own
     // matrices, not through the scene's render list.
@@ -91,7 +92,7 @@ private:
     void ExportRange(AS_CellIterator& cells, int first, int last, const UT_Matrix4& viewMatrix);
     FL_ElementList ElementsAt(const AS_CellIterator& cells, int frame, const UT_Matrix4& viewMatrix);
     void ExportSoundLevels(AS_CompositionOrder* order, int firstLevel, int lastLevel, flaFrame* frame,
-                           int sceneFrame, int parent);
+                           int sceneFrame, int parent, const AS_CompositionOrder* planning = nullptr);
     void ExportElement(flaFrame* frame, const UT_Matrix4& matrix, int sceneFrame, AS_DopeSheetLevelObj* level,
                        int depth, int parent);
     bool WriteInto(const std::string& temporary, std::string& error);

@@ -7,6 +7,7 @@
 #include "MovieImport/FL_ImportMatrices.h"
 #include "MovieImport/FL_ShapeClassification.h"
 #include "MovieImport/FL_ShapeToDrawing.h"
+#include "MovieImport/FL_MovieShapes.h"
 #include "MovieImport/FL_SoundImporter.h"
 #include "MovieImport/FL_StyleMap.h"
 #include "MovieImport/FL_UndoImport.h"
@@ -26,6 +27,8 @@
 #include "Records/flaDump.h"
 #include "Records/flaPlacement.h"
 #include "Records/flaReader.h"
+#include "Records/flaShape.h"
+#include "Records/flaStyle.h"
 #include "Scene/CDopeSheetObj.h"
 #include "String/CheckedFormat.h"
 
@@ -149,7 +152,36 @@ bool FL_FlashImport::CheckMovie()
             DT_CurrentDrawingAccess::TellStrokesBeyondRange();
             return false;
         }
+    // A movie of which nothing would come in says so, and leaves no step to
+    // undo: an import that adds nothing is no edit.
+    if (!OffersSomething()) {
+        Refuse("FL_NothingToImport");
+        return false;
+    }
     return true;
+}
+
+bool FL_FlashImport::OffersSomething() const
+{
+    for (int f = 0; f < m_movie->GetFrameCount(); ++f)
+        if (const flaFrame* frame = m_movie->GetFrame(f);
+            frame && (frame->GetShapeCount() > 0 || frame->GetStreamSound() || frame->GetStartSoundCount() > 0))
+            return true;
+    // Without frames the movie's colours still make a palette; the black
+    // that stands in for a picture fill is none of the movie's own.
+    const auto hasColor = [](const flaShapeGroup& group) {
+        const auto colored = [](const flaStyle* style) { return style && style->GetKind() != flaStyle::kBitmap; };
+        return std::any_of(group.GetLineStyles().begin(), group.GetLineStyles().end(), colored) ||
+               std::any_of(group.GetFillStyles().begin(), group.GetFillStyles().end(), colored);
+    };
+    for (const flaShape* shape : FL_MovieShapes(*m_movie)) {
+        if (hasColor(*shape))
+            return true;
+        for (const flaShapeGroup* group : shape->GetGroups())
+            if (hasColor(*group))
+                return true;
+    }
+    return false;
 }
 
 bool FL_FlashImport::CanExecute()

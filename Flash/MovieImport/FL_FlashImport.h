@@ -61,6 +61,9 @@ private:
 
     bool ReadMovie();
     bool CheckMovie();
+    // A frame shows a shape or plays a sound, or a shape has a colour of
+    // its own.
+    bool OffersSomething() const;
     std::unique_ptr<UT_Command> Import();
     void Refuse(const char* messageKey);
     void ShowWarnings() const;

@@ -40,6 +40,7 @@
 #include "Records/flaShape.h"
 #include "Records/flaStyle.h"
 #include "Scene/CDopeSheetObj.h"
+#include "String/CheckedFormat.h"
 #include "Vector/GR_Layer.h"
 #include "Vector/GR_VectorDrawingObj.h"
 #include "AnimationSet_RegisterPersistentTypes.h"
@@ -1075,4 +1076,77 @@ TEST_F(FlashImportTests, TheImportedSceneExportsToTheSameDisplayLists)
         }
     }
     EXPECT_GT(moving, 0) << "a turned placement is among them";
+}
+
+// Movies FFmpeg's SWF muxer writes: JPEG pictures on one bitmap rectangle.
+// Its header counts no frame, and the frames are made from the header's
+// count, so nothing of it can come in: one message says so, and nothing
+// changes, the history included. The same movie with its frames counted
+// brings its picture in on a bitmap level.
+TEST_F(FlashImportTests, AMovieWhoseContentsCannotComeInSaysSoAndChangesNothing)
+{
+    const std::string folder = FlashTestFolder("FlashImportOutsideMovies");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string muxed = folder + "/muxed.swf";
+    const FlashToolRun run = FlashRunTool("ffmpeg -v error -y -f lavfi -i testsrc=d=1:s=64x48:r=4 -c:v mjpeg '" +
+                                          muxed + "' 2>&1");
+    if (run.status != 0)
+        GTEST_SKIP() << "ffmpeg writes the movie: " << run.output;
+    std::ifstream in(muxed, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    // The frame count follows the 12-bit frame rectangle (7 bytes) and the
+    // frame rate.
+    ASSERT_GT(bytes.size(), 19u);
+    ASSERT_EQ(bytes[8] >> 3, 12);
+    const size_t countAt = 8 + 7 + 2;
+    std::vector<uint8_t> counted = bytes;
+    counted[countAt] = 4;
+    const std::string countedPath = folder + "/counted.swf";
+    std::ofstream(countedPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(counted.data()), std::streamsize(counted.size()));
+
+    CAnimationSetObj::SetCurrent(&target);
+    // Something in the history, so that a cleared one would show.
+    ASSERT_TRUE(FL_FlashImport_ImportFromMenu(&target, UT_String(countedPath.c_str()), UT_String("counted.swf")));
+    struct Case {
+        const char* name;
+        std::string path;
+        int header;
+        bool imported;
+        size_t bitmapLevels;
+    };
+    const Case cases[] = {
+        {"as FFmpeg wrote it", muxed, bytes[countAt], false, 1},
+        {"with its frames counted", countedPath, 4, true, 2},
+    };
+    EXPECT_EQ(cases[0].header, 0) << "FFmpeg now counts the frames: this case no longer shows the refusal";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const ProjectState before = StateOf(target);
+        EXPECT_EQ(FL_FlashImport_ImportFromMenu(&target, UT_String(c.path.c_str()), UT_String("x.swf")), c.imported);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(LevelsOfKind(*target.GetCurrentScene(), kAS_BitmapKind).size(), c.bitmapLevels);
+        if (c.imported) {
+            EXPECT_EQ(alerts[0], UT_String::Localized("FL_UnsupportedFreeChar").str());
+            EXPECT_EQ(StateOf(target).undoCount, before.undoCount + 1);
+            auto* pictures =
+                dynamic_cast<AS_DrawingLevelObj*>(LevelsOfKind(*target.GetCurrentScene(), kAS_BitmapKind).back());
+            ASSERT_NE(pictures, nullptr);
+            for (int f = 0; f < 4; ++f) {
+                AS_DopeSheetDrawingObj* cell = pictures->GetDrawingAt(f);
+                ASSERT_NE(cell, nullptr) << f;
+                auto* picture = dynamic_cast<GR_BitmapDrawingObj*>(cell->GetDrawing());
+                ASSERT_TRUE(picture && picture->GetBitmap()) << f;
+                EXPECT_EQ(picture->GetBitmap()->GetWidth(), 64u);
+                EXPECT_EQ(picture->GetBitmap()->GetHeight(), 48u);
+            }
+        } else {
+            EXPECT_EQ(alerts[0], CheckedFormat(UT_String::Localized("FL_NothingToImport").str(), {c.path}));
+            EXPECT_EQ(StateOf(target), before);
+        }
+    }
+    fs::remove_all(folder);
 }

@@ -7,6 +7,8 @@
 #include "support/FlashExportTestProject.h"
 #include "support/FlashOutsideTools.h"
 
+#include "Composition/AS_SPCompositionOrder.h"
+#include "Export/FL_ExportContext.h"
 #include "Export/FL_FlashExport.h"
 #include "Export/FL_SoundExporter.h"
 #include "MovieImport/FL_FlashImport.h"
@@ -16,6 +18,8 @@
 #include "Media/MMX_SoundFileSpec.h"
 #include "Movie/flaSoundInfo.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Vector/GR_VectorDrawingObj.h"
+#include "Drawings/AS_VectorGraphicLevelObj.h"
 #include "testing/TestProgressPanel.h"
 #include "Graphics_RegisterPersistentTypes.h"
 
@@ -163,6 +167,11 @@ TEST_F(SoundExportTest, EachSoundIsOneEventSoundThatOutsideDecodersPlayAsItsSour
         !MakeSound("tone44.mp3", "-ar 44100 -ac 2 -c:a libmp3lame -b:a 128k -write_xing 0", 0.8, 550))
         GTEST_SKIP() << "ffmpeg with an MP3 encoder is needed";
     CDopeSheetObj* scene = project.AddScene("Sounds", 48);
+    // The pictures make the scene's 48 frames: sounds have no length of
+    // their own.
+    AS_VectorGraphicLevelObj* pictures = project.AddLevel(scene, "Pictures");
+    for (int f = 0; f < 48; ++f)
+        project.Expose(pictures, "p", f, f == 0 ? new GR_VectorDrawingObj : nullptr);
     AS_SoundLevel* voice = AddSoundLevel(scene, "Voice");
     // One sound in two elements: cells inserted into its element split it.
     ASSERT_GT(voice->ImportSound(UT_String((folder + "/tone.wav").c_str()), 0), 0);
@@ -367,3 +376,69 @@ TEST(SoundExportStartRecord, PointsLoopsAndEnvelopeOfTheDescription)
 }
 
 } // namespace
+
+// A sound element hidden in scene planning is left out of a movie exported
+// there, as the scene's pictures are; the exposure sheet's export takes
+// every sound level.
+TEST_F(SoundExportTest, SoundsHiddenInScenePlanningAreLeftOutOfItsExport)
+{
+    if (!MakeSound("low.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 0.5, 220) ||
+        !MakeSound("high.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 0.5, 880))
+        GTEST_SKIP() << "ffmpeg is needed";
+    CDopeSheetObj* scene = project.AddScene("Planned", 6);
+    AS_SoundLevel* shown = AddSoundLevel(scene, "Shown");
+    AS_SoundLevel* hidden = AddSoundLevel(scene, "Hidden");
+    ASSERT_GT(shown->ImportSound(UT_String((folder + "/low.wav").c_str()), 0), 0);
+    ASSERT_GT(hidden->ImportSound(UT_String((folder + "/high.wav").c_str()), 0), 0);
+    AS_SPCompositionOrder* planning = scene->GetSPCompositionOrder();
+    planning->SetNodeFlag4(planning->FindNode(shown->GetLevelId()), 1);
+    planning->SetNodeFlag4(planning->FindNode(hidden->GetLevelId()), 0);
+    struct Case {
+        bool scenePlanning;
+        int sounds;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 2}}) {
+        SCOPED_TRACE(c.scenePlanning ? "scene planning" : "exposure sheet");
+        FL_ExportContext context(c.scenePlanning, kSoundExportFps, 500, 375, 80, project.set.GetPaletteList(),
+                                 nullptr);
+        context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
+        std::string error;
+        ASSERT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        int defined = 0;
+        for (const Tag& tag : ReadTags(folder + "/media"))
+            defined += tag.line.rfind("DefineSound", 0) == 0;
+        EXPECT_EQ(defined, c.sounds);
+    }
+    // The scene's own order keeps the element hidden.
+    EXPECT_EQ(planning->GetNodeFlag4(planning->FindNode(hidden->GetLevelId())), 0);
+}
+
+// A sound level has no length of its own: four frames of pictures with a
+// sound of 3.6 s make a movie of four frames, whose sound starts in the
+// first.
+TEST_F(SoundExportTest, ASoundLongerThanThePicturesAddsNoFrames)
+{
+    if (!MakeSound("long.wav", "-ar 11025 -ac 1 -c:a pcm_s16le", 3.6))
+        GTEST_SKIP() << "ffmpeg is needed";
+    CDopeSheetObj* scene = project.AddScene("Music", 4);
+    AS_VectorGraphicLevelObj* pictures = project.AddLevel(scene, "Pictures");
+    for (int f = 0; f < 4; ++f)
+        project.Expose(pictures, "p" + std::to_string(f), f, new GR_VectorDrawingObj);
+    AS_SoundLevel* level = AddSoundLevel(scene, "Music");
+    ASSERT_GT(level->ImportSound(UT_String((folder + "/long.wav").c_str()), 0), 40);
+    for (const bool scenePlanning : {true, false}) {
+        SCOPED_TRACE(scenePlanning ? "scene planning" : "exposure sheet");
+        FL_ExportContext context(scenePlanning, kSoundExportFps, 500, 375, 80, project.set.GetPaletteList(),
+                                 nullptr);
+        context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
+        std::string error;
+        ASSERT_TRUE(context.WriteMovie(UT_String(path.c_str()), error)) << error;
+        int frames = 0, started = 0;
+        for (const Tag& tag : ReadTags(folder + "/media")) {
+            frames += tag.line.rfind("ShowFrame", 0) == 0;
+            started += tag.line.rfind("StartSound", 0) == 0 && tag.frame == 0;
+        }
+        EXPECT_EQ(frames, 4);
+        EXPECT_EQ(started, 1);
+    }
+}

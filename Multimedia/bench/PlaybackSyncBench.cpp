@@ -4,6 +4,7 @@
 // compared with the frame's moment on the time line. Counters, each as a
 // ratio to the one-frame bound (41.7 ms): the worst offset, and the drift
 // per minute (the offset's slope). Below 1 is in step.
+#include "support/DiskAudioPlayback.h"
 #include "support/FakePlaybackWindow.h"
 #include "support/FrameCacheScene.h"
 #include "support/WaveTestSupport.h"
@@ -79,21 +80,7 @@ std::pair<int, double> SyncBenchClicksInCapture(const std::string& path)
 
 void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
 {
-    // The disk driver plays into a file at the rate of a sound card.
-    const std::string capture = std::string(UT_MakeTempFolder().str()) + "/capture.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-
-    auto* pref = dynamic_cast<PR_PlaybackPref*>(PR_Preferences::Instance().Find("PR_PlaybackPref"));
-    pref->SetWidth(4);
-    pref->SetHeight(3);
-    pref->SetNoDiskStreaming(1);
-    TestMainLoop loop;
-    MainLoop* previousLoop = MainLoop_current();
-    MainLoop_install(&loop);
-    const UT_String path = FxWriteWave(SyncBenchClicks(), kSyncBenchRate, 2);
-    const int32_t click = MMX_SoundEngine::GetInstance().AddSound(
-        UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), kSyncBenchFps, nullptr, 0);
+    DiskAudioPlayback playback(4, 3, SyncBenchClicks(), kSyncBenchFps);
     // One drawing, exposed again on the last frame.
     FrameCacheScene project({9}, -1, 1, 0);
     CDopeSheetObj* scene = project.visibleScenes.front();
@@ -108,26 +95,15 @@ void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
         FakePlaybackWindow window;
         window.onRun = [&] {
             MMX_PlaybackCtrl& ctrl = *MMX_PlaybackCtrl::FromHandle(window.handle);
-            for (uint32_t base = 0; base < uint32_t(kSyncBenchFrames); base += 480) {
-                MMX_ScheduledSound sound;
-                sound.soundId = click;
-                sound.buffer = MMX_SoundEngine::GetInstance().FindSound(click);
-                sound.baseFrame = base;
-                sound.endFrame = 480;
-                ctrl.GetSoundList().push_back(sound);
-            }
+            for (uint32_t base = 0; base < uint32_t(kSyncBenchFrames); base += 480)
+                playback.Schedule(ctrl, base, 480);
             window.onUpdate = [&](const MMX_SynchStatus& status) {
                 const int64_t played = MMX_Mixer::GetInstance().GetPlayedFrames();
                 const int64_t sample = ctrl.GetOutputSampleOfFrame(status.currentFrame);
                 offsets.emplace_back(double(status.currentFrame) / kSyncBenchFps,
                                      double(played - sample) / kSyncBenchPeriod);
             };
-            MMX_PlaybackCtrl_setVolume(window.handle, 50);
-            MMX_PlaybackCtrl_play(window.handle, 0, kSyncBenchFps);
-            while (MMX_PlaybackCtrl_isPlaying(window.handle) || loop.RunPending() > 0) {
-                loop.WaitForPostFromThread(std::chrono::milliseconds(5));
-                loop.RunPending();
-            }
+            playback.PlayToEnd(window.handle, kSyncBenchFps);
         };
         MMX_PlaybackCtrl ctrl;
         ctrl.Prepare(&project.set, true, true, UT_Matrix4::Identity());
@@ -142,16 +118,11 @@ void BM_PlaybackInStepWithTheOutput(benchmark::State& state)
         driftPerMinute = n > 1 ? 60.0 * (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0.0;
         std::printf("frames shown %zu, worst offset %.3f frame, drift %.4f frame per minute\n", offsets.size(), worst,
                     driftPerMinute);
-        const auto [clicks, clickError] = SyncBenchClicksInCapture(capture);
+        const auto [clicks, clickError] = SyncBenchClicksInCapture(playback.capture);
         std::printf("clicks in the capture %d, worst %.2f ms off a second from the first\n", clicks, clickError);
     }
     state.counters["worst_offset_per_frame"] = worst;
     state.counters["drift_per_minute_per_frame"] = std::abs(driftPerMinute);
-    MMX_SoundEngine::GetInstance().RemoveSound(click);
-    MMX_Mixer::GetInstance().SetDevice(nullptr);
-    UT_DeleteFile(UT_String(capture.c_str()));
-    UT_DeleteFile(path);
-    MainLoop_install(previousLoop);
 }
 
 BENCHMARK(BM_PlaybackInStepWithTheOutput)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

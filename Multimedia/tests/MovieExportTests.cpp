@@ -31,6 +31,7 @@
 #include "Defaults/NSUserDefaultsRef.h"
 #include "FileUtils/UT_FileUtils.h"
 #include "Playback/MMX_BitmapExporter.h"
+#include "Levels/AS_SoundLevel.h"
 #include "Scene/CDopeSheetObj.h"
 #include "Canvas/VS_BitmapCanvas.h"
 #include "Bitmap/BM_Bitmap.h"
@@ -890,3 +891,50 @@ TEST(TrackSourceTests, VideoRequestsWalkTheFramesAndEndAfterTheLast)
 }
 
 } // namespace
+
+// A sound level has no length of its own in its scene: four drawn frames
+// with a sound of 3.6 s at 12 frames a second play and export as four
+// frames on every road, the sound cut at the scene's end.
+TEST_F(MovieExportTests, ASoundLongerThanThePicturesAddsNoFramesToPlayOrExport)
+{
+    MovieExportProject project({4}, {}, 12, 40, 30);
+    AS_SoundLevel* sound = AS_CreateSoundLevel(UT_String("Music"), project.scenes[0]->NewLevelId(), 12);
+    ASSERT_GT(sound->ImportSound(FxWriteWave(std::vector<int16_t>(2 * 172800, 0), 48000, 2), 0), 40);
+    project.scenes[0]->AddLevel(sound);
+    ASSERT_EQ(sound->GetLastExposedFrame(), 43);
+    EXPECT_EQ(sound->GetLength(), 0);
+
+    struct Range {
+        const char* name;
+        int32_t mode;
+    };
+    for (const Range r : {Range{"play scene (current cell)", kMMX_ExportCurrentCell},
+                          Range{"whole movie", kMMX_ExportVisibleScenes},
+                          Range{"current scene", kMMX_ExportCurrentScene}}) {
+        SCOPED_TRACE(r.name);
+        MMX_BitmapExporter renderer;
+        renderer.SetMode(r.mode);
+        int32_t first = -1, last = -1;
+        renderer.GetFrameRange(&project.set, first, last);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(last, 3);
+    }
+    struct Movie {
+        const char* name;
+        uint32_t kind;
+        const char* file;
+    };
+    for (const Movie m :
+         {Movie{"QuickTime movie", kMooV, "music.mov"}, Movie{"image sequence", kImages, "music.png"}}) {
+        SCOPED_TRACE(m.name);
+        MMX_MovieBuilderRef builder = MMX_MovieBuilder_new(m.kind, 1, nullptr, nullptr, 1);
+        ASSERT_NE(builder, nullptr);
+        ASSERT_EQ(MMX_MovieBuilder_writeMovie(builder, PathOf(m.file).c_str()), 1);
+        EXPECT_EQ(MMX_MovieBuilder_movieFrameCount(builder), 4);
+        MMX_MovieBuilder_delete(builder);
+    }
+    EXPECT_EQ(Probe(PathOf("music.mov"), "v:0")["nb_read_frames"], "4");
+    EXPECT_NEAR(std::stod(Probe(PathOf("music.mov"), "a:0")["duration"]), 4 / 12.0, 0.05);
+    EXPECT_TRUE(fs::exists(MMX_ImageSequenceExportComponent::ImagePath(PathOf("music.png"), 4)));
+    EXPECT_FALSE(fs::exists(MMX_ImageSequenceExportComponent::ImagePath(PathOf("music.png"), 5)));
+}

@@ -56,6 +56,52 @@ TEST(EndToEndDrawing, NewProjectPencilStrokeSurvivesSaveAndReopen)
     EXPECT_EQ(SavedProjectStrokes(project), 1);
 }
 
+// The repaint brush, chosen from the Tools menu, shows its stroke while the
+// button is down and leaves the drawing as it was: a saved project stays
+// saved, with its one pencil stroke.
+TEST(EndToEndDrawing, TheRepaintBrushShowsItsStrokeAndChangesNothing)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    EndToEndSession home;
+    ASSERT_EQ(EndToEndDrawing_run(home,
+                  "xdotool key --window $W ctrl+n; window \"New Project\" >/dev/null || fail 92\n"
+                  "xdotool key ctrl+a; xdotool type Still; xdotool key Return\n"
+                  "D=$(window \"Drawing - Still.zvpd\") || fail 92\n"
+                  "xdotool windowraise $D; xdotool windowmove $D 120 60; settle $D\n"
+                  "xdotool mousemove --window $D 300 300; pencil\n"
+                  "xdotool mousedown 1; for i in $(seq 1 30); do xdotool mousemove_relative -- 8 0; sleep 0.02; "
+                  "done; xdotool mouseup 1\n"
+                  "saved \"Drawing - Still.zvpd\"\n"
+                  // Tools is the menu bar's fourth title; Repaint Brush its twelfth item.
+                  "xdotool mousemove --window $D 140 10 click 1; popup >/dev/null || fail 92; sleep 0.3\n"
+                  "for i in $(seq 12); do xdotool key Down; done; sleep 0.3\n"
+                  "capture $D \"$OUT/repaintmenu.ppm\" screen; xdotool key Return; sleep 0.5\n"
+                  "xdotool mousemove --window $D 400 230 mousedown 1\n"
+                  "for i in $(seq 1 30); do xdotool mousemove_relative -- 0 5; sleep 0.02; done\n"
+                  "capture $D \"$OUT/repaintdrag.ppm\"\n"
+                  "xdotool mouseup 1; sleep 1\n"
+                  "shot $D repaintafter\n"
+                  "record title \"$(xdotool getwindowname $D)\"\n"),
+        0);
+    EXPECT_EQ(home.Records()["title"], "Drawing - Still.zvpd") << "nothing to save after the repaint brush";
+    EXPECT_EQ(SavedProjectStrokes(home / "Still.zvpd"), 1);
+    const EndToEndImage during = EndToEndImage::Read(home / "repaintdrag.ppm");
+    const EndToEndImage after = EndToEndImage::Read(home / "repaintafter.ppm");
+    ASSERT_GT(during.width, 0);
+    ASSERT_GT(after.width, 0);
+    // Dark pixels of the brush's stroke down the column at x 400 while the
+    // button is down; none once it is up, but those of the pencil line.
+    const auto dark = [](const EndToEndImage& image) {
+        int count = 0;
+        for (int y = 240; y < std::min(image.height, 370); ++y)
+            for (int x = 395; x < std::min(image.width, 406); ++x)
+                count += std::max({image.At(x, y)[0], image.At(x, y)[1], image.At(x, y)[2]}) < 60;
+        return count;
+    };
+    EXPECT_GT(dark(during), 4 * std::max(dark(after), 1));
+}
+
 // Pixels of the half-transparent red ink over white paper within the box
 // (paper: white in `paper`, or anywhere without one): red full, green and
 // blue alike and below the paper's. `darker` counts those whose green lies

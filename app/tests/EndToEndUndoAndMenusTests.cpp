@@ -645,4 +645,55 @@ TEST(EndToEndUndoAndMenus, TheSeededProjectExportsAsTheRendererDrawsIt)
     EXPECT_EQ(std::count(dump.begin(), dump.end(), std::string("ShowFrame")), std::ptrdiff_t(scene.size()));
 }
 
+// A scene of four drawn frames at 12 fps with a sound of 3.6 s from frame 0
+// (EndToEndSoundPastPictures.sh): Play Scene draws frames 0 to 3 and stops,
+// and the QuickTime movie, the image sequence and the Flash movie each hold
+// four frames: the sound adds none of its own.
+TEST(EndToEndUndoAndMenus, ASoundPastThePicturesAddsNoFramesToPlayOrExport)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    if (std::system("command -v ffmpeg >/dev/null") != 0)
+        GTEST_SKIP() << "the ffmpeg program makes the sound";
+    EndToEndSession home;
+    std::string why;
+    ASSERT_TRUE(PlaybackSync::WriteSoundPastPicturesProject(home / "Music.zvpd", home / "tone.wav", why)) << why;
+    std::filesystem::create_directories(home / "Exports");
+    {
+        const std::string defaultsFile = home / "config/Quenlo/Quenlo.plist";
+        std::filesystem::create_directories(std::filesystem::path(defaultsFile).parent_path());
+        NSUserDefaultsRef defaults(defaultsFile);
+        defaults.setObject(PlistValue(PlistValue::Dictionary{{"launches player", PlistValue(false)}}),
+                           "ExportDefaults");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    const std::string trace = home / "frames.trace";
+    ASSERT_EQ(home.RunTestScript("EndToEndSoundPastPictures.sh", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+                                                                     (home / "capture.raw") +
+                                                                     "' QUENLO_PLAYBACK_TRACE='" + trace +
+                                                                     "' TRACE='" + trace + "'"),
+              0);
+    constexpr int kFrames = PlaybackSync::kPastPicturesFrames;
+    EXPECT_EQ(home.Records()["lastshown"], std::to_string(kFrames - 1)) << "play ends with the last picture";
+    int highest = -1;
+    std::ifstream drawn(trace);
+    for (int frame = 0; drawn >> frame;) {
+        highest = std::max(highest, frame);
+        drawn.ignore(1 << 20, '\n');
+    }
+    EXPECT_EQ(highest, kFrames - 1) << "no frame past the pictures was drawn";
+
+    EXPECT_EQ(EndToEndProbe(home / "Exports/Music.mov", "nb_read_frames"), std::to_string(kFrames));
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Exports"))
+        pictures += entry.path().extension() == ".png";
+    EXPECT_EQ(pictures, kFrames);
+    int status = 0;
+    const std::vector<std::string> dump = EndToEndYaswfpDump(home / "Exports/Music.swf", &status);
+    if (status == 77)
+        GTEST_SKIP() << "python3-yaswfp comes with scripts/setup";
+    ASSERT_EQ(status, 0) << (dump.empty() ? "" : dump.front());
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), std::string("ShowFrame")), std::ptrdiff_t(kFrames));
+}
+
 } // namespace

@@ -48,11 +48,12 @@ public:
 
     // An empty scene with its camera.
     CDopeSheetObj* AddScene(const char* name, int frames);
+    AS_VectorGraphicLevelObj* AddLevel(CDopeSheetObj* scene, const char* name);
+    // The drawing of the name at the frame; a new name takes `drawing`.
+    void Expose(AS_VectorGraphicLevelObj* level, const std::string& name, int frame, GR_VectorDrawingObj* drawing);
 
 private:
-    AS_VectorGraphicLevelObj* AddLevel(CDopeSheetObj* scene, const char* name);
     uint64_t AddColor(const char* name, int type, const std::vector<std::vector<int>>& markers);
-    void Expose(AS_VectorGraphicLevelObj* level, const std::string& name, int frame, GR_VectorDrawingObj* drawing);
 
     CM_Palette* m_palette = nullptr;
     int m_width;

@@ -32,8 +32,6 @@ public:
     int32_t CanEmptyCells(int32_t first, int32_t last) const override { return IsRangeEmpty(first, last) ? 0 : 1; }
     int32_t GetFirstExposedFrame() const override;
     int32_t GetLastExposedFrame() const override;
-    // The last frame a sound plays on, 0 without sounds.
-    int32_t GetLength() const override { return GetLastExposedFrame(); }
     UT_String GetFileExtension() const override { return UT_String(); }
     UT_String GetSubfolderName() const override { return UT_String("Sound"); }
     void SaveDragData(DD_DragDataStore& store) const override;

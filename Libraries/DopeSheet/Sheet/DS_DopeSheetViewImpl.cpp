@@ -32,6 +32,18 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The sheet's last row with something in it: a sound plays on past the
+// scene's last picture, and its rows show it although the scene ends.
+int32_t LastFilledFrame(const AS_CellIterator& cells)
+{
+    int32_t last = cells.GetSceneLength();
+    AS_CompositionOrder* order = cells.GetOrder();
+    for (int32_t position = 0; order && position < order->GetCount(); ++position)
+        if (const AS_DopeSheetLevelObj* level = order->GetLevelAt(position); level && level->GetKind() == kAS_SoundKind)
+            last = std::max(last, level->GetLastExposedFrame());
+    return last;
+}
+
 } // namespace
 
 DS_DopeSheetViewImpl::DS_DopeSheetViewImpl(DopeSheetViewControllerRef window, CAnimationSetObj* document)
@@ -75,7 +87,7 @@ void DS_DopeSheetViewImpl::SetDocument(DS_PelmoGridObservable* grid, DS_PelmoGri
     if (m_attached)
         return;
     AS_CellIterator cell = AS_GetCurrentCell();
-    DopeSheetViewControllerRef_setNumberOfRows(m_window, cell.GetSceneLength() + kSpareRows);
+    DopeSheetViewControllerRef_setNumberOfRows(m_window, LastFilledFrame(cell) + kSpareRows);
     AS_CompositionOrder* order = GetOrder();
     const AS_CellPos start = cell.IsDefaultRange() ? AS_CellPos{0, 0} : cell.GetRangeStart();
     const int32_t last = cell.IsDefaultRange() ? (order ? order->GetCount() - 1 : -1) : cell.GetRangeEnd().level;
@@ -154,7 +166,9 @@ void DS_DopeSheetViewImpl::RefreshColumn(AS_DopeSheetLevelObj* element)
     if (!element)
         return;
     const int32_t rows = DopeSheetViewControllerRef_numberOfRows(m_window);
-    int32_t length = element->GetLength() + 1;
+    // A sound has no length of its own in the scene; its column shows it
+    // to its last frame.
+    int32_t length = (element->GetKind() == kAS_SoundKind ? element->GetLastExposedFrame() : element->GetLength()) + 1;
     if (length > rows)
         length = rows - 1;
     const int32_t column = GetPosition(element);
@@ -250,7 +264,7 @@ int32_t DS_DopeSheetViewImpl::GetColumnType(const AS_DopeSheetLevelObj* element)
 
 void DS_DopeSheetViewImpl::EnsureRows()
 {
-    const int32_t wanted = AS_GetCurrentCell().GetSceneLength() + kSpareRows;
+    const int32_t wanted = LastFilledFrame(AS_GetCurrentCell()) + kSpareRows;
     if (DopeSheetViewControllerRef_numberOfRows(m_window) < wanted)
         DopeSheetViewControllerRef_setNumberOfRows(m_window, wanted);
 }

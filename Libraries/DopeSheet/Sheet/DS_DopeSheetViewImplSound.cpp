@@ -107,7 +107,9 @@ void DS_DopeSheetViewImpl::RefreshSoundColumn(int32_t column)
     AS_DopeSheetLevelObj* element = order ? order->GetLevelAt(column) : nullptr;
     if (!SoundLevelOf(element))
         return;
-    const int32_t length = AS_CellIterator(GetScene(), order).GetSceneLength();
+    // A sound may play on past the scene's last picture.
+    const int32_t length =
+        std::max(AS_CellIterator(GetScene(), order).GetSceneLength(), element->GetLastExposedFrame());
     for (int32_t frame = 0; frame <= length; ++frame)
         RefreshSoundCell(element, column, frame);
 }

@@ -75,8 +75,10 @@ bool SE_EditSoundLevelCmd::DoDialog()
         const TL_UISettings::Color c = settings->GetLevelColor(GetSceneId(), level->GetLevelId(), level->GetKind());
         color |= uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
     }
-    return SE_SoundLevelEditor_DoDialog(&m_elements, level->GetLength(), static_cast<int32_t>(level->GetFrameRate()),
-                                        color);
+    // The editor's frames are the sound's own: a sound level has no length
+    // in its scene.
+    return SE_SoundLevelEditor_DoDialog(&m_elements, level->GetLastExposedFrame(),
+                                        static_cast<int32_t>(level->GetFrameRate()), color);
 }
 
 std::unique_ptr<UT_Command> SE_EditSoundLevelCmd::Execute()

@@ -275,3 +275,19 @@ TEST_F(EditSoundLevelCmdTest, AnUndoFromAnotherSceneReturnsToTheEditedOne)
 }
 
 } // namespace
+
+// The editor is given the sound's own frames: up to its last element's
+// end, though a sound level adds no frames to its scene.
+TEST_F(EditSoundLevelCmdTest, TheEditorIsGivenTheFramesTheSoundsCover)
+{
+    int32_t given = -1;
+    SE_SoundLevelEditor_SetPresenter([&given](std::vector<AS_SoundElement>&, int32_t frames, int32_t, uint32_t) {
+        given = frames;
+        return false;
+    });
+    SE_EditSoundLevelCmd command(set.get(), cells, 0, scene->GetSceneId());
+    command.DoDialog();
+    ASSERT_EQ(voice->GetLength(), 0);
+    EXPECT_EQ(given, voice->GetElements().back().GetEndFrame() - 1);
+    EXPECT_GT(given, 0);
+}

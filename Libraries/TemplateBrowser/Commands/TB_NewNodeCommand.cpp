@@ -6,10 +6,21 @@
 
 namespace {
 
-bool CatalogHoldsPath(TB_CatalogNode& catalog, const UT_String& path)
+// A catalog brought back where the library now only lists the folder it
+// left on disk (it held files the library never showed) takes that
+// listing's place: it holds the entries the folder lost.
+TB_CatalogNode* ListingGivingWay(TB_CatalogNode& catalog, const TB_Node& node)
 {
-    for (int32_t i = 0; i < catalog.GetChildCount(); ++i)
-        if (catalog.GetChildAt(i)->GetPath().CompareNoCase(path) == 0)
+    return dynamic_cast<const TB_CatalogNode*>(&node) ? catalog.FindListedCatalog(node.GetPath()) : nullptr;
+}
+
+bool CatalogHoldsPath(TB_CatalogNode& catalog, const TB_Node& node)
+{
+    const int32_t count = catalog.GetChildCount();
+    if (ListingGivingWay(catalog, node))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (catalog.GetChildAt(i)->GetPath().CompareNoCase(node.GetPath()) == 0)
             return true;
     return false;
 }
@@ -56,7 +67,7 @@ bool TB_NewNodeCommand::CanExecute()
     if (!node)
         return false;
     node->SetParent(catalog);
-    return !CatalogHoldsPath(*catalog, node->GetPath());
+    return !CatalogHoldsPath(*catalog, *node);
 }
 
 std::unique_ptr<UT_Command> TB_NewNodeCommand::Execute()
@@ -71,8 +82,10 @@ std::unique_ptr<UT_Command> TB_NewNodeCommand::Execute()
     if (!node)
         return nullptr;
     node->SetParent(catalog);
-    if (CatalogHoldsPath(*catalog, node->GetPath()))
+    if (CatalogHoldsPath(*catalog, *node))
         return nullptr;
+    if (TB_CatalogNode* listing = ListingGivingWay(*catalog, *node))
+        catalog->ForgetListedCatalog(listing);
     restored.release();
     TB_Node* added = catalog->AddChild(node);
     RefreshBrowser(catalog->GetDepth());

@@ -282,6 +282,20 @@ bool TB_CatalogNode::RemoveChild(TB_Node* node)
     return true;
 }
 
+TB_CatalogNode* TB_CatalogNode::FindListedCatalog(const UT_String& path) const
+{
+    for (const auto& child : m_children)
+        if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
+            if (catalog->GetPath().CompareNoCase(path) == 0 && !catalog->HasPendingChanges())
+                return catalog;
+    return nullptr;
+}
+
+void TB_CatalogNode::ForgetListedCatalog(TB_CatalogNode* catalog)
+{
+    std::erase_if(m_children, [catalog](const std::unique_ptr<TB_Node>& child) { return child.get() == catalog; });
+}
+
 void TB_CatalogNode::RemoveAllChildren()
 {
     while (!m_children.empty())
@@ -290,7 +304,9 @@ void TB_CatalogNode::RemoveAllChildren()
 
 int32_t TB_CatalogNode::GetChildCount()
 {
-    ScanOnce();
+    // Files added or removed outside the program show at the next look: the
+    // folder's date tells whether the listing is still the one read.
+    Rescan(false);
     return GetLoadedChildCount();
 }
 
@@ -318,17 +334,17 @@ TB_Node* TB_CatalogNode::FindNodeByPath(const UT_String& path)
 {
     if (m_children.empty())
         Rescan(false);
-    ScanOnce();
     const std::string& wanted = path.str();
     for (const auto& child : m_children) {
         const UT_String childPath = child->GetPath();
         if (childPath.CompareNoCase(path) == 0)
             return child.get();
-        // Below the child only when the child's path is a whole leading
-        // part of the wanted one, not merely a prefix of a longer name.
+        // Below the child only when the child's path, in its own letter
+        // case, is a whole leading part of the wanted one: a folder that
+        // differs only in case is another folder, and so is a longer name.
         const std::string& prefix = childPath.str();
         const bool below = wanted.size() > prefix.size() && wanted[prefix.size()] == '/' &&
-                           UT_String(wanted.substr(0, prefix.size())).CompareNoCase(childPath) == 0;
+                           wanted.compare(0, prefix.size(), prefix) == 0;
         if (below)
             if (auto* catalog = dynamic_cast<TB_CatalogNode*>(child.get()))
                 if (TB_Node* found = catalog->FindNodeByPath(path))

@@ -50,8 +50,14 @@ public:
     // of the catalog's children.
     bool RemoveChild(TB_Node* node);
     void RemoveAllChildren();
-    // The node at `path` (its current path, letter case ignored) in this
-    // catalog or below it, scanning a catalog not read yet; null when none.
+    // The child catalog at `path` when it only lists its folder (nothing of
+    // it waits for a commit); null otherwise.
+    TB_CatalogNode* FindListedCatalog(const UT_String& path) const;
+    // Lets go of such a listing, leaving its folder as it is.
+    void ForgetListedCatalog(TB_CatalogNode* catalog);
+    // The node at `path` (its current path; letter case ignored in the last
+    // component only) in this catalog or below it, reading the folder when
+    // the catalog lists nothing yet; null when none.
     TB_Node* FindNodeByPath(const UT_String& path);
     bool ContainsPath(const UT_String& path) { return FindNodeByPath(path) != nullptr; }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,50 @@ TEST_F(TemplateCatalogTests, AScanShowsWhatTheLibraryCanUse)
               (std::vector<std::string>{"Runs", "alias.jpg", "locked.jpg!", "new.jpg", "song.wav", "walk.zvx"}));
 }
 
+// A catalog looks at its folder again whenever it is asked for its
+// children: what was added or removed outside the program shows once the
+// folder's date moved, and a deferred catalog keeps what it listed.
+TEST_F(TemplateCatalogTests, FilesChangedOutsideShowAtTheNextLookOnceTheFolderDateMoves)
+{
+    struct Case {
+        const char* name;
+        bool deferred;
+        bool add;
+        bool dateMoves;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"deferred, added", true, true, true, {"a.jpg", "b.jpg"}},
+        {"immediate, added", false, true, true, {"a.jpg", "b.jpg"}},
+        {"immediate, removed", false, false, true, {}},
+        {"deferred, removed: kept until the commit", true, false, true, {"a.jpg"}},
+        {"deferred, added, same folder date", true, true, false, {"a.jpg"}},
+        {"immediate, removed, same folder date", false, false, false, {"a.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        scratch.WriteFile("a.jpg", "a");
+        const std::string path = scratch.Path();
+        const auto setFolderTime = [&path](time_t seconds) {
+            const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << std::strerror(errno);
+        };
+        setFolderTime(1000000000);
+        TB_CatalogAliasNode catalog("Local", UT_String(path), c.deferred);
+        ASSERT_EQ(catalog.GetChildCount(), 1);
+        if (c.add)
+            scratch.WriteFile("b.jpg", "b");
+        else
+            fs::remove(scratch / "a.jpg");
+        setFolderTime(c.dateMoves ? 1000000100 : 1000000000);
+        EXPECT_EQ(catalog.GetChildCount(), int32_t(c.shown.size()));
+        EXPECT_EQ(Shown(catalog), c.shown);
+        if (c.add && c.dateMoves)
+            EXPECT_NE(catalog.FindNodeByPath(UT_String(scratch / "b.jpg")), nullptr);
+    }
+}
+
 TEST_F(TemplateCatalogTests, NodesAreFoundByTheirCurrentPath)
 {
     TB_CatalogNode* walks = Catalog(root.get(), "Walks");
@@ -316,7 +361,11 @@ TEST_F(TemplateCatalogTests, NodesAreFoundByTheirCurrentPath)
     };
     const Case cases[] = {
         {folder / "Walks", walks},
-        {folder / "walks/SPRINT.jpg", run},
+        // A parent folder in another letter case is another folder; the
+        // last component may differ in case.
+        {folder / "walks/SPRINT.jpg", nullptr},
+        {folder / "Walks/SPRINT.jpg", run},
+        {folder / "WALKS2/jump.jpg", nullptr},
         {folder / "Walks/run.jpg", nullptr},
         {folder / "Walks2/jump.jpg", jump},
         {folder / "Walks/jump.jpg", nullptr},

@@ -25,6 +25,8 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -593,12 +595,23 @@ TEST_F(TemplateWindowOperationTests, DeletingACatalogNeverOpened)
     EXPECT_EQ(library.Disk(), library.initial);
     EXPECT_FALSE(library.root->HasPendingChanges());
 
-    // Opened now: its count reads the folder once.
+    // Opened now: its count reads the folder, and reads it again only once
+    // the folder's date moved.
     Library fresh;
     TB_Node* catalog = fresh.Find("Walks");
     EXPECT_EQ(TB_Node_childCount(catalog), 2);
+    const std::string walksFolder = fresh.folder / "Walks";
+    struct stat before {};
+    ASSERT_EQ(::stat(walksFolder.c_str(), &before), 0);
     fresh.folder.WriteFile("Walks/later.jpg", "later");
+    const auto setFolderTime = [&walksFolder](const timespec& time) {
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, walksFolder.c_str(), times, 0), 0);
+    };
+    setFolderTime(before.st_mtim);
     EXPECT_EQ(TB_Node_childCount(catalog), 2);
+    setFolderTime({before.st_mtim.tv_sec + 10, 0});
+    EXPECT_EQ(TB_Node_childCount(catalog), 3);
 }
 
 // A template whose file this tree never wrote deletes the file of its name

@@ -283,6 +283,32 @@ panel() {
   record panel "$(xdotool getwindowname "$PANEL")"
 }
 
+# written <file>: waits until the file is there and not empty (each export
+# writes beside its target and renames, so the name means a whole file).
+written() {
+  for _x in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done
+  trace "never written: $1"
+  return 1
+}
+# exportpanel <format letter>: File > Export…, fifth item from the bottom,
+# and the format pop-up (114 pixels above the panel's bottom edge) opened
+# with the mouse and its entry taken by the keyboard's search.
+exportpanel() {
+  filemenu 5 || fail 94
+  panel "Export" || fail 92
+  set -- "$1" $(geometry "$PANEL")
+  xdotool mousemove --window "$PANEL" $(($4 / 2)) $(($5 - 114)) click 1
+  sleep 0.5
+  xdotool type "$1"
+  xdotool key Return
+  sleep 0.5
+}
+# name <path>: typed into the panel's name field by its mnemonic, and Return.
+name() {
+  focus "$PANEL"
+  xdotool key alt+n ctrl+a; xdotool type "$1"; xdotool key Return
+}
+
 # hline <id> <x> <y>: a pencil line from 80 pixels left of the point to 80
 # right of it, in small steps as a hand moves.
 hline() {

@@ -37,19 +37,20 @@ bool WriteClickWave(const std::string& wave, int frames)
 
 } // namespace
 
-bool WriteClickProject(const std::string& folder, const std::string& wave, int frames, std::string& why)
+namespace {
+
+// A new project at `fps` whose scene holds one drawing for `frames` frames
+// and the sound `wave` from frame 0, saved as `folder`.
+bool WriteHeldDrawingProject(const std::string& folder, const std::string& wave, int frames, int fps,
+                             std::string& why)
 {
-    if (!WriteClickWave(wave, frames)) {
-        why = "the ffmpeg program made no click sound";
-        return false;
-    }
     ProjectOnItsOwn project;
     if (!project.New(why))
         return false;
     CCorvaneDocImp& doc = project.doc;
     int32_t width = 0, height = 0, rate = 0;
     doc.GetProjectSettings(&width, &height, &rate);
-    doc.SetProjectSettings(width, height, kFps);
+    doc.SetProjectSettings(width, height, fps);
     CDopeSheetObj* scene = doc.GetAnimationSet()->GetSceneAt(0);
     AS_DrawingLevelObj* drawings = FirstDrawingLevel(scene);
     if (!drawings) {
@@ -63,10 +64,10 @@ bool WriteClickProject(const std::string& folder, const std::string& wave, int f
     drawing->InsertLayer(new GR_Layer, 0);
     drawing->SetModified();
     drawings->GetDrawingAt(0)->SetDrawing(drawing);
-    AS_SoundLevel* sound = AS_CreateSoundLevel("Clicks", scene->NewLevelId(), kFps);
+    AS_SoundLevel* sound = AS_CreateSoundLevel("Clicks", scene->NewLevelId(), fps);
     scene->AddLevel(sound);
     if (sound->ImportSound(UT_String(wave), 0) <= 0) {
-        why = "the click sound was not imported";
+        why = "the sound was not imported";
         return false;
     }
     const bool saved = doc.Save(UT_String(folder), true);
@@ -74,6 +75,30 @@ bool WriteClickProject(const std::string& folder, const std::string& wave, int f
     if (!saved)
         why = "the project was not saved";
     return saved;
+}
+
+} // namespace
+
+bool WriteClickProject(const std::string& folder, const std::string& wave, int frames, std::string& why)
+{
+    if (!WriteClickWave(wave, frames)) {
+        why = "the ffmpeg program made no click sound";
+        return false;
+    }
+    return WriteHeldDrawingProject(folder, wave, frames, kFps, why);
+}
+
+bool WriteSoundPastPicturesProject(const std::string& folder, const std::string& wave, std::string& why)
+{
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                                "sine=frequency=330:sample_rate=" +
+                                std::to_string(kRate) + ":duration=" + std::to_string(kPastPicturesSeconds) +
+                                " -ac 1 -c:a pcm_s16le '" + wave + "'";
+    if (std::system(command.c_str()) != 0) {
+        why = "the ffmpeg program made no sound";
+        return false;
+    }
+    return WriteHeldDrawingProject(folder, wave, kPastPicturesFrames, kPastPicturesFps, why);
 }
 
 Figures Measure(const std::string& capture, const std::string& trace)

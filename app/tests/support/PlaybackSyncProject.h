@@ -19,6 +19,14 @@ constexpr double kFramePeriod = double(kRate) / kFps;
 // in `wave`; false with the reason in `why` when either could not be made.
 bool WriteClickProject(const std::string& folder, const std::string& wave, int frames, std::string& why);
 
+// A project whose sound plays on past its pictures: kPastPicturesFrames
+// frames of one held drawing at kPastPicturesFps, and a tone of
+// kPastPicturesSeconds from frame 0 in `wave` (made by the ffmpeg program).
+constexpr int kPastPicturesFrames = 4;
+constexpr int kPastPicturesFps = 12;
+constexpr double kPastPicturesSeconds = 3.6;
+bool WriteSoundPastPicturesProject(const std::string& folder, const std::string& wave, std::string& why);
+
 struct Figures {
     int clicks = 0;          // clicks in the capture
     double worstClickMs = 0; // the worst distance of a click from its frame's sample
