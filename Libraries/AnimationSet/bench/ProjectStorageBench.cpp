@@ -1,7 +1,8 @@
 // Saving a project folder of 1,000 drawings against copying the same bytes
 // with `cp -r` and flushing them (the price of the journal, the ".new"
 // files, the flushes and the renames), and opening it against reading every
-// file of the folder (the price of parsing and building the objects).
+// file of the folder (the price of parsing and building the objects). Each
+// ratio is the peer's time over ours, the copy's without its processes' start.
 
 #include "Archive/CPersistentObjBase.h"
 #include "Archive/CPersistentType.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <cstdio>
@@ -115,6 +117,27 @@ double CopyTime(const std::string& from, const std::string& to)
     return Seconds(start);
 }
 
+// What the copy's time holds beyond copying: starting the shell, `cp` and
+// `sync`, measured on an empty folder (without its flush, which would wait
+// for whatever else the machine has written). The least of a few tries, so
+// that a busy moment is not taken off the copy.
+double ProcessStartTime(const std::string& scratch)
+{
+    const std::string empty = scratch + "/Empty", copy = scratch + "/EmptyCopy";
+    std::filesystem::create_directories(empty);
+    const std::string command = "cp -r '" + empty + "' '" + copy + "' && sync --version >/dev/null";
+    double least = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        std::filesystem::remove_all(copy);
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0)
+            std::abort();
+        least = std::min(least, Seconds(start));
+    }
+    std::filesystem::remove_all(copy);
+    return least;
+}
+
 // What reading the folder found: its files, the drawings' among them, and
 // the drawings that were at least as long as their contents.
 struct FolderRead {
@@ -154,16 +177,17 @@ double ReadTime(const std::string& folder, FolderRead& read)
     return Seconds(start);
 }
 
+// The ratio is the peer's time over ours: above 1, ours is faster.
 void Report(benchmark::State& state, const char* ratioName, double total, double reference, int64_t runs)
 {
     state.counters["us_per_drawing"] = total / static_cast<double>(runs) / kDrawings * 1e6;
-    state.counters[ratioName] = total / reference;
+    state.counters[ratioName] = reference / total;
 }
 
 void SaveProjectOf1000Drawings(benchmark::State& state)
 {
     const std::string scratch = NewScratch();
-    double total = 0, copy = 0;
+    double total = 0, copy = 0, starting = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         const std::string folder = scratch + "/Bench.zvpd";
@@ -177,7 +201,9 @@ void SaveProjectOf1000Drawings(benchmark::State& state)
         const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
-        copy += CopyTime(folder, scratch + "/Copy.zvpd");
+        const double processStart = ProcessStartTime(scratch);
+        copy += CopyTime(folder, scratch + "/Copy.zvpd") - processStart;
+        starting += processStart;
         ++runs;
         // The copy holds what the save wrote: every drawing, whole.
         FolderRead saved, copied;
@@ -191,8 +217,11 @@ void SaveProjectOf1000Drawings(benchmark::State& state)
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(scratch + "/Copy.zvpd");
     }
-    if (runs > 0)
-        Report(state, "ratio_to_cp_r", total, copy, runs);
+    if (runs > 0) {
+        // The copy's time without its processes' start.
+        Report(state, "cp_r_over_save", total, copy, runs);
+        state.counters["process_start_ms"] = starting / static_cast<double>(runs) * 1e3;
+    }
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(SaveProjectOf1000Drawings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -232,7 +261,7 @@ void OpenProjectOf1000Drawings(benchmark::State& state)
         state.counters["files_read"] = read.files;
     }
     if (runs > 0)
-        Report(state, "ratio_to_reading", total, reading, runs);
+        Report(state, "reading_over_open", total, reading, runs);
     std::filesystem::remove_all(scratch);
 }
 BENCHMARK(OpenProjectOf1000Drawings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
