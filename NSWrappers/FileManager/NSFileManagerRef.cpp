@@ -301,9 +301,9 @@ bool NSFileManagerRef_copyPath(NSFileManagerRef, std::string_view source, std::s
 
 bool NSFileManagerRef_movePath(NSFileManagerRef, std::string_view source, std::string_view destination)
 {
-    struct stat st;
+    // A missing source fails the rename itself.
     const std::string from = Str(source), to = Str(destination);
-    if (!Lstat(from, st) || to.empty())
+    if (from.empty() || to.empty())
         return false;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;

@@ -69,12 +69,15 @@ bool DB_ChangedFolders::CreateFolder(const std::string& path)
 
 bool DB_ChangedFolders::WriteFile(const std::string& path, std::string_view bytes)
 {
-    // Rewriting a file in place changes no folder entry.
-    if (!m_ops.Exists(path))
+    // Rewriting a file in place changes no folder entry. A journal's new
+    // file is taken as new without asking the disk: at worst its folder is
+    // flushed once more.
+    DB_SaveLog* log = DB_GetCurrentSaveLog();
+    if ((log && log->RecordsNewFile(path)) || !m_ops.Exists(path))
         Changed(path);
     if (!m_ops.WriteFile(path, bytes))
         return false;
-    if (DB_SaveLog* log = DB_GetCurrentSaveLog())
+    if (log)
         log->NoteWritten(path, bytes);
     return true;
 }

@@ -156,9 +156,15 @@ public:
             return names;
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            // The kind the folder's entry gives, where the file system keeps
+            // it; asked of the file itself otherwise.
             struct stat st;
-            if (name != "." && name != ".." && ::lstat((folder + "/" + name).c_str(), &st) == 0 &&
-                S_ISREG(st.st_mode))
+            const bool plain = entry->d_type == DT_UNKNOWN
+                                   ? ::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                                   : entry->d_type == DT_REG;
+            if (plain)
                 names.push_back(name);
         }
         ::closedir(dir);

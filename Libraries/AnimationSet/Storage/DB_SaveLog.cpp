@@ -160,16 +160,24 @@ void DB_SaveLog::AddRemoveFile(const UT_String& path) { m_entries.push_back({kRe
 
 void DB_SaveLog::AddRemoveFolder(const UT_String& path) { m_entries.push_back({kRemoveFolder, UT_String(), path}); }
 
-void DB_SaveLog::NoteWritten(const std::string& path, std::string_view bytes)
+DB_SaveLog::Entry* DB_SaveLog::FindNewFile(const std::string& path)
 {
     // A file is written right after its entry is made: look from the end.
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
-        if (entry->operation == kNewFile && entry->first.str() == path) {
-            entry->hasDigest = true;
-            entry->size = bytes.size();
-            entry->digest = SaveLogDigest(bytes);
-            return;
-        }
+        if (entry->operation == kNewFile && entry->first.str() == path)
+            return &*entry;
+    }
+    return nullptr;
+}
+
+bool DB_SaveLog::RecordsNewFile(const std::string& path) { return FindNewFile(path) != nullptr; }
+
+void DB_SaveLog::NoteWritten(const std::string& path, std::string_view bytes)
+{
+    if (Entry* entry = FindNewFile(path)) {
+        entry->hasDigest = true;
+        entry->size = bytes.size();
+        entry->digest = SaveLogDigest(bytes);
     }
 }
 
@@ -283,14 +291,21 @@ bool DB_SaveLog::IsConfinedTo(const UT_String& folder) const
     return true;
 }
 
-int DB_SaveLog::CanCommit() const
+int DB_SaveLog::CanCommit() const { return CheckRemovals(nullptr); }
+
+int DB_SaveLog::CheckRemovals(std::vector<bool>* oldFiles) const
 {
     DB_FileOps& ops = DB_GetFileOps();
-    for (const Entry& entry : m_entries) {
+    if (oldFiles)
+        oldFiles->assign(m_entries.size(), false);
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& entry = m_entries[index];
         const bool removesOld =
             (entry.operation == kNewFile || entry.operation == kRemoveFile) && ops.Exists(entry.second.str());
         if ((removesOld || entry.operation == kRemoveFolder) && !DB_CanRemoveFile(entry.second))
             return 0;
+        if (oldFiles)
+            (*oldFiles)[index] = removesOld;
     }
     return 1;
 }
@@ -299,7 +314,10 @@ int DB_SaveLog::Commit(bool* changed) const
 {
     if (changed)
         *changed = false;
-    if (!CanCommit())
+    // Which old files the check found: a file that was not there then has
+    // nothing to remove, and is not asked for again.
+    std::vector<bool> oldFiles;
+    if (!CheckRemovals(&oldFiles))
         return 0;
     DB_FileOps& ops = DB_GetFileOps();
     // A recorded removal never takes a file this save puts in place (an old
@@ -339,11 +357,11 @@ int DB_SaveLog::Commit(bool* changed) const
         case kNewFile:
             // Once its new file is renamed in, the final path holds the new
             // bytes: a commit resumed after an interruption must keep them.
-            attempted = ops.Exists(entry.first.str()) && ops.Exists(entry.second.str());
+            attempted = oldFiles[index] && ops.Exists(entry.second.str()) && ops.Exists(entry.first.str());
             ok = !attempted || DB_DeleteFile(entry.second);
             break;
         case kRemoveFile:
-            attempted = ops.Exists(entry.second.str());
+            attempted = oldFiles[index] && ops.Exists(entry.second.str());
             ok = !attempted || DB_DeleteFile(entry.second);
             break;
         case kRemoveFolder:
@@ -370,11 +388,10 @@ int DB_SaveLog::Commit(bool* changed) const
 
 int DB_SaveLog::RenameNewFiles() const
 {
-    DB_FileOps& ops = DB_GetFileOps();
     int result = 1;
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
-        if ((entry->operation == kNewFile || entry->operation == kRename) && ops.Exists(entry->first.str()) &&
-            !DB_MoveFile(entry->first, entry->second))
+        // A source that is gone counts as moved (DB_MoveFile).
+        if ((entry->operation == kNewFile || entry->operation == kRename) && !DB_MoveFile(entry->first, entry->second))
             result = 0;
     }
     return result;
@@ -396,7 +413,8 @@ bool DB_SaveLog::SyncNewFiles(UT_String* failing) const
     DB_FileOps& ops = DB_GetFileOps();
     std::vector<std::string> written;
     for (const Entry& entry : m_entries) {
-        if (entry.operation == kNewFile && ops.Exists(entry.first.str()))
+        // A file whose bytes were noted was written by this save and is there.
+        if (entry.operation == kNewFile && (entry.hasDigest || ops.Exists(entry.first.str())))
             written.push_back(entry.first.str());
     }
     if (written.empty())
@@ -445,8 +463,10 @@ int DB_DeleteFile(const UT_String& path)
 
 int DB_MoveFile(const UT_String& from, const UT_String& to)
 {
+    // Tried first: a move of a missing file changes nothing, and a save moves
+    // every one of its files.
     DB_FileOps& ops = DB_GetFileOps();
-    if (!ops.Exists(from.str()) || ops.Move(from.str(), to.str()))
+    if (ops.Move(from.str(), to.str()) || !ops.Exists(from.str()))
         return 1;
     Report("DB_UNABLE_TO_RENAME_FILE", from, to);
     return 0;

@@ -39,6 +39,8 @@ public:
     // Records the bytes written to a new file's ".new" path; other paths
     // are ignored.
     void NoteWritten(const std::string& path, std::string_view bytes);
+    // Whether `path` is the ".new" path of a recorded new file.
+    bool RecordsNewFile(const std::string& path);
 
     // Stores the journal at `path` so that it is either wholly there or not
     // at all: written beside it, flushed, renamed over it, and its folder
@@ -90,6 +92,11 @@ public:
     bool SyncNewFiles(UT_String* failing) const;
 
 private:
+    Entry* FindNewFile(const std::string& path);
+    // CanCommit; `oldFiles` (when given) tells, per entry, whether it has an
+    // old file to remove.
+    int CheckRemovals(std::vector<bool>* oldFiles) const;
+
     std::vector<Entry> m_entries;
 };
 
