@@ -80,7 +80,7 @@ void BM_ExportLinearity(benchmark::State& state)
     }
     state.counters["ms_per_frame_100"] = shortMs / double(state.iterations()) / 100;
     state.counters["ms_per_frame_1000"] = longMs / double(state.iterations()) / 1000;
-    state.counters["ratio"] = (longMs / 1000) / (shortMs / 100);
+    state.counters["ratio_1000_to_100"] = (longMs / 1000) / (shortMs / 100);
     // What a frame beyond the first hundred costs: the shapes are made by
     // then, and a frame is its control tags.
     state.counters["ms_per_added_frame"] = (longMs - shortMs) / double(state.iterations()) / 900;

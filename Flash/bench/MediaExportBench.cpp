@@ -140,7 +140,7 @@ void BM_MediaExportLinearity(benchmark::State& state)
     }
     state.counters["ms_per_frame_100"] = shortMs / double(state.iterations()) / 100;
     state.counters["ms_per_frame_1000"] = longMs / double(state.iterations()) / 1000;
-    state.counters["ratio"] = (longMs / 1000) / (shortMs / 100);
+    state.counters["ratio_1000_to_100"] = (longMs / 1000) / (shortMs / 100);
 }
 BENCHMARK(BM_MediaExportLinearity)->Unit(benchmark::kMillisecond)->Iterations(2);
 

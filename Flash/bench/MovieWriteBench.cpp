@@ -128,6 +128,8 @@ void MovieWriting(benchmark::State& state)
     state.counters["ratio_1000_to_100"] = perFrame1000 / perFrame100;
     state.counters["movie_MBps"] = bytes / (seconds[0] + seconds[1]) / 1e6;
     state.counters["plain_MBps"] = bytes / plainSeconds / 1e6;
+    // The plain write's time over the writer's: above 1, the writer is faster.
+    state.counters["plain_over_movie"] = plainSeconds / (seconds[0] + seconds[1]);
     std::remove(path.c_str());
     std::remove(plainPath.c_str());
 }

@@ -4,7 +4,7 @@
 // crossing the same 50 strokes in a layer of 100. The layer's regions are
 // built before the edit, as they are in a drawing on screen. Prints the
 // EndEdit times, the ratio of the two layer sizes (the edit's cost must
-// follow the edit, not the layer: at most 3) and the ratio to CGAL after
+// follow the edit, not the layer: at most 3) and CGAL's time over ours after
 // the benchmark table.
 
 #include "Access/DT_CurrentDrawingAccess.h"
@@ -178,8 +178,8 @@ int main(int argc, char** argv)
     std::printf("\nEndEdit of a 200-point stroke crossing 50 strokes: %.3f ms in 100 strokes (%zu after it), %.3f ms in "
                 "10,000 strokes (%zu after it); 10,000 / 100 = %.2f (at most 3)\n",
                 small, g_MergeBenchPieces[100], merge, g_MergeBenchPieces[10000], small > 0 ? merge / small : 0.0);
-    std::printf("Arrangement_2 insertion %.3f ms (%zu edges); EndEdit / Arrangement_2 = %.4f\n", arrangement,
-                g_MergeBenchEdges, arrangement > 0 ? merge / arrangement : 0.0);
+    std::printf("Arrangement_2 insertion %.3f ms (%zu edges); Arrangement_2 / EndEdit = %.2f (above 1: we are faster)\n",
+                arrangement, g_MergeBenchEdges, merge > 0 ? arrangement / merge : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 // 10,000 strokes (6,000 lines and 1,000 painted squares) it must look only
 // at what lies round the pointer. 1,000 picks at pseudo-random points of the
 // view, and rectangle selections over it; after the table it prints the time
-// per pick and per rectangle, and the ratio to Cairo's own hit test
+// per pick and per rectangle, and Cairo's own hit test's time over ours
 // (cairo_in_stroke for the lines, cairo_in_fill for the painted regions) on
 // the same candidates: the strokes the drawing's stroke grid gives round the
 // pointer and the regions each layer's contour index gives, as the pick asks
@@ -322,9 +322,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     if (g_SelectPickBenchPickUs > 0.0 && g_SelectPickBenchCairoUs > 0.0) {
         std::printf("\nSelect-tool pick: %.3f us per pick (%d of %d found); Cairo on the same candidates: %.3f us "
-                    "(%d found); pick / Cairo = %.3f\n",
+                    "(%d found); Cairo / pick = %.3f (above 1: we are faster)\n",
                     g_SelectPickBenchPickUs, g_SelectPickBenchFound, kSelectPickBenchPicks, g_SelectPickBenchCairoUs,
-                    g_SelectPickBenchCairoFound, g_SelectPickBenchPickUs / g_SelectPickBenchCairoUs);
+                    g_SelectPickBenchCairoFound, g_SelectPickBenchCairoUs / g_SelectPickBenchPickUs);
     }
     if (g_SelectPickBenchRectUs > 0.0)
         std::printf("Rectangle selection (120 x 120 pixels): %.1f us each\n", g_SelectPickBenchRectUs);

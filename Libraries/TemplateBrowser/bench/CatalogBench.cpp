@@ -3,7 +3,8 @@
 // header with plain file calls, and the commit of 200 new templates against
 // writing the same bytes (each flushed to disk, as the commit does) with
 // plain file calls. Both sides must find or write the same things before a
-// ratio is printed.
+// ratio is printed: the plain calls' time over the library's (above 1, the
+// library is faster).
 
 #include "DragDrop_RegisterPersistentTypes.h"
 #include "Descriptors/DD_DragObject.h"
@@ -154,7 +155,7 @@ void BM_TemplateCatalogScan(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["library_ms"] = libraryMs / n;
     state.counters["plain_ms"] = plainMs / n;
-    state.counters["library_to_plain"] = libraryMs / plainMs;
+    state.counters["plain_over_library"] = plainMs / libraryMs;
 }
 BENCHMARK(BM_TemplateCatalogScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -227,7 +228,7 @@ void BM_TemplateCatalogCommit(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["library_ms"] = libraryMs / n;
     state.counters["plain_ms"] = plainMs / n;
-    state.counters["library_to_plain"] = libraryMs / plainMs;
+    state.counters["plain_over_library"] = plainMs / libraryMs;
 }
 BENCHMARK(BM_TemplateCatalogCommit)->Unit(benchmark::kMillisecond)->Iterations(3);
 

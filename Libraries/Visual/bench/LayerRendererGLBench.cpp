@@ -6,7 +6,8 @@
 // frames are those of a settled view, which draw the recorded lists through
 // their pictures. Each reports milliseconds per frame and the
 // ratio to the 41.7 ms budget of a frame at 24 frames per second; the Cairo
-// runs also report their ratio to the OpenGL run of the same frames.
+// runs also report their time over the OpenGL run's on the same frames
+// (above 1, OpenGL is faster).
 
 #include "Cache/VS_CanvasObjManager.h"
 #include "Color/CM_Color.h"
@@ -182,7 +183,7 @@ void BenchFrames(benchmark::State& state, bool big, bool cached, BenchBackEnd ba
     if (gl) {
         BenchOpenGLTimes()[run] = perFrame;
     } else if (const auto it = BenchOpenGLTimes().find(run); it != BenchOpenGLTimes().end()) {
-        state.counters["cairo_to_opengl"] = perFrame / it->second;
+        state.counters["cairo_over_opengl"] = perFrame / it->second;
         std::printf(", %.2f x OpenGL", perFrame / it->second);
     }
     std::printf("\n");
