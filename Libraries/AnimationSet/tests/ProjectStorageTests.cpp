@@ -435,6 +435,32 @@ TEST_F(ProjectStorage, DiskFlushOfManyFilesSucceedsForWrittenFilesAndNamesAMissi
     EXPECT_EQ(failing, missing);
 }
 
+// The clean-up after a save removes only what this lists: a link or a
+// folder of the user's must never be taken for a plain file.
+TEST_F(ProjectStorage, DiskListsPlainFilesOnlyNotLinksOrFolders)
+{
+    DB_FileOps& disk = DB_DiskFileOps();
+    ASSERT_TRUE(disk.WriteFile(scratch / "plain.zvd.new", "bytes"));
+    fs::create_directory(scratch / "folder.zvd.new");
+    fs::create_symlink(scratch / "plain.zvd.new", scratch / "link.zvd.new");
+    fs::create_symlink(scratch / "nowhere", scratch / "dangling.zvd.new");
+    ASSERT_EQ(::mkfifo((scratch / "pipe.zvd.new").c_str(), 0600), 0);
+    const std::vector<std::string> names = disk.ListPlainFiles(scratch.Path());
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), std::set<std::string>{"plain.zvd.new"});
+}
+
+// A move whose source is missing changes nothing, and a link moves as itself.
+TEST_F(ProjectStorage, DiskMoveOfAMissingSourceFailsAndALinkMovesAsItself)
+{
+    DB_FileOps& disk = DB_DiskFileOps();
+    EXPECT_FALSE(disk.Move(scratch / "missing.new", scratch / "missing"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch / "missing")));
+    fs::create_symlink(scratch / "nowhere", scratch / "dangling.new");
+    EXPECT_TRUE(disk.Move(scratch / "dangling.new", scratch / "dangling"));
+    EXPECT_TRUE(fs::is_symlink(scratch / "dangling"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch / "dangling.new")));
+}
+
 TEST_F(ProjectStorage, OpenOfAnEmptyPathFails)
 {
     FxProject project;
