@@ -65,6 +65,8 @@ if [ "$RUN" = 4 ]; then
   refusal 1
   record projects "$(find "$OUT" -name '*.zvpd' | wc -l)"
   xdotool key Escape
+  gone "New Project" || fail 92
+  focus "$W"
   quit
   exit 0
 fi
