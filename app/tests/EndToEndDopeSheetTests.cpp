@@ -195,12 +195,14 @@ TEST(EndToEndDopeSheet, TemplatesDraggedWithTheMouseGoWhereTheyAreDropped)
     EXPECT_EQ(Words(timeline["Drawing"], 11, 2), "s1 s2") << timeline["Drawing"];
     EXPECT_EQ(Words(timeline["Drawing 2"], 0, 11), ". . . . . . . . . . .");
 
-    // 2. On the sheet at frame 5 of Drawing 2: both elements from there,
-    // one in the column dropped on and one beside it; the cells the
+    // 2. On the sheet at frame 5 of Drawing 2: both elements from there.
+    // The sheet's drags list the last column first, and its drops read them
+    // so: the template's first element (Walk) goes to the column beside the
+    // one dropped on, its second (Shadow) to that column. The cells the
     // timeline got are still there below.
     std::map<std::string, std::string> sheet = SavedProjectSheet(home / "sheet.zvpd");
     const std::string dropped = Words(sheet["Drawing 2"], 4, 2) + " | " + Words(sheet["Drawing"], 4, 2);
-    EXPECT_TRUE(dropped == "s1 s2 | w1 w2" || dropped == "w1 w2 | s1 s2") << sheet["Drawing 2"] << " / " << sheet["Drawing"];
+    EXPECT_EQ(dropped, "s1 s2 | w1 w2") << sheet["Drawing 2"] << " / " << sheet["Drawing"];
     EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "w"), 8u);
     EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "s"), 4u);
 
