@@ -20,11 +20,11 @@ CAMERA="Camera View - Drag.zvpd"
 DRAWING="Drawing - Drag.zvpd"
 SHEET="Exposure Sheet - Scene-1"
 # The sheet's cell <column> <row> (columns 100 wide after the row numbers,
-# rows 22 high); the timeline's rows of 18 points under the ruler, its
+# rows 22 high); the timeline's rows of 18 points under its menu bar and ruler, its
 # frames 13 points wide from x 272.
 cellx() { echo $((100 + 100 * $1)); }
 celly() { echo $((75 + 22 * $1)); }
-rowy() { echo $((54 + 18 * $1)); }
+rowy() { echo $((73 + 18 * $1)); }
 framex() { echo $((272 + 13 * $1 + 6)); }
 
 # mode: which mode the program shows, by its canvas windows.
