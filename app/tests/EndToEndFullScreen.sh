@@ -66,8 +66,8 @@ if [ "$RUN" = 4 ]; then
   record projects "$(find "$OUT" -name '*.zvpd' | wc -l)"
   xdotool key Escape
   gone "New Project" || fail 92
-  focus "$W"
-  quit
+  # The session ends here; quitting is the other runs' business.
+  kill "$P"
   exit 0
 fi
 start
