@@ -1,0 +1,104 @@
+#pragma once
+
+// Stroke sets for the merge whose crossings are packed close or spread out:
+// star polygons, lines through nearly one point, nearly parallel lines and
+// grids. Shared by the merge's tests and its benchmark.
+
+#include "Geometry/GR_Point2d.h"
+#include "Vector/GR_StrokeData.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+inline GR_StrokeData DT_MergeShapesPolyline(const std::vector<GR_Point2d>& points)
+{
+    GR_StrokeData data;
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        data.path.AddLine(points[i], points[i + 1]);
+    data.lineStyle = GR_LineStyle(3, 5, 1.0);
+    return data;
+}
+
+// One closed polygon of n points on a circle, point k at angle
+// k * step * 2 pi / n with step n / 2: every edge runs nearly through the
+// centre, so the edges cross each other close to it.
+inline std::vector<GR_StrokeData> DT_MergeShapesStar(int n, double radius)
+{
+    const int step = n / 2;
+    std::vector<GR_Point2d> points;
+    for (int k = 0; k <= n; ++k) {
+        const double angle = double(k % n) * step * 2.0 * M_PI / n;
+        points.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return {DT_MergeShapesPolyline(points)};
+}
+
+// `count` lines of `length` through the origin at random angles, each moved
+// by up to `jitter` each way.
+inline std::vector<GR_StrokeData> DT_MergeShapesThroughOnePoint(int count, double length, double jitter, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> angle(0.0, M_PI);
+    std::uniform_real_distribution<double> shift(-jitter, jitter);
+    std::vector<GR_StrokeData> lines;
+    for (int i = 0; i < count; ++i) {
+        const double a = angle(random);
+        const GR_Point2d c(shift(random), shift(random));
+        const GR_Point2d d(std::cos(a) * length * 0.5, std::sin(a) * length * 0.5);
+        lines.push_back(DT_MergeShapesPolyline({c - d, c + d}));
+    }
+    return lines;
+}
+
+// `count` lines of `length` running nearly the same way, `spacing` apart,
+// each tilted by a random fraction of `tilt` across its length, so that
+// neighbours cross at tiny angles.
+inline std::vector<GR_StrokeData> DT_MergeShapesNearlyParallel(int count, double length, double spacing, double tilt,
+                                                               uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> lift(-tilt, tilt);
+    std::vector<GR_StrokeData> lines;
+    for (int i = 0; i < count; ++i) {
+        const double y = (i - count / 2) * spacing;
+        const double t = lift(random);
+        lines.push_back(DT_MergeShapesPolyline({GR_Point2d(-length * 0.5, y - t), GR_Point2d(length * 0.5, y + t)}));
+    }
+    return lines;
+}
+
+// `count` lines of `length` at random angles through random points of a
+// square of side `spread`: their crossings lie far apart.
+inline std::vector<GR_StrokeData> DT_MergeShapesSpreadLines(int count, double length, double spread, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> angle(0.0, M_PI);
+    std::uniform_real_distribution<double> place(-spread * 0.5, spread * 0.5);
+    std::vector<GR_StrokeData> lines;
+    for (int i = 0; i < count; ++i) {
+        const double a = angle(random);
+        const GR_Point2d c(place(random), place(random));
+        const GR_Point2d d(std::cos(a) * length * 0.5, std::sin(a) * length * 0.5);
+        lines.push_back(DT_MergeShapesPolyline({c - d, c + d}));
+    }
+    return lines;
+}
+
+// `columns` vertical and `rows` horizontal lines `step` apart: every
+// vertical line crosses every horizontal one.
+inline std::vector<GR_StrokeData> DT_MergeShapesGrid(int columns, int rows, double step)
+{
+    std::vector<GR_StrokeData> lines;
+    const double width = (columns + 1) * step;
+    const double height = (rows + 1) * step;
+    for (int i = 0; i < columns; ++i) {
+        const double x = (i + 1) * step - width * 0.5;
+        lines.push_back(DT_MergeShapesPolyline({GR_Point2d(x, -height * 0.5), GR_Point2d(x, height * 0.5)}));
+    }
+    for (int j = 0; j < rows; ++j) {
+        const double y = (j + 1) * step - height * 0.5;
+        lines.push_back(DT_MergeShapesPolyline({GR_Point2d(-width * 0.5, y), GR_Point2d(width * 0.5, y)}));
+    }
+    return lines;
+}
