@@ -169,6 +169,9 @@ public:
     // then told the user).
     int GetLastMergePassCount() const { return m_lastMergePasses; }
     bool LastMergeWasStopped() const { return m_lastMergeStopped; }
+    // The crossings the last EndEdit's merge cut at, over all its passes: a
+    // place where two strokes cross counts once.
+    int64_t GetLastMergeCrossingCount() const { return m_lastMergeCrossings; }
     // The bound is kMaxMergePasses; tests lower it to reach the stop with a
     // drawing small enough to read.
     void SetMergePassLimit(int passes) { m_mergePassLimit = passes; }
@@ -248,6 +251,7 @@ private:
     StrokeStateMap m_strokeStates;
     LayerSet m_touchedLayers;
     int m_lastMergePasses = 0;
+    int64_t m_lastMergeCrossings = 0;
     bool m_lastMergeStopped = false;
     int m_mergePassLimit = kMaxMergePasses;
     // Work maps of the contour rebuilding; the fill counts also hold the

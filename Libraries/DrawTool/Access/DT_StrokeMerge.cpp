@@ -207,10 +207,12 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             }
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
+                bool cut = false;
                 if (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p))
-                    cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)});
+                    cut = cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)}).second;
                 if (!DT_StrokeMergeIsEndHit(fPath, hit.second.t, p))
-                    cuts.insert(CutRecord{p.x, p.y, members, hit.second.t, DT_StrokeMergeBreakFlag(s)});
+                    cut = cuts.insert(CutRecord{p.x, p.y, members, hit.second.t, DT_StrokeMergeBreakFlag(s)}).second || cut;
+                m_lastMergeCrossings += cut ? 1 : 0;
             }
         }
     }
@@ -263,6 +265,7 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
 void DT_CurrentDrawingAccess::RunMergePasses()
 {
     m_lastMergePasses = 0;
+    m_lastMergeCrossings = 0;
     m_lastMergeStopped = false;
     if (!m_spatialIndex)
         UpdateSpatialIndex();

@@ -1,0 +1,141 @@
+// The merge of one edit whose crossings are packed close, beside stroke sets
+// of the same counts whose crossings lie far apart: star polygons of 51, 101,
+// 301 and 1,001 points (every edge runs nearly through the centre) against
+// grids with about as many crossings; 50, 100 and 1,000 lines through nearly
+// one point (0.3 units of jitter) against as many lines spread over a square;
+// 100 nearly parallel lines against the same lines further apart. Each
+// stroke set is added to an empty layer in one edit; the edit is timed from
+// the first AddStroke to the end of EndEdit. Prints per case the crossings
+// the merge cut at, the strokes left, the passes, and the growth of time
+// against the growth of crossings from the 101-point star to the 1,001-point
+// one (the time may grow at most 3 times as much as the crossings).
+
+#include "Access/DT_CurrentDrawingAccess.h"
+
+#include "Vector/GR_Layer.h"
+#include "Vector/GR_StrokeData.h"
+#include "Vector/GR_VectorDrawingObj.h"
+
+#include "../tests/support/MergeShapes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kDenseMergeBenchRadius = 200.0;
+constexpr double kDenseMergeBenchLength = 400.0;
+constexpr double kDenseMergeBenchJitter = 0.3;
+
+struct DenseMergeBenchResult {
+    int64_t crossings = 0;
+    size_t strokes = 0;
+    int passes = 0;
+    bool stopped = false;
+};
+
+std::map<std::string, DenseMergeBenchResult> g_DenseMergeBenchResults;
+
+void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const std::vector<GR_StrokeData>& strokes)
+{
+    DenseMergeBenchResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GR_VectorDrawingObj drawing;
+        DT_CurrentDrawingAccess access;
+        access.SetDrawing(&drawing);
+        access.BeginEdit(1);
+        GR_Layer* layer = access.InsertLayer(nullptr);
+        state.ResumeTiming();
+        for (const GR_StrokeData& data : strokes)
+            access.AddStroke(data, layer);
+        access.EndEdit();
+        state.PauseTiming();
+        result.crossings = access.GetLastMergeCrossingCount();
+        result.strokes = drawing.GetLayerCount() > 0 ? drawing.GetLayer(0)->GetStrokeCount() : 0;
+        result.passes = access.GetLastMergePassCount();
+        result.stopped = access.LastMergeWasStopped();
+        state.ResumeTiming();
+    }
+    state.counters["crossings"] = double(result.crossings);
+    state.counters["strokes"] = double(result.strokes);
+    g_DenseMergeBenchResults[name] = result;
+}
+
+// A grid of about as many crossings as the star of n points has.
+std::vector<GR_StrokeData> DenseMergeBenchGridLike(int n)
+{
+    const int side = int(std::lround(std::sqrt(double(n) * (n - 3) / 2.0)));
+    return DT_MergeShapesGrid(side, side, 2.0 * kDenseMergeBenchRadius / side);
+}
+
+void DenseMergeBenchRegister(const std::string& name, std::function<std::vector<GR_StrokeData>()> make)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, make](benchmark::State& state) { DenseMergeBenchRun(state, name, make()); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+class DenseMergeBenchReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int n : {51, 101, 301, 1001}) {
+        DenseMergeBenchRegister("DenseStar/" + std::to_string(n),
+                                [n] { return DT_MergeShapesStar(n, kDenseMergeBenchRadius); });
+        DenseMergeBenchRegister("SpreadGrid/" + std::to_string(n), [n] { return DenseMergeBenchGridLike(n); });
+    }
+    for (int n : {50, 100, 1000}) {
+        DenseMergeBenchRegister("ThroughOnePoint/" + std::to_string(n), [n] {
+            return DT_MergeShapesThroughOnePoint(n, kDenseMergeBenchLength, kDenseMergeBenchJitter, 17);
+        });
+        DenseMergeBenchRegister("SpreadLines/" + std::to_string(n), [n] {
+            return DT_MergeShapesSpreadLines(n, kDenseMergeBenchLength, 4.0 * kDenseMergeBenchLength, 17);
+        });
+    }
+    DenseMergeBenchRegister("NearlyParallel/100",
+                            [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 0.05, 1.0, 23); });
+    DenseMergeBenchRegister("ParallelApart/100",
+                            [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 5.0, 1.0, 23); });
+    DenseMergeBenchReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-22s %10s %10s %8s %7s %s\n", "case", "ms", "crossings", "strokes", "passes", "");
+    for (const auto& [name, result] : g_DenseMergeBenchResults) {
+        std::printf("%-22s %10.3f %10lld %8zu %7d %s\n", name.c_str(), reporter.seconds[name],
+                    static_cast<long long>(result.crossings), result.strokes, result.passes,
+                    result.stopped ? "stopped at the pass bound" : "");
+    }
+    const auto small = g_DenseMergeBenchResults.find("DenseStar/101");
+    const auto large = g_DenseMergeBenchResults.find("DenseStar/1001");
+    if (small != g_DenseMergeBenchResults.end() && large != g_DenseMergeBenchResults.end() &&
+        small->second.crossings > 0 && reporter.seconds["DenseStar/101"] > 0) {
+        const double time = reporter.seconds["DenseStar/1001"] / reporter.seconds["DenseStar/101"];
+        const double crossings = double(large->second.crossings) / double(small->second.crossings);
+        std::printf("\nDense star 101 -> 1,001 points: time x %.1f, crossings x %.1f; time growth / crossing growth "
+                    "= %.2f (at most 3)\n",
+                    time, crossings, time / crossings);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
