@@ -265,7 +265,8 @@ private:
     // By address: a stroke deleted outside the access (an undo replacing its
     // layer) may still be named here and must not be read.
     std::set<GR_VectorStroke*> m_dirtyStrokes;
-    std::vector<std::pair<GR_Layer*, GR_Box2d>> m_vacatedBoxes;
+    // By layer; the layers are only compared, never read.
+    std::map<GR_Layer*, std::vector<GR_Box2d>> m_vacatedBoxes;
     // The top-level components of the layer being rebuilt whose regions are
     // settled again; the others were settled by earlier edits. Null: all.
     const std::vector<GR_Component*>* m_settleRoots = nullptr;

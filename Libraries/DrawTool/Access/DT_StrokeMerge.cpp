@@ -3,6 +3,7 @@
 // replaced by its pieces, until no stroke is pending. Strokes of identical
 // geometry form one class and are cut together.
 #include "Access/DT_CurrentDrawingAccess.h"
+#include "Access/DT_MergeCandidateIndex.h"
 
 #include "Geometry/GR_Bezier2d.h"
 #include "Vector/GR_GeometricHashTable.h"
@@ -10,6 +11,7 @@
 #include "Vector/GR_VectorDrawingObj.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,11 +59,26 @@ bool DT_StrokeMergeSerialSequenceLess(const std::vector<GR_VectorStroke*>& a, co
 }
 
 // One piece of `path` between two positions, its ends put on the cut points.
+// Only the segments the piece lies on are copied: a stroke cut at thousands
+// of places must not copy its whole path for every piece. The positions are
+// moved by a whole number of segments, which leaves their fractions exact.
 GR_BezierPath2d DT_StrokeMergePiece(const GR_BezierPath2d& path, double from, double to, const GR_Point2d* first,
                                     const GR_Point2d* last)
 {
-    GR_BezierPath2d piece = path;
-    piece.GetSubPath(from, to);
+    const double lo = std::min(from, to);
+    const double hi = std::max(from, to);
+    const int segments = path.SegmentCount();
+    const int k0 = std::clamp(int(std::floor(lo)), 0, std::max(segments - 1, 0));
+    const int k1 = std::clamp(int(std::ceil(hi)), k0 + 1, std::max(segments, k0 + 1));
+    GR_BezierPath2d piece;
+    if (segments > 0) {
+        const int base = path.anchors[k0];
+        piece.points.assign(path.points.begin() + base, path.points.begin() + path.anchors[k1] + 1);
+        piece.anchors.reserve(size_t(k1 - k0 + 1));
+        for (int a = k0; a <= k1; ++a)
+            piece.anchors.push_back(uint16_t(path.anchors[a] - base));
+    }
+    piece.GetSubPath(from - k0, to - k0);
     if (piece.points.empty())
         return piece;
     if (first)
@@ -144,6 +161,24 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
 
 void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
 {
+    // The strokes of the pass do not move until the pass ends: the strokes
+    // near any of them are read from the grid once and indexed by their
+    // boxes. A stroke whose box does not reach S's cannot cross it, so
+    // leaving it out changes no record.
+    std::vector<const GR_BezierPath2d*> pending;
+    pending.reserve(states.size());
+    for (const auto& [stroke, state] : states) {
+        if (stroke->homeLayer && stroke->homeLayer->HasStroke(stroke))
+            pending.push_back(&stroke->GetPath());
+    }
+    std::vector<GR_VectorStroke*> universe;
+    m_spatialIndex->CollectNearPaths(pending, universe);
+    DT_MergeCandidateIndex index;
+    index.Build(universe);
+    universe.clear();
+    pending.clear();
+
+    std::vector<GR_VectorStroke*> candidates;
     while (!states.empty()) {
         GR_VectorStroke* s = states.begin()->first;
         if (!s->homeLayer || !s->homeLayer->HasStroke(s)) {
@@ -151,10 +186,10 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             states.erase(states.begin());
             continue;
         }
-        GR_GeometricHashTable::StrokeSet near;
-        m_spatialIndex->CollectNearPath(s->GetPath(), near);
-        near.insert(s);
-        std::vector<GR_VectorStroke*> candidates(near.begin(), near.end());
+        candidates.clear();
+        index.Collect(s->GetPointBounds(), candidates);
+        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end())
+            candidates.push_back(s);
         std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
 
         std::vector<GR_VectorStroke*> group;
@@ -240,7 +275,8 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
         while (end != cuts.end() && end->strokes == run->strokes)
             ++end;
         const std::vector<GR_VectorStroke*>& strokes = run->strokes;
-        const GR_BezierPath2d path = strokes.front()->GetPath();
+        // The cut strokes stay until the next pass deletes them.
+        const GR_BezierPath2d& path = strokes.front()->GetPath();
         const double n = double(path.SegmentCount());
         for (GR_VectorStroke* t : strokes)
             states[t] = kRemoved;
