@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -161,33 +162,51 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
 
 void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
 {
-    // The strokes of the pass do not move until the pass ends: the strokes
-    // near any of them are read from the grid once and indexed by their
-    // boxes. A stroke whose box does not reach S's cannot cross it, so
+    // The strokes do not move until the pass ends. The strokes near any
+    // pending one are read from the grid once, and each is handed to the
+    // pending strokes whose boxes its own box reaches: a later pass with a
+    // few new pieces in a crowded cell pays for reading the cell, not for
+    // indexing it. A stroke whose box does not reach S's cannot cross it, so
     // leaving it out changes no record.
-    std::vector<const GR_BezierPath2d*> pending;
-    pending.reserve(states.size());
+    std::vector<GR_VectorStroke*> placed;
+    std::vector<const GR_BezierPath2d*> paths;
+    placed.reserve(states.size());
+    paths.reserve(states.size());
     for (const auto& [stroke, state] : states) {
-        if (stroke->homeLayer && stroke->homeLayer->HasStroke(stroke))
-            pending.push_back(&stroke->GetPath());
+        if (stroke->homeLayer && stroke->homeLayer->HasStroke(stroke)) {
+            placed.push_back(stroke);
+            paths.push_back(&stroke->GetPath());
+        }
     }
     std::vector<GR_VectorStroke*> universe;
-    m_spatialIndex->CollectNearPaths(pending, universe);
+    m_spatialIndex->CollectNearPaths(paths, universe);
+    paths.clear();
     DT_MergeCandidateIndex index;
-    index.Build(universe);
+    index.Build(placed);
+    std::unordered_map<const GR_VectorStroke*, size_t> slots;
+    slots.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        slots[placed[i]] = i;
+    std::vector<std::vector<GR_VectorStroke*>> reaching(placed.size());
+    std::vector<GR_VectorStroke*> reached;
+    for (GR_VectorStroke* near : universe) {
+        reached.clear();
+        index.Collect(near->GetPointBounds(), reached);
+        for (GR_VectorStroke* pendingStroke : reached)
+            reaching[slots[pendingStroke]].push_back(near);
+    }
     universe.clear();
-    pending.clear();
 
     std::vector<GR_VectorStroke*> candidates;
     while (!states.empty()) {
         GR_VectorStroke* s = states.begin()->first;
-        if (!s->homeLayer || !s->homeLayer->HasStroke(s)) {
+        const auto slot = slots.find(s);
+        if (slot == slots.end()) {
             // Nothing placed to intersect.
             states.erase(states.begin());
             continue;
         }
-        candidates.clear();
-        index.Collect(s->GetPointBounds(), candidates);
+        candidates.swap(reaching[slot->second]);
         if (std::find(candidates.begin(), candidates.end(), s) == candidates.end())
             candidates.push_back(s);
         std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,20 +48,22 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
     DenseMergeBenchResult result;
     for (auto _ : state) {
         state.PauseTiming();
-        GR_VectorDrawingObj drawing;
-        DT_CurrentDrawingAccess access;
-        access.SetDrawing(&drawing);
-        access.BeginEdit(1);
-        GR_Layer* layer = access.InsertLayer(nullptr);
+        auto drawing = std::make_unique<GR_VectorDrawingObj>();
+        auto access = std::make_unique<DT_CurrentDrawingAccess>();
+        access->SetDrawing(drawing.get());
+        access->BeginEdit(1);
+        GR_Layer* layer = access->InsertLayer(nullptr);
         state.ResumeTiming();
         for (const GR_StrokeData& data : strokes)
-            access.AddStroke(data, layer);
-        access.EndEdit();
+            access->AddStroke(data, layer);
+        access->EndEdit();
         state.PauseTiming();
-        result.crossings = access.GetLastMergeCrossingCount();
-        result.strokes = drawing.GetLayerCount() > 0 ? drawing.GetLayer(0)->GetStrokeCount() : 0;
-        result.passes = access.GetLastMergePassCount();
-        result.stopped = access.LastMergeWasStopped();
+        result.crossings = access->GetLastMergeCrossingCount();
+        result.strokes = drawing->GetLayerCount() > 0 ? drawing->GetLayer(0)->GetStrokeCount() : 0;
+        result.passes = access->GetLastMergePassCount();
+        result.stopped = access->LastMergeWasStopped();
+        access.reset();
+        drawing.reset();
         state.ResumeTiming();
     }
     state.counters["crossings"] = double(result.crossings);
