@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -60,35 +61,47 @@ std::unique_ptr<flaShape> LayerImportBenchShape(int lines)
     return shape;
 }
 
-std::map<int64_t, size_t> g_LayerImportBenchLayers;
+// Mean milliseconds of the timed imports, by benchmark and layer count.
+std::map<std::string, double> g_LayerImportBenchMs;
+
+// Runs `import` once per iteration, timing it alone.
+template <typename Import>
+void LayerImportBenchTime(benchmark::State& state, const std::string& name, Import&& import)
+{
+    double total = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto done = import();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        state.PauseTiming();
+        done.reset();
+        state.ResumeTiming();
+    }
+    g_LayerImportBenchMs[name + "/" + std::to_string(state.range(0))] = runs > 0 ? total / double(runs) : 0.0;
+}
 
 void BM_ShapeOfManyGroups(benchmark::State& state)
 {
-    const int lines = int(state.range(0));
-    const std::unique_ptr<flaShape> shape = LayerImportBenchShape(lines);
+    const std::unique_ptr<flaShape> shape = LayerImportBenchShape(int(state.range(0)));
     CM_PaletteList list;
     flaMovie movie(nullptr, nullptr, nullptr);
     FL_StyleMap styles(&movie, &list);
     UT_Matrix4 matrix = UT_Matrix4::Identity();
     matrix.Scale(5000.0, -5000.0, 0.0);
-    for (auto _ : state) {
-        std::unique_ptr<GR_VectorDrawingObj> drawing(FL_ShapeToDrawing(*shape, styles, matrix));
-        state.PauseTiming();
-        g_LayerImportBenchLayers[lines] = drawing->GetLayerCount();
-        drawing.reset();
-        state.ResumeTiming();
-    }
+    LayerImportBenchTime(state, "ShapeOfManyGroups", [&] {
+        return std::unique_ptr<GR_VectorDrawingObj>(FL_ShapeToDrawing(*shape, styles, matrix));
+    });
 }
 
 void BM_OneEditOfManyLayers(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
+    LayerImportBenchTime(state, "OneEditOfManyLayers", [lines] {
         auto drawing = std::make_unique<GR_VectorDrawingObj>();
         DT_CurrentDrawingAccess access;
         access.SetDrawing(drawing.get());
-        state.ResumeTiming();
         access.BeginEdit(1);
         for (int k = 0; k < lines; ++k) {
             double x = 0, y = 0, length = 0;
@@ -99,25 +112,10 @@ void BM_OneEditOfManyLayers(benchmark::State& state)
             access.AddStroke(data, access.InsertLayer(nullptr));
         }
         access.EndEdit();
-        state.PauseTiming();
         access.SetDrawing(nullptr);
-        drawing.reset();
-        state.ResumeTiming();
-    }
+        return drawing;
+    });
 }
-
-class LayerImportBenchReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -132,11 +130,10 @@ int main(int argc, char** argv)
         ->Arg(2000)
         ->Arg(20000)
         ->Unit(benchmark::kMillisecond);
-    LayerImportBenchReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     for (const char* name : {"ShapeOfManyGroups", "OneEditOfManyLayers"}) {
-        const double small = reporter.seconds[std::string(name) + "/2000"];
-        const double large = reporter.seconds[std::string(name) + "/20000"];
+        const double small = g_LayerImportBenchMs[std::string(name) + "/2000"];
+        const double large = g_LayerImportBenchMs[std::string(name) + "/20000"];
         std::printf("%s: %.3f ms for 2,000 layers, %.3f ms for 20,000 (at most 1,000); per layer x %.2f\n", name,
                     small, large, small > 0 ? (large / 20000.0) / (small / 2000.0) : 0.0);
     }

@@ -211,16 +211,21 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             candidates.push_back(s);
         std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
 
+        // A stroke meets only a handful of layers: plain lists.
         std::vector<GR_VectorStroke*> group;
-        std::set<GR_Layer*> groupLayers;
-        std::set<GR_Layer*> unchangedLayers;
+        std::vector<GR_Layer*> groupLayers;
+        std::vector<GR_Layer*> unchangedLayers;
+        const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
+            return std::find(layers.begin(), layers.end(), layer) != layers.end();
+        };
         for (GR_VectorStroke* g : candidates) {
             if (!DT_StrokeMergeSameGeometry(g, s))
                 continue;
             group.push_back(g);
-            groupLayers.insert(g->layer);
-            if (!g->geometryChanged)
-                unchangedLayers.insert(CurrentLayerOf(g));
+            if (!holds(groupLayers, g->layer))
+                groupLayers.push_back(g->layer);
+            if (!g->geometryChanged && !holds(unchangedLayers, CurrentLayerOf(g)))
+                unchangedLayers.push_back(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
         }
@@ -230,23 +235,23 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             size_t last = first + 1;
             while (last < candidates.size() && DT_StrokeMergeSameGeometry(candidates[first], candidates[last]))
                 ++last;
-            const std::vector<GR_VectorStroke*> members(candidates.begin() + long(first),
-                                                        candidates.begin() + long(last));
+            const auto begin = candidates.begin() + long(first);
+            const auto end = candidates.begin() + long(last);
             first = last;
 
             bool sameLayer = false;
             bool pending = false;
             bool bothUnchanged = false;
-            for (GR_VectorStroke* m : members) {
-                sameLayer = sameLayer || groupLayers.count(m->layer) != 0;
-                pending = pending || states.count(m) != 0;
-                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(CurrentLayerOf(m)) != 0);
+            for (auto m = begin; m != end; ++m) {
+                sameLayer = sameLayer || holds(groupLayers, (*m)->layer);
+                pending = pending || states.count(*m) != 0;
+                bothUnchanged = bothUnchanged || (!(*m)->geometryChanged && holds(unchangedLayers, CurrentLayerOf(*m)));
             }
-            const bool ownClass = DT_StrokeMergeSameGeometry(members.front(), s);
+            const bool ownClass = DT_StrokeMergeSameGeometry(*begin, s);
             if (!sameLayer || pending || bothUnchanged)
                 continue;
 
-            GR_VectorStroke* f = members.front();
+            GR_VectorStroke* f = *begin;
             const GR_BezierPath2d& fPath = f->GetPath();
             GR_CurveIntersectionList hits;
             if (ownClass) {
@@ -259,6 +264,9 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             } else {
                 sPath.Intersect(fPath, false, hits);
             }
+            if (hits.empty())
+                continue;
+            const std::vector<GR_VectorStroke*> members(begin, end);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
                 bool cut = false;

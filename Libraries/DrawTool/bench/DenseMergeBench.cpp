@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -35,6 +36,7 @@ constexpr double kDenseMergeBenchLength = 400.0;
 constexpr double kDenseMergeBenchJitter = 0.3;
 
 struct DenseMergeBenchResult {
+    double ms = 0.0; // mean of the timed edits
     int64_t crossings = 0;
     size_t strokes = 0;
     int passes = 0;
@@ -46,6 +48,8 @@ std::map<std::string, DenseMergeBenchResult> g_DenseMergeBenchResults;
 void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const std::vector<GR_StrokeData>& strokes)
 {
     DenseMergeBenchResult result;
+    double total = 0.0;
+    int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto drawing = std::make_unique<GR_VectorDrawingObj>();
@@ -54,9 +58,12 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
         access->BeginEdit(1);
         GR_Layer* layer = access->InsertLayer(nullptr);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (const GR_StrokeData& data : strokes)
             access->AddStroke(data, layer);
         access->EndEdit();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
         state.PauseTiming();
         result.crossings = access->GetLastMergeCrossingCount();
         result.strokes = drawing->GetLayerCount() > 0 ? drawing->GetLayer(0)->GetStrokeCount() : 0;
@@ -66,6 +73,7 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
         drawing.reset();
         state.ResumeTiming();
     }
+    result.ms = runs > 0 ? total / double(runs) : 0.0;
     state.counters["crossings"] = double(result.crossings);
     state.counters["strokes"] = double(result.strokes);
     g_DenseMergeBenchResults[name] = result;
@@ -84,19 +92,6 @@ void DenseMergeBenchRegister(const std::string& name, std::function<std::vector<
                                  [name, make](benchmark::State& state) { DenseMergeBenchRun(state, name, make()); })
         ->Unit(benchmark::kMillisecond);
 }
-
-class DenseMergeBenchReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -120,20 +115,19 @@ int main(int argc, char** argv)
                             [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 0.05, 1.0, 23); });
     DenseMergeBenchRegister("ParallelApart/100",
                             [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 5.0, 1.0, 23); });
-    DenseMergeBenchReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\n%-22s %10s %10s %8s %7s %s\n", "case", "ms", "crossings", "strokes", "passes", "");
     for (const auto& [name, result] : g_DenseMergeBenchResults) {
-        std::printf("%-22s %10.3f %10lld %8zu %7d %s\n", name.c_str(), reporter.seconds[name],
+        std::printf("%-22s %10.3f %10lld %8zu %7d %s\n", name.c_str(), result.ms,
                     static_cast<long long>(result.crossings), result.strokes, result.passes,
                     result.stopped ? "stopped at the pass bound" : "");
     }
     const auto small = g_DenseMergeBenchResults.find("DenseStar/101");
     const auto large = g_DenseMergeBenchResults.find("DenseStar/1001");
     if (small != g_DenseMergeBenchResults.end() && large != g_DenseMergeBenchResults.end() &&
-        small->second.crossings > 0 && reporter.seconds["DenseStar/101"] > 0) {
-        const double time = reporter.seconds["DenseStar/1001"] / reporter.seconds["DenseStar/101"];
+        small->second.crossings > 0 && small->second.ms > 0) {
+        const double time = large->second.ms / small->second.ms;
         const double crossings = double(large->second.crossings) / double(small->second.crossings);
         std::printf("\nDense star 101 -> 1,001 points: time x %.1f, crossings x %.1f; time growth / crossing growth "
                     "= %.2f (at most 3)\n",

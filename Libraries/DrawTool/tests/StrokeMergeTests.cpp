@@ -3,6 +3,7 @@
 // chains, and random stroke sets end as planar maps.
 
 #include "support/DrawToolTestSupport.h"
+#include "support/MergeShapes.h"
 
 #include "Geometry/GR_Bezier2d.h"
 #include "Vector/GR_Joint.h"
@@ -190,18 +191,7 @@ void StrokeMergeTestsExpectPlanar(GR_Layer& layer)
 // them, so the merge needs several passes; it still ends with a planar layer.
 TEST_F(StrokeMergeTests, NearlyParallelCrossingsSettleInAFewPasses)
 {
-    const double cases[][3][4] = {
-        {{7.4689836502075195, 0.52958798408508301, -12.428062438964844, -1.4971214532852173},
-         {7.4678521156311035, 0.54063606262207031, -12.424717903137207, -1.5091844797134399},
-         {7.4701027870178223, 0.51883858442306519, -12.429182052612305, -1.4860720634460449}},
-        {{0.2528633177280426, -11.961075782775879, -5.7771100997924805, 7.1082558631896973},
-         {0.21561269462108612, -11.972775459289551, -5.738764762878418, 7.119966983795166},
-         {0.29006797075271606, -11.948931694030762, -5.8143148422241211, 7.0964117050170898}},
-        {{1.6695613861083984, -7.6871781349182129, -2.8874919414520264, 11.786733627319336},
-         {1.7243561744689941, -7.6741929054260254, -2.9423105716705322, 11.773587226867676},
-         {1.614694356918335, -7.6995549201965332, -2.8326249122619629, 11.799410820007324}},
-    };
-    for (const auto& lines : cases) {
+    for (const DT_MergeShapesTriple& lines : DT_MergeShapesTightTriples()) {
         GR_VectorDrawingObj fresh;
         access.SetDrawing(&fresh);
         GR_Layer* layer = NewLayer(fresh);

@@ -7,6 +7,7 @@
 #include "Geometry/GR_Point2d.h"
 #include "Vector/GR_StrokeData.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -101,4 +102,24 @@ inline std::vector<GR_StrokeData> DT_MergeShapesGrid(int columns, int rows, doub
         lines.push_back(DT_MergeShapesPolyline({GR_Point2d(-width * 0.5, y), GR_Point2d(width * 0.5, y)}));
     }
     return lines;
+}
+
+// Three sets of three lines (x0, y0, x1, y1) crossing at tiny angles: each cut
+// moves a piece's end onto the grid and with it the neighbours' crossings,
+// so joining them takes more than two passes.
+using DT_MergeShapesTriple = std::array<std::array<double, 4>, 3>;
+inline const std::array<DT_MergeShapesTriple, 3>& DT_MergeShapesTightTriples()
+{
+    static const std::array<DT_MergeShapesTriple, 3> triples = {{
+        {{{7.4689836502075195, 0.52958798408508301, -12.428062438964844, -1.4971214532852173},
+          {7.4678521156311035, 0.54063606262207031, -12.424717903137207, -1.5091844797134399},
+          {7.4701027870178223, 0.51883858442306519, -12.429182052612305, -1.4860720634460449}}},
+        {{{0.2528633177280426, -11.961075782775879, -5.7771100997924805, 7.1082558631896973},
+          {0.21561269462108612, -11.972775459289551, -5.738764762878418, 7.119966983795166},
+          {0.29006797075271606, -11.948931694030762, -5.8143148422241211, 7.0964117050170898}}},
+        {{{1.6695613861083984, -7.6871781349182129, -2.8874919414520264, 11.786733627319336},
+          {1.7243561744689941, -7.6741929054260254, -2.9423105716705322, 11.773587226867676},
+          {1.614694356918335, -7.6995549201965332, -2.8326249122619629, 11.799410820007324}}},
+    }};
+    return triples;
 }
