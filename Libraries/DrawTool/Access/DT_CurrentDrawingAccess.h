@@ -192,6 +192,10 @@ public:
     void ApplyStrokeStates(StrokeStateMap& states);
     void FindIntersections(StrokeStateMap& states, CutSet& cuts);
     void SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states);
+    // After the first pass: when `passing` runs within a grid step of an end
+    // of `ends`, records its class's cut at that end and answers true.
+    bool LeadThroughEnd(const GR_BezierPath2d& ends, const GR_BezierPath2d& passing,
+                        const std::vector<GR_VectorStroke*>& passingClass, uint32_t breaksChain, CutSet& cuts);
 
     // Contour rebuilding of one touched layer, run by EndEdit after the last
     // merge pass in this order.

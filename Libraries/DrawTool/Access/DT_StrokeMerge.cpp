@@ -49,6 +49,25 @@ bool DT_StrokeMergeIsEndHit(const GR_BezierPath2d& path, double position, const 
     return (x == start.x && y == start.y) || (x == end.x && y == end.y);
 }
 
+// A crossing found after the first pass is no crossing of the strokes as
+// drawn: cutting moved piece ends onto the grid, and a neighbour running at
+// a tiny angle now passes the moved end on the wrong side. Cutting at the
+// new crossing would move ends again and again. Instead the neighbour is led
+// through the end it passes within one grid step of, a point already on the
+// grid, so the pieces meet there and nothing moves any more. Answers the
+// position on `path` nearest `end`, or a negative value when the path does
+// not come that close.
+constexpr double kDT_StrokeMergeSnapReach = 1.0 / 1024.0;
+
+double DT_StrokeMergeSnapPosition(const GR_BezierPath2d& path, const UT_Point2f& end)
+{
+    double best = kDT_StrokeMergeSnapReach * kDT_StrokeMergeSnapReach;
+    double t = -1.0;
+    if (!path.FindNearest(GR_Point2d(end.x, end.y), best, t))
+        return -1.0;
+    return t;
+}
+
 uint32_t DT_StrokeMergeBreakFlag(const GR_VectorStroke* crossing)
 {
     return crossing->data.lineStyle.GetType() == GR_LineStyle::kCutter ? 1u : 0u;
@@ -269,6 +288,12 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             const std::vector<GR_VectorStroke*> members(begin, end);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
+                if (m_lastMergePasses > 1 && (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p) ||
+                                              !DT_StrokeMergeIsEndHit(fPath, hit.second.t, p))) {
+                    if (LeadThroughEnd(sPath, fPath, members, DT_StrokeMergeBreakFlag(s), cuts) ||
+                        LeadThroughEnd(fPath, sPath, group, DT_StrokeMergeBreakFlag(f), cuts))
+                        continue;
+                }
                 bool cut = false;
                 if (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p))
                     cut = cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)}).second;
@@ -278,6 +303,25 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             }
         }
     }
+}
+
+bool DT_CurrentDrawingAccess::LeadThroughEnd(const GR_BezierPath2d& ends, const GR_BezierPath2d& passing,
+                                             const std::vector<GR_VectorStroke*>& passingClass, uint32_t breaksChain,
+                                             CutSet& cuts)
+{
+    for (const uint16_t anchor : {ends.anchors.front(), ends.anchors.back()}) {
+        const UT_Point2f& end = ends.points[anchor];
+        const double t = DT_StrokeMergeSnapPosition(passing, end);
+        if (t < 0.0)
+            continue;
+        const GR_Point2d at(end.x, end.y);
+        // Already meeting there: nothing to cut, and nothing crosses.
+        if (!DT_StrokeMergeIsEndHit(passing, t, at) &&
+            cuts.insert(CutRecord{at.x, at.y, passingClass, t, breaksChain}).second)
+            ++m_lastMergeCrossings;
+        return true;
+    }
+    return false;
 }
 
 void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states)

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,53 @@ TEST_F(StrokeMergeTests, NearlyParallelCrossingsSettleInAFewPasses)
         EXPECT_FALSE(access.LastMergeWasStopped());
         EXPECT_GE(access.GetLastMergePassCount(), 3);
         StrokeMergeTestsExpectPlanar(*layer);
+    }
+}
+
+// Nearly parallel lines a hundredth of a unit apart, drawn together or one
+// by one: the merge cuts them where they really cross and no more. Leading a
+// neighbour through a moved piece end, rather than cutting it at a new
+// crossing beside the end, keeps the pieces to what the crossings need.
+TEST_F(StrokeMergeTests, NearlyParallelLinesBecomeNoMorePiecesThanTheirCrossingsNeed)
+{
+    struct Case {
+        int lines;
+        double length;
+        double spacing;
+        double tilt;
+        uint32_t seed;
+    };
+    const Case cases[] = {{12, 100.0, 0.01, 0.3, 4}, {10, 200.0, 0.05, 1.0, 3}, {40, 200.0, 0.02, 1.0, 6}};
+    for (const Case& c : cases) {
+        const std::vector<GR_StrokeData> lines =
+            DT_MergeShapesNearlyParallel(c.lines, c.length, c.spacing, c.tilt, c.seed);
+        size_t crossings = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                GR_CurveIntersectionList hits;
+                lines[i].path.Intersect(lines[j].path, false, hits);
+                crossings += hits.size();
+            }
+        }
+        for (bool oneByOne : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.lines) + (oneByOne ? " lines one by one" : " lines together"));
+            GR_VectorDrawingObj fresh;
+            access.SetDrawing(&fresh);
+            GR_Layer* layer = NewLayer(fresh);
+            for (size_t first = 0; first < lines.size();) {
+                const size_t last = oneByOne ? first + 1 : lines.size();
+                access.BeginEdit(1);
+                for (size_t k = first; k < last; ++k)
+                    access.AddStroke(lines[k], layer);
+                access.EndEdit();
+                EXPECT_FALSE(access.LastMergeWasStopped());
+                EXPECT_LE(access.GetLastMergePassCount(), 3);
+                first = last;
+            }
+            // Each crossing cuts two lines once: two more pieces.
+            EXPECT_LE(layer->GetStrokeCount(), lines.size() + 2 * crossings);
+            StrokeMergeTestsExpectPlanar(*layer);
+        }
     }
 }
 
