@@ -73,17 +73,7 @@ inline std::vector<GR_StrokeData> DT_MergeShapesNearlyParallel(int count, double
 // square of side `spread`: their crossings lie far apart.
 inline std::vector<GR_StrokeData> DT_MergeShapesSpreadLines(int count, double length, double spread, uint32_t seed)
 {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> angle(0.0, M_PI);
-    std::uniform_real_distribution<double> place(-spread * 0.5, spread * 0.5);
-    std::vector<GR_StrokeData> lines;
-    for (int i = 0; i < count; ++i) {
-        const double a = angle(random);
-        const GR_Point2d c(place(random), place(random));
-        const GR_Point2d d(std::cos(a) * length * 0.5, std::sin(a) * length * 0.5);
-        lines.push_back(DT_MergeShapesPolyline({c - d, c + d}));
-    }
-    return lines;
+    return DT_MergeShapesThroughOnePoint(count, length, spread * 0.5, seed);
 }
 
 // `columns` vertical and `rows` horizontal lines `step` apart: every
