@@ -315,9 +315,11 @@ bool DT_CurrentDrawingAccess::LeadThroughEnd(const GR_BezierPath2d& ends, const 
         if (t < 0.0)
             continue;
         const GR_Point2d at(end.x, end.y);
-        // Already meeting there: nothing to cut, and nothing crosses.
-        if (!DT_StrokeMergeIsEndHit(passing, t, at) &&
-            cuts.insert(CutRecord{at.x, at.y, passingClass, t, breaksChain}).second)
+        // Strokes that already meet at that end and still cross are cut
+        // where they cross.
+        if (DT_StrokeMergeIsEndHit(passing, t, at))
+            continue;
+        if (cuts.insert(CutRecord{at.x, at.y, passingClass, t, breaksChain}).second)
             ++m_lastMergeCrossings;
         return true;
     }

@@ -254,6 +254,40 @@ TEST_F(StrokeMergeTests, NearlyParallelLinesBecomeNoMorePiecesThanTheirCrossings
     }
 }
 
+// Crossings packed close: a star whose edges all pass near its centre and
+// lines through nearly one point, drawn together and one by one, end as
+// planar layers within a few passes.
+TEST_F(StrokeMergeTests, CrossingsPackedCloseEndAsPlanarMaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<GR_StrokeData> strokes;
+        bool oneByOne;
+    };
+    const Case cases[] = {
+        {"star of 31 points", DT_MergeShapesStar(31, 100.0), false},
+        {"lines through one point", DT_MergeShapesThroughOnePoint(24, 200.0, 0.3, 8), false},
+        {"lines through one point, one by one", DT_MergeShapesThroughOnePoint(24, 200.0, 0.3, 8), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        for (size_t first = 0; first < c.strokes.size();) {
+            const size_t last = c.oneByOne ? first + 1 : c.strokes.size();
+            access.BeginEdit(1);
+            for (size_t k = first; k < last; ++k)
+                access.AddStroke(c.strokes[k], layer);
+            access.EndEdit();
+            EXPECT_FALSE(access.LastMergeWasStopped());
+            EXPECT_LE(access.GetLastMergePassCount(), 5);
+            first = last;
+        }
+        StrokeMergeTestsExpectPlanar(*layer);
+    }
+}
+
 TEST_F(StrokeMergeTests, SeededRandomStrokeSetsEndAsPlanarMapsAndTheLoopEnds)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
