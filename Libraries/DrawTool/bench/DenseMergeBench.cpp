@@ -3,8 +3,10 @@
 // 301 and 1,001 points (every edge runs nearly through the centre) against
 // grids with about as many crossings; 50, 100 and 1,000 lines through nearly
 // one point (0.3 units of jitter) against as many lines spread over a square;
-// 100 nearly parallel lines against the same lines further apart. Each
-// stroke set is added to an empty layer in one edit; the edit is timed from
+// 100 nearly parallel lines against the same lines further apart; and the
+// 100th of the lines through one point drawn one by one (only its edit is
+// timed). Every other stroke set is added to an empty layer in one edit,
+// timed from
 // the first AddStroke to the end of EndEdit. Prints per case the crossings
 // the merge cut at, the strokes left, the passes, and the growth of time
 // against the growth of crossings from the 101-point star to the 1,001-point
@@ -79,6 +81,47 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
     g_DenseMergeBenchResults[name] = result;
 }
 
+// The last of `strokes` added in an edit of its own to a layer that holds
+// the others, each merged in an edit of its own, as the pencil draws them.
+void DenseMergeBenchLastOfOneByOne(benchmark::State& state, const std::string& name,
+                                   const std::vector<GR_StrokeData>& strokes)
+{
+    DenseMergeBenchResult result;
+    double total = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drawing = std::make_unique<GR_VectorDrawingObj>();
+        auto access = std::make_unique<DT_CurrentDrawingAccess>();
+        access->SetDrawing(drawing.get());
+        GR_Layer* layer = nullptr;
+        for (size_t k = 0; k + 1 < strokes.size(); ++k) {
+            access->BeginEdit(1);
+            if (!layer)
+                layer = access->InsertLayer(nullptr);
+            access->AddStroke(strokes[k], layer);
+            access->EndEdit();
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        access->BeginEdit(1);
+        access->AddStroke(strokes.back(), layer);
+        access->EndEdit();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+        state.PauseTiming();
+        result.crossings = access->GetLastMergeCrossingCount();
+        result.strokes = layer->GetStrokeCount();
+        result.passes = access->GetLastMergePassCount();
+        result.stopped = access->LastMergeWasStopped();
+        access.reset();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    result.ms = runs > 0 ? total / double(runs) : 0.0;
+    g_DenseMergeBenchResults[name] = result;
+}
+
 // A grid of about as many crossings as the star of n points has.
 std::vector<GR_StrokeData> DenseMergeBenchGridLike(int n)
 {
@@ -111,6 +154,11 @@ int main(int argc, char** argv)
             return DT_MergeShapesSpreadLines(n, kDenseMergeBenchLength, 4.0 * kDenseMergeBenchLength, 17);
         });
     }
+    benchmark::RegisterBenchmark("ThroughOnePointLastOfOneByOne/100", [](benchmark::State& state) {
+        DenseMergeBenchLastOfOneByOne(
+            state, "ThroughOnePointLastOfOneByOne/100",
+            DT_MergeShapesThroughOnePoint(100, kDenseMergeBenchLength, kDenseMergeBenchJitter, 17));
+    })->Unit(benchmark::kMillisecond);
     DenseMergeBenchRegister("NearlyParallel/100",
                             [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 0.05, 1.0, 23); });
     DenseMergeBenchRegister("ParallelApart/100",
