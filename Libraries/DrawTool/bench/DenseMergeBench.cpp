@@ -6,11 +6,11 @@
 // 100 nearly parallel lines against the same lines further apart; and the
 // 100th of the lines through one point drawn one by one (only its edit is
 // timed). Every other stroke set is added to an empty layer in one edit,
-// timed from
-// the first AddStroke to the end of EndEdit. Prints per case the crossings
-// the merge cut at, the strokes left, the passes, and the growth of time
-// against the growth of crossings from the 101-point star to the 1,001-point
-// one (the time may grow at most 3 times as much as the crossings).
+// timed from the first AddStroke to the end of EndEdit. Prints per case the
+// crossings the merge cut at, the strokes left, the passes, and the growth
+// of time against the growth of crossings from the 101-point star to the
+// 1,001-point one (the time may grow at most 3 times as much as the
+// crossings).
 
 #include "Access/DT_CurrentDrawingAccess.h"
 
