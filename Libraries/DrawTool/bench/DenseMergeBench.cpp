@@ -47,7 +47,10 @@ struct DenseMergeBenchResult {
 
 std::map<std::string, DenseMergeBenchResult> g_DenseMergeBenchResults;
 
-void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const std::vector<GR_StrokeData>& strokes)
+// The strokes before `timedFrom` go into the layer first, each in an edit
+// of its own as the pencil draws them; the rest go in one timed edit.
+void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const std::vector<GR_StrokeData>& strokes,
+                        size_t timedFrom = 0)
 {
     DenseMergeBenchResult result;
     double total = 0.0;
@@ -57,13 +60,20 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
         auto drawing = std::make_unique<GR_VectorDrawingObj>();
         auto access = std::make_unique<DT_CurrentDrawingAccess>();
         access->SetDrawing(drawing.get());
-        access->BeginEdit(1);
-        GR_Layer* layer = access->InsertLayer(nullptr);
+        GR_Layer* layer = nullptr;
+        const auto edit = [&](size_t first, size_t last) {
+            access->BeginEdit(1);
+            if (!layer)
+                layer = access->InsertLayer(nullptr);
+            for (size_t k = first; k < last; ++k)
+                access->AddStroke(strokes[k], layer);
+            access->EndEdit();
+        };
+        for (size_t k = 0; k < timedFrom; ++k)
+            edit(k, k + 1);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        for (const GR_StrokeData& data : strokes)
-            access->AddStroke(data, layer);
-        access->EndEdit();
+        edit(timedFrom, strokes.size());
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++runs;
         state.PauseTiming();
@@ -78,47 +88,6 @@ void DenseMergeBenchRun(benchmark::State& state, const std::string& name, const 
     result.ms = runs > 0 ? total / double(runs) : 0.0;
     state.counters["crossings"] = double(result.crossings);
     state.counters["strokes"] = double(result.strokes);
-    g_DenseMergeBenchResults[name] = result;
-}
-
-// The last of `strokes` added in an edit of its own to a layer that holds
-// the others, each merged in an edit of its own, as the pencil draws them.
-void DenseMergeBenchLastOfOneByOne(benchmark::State& state, const std::string& name,
-                                   const std::vector<GR_StrokeData>& strokes)
-{
-    DenseMergeBenchResult result;
-    double total = 0.0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto drawing = std::make_unique<GR_VectorDrawingObj>();
-        auto access = std::make_unique<DT_CurrentDrawingAccess>();
-        access->SetDrawing(drawing.get());
-        GR_Layer* layer = nullptr;
-        for (size_t k = 0; k + 1 < strokes.size(); ++k) {
-            access->BeginEdit(1);
-            if (!layer)
-                layer = access->InsertLayer(nullptr);
-            access->AddStroke(strokes[k], layer);
-            access->EndEdit();
-        }
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        access->BeginEdit(1);
-        access->AddStroke(strokes.back(), layer);
-        access->EndEdit();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-        state.PauseTiming();
-        result.crossings = access->GetLastMergeCrossingCount();
-        result.strokes = layer->GetStrokeCount();
-        result.passes = access->GetLastMergePassCount();
-        result.stopped = access->LastMergeWasStopped();
-        access.reset();
-        drawing.reset();
-        state.ResumeTiming();
-    }
-    result.ms = runs > 0 ? total / double(runs) : 0.0;
     g_DenseMergeBenchResults[name] = result;
 }
 
@@ -155,9 +124,8 @@ int main(int argc, char** argv)
         });
     }
     benchmark::RegisterBenchmark("ThroughOnePointLastOfOneByOne/100", [](benchmark::State& state) {
-        DenseMergeBenchLastOfOneByOne(
-            state, "ThroughOnePointLastOfOneByOne/100",
-            DT_MergeShapesThroughOnePoint(100, kDenseMergeBenchLength, kDenseMergeBenchJitter, 17));
+        DenseMergeBenchRun(state, "ThroughOnePointLastOfOneByOne/100",
+                           DT_MergeShapesThroughOnePoint(100, kDenseMergeBenchLength, kDenseMergeBenchJitter, 17), 99);
     })->Unit(benchmark::kMillisecond);
     DenseMergeBenchRegister("NearlyParallel/100",
                             [] { return DT_MergeShapesNearlyParallel(100, kDenseMergeBenchLength, 0.05, 1.0, 23); });
