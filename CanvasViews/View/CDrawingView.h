@@ -5,6 +5,7 @@
 #include "Tool/DT_DrawingView.h"
 
 #include <cstdint>
+#include <vector>
 
 class CAnimationSetObj;
 class CAutoLightTableControl;
@@ -73,6 +74,7 @@ public:
     void BeginPlayback() override { OnPlaybackStart(); }
     void EndPlayback() override { OnPlaybackStop(); }
     bool ShowsStrokes() override { return IsShowStroke(); }
+    bool ShowsCurrentCell() override;
 
     virtual void CenterOnMouse();
     virtual void ToggleAutoLightTable();
@@ -109,6 +111,10 @@ private:
     // The centre in the frame that turns with the view, and back.
     void TurnedCentre(double* x, double* y);
     void SetTurnedCentre(double x, double y);
+    // What the layers show of the current cell: the level and its drawing
+    // (its frame for a level without drawings), the onion skin's drawings,
+    // and the frame while the automatic light table shows other levels.
+    std::vector<const void*> CurrentCellPicture() const;
 
     DT_DrawingToolManager* m_toolManager = nullptr;
     CGlobalCellIteratorCanvasAdapter* m_currentDrawingLayer = nullptr;
@@ -117,4 +123,6 @@ private:
     DS_StaticLightTableControl* m_staticLightTable = nullptr;
     CGridControl* m_grid;
     bool m_autoLightTableFlag = false;
+    // CurrentCellPicture when the last frame was drawn; empty before one.
+    std::vector<const void*> m_drawnCellPicture;
 };
