@@ -19,6 +19,7 @@
 #include "Manager/DT_DrawingToolManager.h"
 #include "OpenGL/VS_CanvasGL.h"
 #include "Preferences/PR_Color.h"
+#include "Renderers/GR_LayerRendererGL.h"
 #include "Preferences/PR_Renderer.h"
 #include "Project/CAnimationSetObj.h"
 #include "Tool/CDrawTool.h"
@@ -207,8 +208,17 @@ bool CDrawingView::ShowsCurrentCell() { return !m_drawnCellPicture.empty() && m_
 void CDrawingView::OnColorEditorUpdate(const OB_ObservableUpdateData& data)
 {
     if (VS_Canvas* canvas = GetCanvas())
-        VS_CanvasObjManager::Instance().RemoveCanvas(canvas);
+        RecolorCachedLists(*canvas, *CCanvasView::GetGraphicOps());
     CCanvasView::OnColorEditorUpdate(data);
+}
+
+void CDrawingView::RecolorCachedLists(VS_Canvas& canvas, CGraphicOps& ops)
+{
+    // Recording a big drawing's lists again costs several frames; bringing
+    // their colours to the palette's costs a walk over them.
+    VS_CanvasObjManager::Instance().RecolorCanvas(&canvas, [&ops](uint64_t colorId, uint32_t& word) {
+        return GR_LayerRendererGL::PaletteColorWord(ops, colorId, word);
+    });
 }
 
 void CDrawingView::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)

@@ -15,6 +15,7 @@ class CGridControl;
 class COnionSkinControl;
 class DS_StaticLightTableControl;
 class DT_DrawingToolManager;
+class VS_Canvas;
 
 // The engine view of drawing mode: the drawing at the current cell in a
 // plane of drawing units, with the drawing aids around it, nine layers
@@ -75,6 +76,11 @@ public:
     void EndPlayback() override { OnPlaybackStop(); }
     bool ShowsStrokes() override { return IsShowStroke(); }
     bool ShowsCurrentCell() override;
+
+    // What a colour change does to the lists cached for the canvas: those
+    // whose colours can be patched are, the others are dropped to be
+    // recorded again (the palette is the one of `ops`).
+    static void RecolorCachedLists(VS_Canvas& canvas, CGraphicOps& ops);
 
     virtual void CenterOnMouse();
     virtual void ToggleAutoLightTable();
