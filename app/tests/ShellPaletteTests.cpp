@@ -95,15 +95,11 @@ TEST_F(PaletteFixture, RestoringAStateMovesThePaletteButKeepsItsSize)
 
 TEST_F(PaletteFixture, ButtonsValidateOnEachUpdateOnly)
 {
-    writeBundle("<key>P</key><array>" + PaletteItem("button", "onNobody:") + PaletteItem("button", "onPlain:") +
-                PaletteItem("button", "onValidated:") + "</array>");
     PaletteTestResponder plain({"onPlain:"}, false);
     PaletteTestResponder validating({"onValidated:"}, true);
     chain = {&plain, &validating};
-    ToolbarWindowController* palette = makePalette("P", false);
-    palette->showWindow(nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette->window()));
-    const std::vector<QWidget*> controls = palette->controls();
+    const std::vector<QWidget*> controls = showRowPalette(
+        PaletteItem("button", "onNobody:") + PaletteItem("button", "onPlain:") + PaletteItem("button", "onValidated:"));
     ASSERT_EQ(controls.size(), 3u);
     auto* nobody = qobject_cast<ToolbarButton*>(controls[0]);
     auto* plainButton = qobject_cast<ToolbarButton*>(controls[1]);
@@ -145,15 +141,11 @@ TEST_F(PaletteFixture, ButtonsValidateOnEachUpdateOnly)
 // whole window (OpenGL views included).
 TEST_F(PaletteFixture, AnUpdateRepaintsOnlyTheButtonsItChanges)
 {
-    writeBundle("<key>P</key><array>" + PaletteItem("button", "onPlain:") + PaletteItem("button", "onValidated:") +
-                "</array>");
     PaletteTestResponder plain({"onPlain:"}, false);
     PaletteTestResponder validating({"onValidated:"}, true);
     chain = {&plain, &validating};
-    ToolbarWindowController* palette = makePalette("P", false);
-    palette->showWindow(nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette->window()));
-    const std::vector<QWidget*> controls = palette->controls();
+    const std::vector<QWidget*> controls =
+        showRowPalette(PaletteItem("button", "onPlain:") + PaletteItem("button", "onValidated:"));
     ASSERT_EQ(controls.size(), 2u);
     postUpdate();
     QCoreApplication::processEvents();

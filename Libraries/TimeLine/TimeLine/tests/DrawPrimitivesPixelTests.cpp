@@ -87,6 +87,16 @@ cairo_t* LinePixelsPrepared(cairo_surface_t* surface, const LinePixelsSetting& s
     return context;
 }
 
+// The same, drawing in the colour without antialiasing: cairo's own way to
+// what the primitives draw.
+cairo_t* LinePixelsReference(cairo_surface_t* surface, const LinePixelsSetting& setting, const TL_Color& color)
+{
+    cairo_t* context = LinePixelsPrepared(surface, setting);
+    cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(context, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0);
+    return context;
+}
+
 std::vector<unsigned char> LinePixelsBytes(cairo_surface_t* surface)
 {
     cairo_surface_flush(surface);
@@ -102,10 +112,7 @@ TEST(DrawPrimitivesPixelTests, LinesMatchCairosStrokeByteForByte)
     for (const LinePixelsSetting& setting : kLinePixelsSettings) {
         for (const LinePixelsLine& line : kLinePixelsLines) {
             LinePixelsSurface stroked = LinePixelsPatterned();
-            cairo_t* reference = LinePixelsPrepared(stroked.get(), setting);
-            cairo_set_antialias(reference, CAIRO_ANTIALIAS_NONE);
-            cairo_set_source_rgb(reference, color.GetRed() / 255.0, color.GetGreen() / 255.0,
-                                 color.GetBlue() / 255.0);
+            cairo_t* reference = LinePixelsReference(stroked.get(), setting, color);
             cairo_set_line_width(reference, 1.0);
             cairo_move_to(reference, line.from.x + 0.5, line.from.y + 0.5);
             cairo_line_to(reference, line.to.x + 0.5, line.to.y + 0.5);
@@ -130,10 +137,7 @@ TEST(DrawPrimitivesPixelTests, RectanglesMatchCairosFillByteForByte)
     for (const LinePixelsSetting& setting : kLinePixelsSettings) {
         for (const TL_Rect& rect : rects) {
             LinePixelsSurface filled = LinePixelsPatterned();
-            cairo_t* reference = LinePixelsPrepared(filled.get(), setting);
-            cairo_set_antialias(reference, CAIRO_ANTIALIAS_NONE);
-            cairo_set_source_rgb(reference, color.GetRed() / 255.0, color.GetGreen() / 255.0,
-                                 color.GetBlue() / 255.0);
+            cairo_t* reference = LinePixelsReference(filled.get(), setting, color);
             cairo_rectangle(reference, rect.x + 0.5, rect.y + 0.5, rect.width, rect.height);
             cairo_fill(reference);
             cairo_destroy(reference);
