@@ -243,7 +243,8 @@ void QTPlaybackController::doPlay(QObject*)
     view->setRate(viewRate());
     view->start();
     requestIdle();
-    setCloseButtonEnabled(false);
+    // The close button stays: a movie plays on its own, and closing the
+    // window stops it (terminate) at any moment.
     updateAll();
 }
 
@@ -251,7 +252,6 @@ void QTPlaybackController::doStop(QObject*)
 {
     if (CustomMovieView* view = movieView())
         view->stop();
-    setCloseButtonEnabled(true);
     updateAll();
 }
 

@@ -566,7 +566,9 @@ TEST_F(PlaybackWindowTests, ASecondPlaybackWindowClosesTheFirst)
     first->runModal(false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
     EXPECT_FALSE(first->isModal());
-    EXPECT_TRUE(first->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Floating over the program's own windows only.
+    EXPECT_FALSE(first->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(first->window()->windowType(), Qt::Dialog);
     Click(first->playStopBtn());
     QPointer<PlaybackWindow> firstWindow = first->window();
     first->release();
