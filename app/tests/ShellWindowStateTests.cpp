@@ -270,3 +270,64 @@ TEST(WindowControllers, TheLastMainWindowClosesTheDocument)
     EXPECT_EQ(first.document(), nullptr);
     EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before);
 }
+
+namespace {
+
+// A document whose unsaved changes the test sets.
+class EditableDocument : public NamedDocument {
+public:
+    using NamedDocument::NamedDocument;
+    bool edited = false;
+    bool isDocumentEdited() const override { return edited; }
+};
+
+std::vector<std::string>* g_windowStateWarnings = nullptr;
+
+void WindowStateWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // The offscreen platform's own notes about size hints are not ours.
+    if (g_windowStateWarnings && type != QtDebugMsg && type != QtInfoMsg && !text.contains("propagateSizeHints"))
+        g_windowStateWarnings->push_back(text.toStdString());
+}
+
+} // namespace
+
+TEST(WindowControllers, OnlyMainWindowsShowTheEditedMarkAndQtIsNeverAskedForAMarkWithoutAPlace)
+{
+    ShellClasses_register();
+    KivoWindowController main;
+    KivoWindowController tool;
+    KivoWindowController ownTitle;
+    ASSERT_TRUE(main.initWithDictionary(PlistValue::Dictionary{
+        {"nib_name", "ProjectWindow"}, {"is_main_window", "YES"}, {"is_document_adoptable", "YES"}}));
+    ASSERT_TRUE(tool.initWithDictionary(
+        PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"internal_name", "InspectorWindow"}}));
+    ASSERT_TRUE(ownTitle.initWithDictionary(
+        PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"internal_name", "TemplateBrowser"}}));
+    std::vector<std::string> warnings;
+    g_windowStateWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(WindowStateWarnings);
+    {
+        EditableDocument document("Walk Cycle");
+        for (KivoWindowController* c : {&main, &tool, &ownTitle}) {
+            c->window()->show();
+            document.addWindowController(c);
+        }
+        // A window that titles itself (the template browser names its folder).
+        ownTitle.window()->setWindowTitle("Templates - Local");
+
+        for (const bool edited : {true, false, true}) {
+            document.edited = edited;
+            document.synchronizeWindowsEditedMark();
+            // What the window system is given as the title.
+            EXPECT_EQ(main.window()->windowHandle()->title().toStdString(), edited ? "Walk Cycle*" : "Walk Cycle");
+            EXPECT_FALSE(tool.window()->windowHandle()->title().contains('*')) << edited;
+            EXPECT_EQ(ownTitle.window()->windowHandle()->title().toStdString(), "Templates - Local");
+            EXPECT_FALSE(tool.window()->isWindowModified());
+            EXPECT_FALSE(ownTitle.window()->isWindowModified());
+        }
+    }
+    qInstallMessageHandler(previous);
+    g_windowStateWarnings = nullptr;
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
