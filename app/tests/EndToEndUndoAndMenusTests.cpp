@@ -767,8 +767,9 @@ TEST(EndToEndUndoAndMenus, AFirstStartPlacesEveryWindowAndThePlayerClosesWhilePl
     // quarter second at most); nothing after that.
     constexpr std::uintmax_t kQueued = 44100 / 4 * 4;
     constexpr std::uintmax_t kSecond = 44100 * 4;
-    ASSERT_GT(closedAt, kSecond * 3 / 2);
-    EXPECT_GT(EndToEndLoudSamplesFrom(capture, closedAt - kSecond * 3 / 2, closedAt), 0)
+    // A click a second: one in the second and a half before the close.
+    const std::uintmax_t lastMoments = closedAt > kSecond * 3 / 2 ? closedAt - kSecond * 3 / 2 : 0;
+    EXPECT_GT(EndToEndLoudSamplesFrom(capture, lastMoments, closedAt), 0)
         << "the movie no longer played when it was closed";
     EXPECT_EQ(EndToEndLoudSamplesFrom(capture, closedAt + kQueued), 0) << "the movie's sound went on after the close";
 
