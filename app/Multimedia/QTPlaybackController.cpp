@@ -200,6 +200,13 @@ void QTPlaybackController::setCurrentFrame(int frame)
         view->refresh();
 }
 
+std::string QTPlaybackController::auxilaryReport()
+{
+    if (!hasSound() || MMX_MoviePlayer::PlaysSoundAt(viewRate()))
+        return {};
+    return QTPlaybackText("QTPlaybackController_NoSoundAtRate");
+}
+
 float QTPlaybackController::viewRate() const
 {
     if (m_fpsCurrent == m_fpsOrigin || m_fpsOrigin <= 0)

@@ -178,6 +178,23 @@ TEST_F(MoviePlayerWindowTests, ClosesWhilePlayingByItsKeysAndTheWindowManager)
     }
 }
 
+// Beyond 1/16 to 16 times its own speed the movie plays without its sound,
+// and the window says so; within, it says nothing.
+TEST_F(MoviePlayerWindowTests, AFrameRateBeyondTheSoundsRangeIsSaidToPlayWithoutSound)
+{
+    QTPlaybackController* player = open(movie);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player->window()));
+    ASSERT_TRUE(player->hasSound());
+    for (const auto& [fps, silent] : {std::pair{1, true}, std::pair{2, false}, std::pair{24, false},
+                                      std::pair{100, false}}) {
+        typeFPS(player, fps);
+        EXPECT_EQ(player->auxilaryField()->text().toStdString(),
+                  silent ? MpText("QTPlaybackController_NoSoundAtRate") : std::string())
+            << fps << " fps";
+    }
+}
+
 // The rate against the movie's own is the chosen frame rate over the one it
 // was made with, and the reports show the time at that rate.
 TEST_F(MoviePlayerWindowTests, TheFrameRateSetsTheRateAndTheReports)
