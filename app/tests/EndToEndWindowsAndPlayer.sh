@@ -39,17 +39,6 @@ windows() {
   done
   record "$1-windows" "$(wc -l < "$OUT/$1.windows")"
 }
-# windowmenu <id> <row>: Window > the item <row> down from the top, with the
-# keys of the menu opened with the mouse (the bar's seventh title).
-windowmenu() {
-  focus "$1"
-  xdotool mousemove --window "$1" 297 12 click 1
-  popup >/dev/null || fail 94
-  sleep 0.3
-  for _r in $(seq "$2"); do xdotool key Down; done
-  xdotool key Return
-  nopopup
-}
 # showall <id> <row:title>...: each window of the list that is not shown yet
 # is chosen from the Window menu of window <id>, and waited for.
 showall() {
@@ -74,12 +63,7 @@ record screen $(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); p
 shot "$W" firststart
 import -window root -depth 8 "$OUT/firststart-screen.ppm" 2>>"$OUT/trace"
 
-focus "$W"
-xdotool key ctrl+o; window Open >/dev/null || fail 92
-xdotool type "$OUT/Sync.zvpd"; xdotool key Return
-D=$(window "Drawing - Sync.zvpd") || fail 92
-arranged "$D"
-settle "$D"
+openproject "$OUT/Sync.zvpd" || fail 92
 
 # Drawing mode's Window menu: Minimize, Bring All to Front, Drawing, Scene
 # List, Exposure Sheet, Colors, Templates, Drawing Tools.
@@ -103,17 +87,8 @@ xdotool key ctrl+1
 D=$(window "Drawing - Sync.zvpd") || fail 92
 settle "$D"
 
-# File > Export QuickTime Movie…: sixth from the bottom of the File menu.
-filemenu 6 || fail 94
-panel "Save As" || fail 92
-xdotool key ctrl+a; xdotool type Played; xdotool key Return
-S=$(window "QuickTime Movie Settings") || fail 92
-settle "$S"
-focus "$S"
-xdotool key Return
-# The export's progress window comes and goes; the player opens and plays.
-PW=$(window "Playback") || fail 92
-settle "$PW"
+# The written movie opens in the player, which plays it by itself.
+exportmovie Played || fail 92
 record player "$(xdotool getwindowname "$PW")"
 opened=$(size)
 heard=""
