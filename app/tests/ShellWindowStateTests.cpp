@@ -350,7 +350,7 @@ TEST(WindowStates, ShippedLayoutsGiveEveryToolWindowItsOwnPlaceOnScreen)
     ASSERT_TRUE(layouts);
     const PlistValue::Array windows = fetchInfoArray("kivo_windows", "KivoWindows");
     for (const char* mode : {"DrawingMode", "ScenePlanningMode"}) {
-        for (const char* screen : {"1024x768", "1280x800", "1440x900", "1920x1080"}) {
+        for (const char* screen : {"1024x768", "1280x800", "1280x1024", "1440x900", "1920x1080"}) {
             SCOPED_TRACE(std::string(mode) + " " + screen);
             const int width = std::stoi(screen);
             const int height = std::stoi(std::strchr(screen, 'x') + 1);
