@@ -128,6 +128,8 @@ void MovieWriting(benchmark::State& state)
     state.counters["ratio_1000_to_100"] = perFrame1000 / perFrame100;
     state.counters["movie_MBps"] = bytes / (seconds[0] + seconds[1]) / 1e6;
     state.counters["plain_MBps"] = bytes / plainSeconds / 1e6;
+    // Peer over ours: 1 means the movie writes as fast as its bytes alone.
+    state.counters["plain_over_movie"] = plainSeconds / (seconds[0] + seconds[1]);
     std::remove(path.c_str());
     std::remove(plainPath.c_str());
 }
