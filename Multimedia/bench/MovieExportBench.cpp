@@ -19,6 +19,7 @@
 #include "Bitmap/BM_Bitmap.h"
 #include "Canvas/VS_BitmapCanvas.h"
 #include "FileUtils/UT_FileUtils.h"
+#include "Memory/UT_AllocatorPolicy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,9 @@ extern "C" {
 }
 
 namespace {
+
+// The export runs under the program's allocator policy, as main sets it.
+const bool kBenchAllocatorPolicy = (UT_KeepFreedMemory(), true);
 
 constexpr int32_t kBenchFrames = 240;
 constexpr double kBenchFrameBudgetMs = 1000.0 / 24.0;
