@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,7 @@ double BenchSeconds(std::chrono::steady_clock::duration d)
 
 std::string BenchPath(const char* name)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/" + name;
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 // Movies of 100 and of 1,000 frames: the cost per frame of each, their ratio
@@ -128,6 +128,8 @@ void MovieWriting(benchmark::State& state)
     state.counters["ratio_1000_to_100"] = perFrame1000 / perFrame100;
     state.counters["movie_MBps"] = bytes / (seconds[0] + seconds[1]) / 1e6;
     state.counters["plain_MBps"] = bytes / plainSeconds / 1e6;
+    // Peer over ours: 1 means the movie writes as fast as its bytes alone.
+    state.counters["plain_over_movie"] = plainSeconds / (seconds[0] + seconds[1]);
     std::remove(path.c_str());
     std::remove(plainPath.c_str());
 }
