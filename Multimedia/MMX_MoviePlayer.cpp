@@ -16,7 +16,35 @@ namespace {
 constexpr float kMovieSlowestSoundRate = 1.0f / 16;
 constexpr float kMovieFastestSoundRate = 16.0f;
 
+using MMX_MovieSoundDecode = std::future<std::shared_ptr<const std::vector<int16_t>>>;
+
+// Decodings that their player left unfinished: they end on their own, and
+// are waited for only when the program ends.
+std::vector<MMX_MovieSoundDecode>& MMX_MovieSoundLeftovers()
+{
+    static std::vector<MMX_MovieSoundDecode> leftovers;
+    return leftovers;
+}
+
+bool MMX_MovieSoundDecodeReady(const MMX_MovieSoundDecode& decode)
+{
+    return decode.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void MMX_MovieSoundLeave(MMX_MovieSoundDecode decode)
+{
+    std::vector<MMX_MovieSoundDecode>& leftovers = MMX_MovieSoundLeftovers();
+    leftovers.erase(std::remove_if(leftovers.begin(), leftovers.end(), MMX_MovieSoundDecodeReady), leftovers.end());
+    if (decode.valid() && !MMX_MovieSoundDecodeReady(decode))
+        leftovers.push_back(std::move(decode));
+}
+
 } // namespace
+
+bool MMX_MoviePlayer::PlaysSoundAt(float rate)
+{
+    return rate >= kMovieSlowestSoundRate && rate <= kMovieFastestSoundRate;
+}
 
 MMX_MoviePlayer::MMX_MoviePlayer(std::unique_ptr<MMX_Movie> movie) : m_movie(std::move(movie))
 {
@@ -33,7 +61,13 @@ MMX_MoviePlayer::MMX_MoviePlayer(std::unique_ptr<MMX_Movie> movie) : m_movie(std
     }
 }
 
-MMX_MoviePlayer::~MMX_MoviePlayer() { Stop(); }
+MMX_MoviePlayer::~MMX_MoviePlayer()
+{
+    Stop();
+    // Closing the window never waits for a sound it no longer needs.
+    MMX_MovieSoundLeave(std::move(m_soundAhead));
+    MMX_MovieSoundLeave(std::move(m_soundDecoding));
+}
 
 void MMX_MoviePlayer::Start()
 {
@@ -168,6 +202,8 @@ double MMX_MoviePlayer::CurrentSeconds()
 {
     if (!m_playing)
         return m_anchor;
+    if (!m_voice)
+        JoinSound();
     const double total = m_movie->GetSeconds();
     const double seconds = m_anchor + ElapsedSeconds();
     if (m_looping)
@@ -222,13 +258,59 @@ std::shared_ptr<const std::vector<int16_t>> MMX_MoviePlayer::DecodeSound(const U
 
 const std::shared_ptr<const std::vector<int16_t>>& MMX_MoviePlayer::SoundFor(float rate)
 {
+    static const std::shared_ptr<const std::vector<int16_t>> kNone;
     if (m_soundRate == rate && (m_sound || m_soundFailed))
         return m_sound;
-    if (m_soundAhead.valid() && rate == 1.0f)
+    // The movie's own speed was decoded ahead, as the window opened.
+    if (m_soundAhead.valid() && rate == 1.0f) {
         m_sound = m_soundAhead.get();
-    else
-        m_sound = DecodeSound(m_movie->GetPath(), m_movie->GetSeconds(), rate);
-    m_soundRate = rate;
-    m_soundFailed = !m_sound;
-    return m_sound;
+        m_soundRate = rate;
+        m_soundFailed = !m_sound;
+        return m_sound;
+    }
+    if (m_soundDecoding.valid()) {
+        if (!MMX_MovieSoundDecodeReady(m_soundDecoding))
+            return kNone;
+        const float decoded = m_decodingRate;
+        std::shared_ptr<const std::vector<int16_t>> sound = m_soundDecoding.get();
+        if (decoded == rate) {
+            m_sound = std::move(sound);
+            m_soundRate = rate;
+            m_soundFailed = !m_sound;
+            return m_sound;
+        }
+    }
+    if (!PlaysSoundAt(rate)) {
+        m_sound = nullptr;
+        m_soundRate = rate;
+        m_soundFailed = true;
+        return m_sound;
+    }
+    m_decodingRate = rate;
+    m_soundDecoding = std::async(std::launch::async, &MMX_MoviePlayer::DecodeSound, m_movie->GetPath(),
+                                 m_movie->GetSeconds(), rate);
+    return kNone;
+}
+
+bool MMX_MoviePlayer::IsSoundReady()
+{
+    if (!m_movie->HasSound())
+        return true;
+    SoundFor(m_rate);
+    return m_soundRate == m_rate && (m_sound || m_soundFailed);
+}
+
+void MMX_MoviePlayer::JoinSound()
+{
+    if (!m_movie->HasSound() || !SoundFor(m_rate))
+        return;
+    const double total = m_movie->GetSeconds();
+    double seconds = m_anchor + ElapsedSeconds();
+    if (m_looping && total > 0)
+        seconds = std::fmod(seconds, total);
+    else if (seconds >= total)
+        return;
+    m_anchor = seconds;
+    m_started = std::chrono::steady_clock::now();
+    StartSound();
 }

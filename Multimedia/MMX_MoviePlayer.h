@@ -70,6 +70,14 @@ public:
     // Whether the sound of the running playback goes through the output (it
     // then keeps the time).
     bool IsPacedBySound() const { return m_voice != nullptr; }
+    // Whether the sound at the current rate is at hand (or known not to be
+    // had). At the movie's own speed it is decoded as the player opens, and
+    // play waits for that; at another speed it is decoded when asked for,
+    // and the pictures play meanwhile by the steady clock, the sound joining
+    // them once ready.
+    bool IsSoundReady();
+    // Whether the movie's sound can be played at that speed at all.
+    static bool PlaysSoundAt(float rate);
 
     // Resampled sounds longer than this many frames (at the output's rate)
     // are not played: the pictures go on by the steady clock.
@@ -81,6 +89,10 @@ private:
     // Stops the clock and the sound, keeping the time reached.
     void Halt();
     bool StartSound();
+    // The sound comes in while the pictures play: it starts where they are.
+    void JoinSound();
+    // The sound for `rate`, or null while it is being decoded (see
+    // IsSoundReady) or when it cannot be had.
     const std::shared_ptr<const std::vector<int16_t>>& SoundFor(float rate);
     static std::shared_ptr<const std::vector<int16_t>> DecodeSound(const UT_String& path, double seconds, float rate);
     int32_t VoiceVolume() const;
@@ -101,6 +113,10 @@ private:
     // The sound at the movie's own speed, decoding on a thread of its own
     // from the start (waited for when the player goes).
     std::future<std::shared_ptr<const std::vector<int16_t>>> m_soundAhead;
+    // The sound at another speed, decoding on a thread of its own: one at a
+    // time; a player that goes leaves it to finish on its own.
+    std::future<std::shared_ptr<const std::vector<int16_t>>> m_soundDecoding;
+    float m_decodingRate = 0;
     // The sound, decoded for `m_soundRate`; none when it cannot be had.
     std::shared_ptr<const std::vector<int16_t>> m_sound;
     float m_soundRate = 0;

@@ -98,6 +98,18 @@ struct SoundFileDecoder {
 
     int Channels() const { return std::min(codec->ch_layout.nb_channels, 2); }
 
+    // What one sample of the file takes: the width of its PCM code, else
+    // the precision the encoder recorded, else the 16 bits that the program
+    // makes every sound into.
+    int BitsPerSample() const
+    {
+        if (const int pcm = av_get_bits_per_sample(codec->codec_id); pcm > 0)
+            return pcm;
+        if (codec->bits_per_raw_sample > 0)
+            return codec->bits_per_raw_sample;
+        return 16;
+    }
+
     // Two channels stay as they are and one is copied by the caller: the
     // resampler would lower a mono sound by 3 dB on its way to stereo.
     bool OpenResampler(int rate, int channels)
@@ -231,6 +243,7 @@ int MMX_SoundFile::OpenFile(const UT_String& path)
     m_path = path;
     m_sampleRate = decoder.codec->sample_rate;
     m_channels = decoder.Channels();
+    m_bitsPerSample = decoder.BitsPerSample();
     const double seconds = decoder.Duration();
     m_duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     m_sampleCount = static_cast<int64_t>(std::min(std::floor(m_duration * m_sampleRate + 0.5), 1e15));

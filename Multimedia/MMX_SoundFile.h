@@ -43,6 +43,9 @@ public:
     int32_t GetSampleRate() const { return m_sampleRate; }
     // 1 or 2: files of more channels are mixed down to two.
     int32_t GetChannelCount() const { return m_channels; }
+    // The bits of one sample as the file stores it (8, 16, 24 ...), not as
+    // it is decoded.
+    int32_t GetBitsPerSample() const { return m_bitsPerSample; }
     // Seconds, and frames at the file's rate, as the file's headers give them.
     double GetDuration() const { return m_duration; }
     int64_t GetSampleCount() const { return m_sampleCount; }
@@ -95,6 +98,7 @@ private:
     UT_String m_wavePath;
     int32_t m_sampleRate = 0;
     int32_t m_channels = 0;
+    int32_t m_bitsPerSample = 0;
     double m_duration = 0;
     int64_t m_sampleCount = 0;
     bool m_quiet = false;

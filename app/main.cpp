@@ -26,11 +26,13 @@
 #include "Drop/DD_MediaSceneLoader.h"
 #include "Files/TB_TemplateDropReader.h"
 #include "Graphics_RegisterPersistentTypes.h"
+#include "Memory/UT_AllocatorPolicy.h"
 #include "Persistent/Bitmaps_RegisterPersistentTypes.h"
 #include "TemplateBrowser_RegisterPersistentTypes.h"
 
 int main(int argc, char** argv)
 {
+    UT_KeepFreedMemory();
     TerminationSignals::holdUntilInstalled();
     // Static libraries drop unreferenced registrations: every library's
     // stored classes are registered here, before the first archive is read.

@@ -38,6 +38,8 @@ public:
     void SetRecordsAhead(bool recordsAhead) { m_recordsAhead = recordsAhead; }
 
     void Draw(CGraphicOps& ops);
+    // Whether Draw shows anything, which then changes with the frame.
+    bool IsShown() const { return m_on != 0 || m_showAll != 0; }
 
 protected:
     NSResponder* CreateResponder() override;

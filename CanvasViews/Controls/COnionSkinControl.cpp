@@ -31,7 +31,8 @@ NSResponder* COnionSkinControl::CreateResponder() { return OnionSkinResponder_cr
 
 float COnionSkinControl::WashAmount(int32_t steps) { return static_cast<float>(0.6 + 0.125 * steps); }
 
-void COnionSkinControl::Draw(CGraphicOps& ops)
+template <typename Visit>
+void COnionSkinControl::VisitShownCells(Visit visit) const
 {
     if (m_hidden != 0 || (m_previousCount < 1 && m_nextCount < 1))
         return;
@@ -43,7 +44,7 @@ void COnionSkinControl::Draw(CGraphicOps& ops)
         while (steps < m_previousCount && cell.PrevDrawingChange())
             ++steps;
         for (int32_t k = steps; k >= 1; --k) {
-            COnionSkinControl_drawWashed(ops, cell, k);
+            visit(cell, k);
             if (!cell.NextDrawingChange())
                 break;
         }
@@ -54,11 +55,26 @@ void COnionSkinControl::Draw(CGraphicOps& ops)
         while (steps < m_nextCount && cell.NextDrawingChange())
             ++steps;
         for (int32_t k = steps; k >= 1; --k) {
-            COnionSkinControl_drawWashed(ops, cell, k);
+            visit(cell, k);
             if (!cell.PrevDrawingChange())
                 break;
         }
     }
+}
+
+void COnionSkinControl::Draw(CGraphicOps& ops)
+{
+    VisitShownCells([&ops](const AS_DopeSheetCellIterator& cell, int32_t steps) {
+        COnionSkinControl_drawWashed(ops, cell, steps);
+    });
+}
+
+void COnionSkinControl::AddShownDrawings(std::vector<const void*>& drawings) const
+{
+    VisitShownCells([&drawings](const AS_DopeSheetCellIterator& cell, int32_t steps) {
+        drawings.push_back(CV_LoadedDrawing(cell.GetDrawing()));
+        drawings.push_back(reinterpret_cast<const void*>(intptr_t(steps)));
+    });
 }
 
 // ---- commands ----

@@ -3,6 +3,7 @@
 #include "Interface/CResponder.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCanvasObjList;
 class CCmdUI;
@@ -56,6 +57,9 @@ public:
     // The earlier, then the later drawings of the current level, farthest
     // first, each through its wash.
     void Draw(CGraphicOps& ops);
+    // What Draw shows for the current cell: each drawing's content (null
+    // for none) with its distance, in drawing order.
+    void AddShownDrawings(std::vector<const void*>& drawings) const;
 
     int32_t IsOn() const { return m_on; }
     int32_t GetPreviousCount() const { return m_previousCount; }
@@ -67,6 +71,9 @@ protected:
     NSResponder* CreateResponder() override;
 
 private:
+    // Calls visit(cell, steps) for each drawing Draw shows, in its order.
+    template <typename Visit>
+    void VisitShownCells(Visit visit) const;
     void Redraw();
     static void Toggle(int32_t& count, int32_t& remembered);
     static void Cycle(int32_t& count, int32_t& remembered);

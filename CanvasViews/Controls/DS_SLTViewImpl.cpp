@@ -1,4 +1,5 @@
 #include "Controls/DS_SLTViewImpl.h"
+#include "Controls/DS_SLTViewBridges.h"
 
 #include "Controls/DS_StaticLightTableControl.h"
 #include "Controls/DS_StaticLightTableElement.h"
@@ -16,29 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-void (*gDS_SLTViewImplRecalc)(void*) = nullptr;
-void (*gDS_SLTViewImplColorMatrixAdd)(void*, CM_BaseColorObj*) = nullptr;
-
-} // namespace
-
-void StaticLightMatrix_setRecalc(void (*recalc)(void* view)) { gDS_SLTViewImplRecalc = recalc; }
-
-void StaticLightMatrix_recalc(void* view)
-{
-    if (gDS_SLTViewImplRecalc && view)
-        gDS_SLTViewImplRecalc(view);
-}
-
-void ColorMatrix_setAdd(void (*add)(void* view, CM_BaseColorObj* color)) { gDS_SLTViewImplColorMatrixAdd = add; }
-
-void ColorMatrix_add(void* view, CM_BaseColorObj* color)
-{
-    if (gDS_SLTViewImplColorMatrixAdd && view && color)
-        gDS_SLTViewImplColorMatrixAdd(view, color);
-}
 
 DS_SLTLayout DS_SLTLayout_compute(int32_t count, double frameHeight, double cellHeight, double spacing)
 {

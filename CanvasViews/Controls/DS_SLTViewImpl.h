@@ -86,13 +86,3 @@ private:
     DD_DragMessage m_lastDragMessage;
 };
 
-// The window side's re-layout of its matrix; installed by the window side.
-void StaticLightMatrix_setRecalc(void (*recalc)(void* view));
-void StaticLightMatrix_recalc(void* view);
-
-// Appends a colour to the swatch matrix of the colour panels, for the
-// colour-list implementation that loads a palette into it; the window side
-// installs the append. A null view or colour, or none installed, does
-// nothing.
-void ColorMatrix_setAdd(void (*add)(void* view, CM_BaseColorObj* color));
-void ColorMatrix_add(void* view, CM_BaseColorObj* color);

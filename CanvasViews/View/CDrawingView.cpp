@@ -3,18 +3,23 @@
 #include "Controls/CAutoLightTableControl.h"
 #include "Controls/CGridControl.h"
 #include "Controls/COnionSkinControl.h"
+#include "Controls/CV_LoadedDrawing.h"
 #include "Controls/DS_StaticLightTableControl.h"
 #include "View/CCanvasObjAdapter.h"
 #include "View/CCanvasObjFunctionAdapter.h"
 #include "View/CGlobalCellIteratorCanvasAdapter.h"
 
+#include "Broadcast/AS_CellIteratorObservable.h"
 #include "Broadcast/AS_DopeSheetUpdateData.h"
+#include "Cells/AS_DopeSheetCellIterator.h"
+#include "Drawings/AS_DrawingLevelObj.h"
 #include "Cache/VS_CanvasObjManager.h"
 #include "Canvas/VS_Canvas.h"
 #include "Interface/CCmdUI.h"
 #include "Manager/DT_DrawingToolManager.h"
 #include "OpenGL/VS_CanvasGL.h"
 #include "Preferences/PR_Color.h"
+#include "Renderers/GR_LayerRendererGL.h"
 #include "Preferences/PR_Renderer.h"
 #include "Project/CAnimationSetObj.h"
 #include "Tool/CDrawTool.h"
@@ -171,13 +176,49 @@ void CDrawingView::Refresh(CGraphicOps& ops)
         canvas->SetBlending(renderer.GetTransparency() > 0 ? 1 : 0);
     }
     list.Draw(ops);
+    m_drawnCellPicture = CurrentCellPicture();
 }
+
+std::vector<const void*> CDrawingView::CurrentCellPicture() const
+{
+    const auto word = [](intptr_t value) { return reinterpret_cast<const void*>(value); };
+    const AS_CellIterator& current = AS_GetCurrentCell();
+    const AS_DopeSheetCellIterator cell(current);
+    std::vector<const void*> picture{current.GetScene(), current.GetLevel()};
+    // Cells whose drawings have no content (empty cells among them) all
+    // show nothing.
+    if (dynamic_cast<const AS_DrawingLevelObj*>(current.GetLevel())) {
+        picture.push_back(CV_LoadedDrawing(cell.GetDrawing()));
+    } else {
+        picture.push_back(word(current.GetFrame()));
+    }
+    if (m_onionSkin) {
+        picture.push_back(word(-1));
+        m_onionSkin->AddShownDrawings(picture);
+    }
+    if (m_autoLightTable && m_autoLightTable->IsShown()) {
+        picture.push_back(word(-2));
+        picture.push_back(word(current.GetFrame()));
+    }
+    return picture;
+}
+
+bool CDrawingView::ShowsCurrentCell() { return !m_drawnCellPicture.empty() && m_drawnCellPicture == CurrentCellPicture(); }
 
 void CDrawingView::OnColorEditorUpdate(const OB_ObservableUpdateData& data)
 {
     if (VS_Canvas* canvas = GetCanvas())
-        VS_CanvasObjManager::Instance().RemoveCanvas(canvas);
+        RecolorCachedLists(*canvas, *CCanvasView::GetGraphicOps());
     CCanvasView::OnColorEditorUpdate(data);
+}
+
+void CDrawingView::RecolorCachedLists(VS_Canvas& canvas, CGraphicOps& ops)
+{
+    // Recording a big drawing's lists again costs several frames; bringing
+    // their colours to the palette's costs a walk over them.
+    VS_CanvasObjManager::Instance().RecolorCanvas(&canvas, [&ops](uint64_t colorId, uint32_t& word) {
+        return GR_LayerRendererGL::PaletteColorWord(ops, colorId, word);
+    });
 }
 
 void CDrawingView::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)

@@ -5,6 +5,7 @@
 #include "Tool/DT_DrawingView.h"
 
 #include <cstdint>
+#include <vector>
 
 class CAnimationSetObj;
 class CAutoLightTableControl;
@@ -14,6 +15,7 @@ class CGridControl;
 class COnionSkinControl;
 class DS_StaticLightTableControl;
 class DT_DrawingToolManager;
+class VS_Canvas;
 
 // The engine view of drawing mode: the drawing at the current cell in a
 // plane of drawing units, with the drawing aids around it, nine layers
@@ -73,6 +75,12 @@ public:
     void BeginPlayback() override { OnPlaybackStart(); }
     void EndPlayback() override { OnPlaybackStop(); }
     bool ShowsStrokes() override { return IsShowStroke(); }
+    bool ShowsCurrentCell() override;
+
+    // What a colour change does to the lists cached for the canvas: those
+    // whose colours can be patched are, the others are dropped to be
+    // recorded again (the palette is the one of `ops`).
+    static void RecolorCachedLists(VS_Canvas& canvas, CGraphicOps& ops);
 
     virtual void CenterOnMouse();
     virtual void ToggleAutoLightTable();
@@ -109,6 +117,10 @@ private:
     // The centre in the frame that turns with the view, and back.
     void TurnedCentre(double* x, double* y);
     void SetTurnedCentre(double x, double y);
+    // What the layers show of the current cell: the level and its drawing
+    // (its frame for a level without drawings), the onion skin's drawings,
+    // and the frame while the automatic light table shows other levels.
+    std::vector<const void*> CurrentCellPicture() const;
 
     DT_DrawingToolManager* m_toolManager = nullptr;
     CGlobalCellIteratorCanvasAdapter* m_currentDrawingLayer = nullptr;
@@ -117,4 +129,6 @@ private:
     DS_StaticLightTableControl* m_staticLightTable = nullptr;
     CGridControl* m_grid;
     bool m_autoLightTableFlag = false;
+    // CurrentCellPicture when the last frame was drawn; empty before one.
+    std::vector<const void*> m_drawnCellPicture;
 };

@@ -12,6 +12,8 @@
 // Counters: mean and worst ms a frame, the 41.7 ms a frame may take at 24
 // frames per second, the frames over it, and the first frame alone (nothing
 // tessellated or recorded yet).
+#include <cstdlib>
+
 #include "support/CanvasViewTestHost.h"
 #include "support/DrawingViewTestScene.h"
 
@@ -22,6 +24,7 @@
 #include "View/CDrawingView.h"
 
 #include "Camera/AS_CameraLevelObj.h"
+#include "Memory/UT_AllocatorPolicy.h"
 #include "Canvas/VS_Canvas.h"
 #include "OpenGL/VS_CanvasGL.h"
 #include "Preferences/PR_Renderer.h"
@@ -42,6 +45,17 @@
 #include <vector>
 
 namespace {
+
+// Plays under the program's own allocator policy, set before the first
+// frame as main sets it; QUENLO_BENCH_DEFAULT_ALLOCATOR=1 plays under the C
+// library's defaults, to show what the policy is worth.
+const bool kPlaybackBenchAllocatorPolicy = [] {
+    const char* defaults = std::getenv("QUENLO_BENCH_DEFAULT_ALLOCATOR");
+    if (defaults && defaults[0] == '1')
+        return false;
+    UT_KeepFreedMemory();
+    return true;
+}();
 
 constexpr int32_t kPlaybackBenchLevels = 8;
 constexpr int32_t kPlaybackBenchStrokes = 400;
@@ -115,6 +129,7 @@ void PlaybackBenchCounters(benchmark::State& state, const std::vector<double>& m
     }
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
     state.counters["frames"] = double(ms.size());
+    state.counters["allocator_policy"] = kPlaybackBenchAllocatorPolicy ? 1 : 0;
     state.counters["mean_ms"] = mean;
     state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
     state.counters["first_ms"] = ms.front();

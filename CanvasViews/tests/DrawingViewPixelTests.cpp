@@ -13,6 +13,8 @@
 #include "View/CDrawingView.h"
 
 #include "Cache/VS_CanvasObjManager.h"
+#include "Color/CM_Color.h"
+#include "Color/CM_PaletteList.h"
 #include "Color/GR_GraphicOpsWashColorTransform.h"
 #include "Drawings/AS_DopeSheetDrawingObj.h"
 #include "View/CCanvasObjList.h"
@@ -461,5 +463,63 @@ TEST(DrawingViewHeldFramesTest, PlaybackRecordsTheNextDrawingWhileTheFrameBefore
                 EXPECT_EQ(listsOn(&s.gl.Canvas()) - lists, nextChanges ? 1 : 0)
                     << "level " << changing << ", frame " << frame;
         }
+    }
+}
+
+namespace {
+
+// A palette colour given a new value, as the colour panel does.
+void DrawingViewPixelsRecolor(DrawingViewTestScene& scene, uint64_t color, const CM_RGBA& to)
+{
+    CM_Color* object = scene.palettes->FindColorObject(color);
+    ASSERT_NE(object, nullptr);
+    CM_GradientData marker = object->GetMarkers().front();
+    marker.color = to;
+    object->UpdateMarker(marker);
+}
+
+} // namespace
+
+// A colour change patches the colours of the lists cached for the canvas
+// instead of recording them again; the frame after it is byte for byte the
+// frame of lists recorded anew in the new colours. A change of opacity (the
+// list's shape depends on it) drops the list instead, and its frame is
+// right too.
+TEST_F(DrawingViewPixels, AColourChangeGivesTheFrameOfListsRecordedAnew)
+{
+    onion.OnPreviousDrawingThree();
+    onion.OnNextDrawingThree();
+    autoLight.OnAutoLightTable();
+    DrawingViewTestGL gl(kDrawingViewPixelsWidth, kDrawingViewPixelsHeight);
+    if (!gl.ok)
+        GTEST_SKIP() << "no off-screen OpenGL here";
+    struct Change {
+        const char* what;
+        uint64_t* color;
+        CM_RGBA to;
+        bool patched;
+    };
+    const Change changes[] = {
+        {"another red", &red, CM_RGBA(30, 200, 220, 255), true},
+        {"the same red again", &red, CM_RGBA(30, 200, 220, 255), true},
+        {"green, seen washed and pinned", &green, CM_RGBA(250, 250, 10, 255), true},
+        {"blue made translucent", &blue, CM_RGBA(40, 40, 170, 120), false},
+        {"red made the same as green", &red, CM_RGBA(250, 250, 10, 255), true},
+    };
+    VS_CanvasObjManager& cache = VS_CanvasObjManager::Instance();
+    gl.Frame(*view->GetCanvasObjList(), ops);
+    for (const Change& change : changes) {
+        DrawingViewPixelsRecolor(scene, *change.color, change.to);
+        const size_t lists = cache.Count();
+        CDrawingView::RecolorCachedLists(gl.Canvas(), ops);
+        if (change.patched)
+            EXPECT_EQ(cache.Count(), lists) << change.what << ": every list patched";
+        else
+            EXPECT_LT(cache.Count(), lists) << change.what << ": a list dropped";
+        const DrawingViewTestPixels patched = gl.Frame(*view->GetCanvasObjList(), ops);
+        cache.RemoveCanvas(&gl.Canvas());
+        const DrawingViewTestPixels recorded = gl.Frame(*view->GetCanvasObjList(), ops);
+        EXPECT_TRUE(patched.rgb == recorded.rgb) << change.what;
+        EXPECT_GT(std::count(patched.rgb.begin(), patched.rgb.end(), uint8_t(255)), 0) << change.what;
     }
 }

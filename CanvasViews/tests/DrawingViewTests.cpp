@@ -324,3 +324,46 @@ TEST_F(DrawingViewTests, EntryPointsOfANullHandleOrAnotherViewDoNothing)
     EXPECT_EQ(y, 1.0);
     CCanvasView_delete(made);
 }
+
+// After a frame, the view shows the current cell still while the cell moves
+// within a drawing held over several frames or between empty cells, and no
+// longer once another drawing, the onion skin's drawings or (with the
+// automatic light table) the frame change.
+TEST_F(DrawingViewTests, TheDrawnPictureStandsForTheCellsThatShowTheSameDrawings)
+{
+    const uint64_t ink = scene.AddColor(10, 20, 30);
+    AS_VectorGraphicLevelObj* level = scene.AddLevel("Ink");
+    // Drawing 1 on frames 0-2, empty 3-4, drawing 2 on 5-6, empty after.
+    scene.Expose(level, "1", 0, 2, ink, {{0, 100, 0, 4}});
+    scene.Expose(level, "2", 5, 6, ink, {{0, 100, 50, 4}});
+    Attach();
+    struct Move {
+        const char* what;
+        int32_t from, to;
+        bool onionPrevious;
+        bool autoLight;
+        bool shows;
+    };
+    const Move moves[] = {
+        {"within the held drawing", 0, 2, false, false, true},
+        {"to the next drawing", 2, 5, false, false, false},
+        {"between empty cells", 3, 8, false, false, true},
+        {"from a drawing to an empty cell", 6, 7, false, false, false},
+        {"within a drawing, onion skin on", 5, 6, true, false, true},
+        {"between empty cells after other drawings, onion skin on", 3, 8, true, false, false},
+        {"within a drawing, light table on", 0, 1, false, true, false},
+    };
+    for (const Move& m : moves) {
+        if (m.onionPrevious)
+            onion.OnPreviousDrawingOne();
+        else
+            onion.OnPreviousDrawingNone();
+        if (bool(autoLight.IsOn()) != m.autoLight)
+            autoLight.OnAutoLightTable();
+        scene.SetCurrentCell(m.from, 0);
+        CCanvasView_draw(Handle(), 0, 0, 800, 600);
+        EXPECT_TRUE(view->ShowsCurrentCell()) << m.what;
+        scene.SetCurrentCell(m.to, 0);
+        EXPECT_EQ(view->ShowsCurrentCell(), m.shows) << m.what;
+    }
+}

@@ -3,6 +3,7 @@
 // level takes with it.
 #include "support/DrawingViewTestScene.h"
 
+#include "Controls/DS_SLTViewBridges.h"
 #include "Controls/DS_SLTViewImpl.h"
 #include "Controls/DS_SLTViewImplEntryPoints.h"
 #include "Controls/DS_StaticLightTableControl.h"

@@ -5,15 +5,24 @@
 #include "Composition/AS_SPCompositionOrder.h"
 #include "Project/CAnimationSetObj.h"
 #include "Scene/CDopeSheetObj.h"
+#include "Shell/UT_ShellHooks.h"
 
 DC_Command::DC_Command(CAnimationSetObj* animationSet, int32_t notify, int32_t scenePlanning, const int32_t& sceneId)
-    : m_animationSet(animationSet), m_notify(notify), m_context(scenePlanning, sceneId)
+    : m_animationSet(animationSet), m_notify(notify), m_context(scenePlanning, sceneId),
+      m_madeInScenePlanning(scenePlanning != 0 || UT_Shell_currentMode() == kUT_ScenePlanningMode)
 {
 }
 
 DC_Command::~DC_Command() = default;
 
-void DC_Command::ActivateContext() { m_context.Activate(); }
+void DC_Command::ActivateContext()
+{
+    if (m_madeInScenePlanning && !m_context.IsScenePlanning()) {
+        UT_CommandContext(1, m_context.GetSceneID()).Activate();
+        return;
+    }
+    m_context.Activate();
+}
 
 CDopeSheetObj* DC_Command::GetContextScene() const
 {

@@ -47,4 +47,7 @@ private:
     CAnimationSetObj* m_animationSet;
     int32_t m_notify;
     UT_CommandContext m_context;
+    // The exposure sheet shows in both modes: an edit of its order made in
+    // scene planning is undone and redone there.
+    bool m_madeInScenePlanning;
 };

@@ -1,5 +1,7 @@
 #include "support/CellDropTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(CellDropTests, NewColumnsKeepTheGapsBetweenRunsAndUndoAsOneEntry)
@@ -89,6 +91,56 @@ TEST_F(CellDropTests, ExistingColumnsBlankBeforeOverwritingAndRecordTheDroppedCe
         EXPECT_EQ(calls.back().end, (AS_CellPos{26, column})) << c.mode;
         EXPECT_EQ(calls.back().result.removal, c.recordedRemoval) << c.mode;
         EXPECT_STREQ(set.GetCommandHistory()->GetUndoTitle().c_str(), "Drop Elements");
+    }
+}
+
+// Two dragged elements (a template's two, as the template library drops
+// them) onto existing columns land by one rule: in the exposure sheet's
+// order, whose drags list the last column first, the first element goes to
+// the column beside the one dropped on and the second to that column; in
+// the scene-planning order (the timeline) the first goes to the row dropped
+// on and the second under it.
+TEST_F(CellDropTests, TwoElementsOnExistingColumnsFollowTheOrderOfTheViewDroppedOn)
+{
+    std::unique_ptr<AS_MediaLinkLevelObj> shadow(AS_CreateMediaLinkLevel(UT_String("Shadow"), 901));
+    ASSERT_EQ(source->LinkMediaObject(new CellDropMedia("/m/walk.mov"), 0, 4), 4);
+    ASSERT_EQ(shadow->LinkMediaObject(new CellDropMedia("/m/shadow.mov"), 0, 2), 2);
+    struct Case {
+        const char* view;
+        bool scenePlanning;
+        int walk;  // the column, from the one dropped on, where the first element lands
+        int shadow;
+    };
+    for (const Case& c : {Case{"the exposure sheet", false, 1, 0}, Case{"the timeline", true, 0, 1}}) {
+        SCOPED_TRACE(c.view);
+        levels = std::make_unique<DD_DragLevelList>();
+        descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+        AddDragged(*source, {{0, 4}});
+        AddDragged(*shadow, {{0, 2}});
+        std::vector<AS_MediaLinkLevelObj*> targets;
+        for (const char* name : {"T1", "T2", "T3"}) {
+            targets.push_back(AS_CreateMediaLinkLevel(UT_String(name), scene->NewLevelId()));
+            scene->AddLevel(targets.back());
+        }
+        AS_CompositionOrder* order = c.scenePlanning
+                                         ? static_cast<AS_CompositionOrder*>(scene->GetSPCompositionOrder())
+                                         : static_cast<AS_CompositionOrder*>(scene->GetDSCompositionOrder());
+        // The three stand side by side; the drop goes to the first of them.
+        int32_t column = order->FindPosition(targets[0]->GetLevelId());
+        for (AS_MediaLinkLevelObj* target : targets)
+            column = std::min(column, order->FindPosition(target->GetLevelId()));
+        std::vector<AS_MediaLinkLevelObj*> at;
+        for (int i = 0; i < 3; ++i)
+            at.push_back(dynamic_cast<AS_MediaLinkLevelObj*>(order->GetLevelAt(column + i)));
+        ASSERT_TRUE(Drop(false, column, 5, 2, nullptr, order));
+        ASSERT_TRUE(at[c.walk] && at[c.shadow]);
+        ASSERT_EQ(at[c.walk]->GetRuns().size(), 1u);
+        EXPECT_STREQ(at[c.walk]->GetRuns()[0].media->GetFileName().c_str(), "walk.mov");
+        EXPECT_EQ(CellDropRuns(at[c.walk]), (std::vector<CellDropRun>{{5, 9, 0}})) << "from the frame dropped on";
+        ASSERT_EQ(at[c.shadow]->GetRuns().size(), 1u);
+        EXPECT_STREQ(at[c.shadow]->GetRuns()[0].media->GetFileName().c_str(), "shadow.mov");
+        for (AS_MediaLinkLevelObj* target : targets)
+            scene->RemoveLevel(target->GetLevelId(), 1);
     }
 }
 

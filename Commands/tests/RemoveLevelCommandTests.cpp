@@ -320,4 +320,55 @@ TEST_F(RemoveLevelCommandTests, ActivatingRestoresTheModeAndTheScene)
     EXPECT_EQ(observer.records[0].reason, AS_DopeSheetUpdateData::kSceneSwitched);
 }
 
+// The exposure sheet's edits read its own order in either mode; one made in
+// scene planning is undone there, one made in drawing mode brings drawing
+// mode back.
+TEST_F(RemoveLevelCommandTests, ASheetEditIsUndoneInTheModeItWasMadeIn)
+{
+    struct Case {
+        const char* what;
+        int madeIn;
+        int undoneIn;
+        std::vector<int> switched;
+    };
+    const Case cases[] = {
+        {"made and undone in scene planning", kUT_ScenePlanningMode, kUT_ScenePlanningMode, {}},
+        {"made in scene planning, undone in drawing", kUT_ScenePlanningMode, kUT_DrawingMode, {kUT_ScenePlanningMode}},
+        {"made in drawing, undone in scene planning", kUT_DrawingMode, kUT_ScenePlanningMode, {kUT_DrawingMode}},
+        {"made and undone in drawing", kUT_DrawingMode, kUT_DrawingMode, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int mode = c.madeIn;
+        std::vector<int> switched;
+        UT_ShellHooks hooks;
+        hooks.currentMode = [&mode] { return mode; };
+        hooks.activateMode = [&](int wanted) {
+            switched.push_back(wanted);
+            mode = wanted;
+        };
+        UT_ShellHooks previous = UT_InstallShellHooks(hooks);
+        CAnimationSetObj::SetCurrent(&set);
+        // An edit in the sheet's order (flag 0), and the way back it records.
+        DC_RemoveLevelCommand command(&set, 1, scene->GetSceneId(), {ids[0]}, 0);
+        std::unique_ptr<UT_Command> undo = command.Execute();
+        ASSERT_NE(undo, nullptr);
+        mode = c.undoneIn;
+        undo->ActivateContext();
+        std::unique_ptr<UT_Command> redo = undo->Execute();
+        EXPECT_EQ(switched, c.switched);
+        // The redo keeps the mode the edit was made in.
+        switched.clear();
+        mode = c.madeIn == kUT_ScenePlanningMode ? kUT_DrawingMode : kUT_ScenePlanningMode;
+        ASSERT_NE(redo, nullptr);
+        redo->ActivateContext();
+        EXPECT_EQ(switched, std::vector<int>{c.madeIn});
+        // The level comes back for the next case.
+        if (std::unique_ptr<UT_Command> back = redo->Execute())
+            back->Execute();
+        CAnimationSetObj::SetCurrent(nullptr);
+        UT_InstallShellHooks(previous);
+    }
+}
+
 } // namespace

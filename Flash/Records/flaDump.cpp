@@ -1,5 +1,12 @@
 #include "Records/flaDump.h"
 
+#include <algorithm>
+
+namespace {
+// Large enough that nearly every tag's length is patched in memory.
+constexpr size_t kFlushSize = size_t(1) << 20;
+}  // namespace
+
 flaDump::flaDump(SizeCallback* callback) : m_callback(callback) {}
 
 flaDump::~flaDump()
@@ -13,6 +20,8 @@ void flaDump::Reset()
     m_pendingByte = 0;
     m_bitCount = 0;
     m_position = 0;
+    m_buffer.clear();
+    m_bufferStart = 0;
     m_failed = false;
     m_clamped = 0;
 }
@@ -45,6 +54,7 @@ bool flaDump::Close()
     if (!m_file)
         return false;
     Align();
+    FlushBuffer();
     if (std::fflush(m_file) != 0)
         m_failed = true;
     if (std::fclose(m_file) != 0)
@@ -62,12 +72,50 @@ void flaDump::Report(int bits)
 bool flaDump::EmitByte(uint8_t byte)
 {
     // Once a byte is lost, nothing after it may land at a wrong offset.
-    if (m_failed || !m_file || std::fputc(byte, m_file) == EOF) {
+    if (m_failed || !m_file) {
         m_failed = true;
         return false;
     }
+    m_buffer.push_back(byte);
     ++m_position;
-    return true;
+    return m_buffer.size() < kFlushSize || FlushBuffer();
+}
+
+bool flaDump::FlushBuffer()
+{
+    if (m_buffer.empty())
+        return !m_failed;
+    // An unbuffered stream may count a refused write as written and only
+    // raise its error flag.
+    if (m_failed || !m_file || std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size() ||
+        std::ferror(m_file))
+        m_failed = true;
+    m_bufferStart += uint32_t(m_buffer.size());
+    m_buffer.clear();
+    return !m_failed;
+}
+
+// Bytes before the buffer have reached the stream: those are rewritten in
+// place, and the stream is put back at its end for the next flush.
+bool flaDump::PatchWritten(uint32_t offset, const uint8_t* bytes, int count)
+{
+    int i = 0;
+    for (; i < count && offset + uint32_t(i) < m_bufferStart; ++i) {
+        const uint32_t at = offset + uint32_t(i);
+        if (std::fseek(m_file, long(at), SEEK_SET) != 0 || std::fputc(bytes[i], m_file) == EOF)
+            m_failed = true;
+    }
+    if (i > 0 && std::fseek(m_file, long(m_bufferStart), SEEK_SET) != 0)
+        m_failed = true;
+    for (; i < count; ++i) {
+        const uint32_t at = offset + uint32_t(i) - m_bufferStart;
+        if (at >= m_buffer.size()) {
+            m_failed = true;
+            break;
+        }
+        m_buffer[at] = bytes[i];
+    }
+    return !m_failed;
 }
 
 bool flaDump::WriteBits(const void* value, int nbits, int width, bool bitField)
@@ -87,9 +135,15 @@ bool flaDump::WriteBits(const void* value, int nbits, int width, bool bitField)
     default: return false;
     }
     if (bitField) {
-        for (int i = nbits - 1; i >= 0; --i) {
-            m_pendingByte |= uint8_t(((v >> i) & 1u) << (7 - m_bitCount));
-            if (++m_bitCount == 8) {
+        // As many of the value's leading bits as the pending byte has room
+        // for, a byte at a time.
+        while (nbits > 0) {
+            const int take = std::min(nbits, 8 - m_bitCount);
+            const uint32_t bits = (v >> (nbits - take)) & ((1u << take) - 1u);
+            m_pendingByte |= uint8_t(bits << (8 - m_bitCount - take));
+            m_bitCount += take;
+            nbits -= take;
+            if (m_bitCount == 8) {
                 const uint8_t byte = m_pendingByte;
                 m_pendingByte = 0;
                 m_bitCount = 0;
@@ -141,12 +195,14 @@ bool flaDump::WriteBytes(const void* data, uint32_t size)
     Report(int(size * 8u));
     if (size == 0)
         return !m_failed;
-    if (m_failed || !m_file || std::fwrite(data, 1, size, m_file) != size) {
+    if (m_failed || !m_file) {
         m_failed = true;
         return false;
     }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
     m_position += size;
-    return true;
+    return m_buffer.size() < kFlushSize || FlushBuffer();
 }
 
 bool flaDump::WriteString(const char* text)
@@ -161,30 +217,21 @@ bool flaDump::PatchAt(uint32_t offset, uint32_t value, int width, int nbits, boo
 {
     if (bitField)
         return !m_failed;
-    if (m_failed || !m_file || m_bitCount != 0) {
+    if (m_failed || !m_file || m_bitCount != 0 || (width != 8 && width != 16 && width != 32)) {
         m_failed = true;
         return false;
     }
-    SizeCallback* callback = m_callback;
-    m_callback = nullptr;
-    const uint32_t end = m_position;
-    bool ok = std::fseek(m_file, long(offset), SEEK_SET) == 0;
-    if (ok) {
-        uint32_t v = value;
-        uint16_t v16 = uint16_t(value);
-        uint8_t v8 = uint8_t(value);
-        const void* p = width == 32 ? static_cast<const void*>(&v)
-                        : width == 16 ? static_cast<const void*>(&v16)
-                                      : static_cast<const void*>(&v8);
-        ok = WriteBits(p, nbits, width, false);
-    }
-    m_position = end;
-    if (std::fseek(m_file, long(end), SEEK_SET) != 0)
-        ok = false;
-    m_callback = callback;
-    if (!ok)
+    // A patch adds no bits to the size report: its bytes were counted when
+    // the placeholder was written.
+    const int count = std::clamp(nbits, 0, width) / 8;
+    uint8_t bytes[4];
+    for (int i = 0; i < count; ++i)
+        bytes[i] = uint8_t(value >> (8 * i));
+    if (uint64_t(offset) + uint64_t(count) > m_position) {
         m_failed = true;
-    return ok;
+        return false;
+    }
+    return PatchWritten(offset, bytes, count);
 }
 
 int flaDump::BitsNeeded(int32_t v)

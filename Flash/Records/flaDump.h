@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // The bit writer every byte of a written movie passes through: bit fields
 // most significant bit first, integers least significant byte first, and a
@@ -9,6 +10,10 @@
 // refused byte, seek, flush or close makes Failed() true for good, so that
 // the movie writer can answer false for a short file however many record
 // writers ignored the result of their own write.
+//
+// Bytes gather in memory and reach the stream a megabyte at a time, and a
+// length is patched in memory while its bytes are still there: a movie
+// costs a few large writes instead of a write and a seek for every tag.
 class flaDump {
 public:
     // Learns how many bits every write adds (the export's size report).
@@ -75,10 +80,15 @@ public:
 
 private:
     bool EmitByte(uint8_t byte);
+    bool FlushBuffer();
+    bool PatchWritten(uint32_t offset, const uint8_t* bytes, int count);
     void Report(int bits);
     void Reset();
 
     std::FILE* m_file = nullptr;
+    // The bytes from offset m_bufferStart on that the stream has not had yet.
+    std::vector<uint8_t> m_buffer;
+    uint32_t m_bufferStart = 0;
     uint8_t m_pendingByte = 0;
     int m_bitCount = 0;
     uint32_t m_position = 0;

@@ -7,6 +7,7 @@
 #include "Export/FL_ExportContext.h"
 #include "Scene/CDopeSheetObj.h"
 
+#include <filesystem>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,7 +44,8 @@ BenchProject& Project()
 // Milliseconds for one export of the scene, written to a scratch file.
 double ExportMilliseconds(CDopeSheetObj* scene)
 {
-    const std::string path = "/tmp/quenlo-flash-export-bench-" + std::to_string(scene->GetSceneId()) + ".swf";
+    const std::string path = std::filesystem::temp_directory_path().string() +
+                       "/quenlo-flash-export-bench-" + std::to_string(scene->GetSceneId()) + ".swf";
     const auto start = std::chrono::steady_clock::now();
     {
         FL_ExportContext context(false, 12, 500, 375, 80, Project().project.set.GetPaletteList(), nullptr);

@@ -13,6 +13,7 @@
 #include "Persistent/BM_ZVXBitmap.h"
 #include "Scene/CDopeSheetObj.h"
 
+#include <filesystem>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +31,8 @@ constexpr int kFps = 12;
 // A mono 16-bit wave of a sine, `seconds` long at 22,050 Hz.
 std::string WriteTone(const std::string& name, double seconds, double hz)
 {
-    const std::string path = "/tmp/quenlo-media-bench-" + name + ".wav";
+    const std::string path = std::filesystem::temp_directory_path().string() +
+                       "/quenlo-media-bench-" + name + ".wav";
     const uint32_t samples = uint32_t(seconds * 22050);
     std::vector<int16_t> pcm(samples);
     for (uint32_t i = 0; i < samples; ++i)
@@ -113,7 +115,8 @@ BenchProject& Project()
 
 double ExportMilliseconds(CDopeSheetObj* scene)
 {
-    const std::string path = "/tmp/quenlo-media-export-bench-" + std::to_string(scene->GetSceneId()) + ".swf";
+    const std::string path = std::filesystem::temp_directory_path().string() +
+                       "/quenlo-media-export-bench-" + std::to_string(scene->GetSceneId()) + ".swf";
     const auto start = std::chrono::steady_clock::now();
     {
         FL_ExportContext context(false, kFps, 500, 375, 80, Project().project.set.GetPaletteList(), nullptr);

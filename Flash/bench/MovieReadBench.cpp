@@ -10,6 +10,7 @@
 #include "Records/flaReader.h"
 #include "Scene/CDopeSheetObj.h"
 
+#include <filesystem>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,7 +34,8 @@ struct ReadBenchMovies {
         std::string& path = paths[frames];
         if (path.empty()) {
             CDopeSheetObj* scene = project.AddBenchScene(frames, kElements, kDrawings, kStrokes);
-            path = "/tmp/quenlo-flash-read-bench-" + std::to_string(frames) + ".swf";
+            path = std::filesystem::temp_directory_path().string() +
+                               "/quenlo-flash-read-bench-" + std::to_string(frames) + ".swf";
             FL_ExportContext context(false, 12, 500, 375, 80, project.set.GetPaletteList(), nullptr);
             context.ExportScene(scene, nullptr, UT_Matrix4::Identity());
             std::string error;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,7 @@ double BenchSeconds(std::chrono::steady_clock::duration d)
 
 std::string BenchPath(const char* name)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/" + name;
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 // Movies of 100 and of 1,000 frames: the cost per frame of each, their ratio

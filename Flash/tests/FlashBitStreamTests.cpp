@@ -51,6 +51,39 @@ TEST(FlashBitStream, PatchChangesOnlyItsBytesAndTheNextWriteGoesToTheEnd)
                                            0xAB, 0xEE}));
 }
 
+// Tags written one after another, each with a length patched after its
+// body, over more bytes than the writer keeps in memory: the lengths land
+// where they belong whether their bytes were still held or already written
+// out, and the stream sees a few large writes, not a write and a seek a tag.
+TEST(FlashBitStream, PatchedLengthsLandAcrossFlushesWithFewSystemCalls)
+{
+    std::vector<uint8_t> bytes;
+    TestStreamCalls calls;
+    flaDump dump;
+    ASSERT_TRUE(dump.Attach(OpenTestStream(&bytes, -1, false, &calls)));
+    std::vector<uint8_t> expected;
+    std::vector<uint8_t> body;
+    for (int tag = 0; tag < 3000; ++tag) {
+        // Every 500th tag is larger than the writer's buffer.
+        body.assign(tag % 500 == 7 ? 1500000 : 1 + tag % 1000, uint8_t(tag));
+        const uint32_t at = dump.GetPosition();
+        dump.WriteU32(0);
+        dump.WriteBytes(body.data(), uint32_t(body.size()));
+        dump.PatchAt(at, uint32_t(body.size()), 32, 32, false);
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(uint8_t(body.size() >> (8 * i)));
+        expected.insert(expected.end(), body.begin(), body.end());
+    }
+    dump.PatchAt(0, 0xCAFEF00D, 16, 16, false);
+    expected[0] = 0x0D;
+    expected[1] = 0xF0;
+    ASSERT_TRUE(dump.Close());
+    ASSERT_EQ(bytes.size(), expected.size());
+    EXPECT_TRUE(bytes == expected);
+    EXPECT_LT(calls.writes, 100);
+    EXPECT_LT(calls.seeks, 100);
+}
+
 TEST(FlashBitStream, BitsNeeded)
 {
     EXPECT_EQ(flaDump::BitsNeeded(0), 1);

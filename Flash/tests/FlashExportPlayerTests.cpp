@@ -80,7 +80,7 @@ TEST_P(FlashExportPlayer, SceneFramesShowAsOurRendererDrawsThem)
     FlashExportTestProject project(kPlayerWidth, kPlayerHeight);
     if (cameraMove)
         project.AddCameraMove();
-    const std::string folder = FlashTestFolder(cameraMove ? "export-player-camera-move" : "export-player", false);
+    const std::string folder = FlashTestFolder(cameraMove ? "export-player-camera-move" : "export-player");
     const std::string path = folder + "/movie.swf";
     FL_ExportSource source;
     source.animationSet = &project.set;
@@ -158,7 +158,7 @@ TEST(FlashExportPlayerPictures, HalfTransparentPictureShowsAsOurRendererDrawsIt)
     for (CDopeSheetObj* scene : project.scenes)
         scene->SetVisible(0);
     CDopeSheetObj* pictures = project.AddPictureScene();
-    const std::string folder = FlashTestFolder("export-player-pictures", false);
+    const std::string folder = FlashTestFolder("export-player-pictures");
     const std::string path = folder + "/movie.swf";
     FL_ExportSource source;
     source.animationSet = &project.set;
@@ -316,7 +316,7 @@ TEST(FlashExportPlayerPictures, FrameInsideALinkedAnimationShowsAsOurRendererDra
     for (CDopeSheetObj* scene : project.scenes)
         scene->SetVisible(0);
     CDopeSheetObj* scene = project.AddScene("Linked", 12);
-    const std::string folder = FlashTestFolder("export-player-media-link", false);
+    const std::string folder = FlashTestFolder("export-player-media-link");
     std::ofstream(folder + "/walk.zvx") << "animation";
     AS_MediaLinkLevelObj* level = AS_CreateMediaLinkLevel(UT_String("Walk"), scene->NewLevelId());
     level->SetMediaManager(project.set.GetMediaManager());

@@ -304,7 +304,7 @@ TEST(FlashRuffle, ShapesShowAsCairoDrawsThem)
     for (int k = 0; k < 2; ++k)
         movie.GetFrame(k)->AssignBackground(background);
 
-    const std::string folder = FlashTestFolder("ruffle", false);
+    const std::string folder = FlashTestFolder("ruffle");
     const std::string path = folder + "/shapes.swf";
     ASSERT_TRUE(movie.Write(path.c_str()));
     std::ifstream in(path, std::ios::binary);

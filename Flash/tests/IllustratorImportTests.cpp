@@ -361,6 +361,9 @@ TEST_F(IllustratorImportTest, HeadersOfVersionsFiveToEightOnly)
         {"%%BeginData: 5\n%%Creator: Adobe Illustrator(R) 8.0",
          {IllustratorText("IM_ErrorNonIllustratorFile"), IllustratorText("IM_ErrorFileHeader")}},
     };
+    // A damaged header is told in the user's terms first: which line of the
+    // file could not be read, then the general refusal.
+    EXPECT_NE(IllustratorText("IM_ErrorReadIllustratorVersion").find("Creator"), std::string::npos);
     for (const auto& c : cases) {
         alerts.clear();
         const size_t palettes = set.GetPaletteList()->GetPaletteCount();

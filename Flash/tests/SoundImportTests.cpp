@@ -211,7 +211,7 @@ TEST_F(SoundImportTest, ImportedSoundsStillPlayAfterTheProjectIsSavedClosedAndRe
     Bitmaps_RegisterPersistentTypes();
     AnimationSet_RegisterPersistentTypes();
     // The import's own folder is gone: the project must carry the sounds.
-    const std::string folder = FlashTestFolder("sound-import-reopen", true) + "/Clip";
+    const std::string folder = FlashTestFolder("sound-import-reopen") + "/Clip";
     std::filesystem::create_directories(folder);
     project.set.SetProjectPath(UT_String(folder.c_str()));
     ASSERT_EQ(DB_SaveProject(UT_String(folder.c_str()), &project.set), 1);

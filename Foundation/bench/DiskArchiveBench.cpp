@@ -1,6 +1,7 @@
 #include "Archive/DB_Archive.h"
 #include "String/UT_String.h"
 
+#include <filesystem>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,7 +19,7 @@ constexpr uint32_t kPoints = 20;
 
 std::string WriteProjectLikeArchive()
 {
-    std::string path = "/tmp/quenlo-bench-archive-XXXXXX";
+    std::string path = std::filesystem::temp_directory_path().string() + "/quenlo-bench-archive-XXXXXX";
     const int fd = ::mkstemp(path.data());
     if (fd == -1)
         return std::string();

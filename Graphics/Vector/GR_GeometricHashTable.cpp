@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace GR_HashGrid {
 
@@ -339,6 +340,31 @@ void GR_GeometricHashTable::CollectNearPath(const GR_BezierPath2d& path, StrokeS
 {
     for (int i = 0; i < path.SegmentCount(); ++i)
         CollectBox(GR_HashGrid::SegmentBox(path, i), out);
+}
+
+void GR_GeometricHashTable::CollectNearPaths(const std::vector<const GR_BezierPath2d*>& paths,
+                                             std::vector<GR_VectorStroke*>& out) const
+{
+    std::vector<GR_Box2d> boxes;
+    for (const GR_BezierPath2d* path : paths) {
+        for (int i = 0; i < path->SegmentCount(); ++i)
+            boxes.push_back(GR_HashGrid::SegmentBox(*path, i));
+    }
+    CollectInBoxes(boxes, out);
+}
+
+void GR_GeometricHashTable::CollectInBoxes(const std::vector<GR_Box2d>& boxes, std::vector<GR_VectorStroke*>& out) const
+{
+    std::unordered_set<const Cell*> read;
+    const size_t first = out.size();
+    for (const GR_Box2d& box : boxes) {
+        VisitBox(box, [&](const Cell& cell) {
+            if (read.insert(&cell).second)
+                out.insert(out.end(), cell.begin(), cell.end());
+        });
+    }
+    std::sort(out.begin() + long(first), out.end());
+    out.erase(std::unique(out.begin() + long(first), out.end()), out.end());
 }
 
 void GR_GeometricHashTable::CollectInBox(const GR_Box2d& box, StrokeSet& out) const { CollectBox(box, out); }

@@ -53,6 +53,12 @@ public:
     void Insert(GR_VectorStroke* stroke);
     void Remove(GR_VectorStroke* stroke);
     void CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const;
+    // The strokes near any of the paths, each once, in address order. Each
+    // cell is read once however many of the paths reach it, so that many
+    // paths in one crowded cell cost that cell once.
+    void CollectNearPaths(const std::vector<const GR_BezierPath2d*>& paths, std::vector<GR_VectorStroke*>& out) const;
+    // The same for the strokes in the cells of any of the boxes.
+    void CollectInBoxes(const std::vector<GR_Box2d>& boxes, std::vector<GR_VectorStroke*>& out) const;
     void CollectInBox(const GR_Box2d& box, StrokeSet& out) const;
     // The same strokes into a vector, each once, in address order: cheaper
     // than a set for a query that is asked on every pointer move.

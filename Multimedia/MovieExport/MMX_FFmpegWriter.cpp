@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -34,6 +35,7 @@ MMX_FFmpegWriter::~MMX_FFmpegWriter() { Close(); }
 
 void MMX_FFmpegWriter::Close()
 {
+    m_queue.Stop();
     avcodec_free_context(&m_video);
     avcodec_free_context(&m_sound);
     av_frame_free(&m_videoFrame);
@@ -174,8 +176,18 @@ int MMX_FFmpegWriter::Encode(AVCodecContext* codec, AVStream* stream, AVFrame* f
 
 int MMX_FFmpegWriter::WriteFrame(const uint8_t* pixels, int rowBytes, int width, int height, int depth)
 {
-    if (!m_video || !pixels || width <= 0 || height <= 0)
+    if (!m_video || !pixels || width <= 0 || height <= 0 || rowBytes <= 0)
         return AVERROR(EINVAL);
+    // The caller draws its next frame into the same pixels.
+    auto copy = std::make_shared<std::vector<uint8_t>>(pixels, pixels + size_t(rowBytes) * size_t(height));
+    return m_queue.Push([this, copy, rowBytes, width, height, depth] {
+        return EncodePicture(*copy, rowBytes, width, height, depth);
+    });
+}
+
+int MMX_FFmpegWriter::EncodePicture(const std::vector<uint8_t>& pixels, int rowBytes, int width, int height,
+                                    int depth)
+{
     const AVPixelFormat from = MMX_PixelFormatOfDepth(depth);
     if (!m_scaler || m_scalerFrom[0] != width || m_scalerFrom[1] != height || m_scalerFrom[2] != from) {
         sws_freeContext(m_scaler);
@@ -190,7 +202,7 @@ int MMX_FFmpegWriter::WriteFrame(const uint8_t* pixels, int rowBytes, int width,
     int error = av_frame_make_writable(m_videoFrame);
     if (error < 0)
         return error;
-    const uint8_t* source[4] = {pixels, nullptr, nullptr, nullptr};
+    const uint8_t* source[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {rowBytes, 0, 0, 0};
     sws_scale(m_scaler, source, strides, 0, height, m_videoFrame->data, m_videoFrame->linesize);
     m_videoFrame->pts = m_videoPts++;
@@ -203,12 +215,19 @@ int MMX_FFmpegWriter::WriteSound(const int16_t* samples, int frames)
         return AVERROR(EINVAL);
     if (frames <= 0)
         return 0;
+    // Stereo: two samples a frame.
+    auto copy = std::make_shared<std::vector<int16_t>>(samples, samples + size_t(frames) * 2);
+    return m_queue.Push([this, copy, frames] { return EncodeSamples(*copy, frames); });
+}
+
+int MMX_FFmpegWriter::EncodeSamples(const std::vector<int16_t>& samples, int frames)
+{
     const int room = swr_get_out_samples(m_resampler, frames);
     uint8_t** converted = nullptr;
     int error = av_samples_alloc_array_and_samples(&converted, nullptr, 2, std::max(room, 1), m_sound->sample_fmt, 0);
     if (error < 0)
         return error;
-    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(samples)};
+    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(samples.data())};
     const int made = swr_convert(m_resampler, converted, room, in, frames);
     error = made < 0 ? made : av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(converted), made);
     av_freep(&converted[0]);
@@ -245,7 +264,10 @@ int MMX_FFmpegWriter::Finish()
     if (!m_format || !m_headerWritten || m_finished)
         return m_finished ? 0 : AVERROR(EINVAL);
     m_finished = true;
-    int error = 0;
+    int error = m_queue.Drain();
+    m_queue.Stop();
+    if (error < 0)
+        return error;
     if (m_sound && m_resampler) {
         // What the resampler still holds goes out before the encoder's flush.
         const int room = swr_get_out_samples(m_resampler, 0);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "MovieExport/MMX_EncodeQueue.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AVAudioFifo;
 struct AVCodecContext;
@@ -15,6 +18,11 @@ struct SwsContext;
 // with 32-bit frames (converted and scaled to the stream's size) and one
 // sound stream fed with 16-bit stereo at 44.1 kHz (resampled to the
 // stream's rate). Every function answers 0 or an AVERROR.
+//
+// Frames and sound are copied and then converted, encoded and written on the
+// writer's own thread, in the order they came, while the caller goes on with
+// the next frame: an error of that work is answered by a later call and by
+// Finish at the latest.
 class MMX_FFmpegWriter {
 public:
     struct Video {
@@ -51,6 +59,8 @@ public:
 private:
     int OpenVideo(const Video& video);
     int OpenSound(const Sound& sound);
+    int EncodePicture(const std::vector<uint8_t>& pixels, int rowBytes, int width, int height, int depth);
+    int EncodeSamples(const std::vector<int16_t>& samples, int frames);
     int Encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
     int EncodeSoundFrames(bool flush);
     void Close();
@@ -70,4 +80,6 @@ private:
     int64_t m_soundPts = 0;
     bool m_headerWritten = false;
     bool m_finished = false;
+    // Last, so that it stops before the contexts its jobs use go.
+    MMX_EncodeQueue m_queue;
 };

@@ -72,6 +72,11 @@ TEST_P(MovieSyncTests, EachClickIsHeardWithItsWhiteFrame)
     const int64_t start = MMX_Mixer::GetInstance().GetPlayedFrames();
     device.SetLatency(param.latency);
     player->SetRate(param.rate);
+    // The sound at another speed is decoded on its own thread: played from
+    // the start, the movie is paced by it once it is there.
+    for (int wait = 0; wait < 2000 && !player->IsSoundReady(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(player->IsSoundReady());
     player->Start();
     ASSERT_TRUE(player->IsPacedBySound());
 
@@ -114,6 +119,37 @@ TEST_P(MovieSyncTests, EachClickIsHeardWithItsWhiteFrame)
 INSTANTIATE_TEST_SUITE_P(Rates, MovieSyncTests,
                          ::testing::Values(MvRateCase{1.0f, 0}, MvRateCase{1.0f, 4096}, MvRateCase{0.5f, 2048},
                                            MvRateCase{2.0f, 1024}));
+
+// Play at another speed never waits for that speed's sound to be decoded:
+// the pictures start at once by the steady clock, and the sound joins them
+// where they are, the time never going back.
+TEST_F(MoviePlayerTests, PlayAtAnotherSpeedStartsAtOnceAndTheSoundJoinsWhereThePicturesAre)
+{
+    FxAudioDevice device;
+    std::unique_ptr<MMX_MoviePlayer> player = OpenPlayer(path);
+    ASSERT_TRUE(player);
+    player->SetRate(0.5f);
+    player->Start();
+    EXPECT_TRUE(player->IsPlaying());
+    int32_t last = player->GetTime();
+    for (int wait = 0; wait < 2000 && !player->IsPacedBySound(); ++wait) {
+        device.Pull(220);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int32_t now = player->GetTime();
+        EXPECT_GE(now, last);
+        last = now;
+    }
+    ASSERT_TRUE(player->IsPacedBySound()) << "the sound never joined";
+    const int32_t joined = player->GetTime();
+    EXPECT_GE(joined, last) << "the time went back when the sound joined";
+    // Out of the sound's range the movie plays by the clock, without sound.
+    EXPECT_FALSE(MMX_MoviePlayer::PlaysSoundAt(1.0f / 24));
+    EXPECT_TRUE(MMX_MoviePlayer::PlaysSoundAt(1.0f / 16));
+    player->SetRate(1.0f / 24);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(player->IsSoundReady());
+    EXPECT_FALSE(player->IsPacedBySound());
+}
 
 // A window move or a slow repaint holds the main thread: the sound goes on,
 // the decoder goes on, and the first picture after the hold is the one of

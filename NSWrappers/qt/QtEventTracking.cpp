@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +80,18 @@ int QtTrackingQueueMilliseconds(double seconds, int least)
     return std::max(least, int(std::lround(seconds * 1000.0)));
 }
 
+// What normal delivery gets of an event no loop took. A key-down comes back
+// as a key typed now (not from the window system), which Qt matches against
+// the menus' key equivalents first, as it would have on arrival.
+QEvent* QtTrackingQueue_handedBack(std::unique_ptr<QEvent> original)
+{
+    if (original->type() != QEvent::KeyPress)
+        return original.release();
+    const auto* key = static_cast<const QKeyEvent*>(original.get());
+    return new QKeyEvent(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                         key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+}
+
 QtTrackingQueue& QtTrackingQueue::Instance()
 {
     static QPointer<QtTrackingQueue> instance;
@@ -108,6 +121,15 @@ bool QtTrackingQueue::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != m_wait->window)
         return false;
+    // Qt matches a menu's key equivalent as soon as the key comes, ahead of
+    // the press's events still queued here: a Quit typed right after the
+    // release would run before the release has ended the edit, and find
+    // nothing to save. Kept from the menus, the key-down comes as a key
+    // event of the press, in its order.
+    if (event->type() == QEvent::ShortcutOverride && (m_wait->mask & NSKeyDownMask)) {
+        event->accept();
+        return true;
+    }
     NSEvent* snapshot = QtEventSnapshot_make(widget, event);
     if (!snapshot)
         return false;
@@ -203,7 +225,7 @@ void QtTrackingQueue::HandBack()
             continue;
         }
         if (entry.receiver)
-            QCoreApplication::postEvent(entry.receiver, entry.original.release());
+            QCoreApplication::postEvent(entry.receiver, QtTrackingQueue_handedBack(std::move(entry.original)));
         entry.event->release();
     }
     m_entries.swap(kept);

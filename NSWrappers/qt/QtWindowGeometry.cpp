@@ -152,7 +152,10 @@ bool QtWindowGeometry::fitIntoFrame()
 
 bool QtWindowGeometry::stillPlaced() const
 {
-    return m_window->geometry() == m_placed;
+    // Only a move counts: a window whose own minimum size is larger than the
+    // frame asked for grows when it is first shown, and still waits for its
+    // frame at the corner it was given.
+    return m_window->pos() == m_placed.topLeft();
 }
 
 void QtWindowGeometry::release()

@@ -56,7 +56,8 @@ private:
     // True once the client area was fitted into the frame (the window
     // manager has framed the window).
     bool fitIntoFrame();
-    // Still the geometry it placed: nobody moved or resized the window since.
+    // Still where it placed it: nobody moved the window since (its size may
+    // have followed its own limits).
     bool stillPlaced() const;
     void release();
 

@@ -3,6 +3,7 @@
 #include "CanvasViews/StaticLightCell.h"
 #include "Shell/ZVApplication.h"
 
+#include "Controls/DS_SLTViewBridges.h"
 #include "Controls/DS_SLTViewImpl.h"
 #include "Controls/DS_SLTViewImplEntryPoints.h"
 #include "Drop/DD_LastDropResult.h"

@@ -19,6 +19,9 @@ public:
     __CCanvasViewOpaqueType* attachedEngineView() const override;
 
     QString windowTitleForDocumentDisplayName(const QString& displayName) const override;
+    // The drawing window (and each scene view) is a main window of its mode:
+    // its title names the project and shows its unsaved changes.
+    bool showsDocumentEdited() const override { return true; }
     bool isToolbarSupported() const override { return true; }
     std::optional<std::string> toolbarDictionaryName() const override { return "DrawingModeWindow"; }
     std::optional<std::string> toolbarIdentifier() const override { return "ZVDDrawingView Toolbar Identifier"; }

@@ -4,6 +4,7 @@
 #include "ColorUI/CUI_ColorMatrixOwner.h"
 #include "Shell/ZVApplication.h"
 
+#include "Controls/DS_SLTViewBridges.h"
 #include "Swatches/CUI_ColorMatrixImp.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,20 @@ void CUI_ColorMatrixInstallInterfaceUpdate()
     (void)installed;
 }
 
+// The colour list's append: the view the engine object names is this
+// matrix, as its bridge.
+void CUI_ColorMatrixAppend(void* view, CM_BaseColorObj* color)
+{
+    static_cast<CUI_ColorMatrixBridge*>(view)->AddColor(color);
+}
+
 } // namespace
 
 CUI_ColorMatrix::CUI_ColorMatrix(CUI_ColorMatrixOwner* owner, QWidget* parent)
     : DragMatrix(parent), m_owner(owner), m_matrixImp(CUI_ColorMatrixImp_create(this))
 {
     CUI_ColorMatrixInstallInterfaceUpdate();
+    ColorMatrix_setAdd(&CUI_ColorMatrixAppend);
     setCellSize(QSize(kCellHeight, kCellHeight));
     setIntercellSpacing(QSize(0, 0));
     followClipView();

@@ -9,6 +9,13 @@
 #include <cctype>
 #include <filesystem>
 
+namespace {
+
+// U+FFFD in UTF-8: what text decoders put for bytes that are no text.
+constexpr const char* kNewProjectRulesReplacementCharacter = "\xEF\xBF\xBD";
+
+} // namespace
+
 std::string NewProjectRules_nameWithExtension(const std::string& text)
 {
     if (text.empty())
@@ -51,6 +58,15 @@ NewProjectVerdict NewProjectRules_check(const std::string& location, const std::
         return verdict;
     }
     NSFileManagerRef fm = NSFileManagerRef_defaultManager();
+    // A folder whose name is no text reaches us, through the window
+    // system's panels, with the replacement character where its bytes were:
+    // not a folder that is missing, but one whose name we cannot write.
+    if (location.find(kNewProjectRulesReplacementCharacter) != std::string::npos &&
+        !NSFileManagerRef_fileExistsAtPath(fm, location)) {
+        verdict.alertKey = "PathEncodingProblemFor";
+        verdict.argument = location;
+        return verdict;
+    }
     if (!NSFileManagerRef_isWritableFileAtPath(fm, location) || !NSFileManagerRef_isDirectory(fm, location)) {
         verdict.alertKey = "AccessDeniedIn";
         verdict.argument = location;

@@ -1,6 +1,7 @@
 #include "DopeSheet/DopeSheetWindow.h"
 
 #include "CanvasViews/CStaticLightMatrix.h"
+#include "CanvasViews/CStaticLightTableView.h"
 #include "Shell/Controls/PopupButton.h"
 
 #include "CPelmoGrid.h"
@@ -26,7 +27,8 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     : QMainWindow(parent)
     , m_grid(new CPelmoGrid)
     , m_elementList(new ZVMatrix)
-    , m_lightTable(new CStaticLightMatrix)
+    , m_lightTablePanel(new CStaticLightTableView)
+    , m_lightTable(m_lightTablePanel->staticLightMatrix())
     , m_listDrawer(new DopeSheetDrawer)
     , m_lightTableDrawer(new DopeSheetDrawer)
     , m_sceneButton(new PopupButton)
@@ -48,9 +50,11 @@ DopeSheetWindow::DopeSheetWindow(QWidget* parent)
     m_listDrawer->setFixedWidth(kDrawerWidth);
     m_lightTableDrawer->setFixedWidth(kDrawerWidth);
     m_listDrawer->setContentView(m_elementList);
-    // The light table fills its drawer's visible area itself.
+    // The panel fills its drawer; its own scroll view holds the matrix,
+    // which fills the visible area itself.
+    m_lightTablePanel->setObjectName(QStringLiteral("DopeSheetLightTablePanel"));
     m_lightTableDrawer->scrollArea()->setWidgetResizable(true);
-    m_lightTableDrawer->setContentView(m_lightTable);
+    m_lightTableDrawer->setContentView(m_lightTablePanel);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(4, 4, 4, 0);

@@ -6,6 +6,7 @@
 
 class CPelmoGrid;
 class CStaticLightMatrix;
+class CStaticLightTableView;
 class DopeSheetDrawer;
 class PopupButton;
 class QAbstractButton;
@@ -14,7 +15,7 @@ class ZVMatrix;
 
 // The exposure-sheet window's views, laid out: the scene button and the
 // second tool button above the grid, the element list's drawer on the left
-// edge and the static light table's on the right. A main window, so that
+// edge and the static light table's panel on the right. A main window, so that
 // it carries the program's menu bar: the sheet's commands of the Element
 // menu are answered only while the sheet is the active window.
 class DopeSheetWindow : public QMainWindow {
@@ -26,6 +27,9 @@ public:
     ZVMatrix* elementList() const { return m_elementList; }
     QScrollArea* listScrollView() const;
     CStaticLightMatrix* lightTable() const { return m_lightTable; }
+    // The light table's panel in its drawer: the matrix in its scroll view,
+    // with the panel's context menu.
+    CStaticLightTableView* lightTablePanel() const { return m_lightTablePanel; }
     DopeSheetDrawer* listDrawer() const { return m_listDrawer; }
     DopeSheetDrawer* lightTableDrawer() const { return m_lightTableDrawer; }
     PopupButton* sceneButton() const { return m_sceneButton; }
@@ -45,6 +49,7 @@ protected:
 private:
     CPelmoGrid* m_grid;
     ZVMatrix* m_elementList;
+    CStaticLightTableView* m_lightTablePanel;
     CStaticLightMatrix* m_lightTable;
     DopeSheetDrawer* m_listDrawer;
     DopeSheetDrawer* m_lightTableDrawer;

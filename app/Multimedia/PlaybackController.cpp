@@ -409,7 +409,9 @@ void PlaybackController::runModal(bool modal)
             m_fallbackLoop = nullptr;
         }
     } else {
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // Floating over the program's own windows only (a window transient
+        // for the program's group), not over every application's.
+        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         w->show();
         w->raise();
         w->activateWindow();

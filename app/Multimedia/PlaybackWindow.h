@@ -4,9 +4,12 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // The playback window itself. It tells its controller when it closes, and
 // refuses a close that comes while its close button is taken away (window
-// managers may still send one), unless the program closes it.
+// managers may still send one), unless the program closes it. Escape and
+// Ctrl+W close it as its close button does.
 class PlaybackWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +21,8 @@ public:
     void closeWindow();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

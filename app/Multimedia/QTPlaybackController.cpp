@@ -200,6 +200,13 @@ void QTPlaybackController::setCurrentFrame(int frame)
         view->refresh();
 }
 
+std::string QTPlaybackController::auxilaryReport()
+{
+    if (!hasSound() || MMX_MoviePlayer::PlaysSoundAt(viewRate()))
+        return {};
+    return QTPlaybackText("QTPlaybackController_NoSoundAtRate");
+}
+
 float QTPlaybackController::viewRate() const
 {
     if (m_fpsCurrent == m_fpsOrigin || m_fpsOrigin <= 0)
@@ -243,7 +250,8 @@ void QTPlaybackController::doPlay(QObject*)
     view->setRate(viewRate());
     view->start();
     requestIdle();
-    setCloseButtonEnabled(false);
+    // The close button stays: a movie plays on its own, and closing the
+    // window stops it (terminate) at any moment.
     updateAll();
 }
 
@@ -251,7 +259,6 @@ void QTPlaybackController::doStop(QObject*)
 {
     if (CustomMovieView* view = movieView())
         view->stop();
-    setCloseButtonEnabled(true);
     updateAll();
 }
 

@@ -63,6 +63,9 @@ public:
     bool looping() override;
     std::string currentPositionReport() override;
     std::string totalReport() override;
+    // Said when the chosen frame rate is beyond what the movie's sound can
+    // be played at: the movie then plays without it.
+    std::string auxilaryReport() override;
     QSizeF nativeMovieSize() override;
     QWidget* makeRendererView(QWidget* area) override;
 

@@ -239,8 +239,11 @@ bool CCorvaneApp::categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem
             return false;
         return !responder->respondsToValidation() || responder->validateUserInterfaceItem(item);
     }
+    // Both modes' canvas windows take the whole screen: the drawing window
+    // and the scene windows.
+    const bool canvasMode = mode == kCommandHandlingDrawingMode || mode == kCommandHandlingScenePlanningMode;
     if (action == "onViewFullscreen:") {
-        if (mode != kCommandHandlingDrawingMode || !document)
+        if (!canvasMode || !document)
             return false;
         CommandHandlingSetState(item, inFullScreen());
         return true;
@@ -253,6 +256,6 @@ bool CCorvaneApp::categoryValidateUserInterfaceItem(NSValidatedUserInterfaceItem
         return true;
     }
     if (action == "onExitFullscreen:")
-        return mode == kCommandHandlingDrawingMode && document && inFullScreen();
+        return canvasMode && document && inFullScreen();
     return respondsToAction(action);
 }

@@ -78,7 +78,10 @@ bool CCorvaneApp::goFullScreen()
             continue;
         }
         auto* oldWindow = qobject_cast<QMainWindow*>(controller->window());
-        if (!controller->needsRootWindow() || !oldWindow || !oldWindow->centralWidget())
+        // A window of the other mode is put away, not brought to the whole
+        // screen: in scene planning the drawing window's content would cover
+        // the scene windows.
+        if (!controller->needsRootWindow() || !entry.visible || !oldWindow || !oldWindow->centralWidget())
             continue;
         QScreen* screen = oldWindow->screen() ? oldWindow->screen() : QGuiApplication::primaryScreen();
         entry.firstResponder = oldWindow->focusWidget();

@@ -326,9 +326,14 @@ void KivoWindowController::setDocumentEdited(bool edited)
 {
     // Called after every event: Qt retitles the window on each call, so only
     // a change reaches it.
-    const bool mark = edited && m_document;
-    if (m_window && m_window->isWindowModified() != mark)
-        m_window->setWindowModified(mark);
+    const bool mark = edited && m_document && showsDocumentEdited();
+    if (!m_window || m_window->isWindowModified() == mark)
+        return;
+    // Qt shows the mark at the title's placeholder; a title set since
+    // without one gets the document's title back first.
+    if (mark && !m_window->windowTitle().contains(QStringLiteral("[*]")))
+        synchronizeWindowTitleWithDocumentName();
+    m_window->setWindowModified(mark);
 }
 
 QString KivoWindowController::windowTitleForDocumentDisplayName(const QString& displayName) const
@@ -344,8 +349,8 @@ void KivoWindowController::synchronizeWindowTitleWithDocumentName()
     // A window of the document names it as its controller says.
     if (m_document) {
         title = windowTitleForDocumentDisplayName(m_document->displayName());
-        // "[*]" is where every window of the document shows its edited mark.
-        if (!title.isNull() && !title.contains(QStringLiteral("[*]")))
+        // "[*]" is where a window that shows the edited mark shows it.
+        if (showsDocumentEdited() && !title.isNull() && !title.contains(QStringLiteral("[*]")))
             title += QStringLiteral("[*]");
         if (m_isMainWindow && !m_document->fileName().isEmpty())
             m_window->setWindowFilePath(m_document->fileName());

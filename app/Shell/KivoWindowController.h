@@ -73,9 +73,12 @@ public:
     ShellDocument* document() const { return m_document; }
     virtual void setDocument(ShellDocument* document);
     bool shouldCloseDocument() const;
-    // Shows or clears the edited mark in the title (a window without a
-    // document never shows it).
+    // Shows or clears the edited mark in the title: only a window that
+    // shows the mark, and only while it has a document.
     void setDocumentEdited(bool edited);
+    // Whether the window's title carries the document's edited mark: a main
+    // window of the document does; a tool window never does.
+    virtual bool showsDocumentEdited() const { return m_isMainWindow; }
     virtual QString windowTitleForDocumentDisplayName(const QString& displayName) const;
     void synchronizeWindowTitleWithDocumentName();
     static int attachedMainWindowCount();

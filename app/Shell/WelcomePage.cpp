@@ -13,10 +13,10 @@ struct WelcomePage::Reports {
 
 namespace {
 
-void WelcomePageReportFailure(const std::filesystem::path& page)
+void WelcomePageReportFailure(const std::filesystem::path& page, const std::string& reason)
 {
     MessagePanel_runInformationalAlert("WelcomePageTitle", "WelcomePageNotShown", "OKButton", nullptr, nullptr,
-                                       {page.string()});
+                                       {page.string(), reason});
 }
 
 } // namespace
@@ -41,16 +41,17 @@ bool WelcomePage::open(WorkspaceOutcome outcome)
     if (page.empty())
         return false;
     std::weak_ptr<Reports> reports = m_reports;
-    return Workspace_openFile(page, [reports, page, outcome = std::move(outcome)](bool shown) {
+    return Workspace_openFile(page, [reports, page, outcome = std::move(outcome)](bool shown,
+                                                                                  const std::string& reason) {
         const std::shared_ptr<Reports> alive = reports.lock();
         const bool report = !shown && alive && !alive->failureReported;
         if (alive && !shown)
             alive->failureReported = true;
         // The panel waits for the event loop: a failure known at once (no
         // opener at all) comes during start-up, before any window is up.
-        QTimer::singleShot(0, [report, page, shown, outcome] {
+        QTimer::singleShot(0, [report, page, shown, reason, outcome] {
             if (report)
-                WelcomePageReportFailure(page);
+                WelcomePageReportFailure(page, reason);
             if (outcome)
                 outcome(shown);
         });

@@ -9,11 +9,17 @@
 // page). Runs once, on the main thread, possibly before the request returns.
 using WorkspaceOutcome = std::function<void(bool shown)>;
 
+// The same, with the reason a page was not shown, in the user's words (no
+// browser found, the browser failed, the opener could not start...); empty
+// when it was shown.
+using WorkspaceOpenOutcome = std::function<void(bool shown, const std::string& reason)>;
+
 // Opens a file with the application the desktop registers for it (a web
 // page in the browser); false when no opener could be started. The
 // desktop's opener ("xdg-open") is watched to its end, so a page that no
-// browser takes reaches `outcome` as not shown. Tests replace the opener.
-bool Workspace_openFile(const std::filesystem::path& path, WorkspaceOutcome outcome = {});
+// browser takes reaches `outcome` as not shown, with what the opener's end
+// tells. Tests replace the opener.
+bool Workspace_openFile(const std::filesystem::path& path, WorkspaceOpenOutcome outcome = {});
 // An empty opener restores the desktop's.
 void Workspace_setOpener(std::function<bool(const std::filesystem::path&)> opener);
 

@@ -152,6 +152,12 @@ void TB_Browser::addColumn()
     column.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     column.scroll->setFrameShape(QFrame::NoFrame);
     column.matrix = new TB_Column;
+    // A name changed in place changes the path that the window's title and
+    // the properties show: they hear of it as of a new selection.
+    connect(column.matrix, &TB_Column::renameEnded, this, [this](int, bool renamed) {
+        if (renamed && m_delegate)
+            m_delegate->browserAction(this);
+    });
     column.scroll->setWidget(column.matrix);
     m_columns.push_back(column);
     resizeEvent(nullptr);

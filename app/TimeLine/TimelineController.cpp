@@ -2,6 +2,7 @@
 
 #include "TimeLine/TimelineSplitRules.h"
 #include "TimeLine/TimelineWindow.h"
+#include "Shell/KivoWindowControllerOwner.h"
 
 #include "Document/CCorvaneDocImp.h"
 #include "DopeSheet/Dialogs/AddLevelController.h"
@@ -156,6 +157,10 @@ void TimelineController::windowDidLoad()
     QtResponderChain_setWindowController(window(), m_responder);
     if (!views)
         return;
+    // The program's menu bar, whose key equivalents reach the timeline's own
+    // commands while it is the active window.
+    if (KivoWindowControllerOwner* owner = kivoOwner())
+        owner->installMenuBar(views);
     m_layersOutline = views->layersOutline();
     m_outlineScroller = views->outlineScroller();
     m_splitView = views->splitView();

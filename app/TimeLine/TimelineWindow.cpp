@@ -60,7 +60,7 @@ void TimelineSplitView::resizeEvent(QResizeEvent* event)
 }
 
 TimelineWindow::TimelineWindow(QWidget* parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , m_layersOutline(new ExtentedOutlineView)
     , m_splitView(new TimelineSplitView(Qt::Horizontal))
     , m_eyesView(new TL_EyesView)
@@ -125,11 +125,13 @@ TimelineWindow::TimelineWindow(QWidget* parent)
     buttons->addWidget(m_soloModeButton);
     buttons->addWidget(m_deleteElementButton);
 
-    auto* column = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(buttons);
     column->addWidget(m_splitView, 1);
+    setCentralWidget(content);
     m_splitView->setSizes({260, 320, 320});
 }
 

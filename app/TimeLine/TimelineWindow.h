@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QSplitter>
-#include <QWidget>
 
 #include <functional>
 
@@ -29,8 +29,10 @@ protected:
 
 // The timeline window's views, laid out: the scene pop-up, the solo and
 // delete buttons above; the outline with the eyes and header on the left;
-// the extra tracks pane (ruler over tracks) and the main one on the right.
-class TimelineWindow : public QWidget {
+// the extra tracks pane (ruler over tracks) and the main one on the right. A
+// main window, so that it carries the program's menu bar and with it the
+// key equivalents of the commands the timeline answers (undo, select all).
+class TimelineWindow : public QMainWindow {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TimelineWindow(QWidget* parent = nullptr);

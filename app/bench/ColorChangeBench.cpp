@@ -6,8 +6,8 @@
 // colour-editor observers (the drawing view among them), then one frame of
 // the drawing view's layers at 1920 x 1080 on Mesa off screen, read back so
 // that the frame is finished. The bench's canvas is not the view's own, so
-// it drops what the canvas cached as the view drops its own on a colour
-// change. Counters: ms a change and its share of a 16.7 ms display frame;
+// it brings what the canvas cached to the new colour as the view does its
+// own on a colour change. Counters: ms a change and its share of a 16.7 ms display frame;
 // of it, ms from the dialog to the last observer; and one frame redrawn
 // from the canvas's cache with nothing changed.
 // Qt runs on the offscreen platform.
@@ -151,7 +151,7 @@ void BM_ColorChangeToRedrawnView(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         dialog->setCurrentColor(ChangeColor(++n));
         const auto notified = std::chrono::steady_clock::now();
-        VS_CanvasObjManager::Instance().RemoveCanvas(&canvas);
+        CDrawingView::RecolorCachedLists(canvas, scene.ops);
         scene.Redraw(canvas, middle);
         const auto end = std::chrono::steady_clock::now();
         seconds += std::chrono::duration<double>(end - start).count();

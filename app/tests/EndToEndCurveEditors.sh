@@ -112,7 +112,7 @@ xdotool windowsize "$T" 900 360; settle "$T"
 
 # The peg: the first row of the timeline.
 focus "$T"
-xdotool mousemove --window "$T" 90 54; sleep 0.2; xdotool click 1; sleep 0.5
+xdotool mousemove --window "$T" 90 73; sleep 0.2; xdotool click 1; sleep 0.5
 settle "$B"
 
 # ---- the path editor: OK ----

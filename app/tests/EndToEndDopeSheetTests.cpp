@@ -136,14 +136,16 @@ TEST(EndToEndDopeSheet, MenusKeysAndDialogsEditTheSheetAndTheSavedProjectKeepsEv
 
 // Cells dragged between the timeline and the sheet in scene planning
 // (EndToEndTimelineSheetDrag.sh): the sheet's cells dropped with Option on
-// the timeline move, the timeline's bar dropped on the sheet is copied, and
-// one undo takes either drag back on both sides.
+// the timeline move; the timeline's bar dropped on the sheet is copied, and
+// with Option moved; one undo takes each drag back on both sides and leaves
+// the program in scene planning.
 TEST(EndToEndDopeSheet, CellsDraggedBetweenTimelineAndSheetAreOneUndoStep)
 {
     if (!EndToEndSession::HaveTools())
         GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
     EndToEndSession home;
     ASSERT_EQ(home.RunTestScript("EndToEndTimelineSheetDrag.sh"), 0);
+    auto records = home.Records();
 
     const std::map<std::string, std::string> typed = SavedProjectSheet(home / "typed.zvpd");
     ASSERT_EQ(typed.at("order"), "Drawing 2 Drawing");
@@ -161,12 +163,22 @@ TEST(EndToEndDopeSheet, CellsDraggedBetweenTimelineAndSheetAreOneUndoStep)
     EXPECT_EQ(copied["Drawing"], "1 2 3 4");
     EXPECT_EQ(Numbers(copied["Drawing 2"]).size(), 4u) << copied["Drawing 2"];
 
-    // One undo after each drag: the sheet as typed, both elements.
-    for (const char* step : {"moveundone", "copyundone"}) {
+    // Moved from the timeline with Option: Drawing's cells left it, Drawing
+    // 2 holds the four from its seventh frame.
+    std::map<std::string, std::string> timelineMoved = SavedProjectSheet(home / "timelinemoved.zvpd");
+    EXPECT_EQ(timelineMoved["Drawing"].find_first_not_of(". "), std::string::npos) << timelineMoved["Drawing"];
+    EXPECT_EQ(Numbers(timelineMoved["Drawing 2"]), Numbers("1 2 3 4")) << timelineMoved["Drawing 2"];
+    EXPECT_EQ(timelineMoved["Drawing 2"].find_first_not_of(". "), 12u) << timelineMoved["Drawing 2"];
+
+    // One undo after each drag: the sheet as typed, both elements, and the
+    // program still in scene planning.
+    for (const char* step : {"moveundone", "copyundone", "timelinemoveundone"}) {
         std::map<std::string, std::string> undone = SavedProjectSheet(home / (std::string(step) + ".zvpd"));
         EXPECT_EQ(undone["Drawing"], "1 2 3 4") << step;
         EXPECT_EQ(undone["Drawing 2"], "") << step;
     }
+    for (const char* mode : {"undomode1", "undomode2", "undomode3"})
+        EXPECT_EQ(records[mode], "planning") << mode;
 }
 
 // The template window's drags with the mouse in the built program
@@ -195,12 +207,14 @@ TEST(EndToEndDopeSheet, TemplatesDraggedWithTheMouseGoWhereTheyAreDropped)
     EXPECT_EQ(Words(timeline["Drawing"], 11, 2), "s1 s2") << timeline["Drawing"];
     EXPECT_EQ(Words(timeline["Drawing 2"], 0, 11), ". . . . . . . . . . .");
 
-    // 2. On the sheet at frame 5 of Drawing 2: both elements from there,
-    // one in the column dropped on and one beside it; the cells the
+    // 2. On the sheet at frame 5 of Drawing 2: both elements from there.
+    // The sheet's drags list the last column first, and its drops read them
+    // so: the template's first element (Walk) goes to the column beside the
+    // one dropped on, its second (Shadow) to that column. The cells the
     // timeline got are still there below.
     std::map<std::string, std::string> sheet = SavedProjectSheet(home / "sheet.zvpd");
     const std::string dropped = Words(sheet["Drawing 2"], 4, 2) + " | " + Words(sheet["Drawing"], 4, 2);
-    EXPECT_TRUE(dropped == "s1 s2 | w1 w2" || dropped == "w1 w2 | s1 s2") << sheet["Drawing 2"] << " / " << sheet["Drawing"];
+    EXPECT_EQ(dropped, "s1 s2 | w1 w2") << sheet["Drawing 2"] << " / " << sheet["Drawing"];
     EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "w"), 8u);
     EXPECT_EQ(Count(sheet["Drawing 2"] + " " + sheet["Drawing"], "s"), 4u);
 

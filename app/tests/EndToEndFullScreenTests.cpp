@@ -90,4 +90,32 @@ TEST_F(EndToEndFullScreen, TheProgramQuitsFromFullScreen)
     EXPECT_EQ(records["quit2"], "yes");
 }
 
+TEST_F(EndToEndFullScreen, TheSameKeyTakesTheScenePlanningWindowsToFullScreenAndBack)
+{
+    ASSERT_EQ(Run(3), 0);
+    auto records = home.Records();
+    const std::string before = records["camerawindows"];
+    ASSERT_NE(before.find("Timeline"), std::string::npos) << before;
+    ASSERT_NE(before.find("Exposure Sheet"), std::string::npos) << before;
+    // Only the three scene windows stay, where they stood; nothing of the
+    // drawing mode comes up.
+    EXPECT_EQ(records["camerafullwindows"],
+              "Camera View - Full3.zvpd|Side View - Full3.zvpd|Top View - Full3.zvpd");
+    EXPECT_EQ(records["camerafull"], records["cameranormal"]);
+    EXPECT_EQ(records["camerabackwindows"], before) << "the same key brings the rest back";
+    EXPECT_EQ(records["cameraback"], records["cameranormal"]);
+}
+
+TEST_F(EndToEndFullScreen, AHomeWhoseNameIsNoTextTakesNoProject)
+{
+    ASSERT_EQ(Run(4), 0);
+    auto records = home.Records();
+    // One alert, closed by its button; the dialog stays and nothing is made.
+    // Its text names the encoding: refusal1.ppm shows it (the message is
+    // not to be read from outside the program).
+    EXPECT_FALSE(records["alertsize1"].empty());
+    EXPECT_EQ(records["alertgone1"], "yes");
+    EXPECT_EQ(records["projects"], "0");
+}
+
 } // namespace

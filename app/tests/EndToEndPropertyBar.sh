@@ -11,7 +11,7 @@
 windowmanager
 
 # The timeline's rows of 18 points below its button row.
-rowy() { echo $((54 + 18 * $1)); }
+rowy() { echo $((73 + 18 * $1)); }
 
 start
 focus "$W"

@@ -44,18 +44,7 @@ sleep 0.5
 cp "$DEFAULTS" "$OUT/cancelled.plist" 2>/dev/null
 
 if [ "$EXPORT" = yes ]; then
-  export_movie
-  PANEL=$(window "Save As") || fail 92
-  settle "$PANEL"
-  focus "$PANEL"
-  xdotool key ctrl+a; xdotool type Written; xdotool key Return
-  S=$(window "QuickTime Movie Settings") || fail 92
-  settle "$S"
-  focus "$S"
-  xdotool key Return
-  # The export's progress window comes and goes; the player stays.
-  PW=$(window "Playback") || fail 92
-  settle "$PW"
+  exportmovie Written || fail 92
   record player "$(xdotool getwindowname "$PW")"
   shot "$PW" player
   cp "$DEFAULTS" "$OUT/written.plist" 2>/dev/null

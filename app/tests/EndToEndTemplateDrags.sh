@@ -68,10 +68,10 @@ shot "$B" browser-open screen
 # under the window's menu bar.
 colx() { echo $((40 + 167 * $1)); }
 celly() { echo $((29 + 18 * $1)); }
-# The timeline's rows of 18 points under the ruler, its frames 13 points
+# The timeline's rows of 18 points under its menu bar and ruler, its frames 13 points
 # wide from x 272; the sheet's cells 100 wide after the row numbers, rows
 # 22 high.
-rowy() { echo $((54 + 18 * $1)); }
+rowy() { echo $((73 + 18 * $1)); }
 framex() { echo $((272 + 13 * $1 + 6)); }
 sheetx() { echo $((100 + 100 * $1)); }
 sheety() { echo $((75 + 22 * $1)); }

@@ -194,11 +194,10 @@ void ExpectKeyTable(std::map<std::string, std::string>& records, const std::vect
         {"Page_Down", in + frames[19], 0},  {"Down", in + frames[19], 0},      {"Page_Up", in + frames[12], 0},
         {"End", in + frames[12], 0},        {"Home", in + frames[12], 0},      {"Right", in + frames[12], 1},
         // Return starts renaming, "Jog" typed and Return end it; Enter
-        // starts renaming the renamed entry, named anew in the title, and
-        // "Hop" typed and Enter end it. A rename's end leaves the title as
-        // it was.
-        {"Return", in + frames[12], 0},     {"Return", in + frames[12], 0},    {"KP_Enter", in + "Jog.jpg", 0},
-        {"KP_Enter", in + "Jog.jpg", 0},    {"Left", "Global/Frames", 0},      {"Left", "Global", 0},
+        // starts renaming the renamed entry, and "Hop" typed and Enter end
+        // it. A rename's end names the entry anew in the title at once.
+        {"Return", in + frames[12], 0},     {"Return", in + "Jog.jpg", 0},     {"KP_Enter", in + "Jog.jpg", 0},
+        {"KP_Enter", in + "Hop.jpg", 0},    {"Left", "Global/Frames", 0},      {"Left", "Global", 0},
         {"Left", "Global", 1},
     };
     int number = 0;

@@ -10,7 +10,8 @@
 windowmanager
 
 # The window's layout: the button row, then the header; rows of 18 points.
-ROW0=54
+# Rows start under the menu bar (19), the buttons and the ruler.
+ROW0=73
 rowy() { echo $((ROW0 + 18 * $1)); }
 
 start

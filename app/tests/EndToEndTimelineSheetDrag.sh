@@ -1,8 +1,8 @@
 # Cells dragged between the timeline and the exposure sheet in scene
 # planning, by mouse, with a window manager as on a desktop: the sheet's
-# cells dropped with Option on the timeline's tracks move there, the
-# timeline's bar dropped on the sheet is copied (the sheet copies what comes
-# from elsewhere), and one undo takes back either drag on both sides.
+# cells dropped with Option on the timeline's tracks move there; the
+# timeline's bar dropped on the sheet is copied, and with Option moved; one
+# undo takes back each drag on both sides, in scene planning.
 # Sourced by EndToEndDopeSheetTests.cpp with:
 #   $Q    the program      $OUT  where projects and screenshots go
 # After each step the project is saved and copied to $OUT/<step>.zvpd.
@@ -20,12 +20,19 @@ CAMERA="Camera View - Drag.zvpd"
 DRAWING="Drawing - Drag.zvpd"
 SHEET="Exposure Sheet - Scene-1"
 # The sheet's cell <column> <row> (columns 100 wide after the row numbers,
-# rows 22 high); the timeline's rows of 18 points under the ruler, its
+# rows 22 high); the timeline's rows of 18 points under its menu bar and ruler, its
 # frames 13 points wide from x 272.
 cellx() { echo $((100 + 100 * $1)); }
 celly() { echo $((75 + 22 * $1)); }
-rowy() { echo $((54 + 18 * $1)); }
+rowy() { echo $((73 + 18 * $1)); }
 framex() { echo $((272 + 13 * $1 + 6)); }
+
+# mode: which mode the program shows, by its canvas windows.
+mode() {
+  if xdotool search --onlyvisible --name "^$CAMERA\$" >/dev/null 2>&1; then echo planning
+  elif xdotool search --onlyvisible --name "^$DRAWING\$" >/dev/null 2>&1; then echo drawing
+  else echo none; fi
+}
 
 # planning: scene planning by its key, the timeline and the sheet side by
 # side ($T and $S).
@@ -69,17 +76,15 @@ drag "$S" "$(cellx 1)" "$(celly 1)" "$T" "$(framex 8)" "$(rowy 0)" alt sheet-dra
 shot "$S" sheet-moved
 step "$CAMERA" moved
 
-# One undo takes the move back on both sides. Sheet edits remember the
-# drawing side of the scene: the undo shows the drawing window.
+# One undo takes the move back on both sides, in scene planning where the
+# move was made.
 focus "$S"
 xdotool key ctrl+z
-step "$DRAWING" moveundone
+step "$CAMERA" moveundone
+record undomode1 "$(mode)"
 
-# Back in scene planning, Drawing's bar on the timeline dropped on Drawing
-# 2's seventh cell in the sheet: a copy.
-D=$(window "$DRAWING") || fail 92
-focus "$D"
-planning
+# Drawing's bar on the timeline dropped on Drawing 2's seventh cell in the
+# sheet: a copy.
 focus "$T"
 drag "$T" "$(framex 1)" "$(rowy 1)" "$S" "$(cellx 0)" "$(celly 6)" "" timeline-dragging
 shot "$S" sheet-copied
@@ -87,5 +92,19 @@ step "$CAMERA" copied
 
 focus "$S"
 xdotool key ctrl+z
-step "$DRAWING" copyundone
+step "$CAMERA" copyundone
+record undomode2 "$(mode)"
+
+# The same bar dropped with Option: a move, Drawing's cells leave the
+# timeline, and one undo brings both back.
+focus "$T"
+drag "$T" "$(framex 1)" "$(rowy 1)" "$S" "$(cellx 0)" "$(celly 6)" alt timeline-moving
+shot "$S" sheet-timeline-moved
+shot "$T" timeline-moved
+step "$CAMERA" timelinemoved
+
+focus "$S"
+xdotool key ctrl+z
+step "$CAMERA" timelinemoveundone
+record undomode3 "$(mode)"
 quit

@@ -37,7 +37,8 @@ bool TimelineSession_isCameraBar(const EndToEndImage& image, int x, int y)
 
 int TimelineSession_rowY(int row)
 {
-    return 54 + 18 * row;
+    // Under the menu bar (19), the buttons and the ruler.
+    return 73 + 18 * row;
 }
 
 // The middle of a tracks column: columns are 13 points wide from x 272.

@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -694,6 +695,144 @@ TEST(EndToEndUndoAndMenus, ASoundPastThePicturesAddsNoFramesToPlayOrExport)
         GTEST_SKIP() << "python3-yaswfp comes with scripts/setup";
     ASSERT_EQ(status, 0) << (dump.empty() ? "" : dump.front());
     EXPECT_EQ(std::count(dump.begin(), dump.end(), std::string("ShowFrame")), std::ptrdiff_t(kFrames));
+}
+
+} // namespace
+
+namespace {
+
+// A window's frame on the screen as the session recorded it.
+struct EndToEndWindowFrame {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The windows of $OUT/<name>.windows ("<name>|<x> <y> <width> <height>").
+std::vector<EndToEndWindowFrame> EndToEndWindowFrames(const std::string& file)
+{
+    std::vector<EndToEndWindowFrame> frames;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t bar = line.rfind('|');
+        if (bar == std::string::npos)
+            continue;
+        EndToEndWindowFrame frame;
+        frame.name = line.substr(0, bar);
+        std::istringstream(line.substr(bar + 1)) >> frame.x >> frame.y >> frame.width >> frame.height;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The drawing and scene views are the project's own windows, under the tool
+// windows; every other window is a tool window.
+bool EndToEndIsToolWindow(const std::string& name)
+{
+    for (const char* view : {"Drawing - ", "Camera View - ", "Side View - ", "Top View - "})
+        if (name.rfind(view, 0) == 0)
+            return false;
+    return true;
+}
+
+// The loud samples (clicks) of a 16-bit stereo capture from byte `from` on,
+// up to byte `to` when given.
+int EndToEndLoudSamplesFrom(const std::string& capture, std::uintmax_t from, std::uintmax_t to = UINTMAX_MAX)
+{
+    std::ifstream in(capture, std::ios::binary);
+    in.seekg(std::streamoff(from));
+    int loud = 0;
+    char sample[2];
+    for (std::uintmax_t at = from; at + 2 <= to && in.read(sample, 2); at += 2) {
+        const int16_t value = static_cast<int16_t>(uint8_t(sample[0]) | (uint8_t(sample[1]) << 8));
+        loud += std::abs(int(value)) > 8000 ? 1 : 0;
+    }
+    return loud;
+}
+
+// A new user's first start, by keys and mouse under a window manager
+// (EndToEndWindowsAndPlayer.sh): every window of the Window menu opens on
+// the screen, no tool window over another, in drawing mode and in scene
+// mode; a movie is exported and the player that plays it closes on Alt+F4
+// within a second, its sound stopped with it; and the program says nothing
+// on its error output through the whole run.
+TEST(EndToEndUndoAndMenus, AFirstStartPlacesEveryWindowAndThePlayerClosesWhilePlaying)
+{
+    if (!EndToEndSession::HaveTools())
+        GTEST_SKIP() << "Xvfb, xdotool, x11-utils and imagemagick come with scripts/setup";
+    if (std::system("command -v ffmpeg >/dev/null && command -v openbox >/dev/null") != 0)
+        GTEST_SKIP() << "the ffmpeg program makes the click sound; openbox frames the windows";
+    EndToEndSession home;
+    std::string why;
+    // Fifteen seconds of movie: the player still plays when it is closed.
+    ASSERT_TRUE(PlaybackSync::WriteClickProject(home / "Sync.zvpd", home / "clicks.wav", 360, why)) << why;
+    // A desktop session's own folder (Qt asks for it).
+    std::filesystem::create_directory(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    {
+        // The written movie opens in the player (the export panel's own
+        // check box, stored as the user left it).
+        const std::string defaultsFile = home / "config/Quenlo/Quenlo.plist";
+        std::filesystem::create_directories(std::filesystem::path(defaultsFile).parent_path());
+        NSUserDefaultsRef defaults(defaultsFile);
+        defaults.setObject(PlistValue(PlistValue::Dictionary{{"LaunchPlayerAfterQTExport", PlistValue(int64_t(5))}}),
+                           "QTExportSettings");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    const std::string capture = home / "capture.raw";
+    ASSERT_EQ(home.RunTestScript("EndToEndWindowsAndPlayer.sh",
+                                 "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + capture + "' CAPTURE='" + capture +
+                                     "' XDG_RUNTIME_DIR='" + (home / "runtime") + "'"),
+              0);
+    std::map<std::string, std::string> records = home.Records();
+
+    int screenWidth = 0, screenHeight = 0;
+    std::istringstream(records["screen"]) >> screenWidth >> screenHeight;
+    ASSERT_GT(screenWidth, 0);
+    for (const char* mode : {"drawing", "scene"}) {
+        SCOPED_TRACE(mode);
+        const std::vector<EndToEndWindowFrame> frames = EndToEndWindowFrames(home / (std::string(mode) + ".windows"));
+        // The view(s), the palette and the five or seven tool windows.
+        EXPECT_GE(frames.size(), std::string(mode) == "drawing" ? 6u : 10u);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const EndToEndWindowFrame& a = frames[i];
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= screenWidth && a.y + a.height <= screenHeight)
+                << a.name << " at " << a.x << "," << a.y << " " << a.width << "x" << a.height << " is off the screen";
+            for (size_t j = i + 1; j < frames.size(); ++j) {
+                const EndToEndWindowFrame& b = frames[j];
+                if (!EndToEndIsToolWindow(a.name) || !EndToEndIsToolWindow(b.name))
+                    continue;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y
+                                   || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << a.name << " and " << b.name << " cover each other";
+            }
+        }
+    }
+
+    EXPECT_EQ(records["player"], "Playback");
+    std::uintmax_t closedAt = 0;
+    int closeMs = -1;
+    std::istringstream(records["closed"]) >> closedAt >> closeMs;
+    EXPECT_GE(closeMs, 0);
+    EXPECT_LE(closeMs, 1000) << "Alt+F4 took " << closeMs << " ms to close the playing player";
+    // What the output had queued when the window went may still sound (a
+    // quarter second at most); nothing after that.
+    constexpr std::uintmax_t kQueued = 44100 / 4 * 4;
+    constexpr std::uintmax_t kSecond = 44100 * 4;
+    // A click a second: one in the second and a half before the close.
+    const std::uintmax_t lastMoments = closedAt > kSecond * 3 / 2 ? closedAt - kSecond * 3 / 2 : 0;
+    EXPECT_GT(EndToEndLoudSamplesFrom(capture, lastMoments, closedAt), 0)
+        << "the movie no longer played when it was closed";
+    EXPECT_EQ(EndToEndLoudSamplesFrom(capture, closedAt + kQueued), 0) << "the movie's sound went on after the close";
+
+    // Qt's warnings about our use of it, and ours, reach the error output;
+    // SDL says which output the test chose.
+    std::ifstream log(home / "program.log");
+    std::vector<std::string> said;
+    for (std::string line; std::getline(log, line);)
+        if (!line.empty() && line.find("SDL disk i/o audio driver") == std::string::npos
+            && line.find("Writing to file [" + capture + "]") == std::string::npos)
+            said.push_back(line);
+    EXPECT_EQ(said, std::vector<std::string>{}) << "the program's output";
 }
 
 } // namespace

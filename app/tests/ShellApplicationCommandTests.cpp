@@ -93,9 +93,9 @@ TEST_F(ApplicationCommands, EnablingFollowsTheDocumentTheModeAndFullScreen)
         {nullptr, false, {"off_", "off_", "off", "off", "off", "off", "on", "on", "on", "on", "on", "off"}},
         {"DrawingMode", false, {"on+", "on_", "on_", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
         {"DrawingMode", true, {"off+", "off_", "on+", "on", "on", "off", "on", "on", "on", "on", "on", "on"}},
-        // The full-screen item keeps the mark it had.
-        {"ScenePlanningMode", false, {"on_", "on+", "off+", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
-        {"ScenePlanningMode", true, {"off_", "off+", "off+", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
+        // The scene windows take full screen too.
+        {"ScenePlanningMode", false, {"on_", "on+", "on_", "off", "on", "off", "on", "on", "on", "on", "on", "on"}},
+        {"ScenePlanningMode", true, {"off_", "off+", "on+", "on", "on", "off", "on", "on", "on", "on", "on", "on"}},
     };
     // The full-screen item's mark lives on one item across the rows.
     QAction fullScreenItem;

@@ -386,6 +386,32 @@ TEST_F(CommandBinding, FullScreenMovesContentHidesTheRestAndPutsEverythingBack)
     EXPECT_TRUE(app->goNormal());
 }
 
+// In scene planning the drawing window is put away: full screen takes the
+// windows that show, and leaves a window of the other mode where it is.
+TEST_F(CommandBinding, FullScreenGivesNoRootWindowToAWindowThatIsNotShown)
+{
+    KivoWindowController* shown = BindingStandIn(*app, "Shown", true, false);
+    KivoWindowController* otherMode = BindingStandIn(*app, "OtherMode", true, true);
+    ASSERT_TRUE(shown && otherMode);
+    shown->putWindowFront(app.get(), true);
+    auto* otherWindow = qobject_cast<QMainWindow*>(otherMode->window());
+    ASSERT_NE(otherWindow, nullptr);
+    QWidget* content = otherWindow->centralWidget();
+    ASSERT_FALSE(otherWindow->isVisible());
+
+    ASSERT_TRUE(app->goFullScreen());
+    EXPECT_EQ(content->window(), otherWindow) << "its content stays in its own window";
+    EXPECT_FALSE(content->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->objectName() == "MyWindow") << "no root window shows";
+    EXPECT_TRUE(shown->window()->isVisible());
+
+    ASSERT_TRUE(app->goNormal());
+    EXPECT_EQ(otherWindow->centralWidget(), content);
+    EXPECT_FALSE(otherWindow->isVisible());
+    EXPECT_TRUE(shown->window()->isVisible());
+}
+
 TEST_F(CommandBinding, AfterTheProgramLeftTheFrontTheFirstClickOnlyActivates)
 {
     launch();

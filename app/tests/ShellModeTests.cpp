@@ -61,7 +61,9 @@ TEST_F(Modes, WillSetSeesTheOldModeDidSetSeesTheNewOneWithStatesRestored)
         seen.push_back("will " + *n.userInfo.at("KivoModeKey").AsString() + " in " + app->activeModeName());
     }, "KivoModeWillSetNotification");
     const auto did = center.addObserver(nullptr, [&](const NSNotification& n) {
-        const QRect frame = project->window()->geometry();
+        // The stored frame is the window's frame, title bar and borders
+        // included.
+        const QRect frame = project->window()->frameGeometry();
         seen.push_back("did " + *n.userInfo.at("KivoModeKey").AsString() + " in " + app->activeModeName() +
                        (project->document() == &document ? " attached" : " detached") + " width " +
                        std::to_string(frame.width()));

@@ -9,8 +9,11 @@
 #include "PropertyList/PlistXml.h"
 
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -92,15 +95,11 @@ TEST_F(PaletteFixture, RestoringAStateMovesThePaletteButKeepsItsSize)
 
 TEST_F(PaletteFixture, ButtonsValidateOnEachUpdateOnly)
 {
-    writeBundle("<key>P</key><array>" + PaletteItem("button", "onNobody:") + PaletteItem("button", "onPlain:") +
-                PaletteItem("button", "onValidated:") + "</array>");
     PaletteTestResponder plain({"onPlain:"}, false);
     PaletteTestResponder validating({"onValidated:"}, true);
     chain = {&plain, &validating};
-    ToolbarWindowController* palette = makePalette("P", false);
-    palette->showWindow(nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette->window()));
-    const std::vector<QWidget*> controls = palette->controls();
+    const std::vector<QWidget*> controls = showRowPalette(
+        PaletteItem("button", "onNobody:") + PaletteItem("button", "onPlain:") + PaletteItem("button", "onValidated:"));
     ASSERT_EQ(controls.size(), 3u);
     auto* nobody = qobject_cast<ToolbarButton*>(controls[0]);
     auto* plainButton = qobject_cast<ToolbarButton*>(controls[1]);
@@ -135,6 +134,45 @@ TEST_F(PaletteFixture, ButtonsValidateOnEachUpdateOnly)
     // A disabled button's click does nothing.
     QTest::mouseClick(nobody, Qt::LeftButton);
     EXPECT_TRUE(plain.performed.count("onNobody:") == 0 && validating.performed.count("onNobody:") == 0);
+}
+
+// Every update cycle validates every button again; one that shows the same
+// image and state as before asks for no paint, since a paint recomposes the
+// whole window (OpenGL views included).
+TEST_F(PaletteFixture, AnUpdateRepaintsOnlyTheButtonsItChanges)
+{
+    PaletteTestResponder plain({"onPlain:"}, false);
+    PaletteTestResponder validating({"onValidated:"}, true);
+    chain = {&plain, &validating};
+    const std::vector<QWidget*> controls =
+        showRowPalette(PaletteItem("button", "onPlain:") + PaletteItem("button", "onValidated:"));
+    ASSERT_EQ(controls.size(), 2u);
+    postUpdate();
+    QCoreApplication::processEvents();
+
+    struct PaintCount : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints[watched];
+            return false;
+        }
+    } count;
+    for (QWidget* control : controls)
+        control->installEventFilter(&count);
+    postUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints[controls[0]], 0);
+    EXPECT_EQ(count.paints[controls[1]], 0);
+
+    validating.on["onValidated:"] = true;
+    postUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints[controls[0]], 0);
+    EXPECT_GE(count.paints[controls[1]], 1);
+    for (QWidget* control : controls)
+        control->removeEventFilter(&count);
 }
 
 TEST_F(PaletteFixture, DuringAModalDialogButtonsAreOffButPopupEntriesAreValidated)

@@ -92,6 +92,7 @@ struct OpenerCase {
     std::optional<int> status;  // none: no opener on PATH at all
     bool shown;
     std::size_t panels;
+    const char* reason = "";    // what the panel says went wrong
 };
 
 TEST_F(WelcomePageTest, APageNoBrowserTakesIsReportedOnceHoweverOftenItIsAskedFor)
@@ -100,8 +101,9 @@ TEST_F(WelcomePageTest, APageNoBrowserTakesIsReportedOnceHoweverOftenItIsAskedFo
     const std::string address
         = QUrl::fromLocalFile(QString::fromStdString(WelcomePage::bundlePage().string())).toEncoded().toStdString();
     const OpenerCase cases[] = {
-        {"the opener finds no browser", 3, false, 1},
-        {"no opener at all", std::nullopt, false, 1},
+        {"the opener finds no browser", 3, false, 1, "no web browser could be found"},
+        {"the browser is found and fails", 4, false, 1, "the web browser was found but could not show it"},
+        {"no opener at all", std::nullopt, false, 1, "no web browser could be found"},
         {"the browser takes the page", 0, true, 0},
     };
     for (const OpenerCase& c : cases) {
@@ -123,6 +125,8 @@ TEST_F(WelcomePageTest, APageNoBrowserTakesIsReportedOnceHoweverOftenItIsAskedFo
             // The panel says where the page is, so the user can open it.
             EXPECT_NE(panels.front().message.find(WelcomePage::bundlePage().string()), std::string::npos)
                 << panels.front().message;
+            // And what went wrong, as the opener's end told it.
+            EXPECT_NE(panels.front().message.find(c.reason), std::string::npos) << panels.front().message;
             EXPECT_FALSE(panels.front().title.empty());
         }
         // Every attempt reached the opener with the page's address.

@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "Shell/BundleLists.h"
 #include "Shell/MenuFromDictionary.h"
 #include "Shell/WindowStates.h"
 
@@ -7,9 +8,13 @@
 #include "Responder/NSValidatedUserInterfaceItem.h"
 
 #include <QGuiApplication>
+#include <QRectF>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 TEST(WindowStates, BestScreenSizeKey)
@@ -269,4 +274,113 @@ TEST(WindowControllers, TheLastMainWindowClosesTheDocument)
     // The document took its controllers along when it went.
     EXPECT_EQ(first.document(), nullptr);
     EXPECT_EQ(KivoWindowController::attachedMainWindowCount(), before);
+}
+
+namespace {
+
+// A document whose unsaved changes the test sets.
+class EditableDocument : public NamedDocument {
+public:
+    using NamedDocument::NamedDocument;
+    bool edited = false;
+    bool isDocumentEdited() const override { return edited; }
+};
+
+std::vector<std::string>* g_windowStateWarnings = nullptr;
+
+void WindowStateWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // The offscreen platform's own notes about size hints are not ours.
+    if (g_windowStateWarnings && type != QtDebugMsg && type != QtInfoMsg && !text.contains("propagateSizeHints"))
+        g_windowStateWarnings->push_back(text.toStdString());
+}
+
+} // namespace
+
+TEST(WindowControllers, OnlyMainWindowsShowTheEditedMarkAndQtIsNeverAskedForAMarkWithoutAPlace)
+{
+    ShellClasses_register();
+    KivoWindowController main;
+    KivoWindowController tool;
+    KivoWindowController ownTitle;
+    ASSERT_TRUE(main.initWithDictionary(PlistValue::Dictionary{
+        {"nib_name", "ProjectWindow"}, {"is_main_window", "YES"}, {"is_document_adoptable", "YES"}}));
+    ASSERT_TRUE(tool.initWithDictionary(
+        PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"internal_name", "InspectorWindow"}}));
+    ASSERT_TRUE(ownTitle.initWithDictionary(
+        PlistValue::Dictionary{{"nib_name", "ProjectWindow"}, {"internal_name", "TemplateBrowser"}}));
+    std::vector<std::string> warnings;
+    g_windowStateWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(WindowStateWarnings);
+    {
+        EditableDocument document("Walk Cycle");
+        for (KivoWindowController* c : {&main, &tool, &ownTitle}) {
+            c->window()->show();
+            document.addWindowController(c);
+        }
+        // A window that titles itself (the template browser names its folder).
+        ownTitle.window()->setWindowTitle("Templates - Local");
+
+        for (const bool edited : {true, false, true}) {
+            document.edited = edited;
+            document.synchronizeWindowsEditedMark();
+            // What the window system is given as the title.
+            EXPECT_EQ(main.window()->windowHandle()->title().toStdString(), edited ? "Walk Cycle*" : "Walk Cycle");
+            EXPECT_FALSE(tool.window()->windowHandle()->title().contains('*')) << edited;
+            EXPECT_EQ(ownTitle.window()->windowHandle()->title().toStdString(), "Templates - Local");
+            EXPECT_FALSE(tool.window()->isWindowModified());
+            EXPECT_FALSE(ownTitle.window()->isWindowModified());
+        }
+    }
+    qInstallMessageHandler(previous);
+    g_windowStateWarnings = nullptr;
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+}
+
+// The layouts shipped for a first start: for every screen size they are
+// made for, each tool window that the Window menu of a mode offers has a
+// place of its own in that mode, on the screen and over no other tool
+// window (the palettes among them).
+TEST(WindowStates, ShippedLayoutsGiveEveryToolWindowItsOwnPlaceOnScreen)
+{
+    const PlistValue defaults = BundleList_read("RegistrationDefaults");
+    const std::optional<PlistValue> identifier = NSBundle_objectForInfoDictionaryKey("CFBundleIdentifier");
+    ASSERT_TRUE(identifier && identifier->AsString());
+    const PlistValue* layouts = defaults.Find(*identifier->AsString());
+    ASSERT_TRUE(layouts);
+    const PlistValue::Array windows = fetchInfoArray("kivo_windows", "KivoWindows");
+    for (const char* mode : {"DrawingMode", "ScenePlanningMode"}) {
+        for (const char* screen : {"1024x768", "1280x800", "1280x1024", "1440x900", "1920x1080"}) {
+            SCOPED_TRACE(std::string(mode) + " " + screen);
+            const int width = std::stoi(screen);
+            const int height = std::stoi(std::strchr(screen, 'x') + 1);
+            std::vector<std::pair<std::string, QRectF>> placed;
+            for (const PlistValue& window : windows) {
+                const std::string name = *window.Find("internal_name")->AsString();
+                const PlistValue* modes = window.Find("modes");
+                const PlistValue* action = window.Find("menus") ? window.Find("menus")->Find("WindowMenu") : nullptr;
+                const PlistValue::Array* modeList = modes ? modes->AsArray() : nullptr;
+                const bool inMode = modeList && std::any_of(modeList->begin(), modeList->end(), [&](const PlistValue& m) {
+                    return m.AsString() && *m.AsString() == mode;
+                });
+                // The document's own windows (brought to front) may lie under
+                // the tool windows; tool windows are shown and hidden.
+                if (!inMode || !action || !action->Find("menu_item_action")
+                    || *action->Find("menu_item_action")->AsString() != "menu_item_showhide_action")
+                    continue;
+                const PlistValue* entry = layouts->Find(mode) ? layouts->Find(mode)->Find(name) : nullptr;
+                const PlistValue* variant = entry && entry->Find("modes") ? entry->Find("modes")->Find(screen) : nullptr;
+                const PlistValue* frame = variant ? variant->Find("frame") : nullptr;
+                ASSERT_TRUE(frame && frame->AsString()) << name << " has no place";
+                double x = 0, y = 0, w = 0, h = 0;
+                ASSERT_EQ(std::sscanf(frame->AsString()->c_str(), "%lf:%lf:%lf:%lf", &x, &y, &w, &h), 4) << name;
+                const QRectF rect(x, y, w, h);
+                EXPECT_TRUE(QRectF(0, 0, width, height).contains(rect)) << name << " is off the screen";
+                for (const auto& [other, otherRect] : placed)
+                    EXPECT_FALSE(rect.intersects(otherRect)) << name << " covers " << other;
+                placed.emplace_back(name, rect);
+            }
+            EXPECT_GE(placed.size(), 5u);
+        }
+    }
 }

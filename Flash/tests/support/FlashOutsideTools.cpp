@@ -26,11 +26,9 @@ FlashToolRun FlashRunTool(const std::string& command)
 
 std::string FlashToolPath(const std::string& name) { return TestSourceDir() + "/Flash/tests/tools/" + name; }
 
-std::string FlashTestFolder(const std::string& name, bool perProcess)
+std::string FlashTestFolder(const std::string& name)
 {
-    std::string folder = ::testing::TempDir() + "quenlo-flash-" + name;
-    if (perProcess)
-        folder += "-" + std::to_string(getpid());
+    const std::string folder = ::testing::TempDir() + "quenlo-flash-" + name + "-" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

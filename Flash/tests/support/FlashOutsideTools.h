@@ -13,7 +13,8 @@ struct FlashToolRun {
 FlashToolRun FlashRunTool(const std::string& command);
 // A script of Flash/tests/tools.
 std::string FlashToolPath(const std::string& name);
-// A fresh folder for one test's files, under the test temporary folder;
-// named after the process unless shared (the pictures of the player test
-// are kept there for a look after the run).
-std::string FlashTestFolder(const std::string& name, bool perProcess = true);
+// A fresh folder for one test's files, under the test temporary folder,
+// named after the process: two runs at once (two clones, or a run beside
+// a developer's) never clear each other's pictures. The pictures stay there
+// for a look after the run; a failure names the folder.
+std::string FlashTestFolder(const std::string& name);

@@ -9,12 +9,15 @@ namespace {
 struct FlashTestCookie {
     std::vector<uint8_t>* sink;
     long refuseAfter;
+    TestStreamCalls* calls;
     size_t position = 0;
 };
 
 ssize_t FlashTestWrite(void* c, const char* data, size_t size)
 {
     auto* cookie = static_cast<FlashTestCookie*>(c);
+    if (cookie->calls)
+        ++cookie->calls->writes;
     size_t n = size;
     if (cookie->refuseAfter >= 0)
         n = std::min<size_t>(n, size_t(std::max(0L, cookie->refuseAfter - long(cookie->position))));
@@ -30,6 +33,8 @@ ssize_t FlashTestWrite(void* c, const char* data, size_t size)
 int FlashTestSeek(void* c, off64_t* offset, int whence)
 {
     auto* cookie = static_cast<FlashTestCookie*>(c);
+    if (cookie->calls)
+        ++cookie->calls->seeks;
     off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off64_t(cookie->position) : off64_t(cookie->sink->size());
     const off64_t target = base + *offset;
     if (target < 0 || target > off64_t(cookie->sink->size()))
@@ -47,17 +52,17 @@ int FlashTestClose(void* c)
 
 } // namespace
 
-std::FILE* OpenTestStream(std::vector<uint8_t>* sink, long refuseAfter, bool unbuffered)
+std::FILE* OpenTestStream(std::vector<uint8_t>* sink, long refuseAfter, bool unbuffered, TestStreamCalls* calls)
 {
     sink->clear();
-    auto* cookie = new FlashTestCookie{sink, refuseAfter};
+    auto* cookie = new FlashTestCookie{sink, refuseAfter, calls};
     cookie_io_functions_t functions{nullptr, FlashTestWrite, FlashTestSeek, FlashTestClose};
     std::FILE* file = fopencookie(cookie, "wb", functions);
     if (!file) {
         delete cookie;
         return nullptr;
     }
-    if (unbuffered)
+    if (unbuffered || calls)
         std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }

@@ -20,7 +20,7 @@ constexpr double kMaxFieldOfView = 150.0;
 
 // Archives of versions 25 and 27 carry a flag before the camera record that
 // nothing uses any more.
-bool CameraRecordHasDroppedFlag(int32_t version) { return version == 25 || version == 27; }
+bool CameraRecordHasLockFlag(int32_t version) { return version == 25 || version == 27; }
 
 bool CameraRecordHasSpan(int32_t version) { return version == 27 || version == 30 || version == 31; }
 
@@ -105,9 +105,10 @@ void AS_CameraLevelObj::WriteCameraRecord(DB_Archive& archive) const
 
 void AS_CameraLevelObj::ReadCameraRecord(DB_Archive& archive)
 {
-    if (CameraRecordHasDroppedFlag(archive.GetVersion())) {
-        bool dropped = false;
-        archive >> dropped;
+    if (CameraRecordHasLockFlag(archive.GetVersion())) {
+        bool locked = false;
+        archive >> locked;
+        m_lockFlag = locked ? 1 : 0;
     }
     archive >> positionNS >> positionEW >> positionFB >> height >> width;
     bool fixed = true;
@@ -199,6 +200,7 @@ void AS_CameraLevelObj::CopyCameraFields(const AS_CameraLevelObj& other)
     width = other.width;
     m_fixedFieldOfView = other.m_fixedFieldOfView;
     m_fieldOfView = other.m_fieldOfView;
+    m_lockFlag = other.m_lockFlag;
     m_startFrame = other.m_startFrame;
     m_length = other.m_length;
     if (other.m_fieldOfViewCurve && other.m_fieldOfViewCurve != m_fieldOfViewCurve) {

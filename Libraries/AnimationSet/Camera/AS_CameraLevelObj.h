@@ -71,6 +71,12 @@ public:
     void SetFixedFieldOfView(int32_t fixed) { m_fixedFieldOfView = fixed; }
     int32_t IsFixedFieldOfView() const { return m_fixedFieldOfView; }
     CFunctionBase* GetFieldOfViewCurve() const { return m_fieldOfViewCurve; }
+    // The camera's lock word: the flag that records of versions 25 and 27
+    // carry first. A locked camera shows no exposure in the timeline. Later
+    // records have no place for it, so it lives only as long as the project
+    // that read it stays open.
+    int32_t GetLockFlag() const { return m_lockFlag; }
+    void SetLockFlag(int32_t locked) { m_lockFlag = locked; }
 
     double GetPositionNS() const { return positionNS; }
     double GetPositionEW() const { return positionEW; }
@@ -108,5 +114,6 @@ private:
     CFunctionBase* m_fieldOfViewCurve = nullptr;
     SP_CameraDrawingObj m_drawingObject;
     int32_t m_fixedFieldOfView = 1;
+    int32_t m_lockFlag = 0;
     double m_fieldOfView = 30.0;
 };

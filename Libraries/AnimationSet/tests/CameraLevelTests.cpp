@@ -117,15 +117,15 @@ TEST_F(CameraLevelTests, StoredFormRoundTrips)
     EXPECT_EQ(loaded->GetFieldOfViewCurve()->GetPointList().size(), 2u);
 }
 
-// Versions 25 and 27 carry a dropped flag first; version 25 has no start
+// Versions 25 and 27 carry the lock word first; version 25 has no start
 // and length, so a registry camera keeps 0 and 10.
 TEST_F(CameraLevelTests, OlderRecordsAreRead)
 {
-    for (int32_t version : {25, 27}) {
+    for (const auto& [version, locked] : {std::pair{25, true}, std::pair{27, true}, std::pair{27, false}}) {
         auto writer = NewArchive();
         writer->SetVersion(version);
         CSpline curve(0, 40.0, 9, 40.0);
-        *writer << true << 1.0 << 2.0 << 3.0 << 100.0 << 200.0 << false << 55.0;
+        *writer << locked << 1.0 << 2.0 << 3.0 << 100.0 << 200.0 << false << 55.0;
         if (version == 25) {
             // Version 25 tags objects with their persistent names.
             *writer << UT_String("SplineFunction");
@@ -144,6 +144,11 @@ TEST_F(CameraLevelTests, OlderRecordsAreRead)
         EXPECT_EQ(camera.GetFieldOfViewAt(4.0), 40.0) << version;
         EXPECT_EQ(camera.GetStartFrame(), version == 25 ? 0 : 4) << version;
         EXPECT_EQ(camera.GetExposedSpan(), version == 25 ? 10 : 20) << version;
+        EXPECT_EQ(camera.GetLockFlag(), locked ? 1 : 0) << version;
+        // A copy keeps the lock.
+        AS_CameraLevelObj copy;
+        copy.CopyCameraFields(camera);
+        EXPECT_EQ(copy.GetLockFlag(), locked ? 1 : 0) << version;
     }
 }
 

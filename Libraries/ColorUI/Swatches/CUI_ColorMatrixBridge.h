@@ -2,7 +2,9 @@
 
 class CM_BaseColorObj;
 
-// What the swatch matrix's engine object asks of its view.
+// The swatch matrix's view as its engine object knows it. The engine object
+// hands colours to it only through ColorMatrix_add, with this pointer as the
+// view; the window side installs the append that casts it back.
 class CUI_ColorMatrixBridge {
 public:
     // Appends a swatch for the colour; answers its index.

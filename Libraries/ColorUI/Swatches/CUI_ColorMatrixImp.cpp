@@ -1,6 +1,8 @@
 #include "Swatches/CUI_ColorMatrixImp.h"
 
 #include "Swatches/CUI_ColorMatrixBridge.h"
+
+#include "Controls/DS_SLTViewBridges.h"
 #include "Swatches/CUI_ColorSwatch.h"
 
 #include "Color/CM_BaseColorObj.h"
@@ -31,8 +33,10 @@ void CUI_ColorMatrixImp::SetPalette(CM_PaletteList* paletteList, int64_t palette
     m_palette = paletteList ? paletteList->FindPalette(paletteId) : nullptr;
     if (!m_palette || !m_owner)
         return;
+    // The swatch view takes them through the plain append its window side
+    // installed.
     for (CM_BaseColorObj* color : m_palette->GetColors())
-        m_owner->AddColor(color);
+        ColorMatrix_add(m_owner, color);
 }
 
 bool CUI_ColorMatrixImp::Move(int from, int to, CUI_ColorViewImp* paletteEditor)

@@ -1,6 +1,8 @@
 #include "Swatches/CUI_ColorMatrixBridge.h"
 #include "Swatches/CUI_ColorMatrixImp.h"
 
+#include "Controls/DS_SLTViewBridges.h"
+
 #include "support/RecordingColorViewImp.h"
 
 #include "ColorValues/CUI_ColorValues.h"
@@ -37,10 +39,18 @@ protected:
             palette->AddColor(color);
         }
         editor.list = &list;
+        // The colours travel only through the plain append.
+        ColorMatrix_setAdd([](void* view, CM_BaseColorObj* color) {
+            static_cast<CUI_ColorMatrixBridge*>(view)->AddColor(color);
+        });
         imp = CUI_ColorMatrixImp_create(&matrix);
         CUI_ColorMatrixImp_setUndoRedoManager(imp, &history);
     }
-    ~ColorMatrixImp() override { CUI_ColorMatrixImp_delete(imp); }
+    ~ColorMatrixImp() override
+    {
+        CUI_ColorMatrixImp_delete(imp);
+        ColorMatrix_setAdd(nullptr);
+    }
 
     std::string Order() const
     {
@@ -67,6 +77,20 @@ TEST_F(ColorMatrixImp, SendsEveryColourOfThePaletteInOrder)
     CUI_ColorMatrixImp_setPalette(imp, &list, palette->GetId() + 1);
     EXPECT_EQ(matrix.names.size(), 5u);
     EXPECT_EQ(imp->GetPalette(), nullptr);
+}
+
+// The window side's append is the one road from the colour list to the
+// swatch view: without it the palette's colours go nowhere.
+TEST_F(ColorMatrixImp, ColoursReachTheViewOnlyThroughThePlainAppend)
+{
+    ColorMatrix_setAdd(nullptr);
+    CUI_ColorMatrixImp_setPalette(imp, &list, palette->GetId());
+    EXPECT_TRUE(matrix.names.empty());
+    ColorMatrix_setAdd([](void* view, CM_BaseColorObj* color) {
+        static_cast<CUI_ColorMatrixBridge*>(view)->AddColor(color);
+    });
+    CUI_ColorMatrixImp_setPalette(imp, &list, palette->GetId());
+    EXPECT_EQ(matrix.names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
 TEST_F(ColorMatrixImp, AMoveIsOneUndoableMoveColor)

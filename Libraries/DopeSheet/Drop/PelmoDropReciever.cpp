@@ -165,9 +165,12 @@ DS_CellRange PelmoDropReciever::DragUpdated(const DD_DragMessage& message, DD_Dr
     if (!refused) {
         if (!m_levelDrag && !m_fileDrag)
             return answer;
+        // Option turns the gesture around: the sheet's own cells move and
+        // copy with it; cells and elements from the timeline copy and move
+        // with it, as the timeline's own drops take them. Files never move.
         if (m_fileDrag && message.controlKey)
             answer.link = 1;
-        else if (m_internalDrag && !message.altKey)
+        else if (m_internalDrag ? !message.altKey : (m_levelDrag && !m_fileDrag && message.altKey))
             answer.move = 1;
         else
             answer.copy = 1;

@@ -138,6 +138,14 @@ TEST_F(DropReceiverTests, Table)
         // Keys: Shift overwrites; Control does nothing to levels.
         {"shift", "VECVECSND", kTwoVectors, 30, 20, 0, 1, 0, false, 1, 0, 0, 2, -1, {0, 1, 1, 2}},
         {"control on levels", "VECVECSND", kTwoVectors, 30, 20, 0, 0, 1, false, 1, 0, 0, 1, -1, {0, 1, 1, 2}},
+        // Levels from elsewhere (the timeline's cells) move with Option, as
+        // the timeline's own drops take them; files still copy.
+        {"levels from elsewhere move with option", "VECVECSND", kTwoVectors, 30, 20, 1, 0, 0, false, 0, 1, 0, 1, -1,
+         {0, 1, 1, 2}},
+        {"levels from elsewhere as a new column with option", "VECVECSND", kTwoVectors, 200, 20, 1, 0, 0, false, 0, 1,
+         0, 2, 3, kNone},
+        {"an image with option still copies", "VECBMP", kImageFile, 90, 20, 1, 0, 0, false, 1, 0, 0, 2, -1,
+         {1, 1, 2, 2}},
         // The sheet's own cells move, or copy with Option.
         {"own cells move", "VECVECSND", kTwoVectors, 30, 100, 0, 0, 0, true, 0, 1, 0, 1, -1, {0, 5, 1, 6}},
         {"own cells copy with option", "VECVECSND", kTwoVectors, 30, 100, 1, 0, 0, true, 1, 0, 0, 1, -1,

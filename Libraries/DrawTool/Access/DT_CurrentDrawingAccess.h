@@ -172,6 +172,9 @@ public:
     // then told the user).
     int GetLastMergePassCount() const { return m_lastMergePasses; }
     bool LastMergeWasStopped() const { return m_lastMergeStopped; }
+    // The crossings the last EndEdit's merge cut at, over all its passes: a
+    // place where two strokes cross counts once.
+    int64_t GetLastMergeCrossingCount() const { return m_lastMergeCrossings; }
     // The bound is kMaxMergePasses; tests lower it to reach the stop with a
     // drawing small enough to read.
     void SetMergePassLimit(int passes) { m_mergePassLimit = passes; }
@@ -192,6 +195,10 @@ public:
     void ApplyStrokeStates(StrokeStateMap& states);
     void FindIntersections(StrokeStateMap& states, CutSet& cuts);
     void SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states);
+    // After the first pass: when `passing` runs within a grid step of an end
+    // of `ends`, records its class's cut at that end and answers true.
+    bool LeadThroughEnd(const GR_BezierPath2d& ends, const GR_BezierPath2d& passing,
+                        const std::vector<GR_VectorStroke*>& passingClass, uint32_t breaksChain, CutSet& cuts);
 
     // Contour rebuilding of one touched layer, run by EndEdit after the last
     // merge pass in this order.
@@ -251,6 +258,7 @@ private:
     StrokeStateMap m_strokeStates;
     LayerSet m_touchedLayers;
     int m_lastMergePasses = 0;
+    int64_t m_lastMergeCrossings = 0;
     bool m_lastMergeStopped = false;
     int m_mergePassLimit = kMaxMergePasses;
     // Work maps of the contour rebuilding; the fill counts also hold the
@@ -264,7 +272,8 @@ private:
     // By address: a stroke deleted outside the access (an undo replacing its
     // layer) may still be named here and must not be read.
     std::set<GR_VectorStroke*> m_dirtyStrokes;
-    std::vector<std::pair<GR_Layer*, GR_Box2d>> m_vacatedBoxes;
+    // By layer; the layers are only compared, never read.
+    std::map<GR_Layer*, std::vector<GR_Box2d>> m_vacatedBoxes;
     // The top-level components of the layer being rebuilt whose regions are
     // settled again; the others were settled by earlier edits. Null: all.
     const std::vector<GR_Component*>* m_settleRoots = nullptr;

@@ -3,6 +3,7 @@
 // replaced by its pieces, until no stroke is pending. Strokes of identical
 // geometry form one class and are cut together.
 #include "Access/DT_CurrentDrawingAccess.h"
+#include "Access/DT_MergeCandidateIndex.h"
 
 #include "Geometry/GR_Bezier2d.h"
 #include "Vector/GR_GeometricHashTable.h"
@@ -10,6 +11,8 @@
 #include "Vector/GR_VectorDrawingObj.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -46,6 +49,25 @@ bool DT_StrokeMergeIsEndHit(const GR_BezierPath2d& path, double position, const 
     return (x == start.x && y == start.y) || (x == end.x && y == end.y);
 }
 
+// A crossing found after the first pass is no crossing of the strokes as
+// drawn: cutting moved piece ends onto the grid, and a neighbour running at
+// a tiny angle now passes the moved end on the wrong side. Cutting at the
+// new crossing would move ends again and again. Instead the neighbour is led
+// through the end it passes within one grid step of, a point already on the
+// grid, so the pieces meet there and nothing moves any more. Answers the
+// position on `path` nearest `end`, or a negative value when the path does
+// not come that close.
+constexpr double kDT_StrokeMergeSnapReach = 1.0 / 1024.0;
+
+double DT_StrokeMergeSnapPosition(const GR_BezierPath2d& path, const UT_Point2f& end)
+{
+    double best = kDT_StrokeMergeSnapReach * kDT_StrokeMergeSnapReach;
+    double t = -1.0;
+    if (!path.FindNearest(GR_Point2d(end.x, end.y), best, t))
+        return -1.0;
+    return t;
+}
+
 uint32_t DT_StrokeMergeBreakFlag(const GR_VectorStroke* crossing)
 {
     return crossing->data.lineStyle.GetType() == GR_LineStyle::kCutter ? 1u : 0u;
@@ -57,11 +79,26 @@ bool DT_StrokeMergeSerialSequenceLess(const std::vector<GR_VectorStroke*>& a, co
 }
 
 // One piece of `path` between two positions, its ends put on the cut points.
+// Only the segments the piece lies on are copied: a stroke cut at thousands
+// of places must not copy its whole path for every piece. The positions are
+// moved by a whole number of segments, which leaves their fractions exact.
 GR_BezierPath2d DT_StrokeMergePiece(const GR_BezierPath2d& path, double from, double to, const GR_Point2d* first,
                                     const GR_Point2d* last)
 {
-    GR_BezierPath2d piece = path;
-    piece.GetSubPath(from, to);
+    const double lo = std::min(from, to);
+    const double hi = std::max(from, to);
+    const int segments = path.SegmentCount();
+    const int k0 = std::clamp(int(std::floor(lo)), 0, std::max(segments - 1, 0));
+    const int k1 = std::clamp(int(std::ceil(hi)), k0 + 1, std::max(segments, k0 + 1));
+    GR_BezierPath2d piece;
+    if (segments > 0) {
+        const int base = path.anchors[k0];
+        piece.points.assign(path.points.begin() + base, path.points.begin() + path.anchors[k1] + 1);
+        piece.anchors.reserve(size_t(k1 - k0 + 1));
+        for (int a = k0; a <= k1; ++a)
+            piece.anchors.push_back(uint16_t(path.anchors[a] - base));
+    }
+    piece.GetSubPath(from - k0, to - k0);
     if (piece.points.empty())
         return piece;
     if (first)
@@ -144,29 +181,70 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
 
 void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
 {
+    // The strokes do not move until the pass ends. The strokes near any
+    // pending one are read from the grid once, and each is handed to the
+    // pending strokes whose boxes its own box reaches: a later pass with a
+    // few new pieces in a crowded cell pays for reading the cell, not for
+    // indexing it. A stroke whose box does not reach S's cannot cross it, so
+    // leaving it out changes no record.
+    std::vector<GR_VectorStroke*> placed;
+    std::vector<const GR_BezierPath2d*> paths;
+    placed.reserve(states.size());
+    paths.reserve(states.size());
+    for (const auto& [stroke, state] : states) {
+        if (stroke->homeLayer && stroke->homeLayer->HasStroke(stroke)) {
+            placed.push_back(stroke);
+            paths.push_back(&stroke->GetPath());
+        }
+    }
+    std::vector<GR_VectorStroke*> universe;
+    m_spatialIndex->CollectNearPaths(paths, universe);
+    paths.clear();
+    DT_MergeCandidateIndex index;
+    index.Build(placed);
+    std::unordered_map<const GR_VectorStroke*, size_t> slots;
+    slots.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        slots[placed[i]] = i;
+    std::vector<std::vector<GR_VectorStroke*>> reaching(placed.size());
+    std::vector<GR_VectorStroke*> reached;
+    for (GR_VectorStroke* near : universe) {
+        reached.clear();
+        index.Collect(near->GetPointBounds(), reached);
+        for (GR_VectorStroke* pendingStroke : reached)
+            reaching[slots[pendingStroke]].push_back(near);
+    }
+    universe.clear();
+
+    std::vector<GR_VectorStroke*> candidates;
     while (!states.empty()) {
         GR_VectorStroke* s = states.begin()->first;
-        if (!s->homeLayer || !s->homeLayer->HasStroke(s)) {
+        const auto slot = slots.find(s);
+        if (slot == slots.end()) {
             // Nothing placed to intersect.
             states.erase(states.begin());
             continue;
         }
-        GR_GeometricHashTable::StrokeSet near;
-        m_spatialIndex->CollectNearPath(s->GetPath(), near);
-        near.insert(s);
-        std::vector<GR_VectorStroke*> candidates(near.begin(), near.end());
+        candidates.swap(reaching[slot->second]);
+        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end())
+            candidates.push_back(s);
         std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
 
+        // A stroke meets only a handful of layers: plain lists.
         std::vector<GR_VectorStroke*> group;
-        std::set<GR_Layer*> groupLayers;
-        std::set<GR_Layer*> unchangedLayers;
+        std::vector<GR_Layer*> groupLayers;
+        std::vector<GR_Layer*> unchangedLayers;
+        const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
+            return std::find(layers.begin(), layers.end(), layer) != layers.end();
+        };
         for (GR_VectorStroke* g : candidates) {
             if (!DT_StrokeMergeSameGeometry(g, s))
                 continue;
             group.push_back(g);
-            groupLayers.insert(g->layer);
-            if (!g->geometryChanged)
-                unchangedLayers.insert(CurrentLayerOf(g));
+            if (!holds(groupLayers, g->layer))
+                groupLayers.push_back(g->layer);
+            if (!g->geometryChanged && !holds(unchangedLayers, CurrentLayerOf(g)))
+                unchangedLayers.push_back(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
         }
@@ -176,23 +254,23 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             size_t last = first + 1;
             while (last < candidates.size() && DT_StrokeMergeSameGeometry(candidates[first], candidates[last]))
                 ++last;
-            const std::vector<GR_VectorStroke*> members(candidates.begin() + long(first),
-                                                        candidates.begin() + long(last));
+            const auto begin = candidates.begin() + long(first);
+            const auto end = candidates.begin() + long(last);
             first = last;
 
             bool sameLayer = false;
             bool pending = false;
             bool bothUnchanged = false;
-            for (GR_VectorStroke* m : members) {
-                sameLayer = sameLayer || groupLayers.count(m->layer) != 0;
-                pending = pending || states.count(m) != 0;
-                bothUnchanged = bothUnchanged || (!m->geometryChanged && unchangedLayers.count(CurrentLayerOf(m)) != 0);
+            for (auto m = begin; m != end; ++m) {
+                sameLayer = sameLayer || holds(groupLayers, (*m)->layer);
+                pending = pending || states.count(*m) != 0;
+                bothUnchanged = bothUnchanged || (!(*m)->geometryChanged && holds(unchangedLayers, CurrentLayerOf(*m)));
             }
-            const bool ownClass = DT_StrokeMergeSameGeometry(members.front(), s);
+            const bool ownClass = DT_StrokeMergeSameGeometry(*begin, s);
             if (!sameLayer || pending || bothUnchanged)
                 continue;
 
-            GR_VectorStroke* f = members.front();
+            GR_VectorStroke* f = *begin;
             const GR_BezierPath2d& fPath = f->GetPath();
             GR_CurveIntersectionList hits;
             if (ownClass) {
@@ -205,15 +283,47 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             } else {
                 sPath.Intersect(fPath, false, hits);
             }
+            if (hits.empty())
+                continue;
+            const std::vector<GR_VectorStroke*> members(begin, end);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
+                if (m_lastMergePasses > 1 && (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p) ||
+                                              !DT_StrokeMergeIsEndHit(fPath, hit.second.t, p))) {
+                    if (LeadThroughEnd(sPath, fPath, members, DT_StrokeMergeBreakFlag(s), cuts) ||
+                        LeadThroughEnd(fPath, sPath, group, DT_StrokeMergeBreakFlag(f), cuts))
+                        continue;
+                }
+                bool cut = false;
                 if (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p))
-                    cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)});
+                    cut = cuts.insert(CutRecord{p.x, p.y, group, hit.first.t, DT_StrokeMergeBreakFlag(f)}).second;
                 if (!DT_StrokeMergeIsEndHit(fPath, hit.second.t, p))
-                    cuts.insert(CutRecord{p.x, p.y, members, hit.second.t, DT_StrokeMergeBreakFlag(s)});
+                    cut = cuts.insert(CutRecord{p.x, p.y, members, hit.second.t, DT_StrokeMergeBreakFlag(s)}).second || cut;
+                m_lastMergeCrossings += cut ? 1 : 0;
             }
         }
     }
+}
+
+bool DT_CurrentDrawingAccess::LeadThroughEnd(const GR_BezierPath2d& ends, const GR_BezierPath2d& passing,
+                                             const std::vector<GR_VectorStroke*>& passingClass, uint32_t breaksChain,
+                                             CutSet& cuts)
+{
+    for (const uint16_t anchor : {ends.anchors.front(), ends.anchors.back()}) {
+        const UT_Point2f& end = ends.points[anchor];
+        const double t = DT_StrokeMergeSnapPosition(passing, end);
+        if (t < 0.0)
+            continue;
+        const GR_Point2d at(end.x, end.y);
+        // Strokes that already meet at that end and still cross are cut
+        // where they cross.
+        if (DT_StrokeMergeIsEndHit(passing, t, at))
+            continue;
+        if (cuts.insert(CutRecord{at.x, at.y, passingClass, t, breaksChain}).second)
+            ++m_lastMergeCrossings;
+        return true;
+    }
+    return false;
 }
 
 void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeStateMap& states)
@@ -238,7 +348,8 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
         while (end != cuts.end() && end->strokes == run->strokes)
             ++end;
         const std::vector<GR_VectorStroke*>& strokes = run->strokes;
-        const GR_BezierPath2d path = strokes.front()->GetPath();
+        // The cut strokes stay until the next pass deletes them.
+        const GR_BezierPath2d& path = strokes.front()->GetPath();
         const double n = double(path.SegmentCount());
         for (GR_VectorStroke* t : strokes)
             states[t] = kRemoved;
@@ -263,6 +374,7 @@ void DT_CurrentDrawingAccess::SplitAtIntersections(const CutSet& cuts, StrokeSta
 void DT_CurrentDrawingAccess::RunMergePasses()
 {
     m_lastMergePasses = 0;
+    m_lastMergeCrossings = 0;
     m_lastMergeStopped = false;
     if (!m_spatialIndex)
         UpdateSpatialIndex();

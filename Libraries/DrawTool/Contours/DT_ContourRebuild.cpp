@@ -115,7 +115,7 @@ void DT_CurrentDrawingAccess::MarkDirty(GR_VectorStroke* stroke)
 void DT_CurrentDrawingAccess::MarkVacated(GR_Layer* layer, const GR_VectorStroke* stroke)
 {
     if (layer && stroke && !stroke->GetPath().points.empty())
-        m_vacatedBoxes.emplace_back(layer, stroke->GetPointBounds());
+        m_vacatedBoxes[layer].push_back(stroke->GetPointBounds());
 }
 
 std::vector<GR_Component*> DT_CurrentDrawingAccess::RootsToSettle(GR_Layer* layer)
@@ -131,15 +131,24 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
     // strokes where others left it (an island inside a removed outline lies
     // in the outline's box).
     std::set<GR_VectorStroke*, GR_StrokeSerialLess> seeds;
-    for (GR_VectorStroke* stroke : m_dirtyStrokes) {
-        if (layer->HasStroke(stroke))
-            seeds.insert(stroke);
+    // From the smaller side: an edit of many layers pays for each layer's
+    // own strokes, not for every stroke of the edit once per layer.
+    if (layer->GetStrokeCount() < m_dirtyStrokes.size()) {
+        for (GR_VectorStroke* stroke : layer->Strokes()) {
+            if (m_dirtyStrokes.count(stroke))
+                seeds.insert(stroke);
+        }
+    } else {
+        for (GR_VectorStroke* stroke : m_dirtyStrokes) {
+            if (layer->HasStroke(stroke))
+                seeds.insert(stroke);
+        }
     }
-    for (const auto& [vacated, box] : m_vacatedBoxes) {
-        if (vacated != layer || !m_spatialIndex)
-            continue;
-        GR_GeometricHashTable::StrokeSet near;
-        m_spatialIndex->CollectInBox(box, near);
+    const auto vacated = m_vacatedBoxes.find(layer);
+    if (vacated != m_vacatedBoxes.end() && m_spatialIndex) {
+        // Each grid cell is read once however many strokes left it.
+        std::vector<GR_VectorStroke*> near;
+        m_spatialIndex->CollectInBoxes(vacated->second, near);
         for (GR_VectorStroke* stroke : near) {
             if (layer->HasStroke(stroke))
                 seeds.insert(stroke);

@@ -298,6 +298,8 @@ void DT_DrawingToolManager::EndTool()
             chosen->Reset();
     }
     m_cursorTracker.ForgetShown();
+    if (m_holdInvalidation)
+        return;
     if (m_currentContext && m_currentContext->GetCanvasObjects())
         m_currentContext->GetCanvasObjects()->Invalidate();
 }
@@ -320,8 +322,15 @@ bool DT_DrawingToolManager::IsLockAllowed(const CDrawTool* tool) const
 
 void DT_DrawingToolManager::InvalidateView()
 {
-    if (m_view)
+    if (m_view && !m_holdInvalidation)
         m_view->Invalidate();
+}
+
+bool DT_DrawingToolManager::ToolLayerShowsAnything() const
+{
+    if (!m_selection.IsEmpty())
+        return true;
+    return m_currentTool && (m_currentTool->HasSelection() || m_currentTool->DrawsFeedback());
 }
 
 bool DT_DrawingToolManager::OnMouseEvent(int32_t kind, uint32_t flags, const POINT* points, const float* pressures,
@@ -582,9 +591,18 @@ void DT_DrawingToolManager::OnCellIteratorUpdate(const AS_CellIteratorObserverDa
 {
     if (m_buttonHeld)
         return;
+    // Moving within a held drawing, or between empty cells, changes no
+    // picture: a frame drawn for it costs the whole window's composition on
+    // screen. The tool is made anew all the same; its layer changes only
+    // when it showed something or another tool takes over.
+    const bool toolShown = ToolLayerShowsAnything();
+    const CDrawTool* before = m_currentTool;
     DropShowStroke();
+    m_holdInvalidation = true;
     ActivateCurrentTool();
-    InvalidateView();
+    m_holdInvalidation = false;
+    if (toolShown || m_currentTool != before || ToolLayerShowsAnything() || !m_view || !m_view->ShowsCurrentCell())
+        InvalidateView();
 }
 
 void DT_DrawingToolManager::OnPenStyleChanged(const OB_PenStyleUpdateData& data)

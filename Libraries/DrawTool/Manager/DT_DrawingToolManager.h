@@ -170,6 +170,9 @@ private:
     bool UpdateTemporaryTool();
     void UpdateDrawingLocked();
     void InvalidateView();
+    // Whether the tool layer draws anything: a selection or the current
+    // tool's overlay.
+    bool ToolLayerShowsAnything() const;
     void RunCycle(int32_t cycle);
     void ResetView(int which);
     bool CanCopy(CDrawTool** tool, DT_ToolContext** context);
@@ -184,6 +187,8 @@ private:
     DT_ToolContext* m_currentContext = nullptr;
     DT_DrawingView* m_view = nullptr;
     bool m_buttonHeld = false;
+    // While set, requests to redraw the view are only noted.
+    bool m_holdInvalidation = false;
     bool m_zoomOnly = false;
     std::vector<Cycle> m_cycles;
     std::vector<CDrawTool*> m_lockAllowedTools;

@@ -42,6 +42,10 @@ public:
     virtual bool OnKeyHook(DT_ToolContext& context);
     // The tool's overlay in world coordinates, drawn every frame.
     virtual void DrawFeedback(CGraphicOps& ops) = 0;
+    // Whether DrawFeedback may draw anything now. True unless a tool knows
+    // its overlay is empty: a move of the current cell then redraws the
+    // view only when the cell's picture changes.
+    virtual bool DrawsFeedback() const { return true; }
     virtual void RedrawFeedback(CGraphicOps& ops);
     virtual NSCursorRef GetCursorAtMouse(DT_ToolContext& context);
     // The arrow unless overridden.

@@ -27,4 +27,8 @@ public:
     virtual void EndPlayback() = 0;
     // The view's drawing layer shows the strokes.
     virtual bool ShowsStrokes() = 0;
+    // Whether the picture last drawn is the current cell's already (a
+    // drawing held over several frames): a move of the current cell then
+    // asks for no frame. Views that cannot tell answer false.
+    virtual bool ShowsCurrentCell() { return false; }
 };

@@ -34,6 +34,7 @@ public:
                 int32_t count) override;
     void Reset() override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return false; }
     DT_CursorPtr UpdateCursorObject(DT_ToolContext& context, const POINT* point) override;
     virtual bool IsBrushTool() const { return true; }
 

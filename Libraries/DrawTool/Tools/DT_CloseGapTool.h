@@ -31,6 +31,7 @@ public:
                 int32_t count) override;
     void Reset() override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return false; }
     NSCursorRef GetCursor(DT_ToolContext& context, const POINT* point) override;
 
     // The strokes the flattened path comes within `radius` (world units)

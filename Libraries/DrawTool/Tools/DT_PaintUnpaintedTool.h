@@ -31,6 +31,7 @@ public:
     bool OnKeyUp(DT_ToolContext& context, uint16_t keyCode, int32_t repeatCount, uint32_t modifierFlags) override;
     bool OnKeyDown(DT_ToolContext& context, uint16_t keyCode, int32_t repeatCount, uint32_t modifierFlags) override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return false; }
     NSCursorRef GetCursor(DT_ToolContext& context, const POINT* point) override;
 
     // Paints the unpainted inner regions the world outline reaches, as one

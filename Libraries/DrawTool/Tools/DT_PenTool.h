@@ -30,6 +30,7 @@ public:
                 int32_t count) override;
     void Reset() override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return !m_path.points.empty(); }
     NSCursorRef GetCursor(DT_ToolContext& context, const POINT* point) override;
 
     const GR_BezierPath2d& GetRecordedPath() const { return m_path; }

@@ -18,6 +18,7 @@ public:
     void OnButtonUp(DT_ToolContext& context, uint32_t flags, const POINT* point) override;
     void Reset() override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return false; }
     NSCursorRef GetCursor(DT_ToolContext& context, const POINT* point) override;
 
 private:

@@ -31,6 +31,7 @@ public:
     void Reset() override;
     bool OnKeyDown(DT_ToolContext& context, uint16_t keyCode, int32_t repeatCount, uint32_t modifierFlags) override;
     void DrawFeedback(CGraphicOps& ops) override;
+    bool DrawsFeedback() const override { return false; }
     NSCursorRef GetCursor(DT_ToolContext& context, const POINT* point) override;
 
     int32_t GetMode() const { return m_mode; }

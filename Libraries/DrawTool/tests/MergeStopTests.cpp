@@ -2,6 +2,7 @@
 // and the drawing it leaves saves, reads back and undoes like any other.
 
 #include "support/DrawToolTestSupport.h"
+#include "support/MergeShapes.h"
 
 #include "Commands/UT_UndoRedoManager.h"
 #include "Interface/MessagePanel.h"
@@ -36,11 +37,6 @@ protected:
     // more than two passes.
     DT_CurrentDrawingAccess::EditOutcome PenUp(GR_VectorDrawingObj* drawing, int passLimit)
     {
-        const double lines[3][4] = {
-            {7.4689836502075195, 0.52958798408508301, -12.428062438964844, -1.4971214532852173},
-            {7.4678521156311035, 0.54063606262207031, -12.424717903137207, -1.5091844797134399},
-            {7.4701027870178223, 0.51883858442306519, -12.429182052612305, -1.4860720634460449},
-        };
         DT_CurrentDrawingAccess access;
         access.SetDrawing(drawing);
         if (passLimit > 0)
@@ -48,7 +44,7 @@ protected:
         access.BeginCommand("Pencil Tool", nullptr, &History());
         access.BeginEdit(1);
         GR_Layer* layer = access.InsertLayer(nullptr);
-        for (const auto& l : lines)
+        for (const auto& l : DT_MergeShapesTightTriples()[0])
             access.AddStroke(DT_TestLine(l[0], l[1], l[2], l[3]), layer);
         const DT_CurrentDrawingAccess::EditOutcome outcome = access.EndEdit();
         access.EndCommand();

@@ -3,6 +3,7 @@
 // chains, and random stroke sets end as planar maps.
 
 #include "support/DrawToolTestSupport.h"
+#include "support/MergeShapes.h"
 
 #include "Geometry/GR_Bezier2d.h"
 #include "Vector/GR_Joint.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -190,18 +193,7 @@ void StrokeMergeTestsExpectPlanar(GR_Layer& layer)
 // them, so the merge needs several passes; it still ends with a planar layer.
 TEST_F(StrokeMergeTests, NearlyParallelCrossingsSettleInAFewPasses)
 {
-    const double cases[][3][4] = {
-        {{7.4689836502075195, 0.52958798408508301, -12.428062438964844, -1.4971214532852173},
-         {7.4678521156311035, 0.54063606262207031, -12.424717903137207, -1.5091844797134399},
-         {7.4701027870178223, 0.51883858442306519, -12.429182052612305, -1.4860720634460449}},
-        {{0.2528633177280426, -11.961075782775879, -5.7771100997924805, 7.1082558631896973},
-         {0.21561269462108612, -11.972775459289551, -5.738764762878418, 7.119966983795166},
-         {0.29006797075271606, -11.948931694030762, -5.8143148422241211, 7.0964117050170898}},
-        {{1.6695613861083984, -7.6871781349182129, -2.8874919414520264, 11.786733627319336},
-         {1.7243561744689941, -7.6741929054260254, -2.9423105716705322, 11.773587226867676},
-         {1.614694356918335, -7.6995549201965332, -2.8326249122619629, 11.799410820007324}},
-    };
-    for (const auto& lines : cases) {
+    for (const DT_MergeShapesTriple& lines : DT_MergeShapesTightTriples()) {
         GR_VectorDrawingObj fresh;
         access.SetDrawing(&fresh);
         GR_Layer* layer = NewLayer(fresh);
@@ -211,6 +203,87 @@ TEST_F(StrokeMergeTests, NearlyParallelCrossingsSettleInAFewPasses)
         access.EndEdit();
         EXPECT_FALSE(access.LastMergeWasStopped());
         EXPECT_GE(access.GetLastMergePassCount(), 3);
+        StrokeMergeTestsExpectPlanar(*layer);
+    }
+}
+
+// Nearly parallel lines a hundredth of a unit apart, drawn together or one
+// by one: the merge cuts them where they really cross and no more. Leading a
+// neighbour through a moved piece end, rather than cutting it at a new
+// crossing beside the end, keeps the pieces to what the crossings need.
+TEST_F(StrokeMergeTests, NearlyParallelLinesBecomeNoMorePiecesThanTheirCrossingsNeed)
+{
+    struct Case {
+        int lines;
+        double length;
+        double spacing;
+        double tilt;
+        uint32_t seed;
+    };
+    const Case cases[] = {{12, 100.0, 0.01, 0.3, 4}, {10, 200.0, 0.05, 1.0, 3}, {40, 200.0, 0.02, 1.0, 6}};
+    for (const Case& c : cases) {
+        const std::vector<GR_StrokeData> lines =
+            DT_MergeShapesNearlyParallel(c.lines, c.length, c.spacing, c.tilt, c.seed);
+        size_t crossings = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                GR_CurveIntersectionList hits;
+                lines[i].path.Intersect(lines[j].path, false, hits);
+                crossings += hits.size();
+            }
+        }
+        for (bool oneByOne : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.lines) + (oneByOne ? " lines one by one" : " lines together"));
+            GR_VectorDrawingObj fresh;
+            access.SetDrawing(&fresh);
+            GR_Layer* layer = NewLayer(fresh);
+            for (size_t first = 0; first < lines.size();) {
+                const size_t last = oneByOne ? first + 1 : lines.size();
+                access.BeginEdit(1);
+                for (size_t k = first; k < last; ++k)
+                    access.AddStroke(lines[k], layer);
+                access.EndEdit();
+                EXPECT_FALSE(access.LastMergeWasStopped());
+                EXPECT_LE(access.GetLastMergePassCount(), 3);
+                first = last;
+            }
+            // Each crossing cuts two lines once: two more pieces.
+            EXPECT_LE(layer->GetStrokeCount(), lines.size() + 2 * crossings);
+            StrokeMergeTestsExpectPlanar(*layer);
+        }
+    }
+}
+
+// Crossings packed close: a star whose edges all pass near its centre and
+// lines through nearly one point, drawn together and one by one, end as
+// planar layers within a few passes.
+TEST_F(StrokeMergeTests, CrossingsPackedCloseEndAsPlanarMaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<GR_StrokeData> strokes;
+        bool oneByOne;
+    };
+    const Case cases[] = {
+        {"star of 31 points", DT_MergeShapesStar(31, 100.0), false},
+        {"lines through one point", DT_MergeShapesThroughOnePoint(24, 200.0, 0.3, 8), false},
+        {"lines through one point, one by one", DT_MergeShapesThroughOnePoint(24, 200.0, 0.3, 8), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_VectorDrawingObj fresh;
+        access.SetDrawing(&fresh);
+        GR_Layer* layer = NewLayer(fresh);
+        for (size_t first = 0; first < c.strokes.size();) {
+            const size_t last = c.oneByOne ? first + 1 : c.strokes.size();
+            access.BeginEdit(1);
+            for (size_t k = first; k < last; ++k)
+                access.AddStroke(c.strokes[k], layer);
+            access.EndEdit();
+            EXPECT_FALSE(access.LastMergeWasStopped());
+            EXPECT_LE(access.GetLastMergePassCount(), 5);
+            first = last;
+        }
         StrokeMergeTestsExpectPlanar(*layer);
     }
 }

@@ -55,6 +55,7 @@ public:
     void Reset() override { Note("reset"); }
     void OnActivate(DT_ToolContext&) override { Note("activate"); }
     void DrawFeedback(CGraphicOps&) override {}
+    bool DrawsFeedback() const override { return feedback; }
     NSCursorRef GetCursor(DT_ToolContext&, const POINT*) override
     {
         return CursorRegistry_Find(ToolManagerTestsCursorId(m_tag));
@@ -67,6 +68,7 @@ public:
     }
 
     int32_t state = 0;
+    bool feedback = false;
 
 private:
     void Note(const std::string& what)
@@ -105,9 +107,11 @@ public:
     void BeginPlayback() override {}
     void EndPlayback() override {}
     bool ShowsStrokes() override { return showStrokes; }
+    bool ShowsCurrentCell() override { return showsCell; }
 
     POINT mouse{10, 10};
     bool showStrokes = false;
+    bool showsCell = false;
     int invalidations = 0;
 };
 
@@ -225,6 +229,36 @@ TEST_F(ToolManagerTests, TheToolFollowsTheLevelKindAndComesBackOnAVectorLevel)
     }
     // The bitmap context has no pencil.
     EXPECT_EQ(manager->LookupTool(2, kDT_ToolPencil), nullptr);
+}
+
+// A move of the current cell asks the view for a frame only when the
+// picture changes: the view does not show the new cell yet, the tool layer
+// showed something, or another tool takes over.
+TEST_F(ToolManagerTests, ACellMoveRedrawsTheViewOnlyWhenThePictureChanges)
+{
+    struct Case {
+        const char* what;
+        int32_t column;
+        bool viewShowsCell;
+        bool toolFeedback;
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"the same picture", 2, true, false, false},
+        {"another drawing", 2, false, false, true},
+        {"the tool's overlay goes", 2, true, true, true},
+        {"a bitmap level's tool", 1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        GoTo(0, 0);
+        manager->ActivateTool(kDT_ToolBrush);
+        static_cast<ToolManagerTestsTool*>(manager->GetCurrentTool())->feedback = c.toolFeedback;
+        view.showsCell = c.viewShowsCell;
+        view.invalidations = 0;
+        GoTo(1, c.column);
+        EXPECT_EQ(view.invalidations > 0, c.redraws) << c.what;
+        static_cast<ToolManagerTestsTool*>(manager->GetCurrentTool())->feedback = false;
+    }
 }
 
 TEST_F(ToolManagerTests, TemporaryToolsFollowTheModifierKeys)

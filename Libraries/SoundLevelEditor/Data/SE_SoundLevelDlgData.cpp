@@ -18,9 +18,6 @@ float SoundLevelDataLimitZoom(float factor)
     return factor > 0.0f ? factor : 0.0f; // NaN too
 }
 
-// Every sound is decoded to 16-bit samples, whatever its file holds.
-constexpr int32_t kSoundLevelDataBitsPerSample = 16;
-
 } // namespace
 
 int32_t SE_SoundLevelDlgData::NotificationCode(const NSNotification& notification)
@@ -165,7 +162,7 @@ int32_t SE_SoundLevelDlgData::getBitSampling(uint32_t index) const
 {
     MMX_SoundBuffer* sound = Sound(index);
     std::unique_ptr<MMX_SoundFile> file = sound ? MMX_SoundFile::Open(sound->GetFilePath()) : nullptr;
-    return file ? kSoundLevelDataBitsPerSample : 0;
+    return file ? file->GetBitsPerSample() : 0;
 }
 
 std::string SE_SoundLevelDlgData::getFileName(uint32_t index) const

@@ -250,6 +250,41 @@ TEST_F(SoundLevelDataTest, EraseAndImportKeepTheSelectionOnItsElement)
     EXPECT_EQ(data->getNbOfFrames(), 161);
 }
 
+// The information fields tell what the file holds, not the 16 bits every
+// sound is decoded to.
+TEST_F(SoundLevelDataTest, FileFormatQueriesAnswerWhatTheFileStores)
+{
+    Make({});
+    MMX_SoundProbe* probe = MMX_SoundEngine::GetInstance().SetProbe(nullptr);
+    const struct {
+        uint16_t bits;
+        uint16_t format;
+        uint16_t channels;
+        uint32_t rate;
+    } cases[] = {
+        {8, 1, 1, 11025}, {16, 1, 2, 22050}, {24, 1, 1, 44100}, {32, 1, 2, 48000}, {32, 3, 1, 8000},
+    };
+    std::vector<std::string> folders;
+    for (const auto& c : cases) {
+        const UT_String path = FxWriteSilentWave(c.bits, c.rate / 2, c.rate, c.channels, c.format);
+        folders.push_back(std::filesystem::path(path.str()).parent_path().string());
+        const int32_t id = MMX_SoundEngine::GetInstance().AddSound(
+            UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 12, nullptr, 0);
+        ASSERT_NE(MMX_SoundEngine::GetInstance().FindSound(id), nullptr);
+        list.emplace_back(id, 6);
+    }
+    MMX_SoundEngine::GetInstance().SetProbe(probe);
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].bits << " bits, format " << cases[i].format);
+        EXPECT_EQ(data->getBitSampling(i), cases[i].bits);
+        EXPECT_EQ(data->getNbOfChannels(i), cases[i].channels);
+        EXPECT_EQ(data->getFrequency(i), float(cases[i].rate));
+    }
+    EXPECT_EQ(data->getBitSampling(uint32_t(std::size(cases))), 0) << "no element there";
+    for (const std::string& folder : folders)
+        std::filesystem::remove_all(folder);
+}
+
 TEST_F(SoundLevelDataTest, ErasingDropsTheOverviewsWhoseIndicesMoved)
 {
     Make({});

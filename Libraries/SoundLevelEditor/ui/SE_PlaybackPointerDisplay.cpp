@@ -1,5 +1,6 @@
 #include "SE_PlaybackPointerDisplay.h"
 
+#include "SE_EditCursor.h"
 #include "SE_MouseTracking.h"
 #include "SE_Ruler.h"
 #include "SE_SoundLevelView.h"
@@ -22,6 +23,7 @@ SE_PlaybackPointerDisplay::SE_PlaybackPointerDisplay(bool draggable, const QRect
     setGeometry(frame);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
 }
 
 SE_SoundLevelView* SE_PlaybackPointerDisplay::levelView() const
@@ -134,6 +136,23 @@ void SE_PlaybackPointerDisplay::mousePressEvent(QMouseEvent* event)
     m_startDrag = true;
     trackHandle(mapTo(window(), at));
     m_startDrag = false;
+}
+
+// The display lies over the whole level view: the strips beneath hear the
+// mouse pass through it, and the cursor they ask for shows over it.
+void SE_PlaybackPointerDisplay::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton)
+        return;
+    QWidget* target = hitTest(event->position().toPoint());
+    const bool beneath = target && target != this;
+    if (beneath) {
+        const QPointF local = target->mapFromGlobal(mapToGlobal(event->position()));
+        QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                              event->buttons(), event->modifiers(), event->pointingDevice());
+        QApplication::sendEvent(target, &forwarded);
+    }
+    SE_ShowEditCursor(this, beneath && target->testAttribute(Qt::WA_SetCursor));
 }
 
 void SE_PlaybackPointerDisplay::trackHandle(QPoint pressWindowPoint)

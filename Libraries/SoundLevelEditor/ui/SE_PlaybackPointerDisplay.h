@@ -33,6 +33,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     // Only single clicks press: the second click of a double click does nothing.
     void mouseDoubleClickEvent(QMouseEvent*) override {}
 

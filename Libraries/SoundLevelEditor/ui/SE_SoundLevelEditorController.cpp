@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -75,6 +76,19 @@ QScrollArea* SE_Scroll(QWidget* document, int height, QWidget* parent)
     scroll->setWidget(document);
     return scroll;
 }
+
+// A field at the left end of a scroll view's horizontal scroller.
+QLineEdit* SE_DeltaField(const char* name, QScrollArea* area)
+{
+    QLineEdit* field = SE_Field(name, area, false);
+    field->setFixedWidth(64);
+    field->setFrame(false);
+    return field;
+}
+
+// The row of the horizontal scroller: the scroller with whatever the
+// scroll view keeps around it.
+QWidget* SE_ScrollerRow(QScrollArea* area) { return area->horizontalScrollBar()->parentWidget(); }
 
 QSlider* SE_Slider(QWidget* parent)
 {
@@ -171,6 +185,8 @@ void SE_SoundLevelEditorController::buildWindow()
     m_singleWaveView = new SE_SingleWaveView;
     m_singleWaveScroll = SE_Scroll(m_singleWaveView, 130, this);
     layout->addWidget(m_singleWaveScroll);
+    m_deltaLevel = SE_DeltaField("deltaLevel", m_soundLevelScroll);
+    m_deltaWave = SE_DeltaField("deltaWave", m_singleWaveScroll);
 
     auto* waveRow = new QHBoxLayout;
     m_zoomSingleWaveSlider = SE_Slider(this);
@@ -276,8 +292,38 @@ void SE_SoundLevelEditorController::buildWindow()
     resize(860, sizeHint().height());
 }
 
+void SE_SoundLevelEditorController::makeRoomForDelta(QScrollArea* area, QLineEdit* delta)
+{
+    QWidget* row = SE_ScrollerRow(area);
+    const QRect frame = row->geometry();
+    const int room = delta->width() + 2;
+    // Already in place: the scroll view has not laid the row out again.
+    if (frame.x() == delta->x() + room && frame.y() == delta->y())
+        return;
+    delta->setGeometry(frame.x(), frame.y(), delta->width(), frame.height());
+    row->setGeometry(frame.x() + room, frame.y(), frame.width() - room, frame.height());
+    delta->raise();
+}
+
+// The scroll view lays its scroller out again over the whole row whenever it
+// is resized; the field takes its place back.
+void SE_SoundLevelEditorController::onResizeScrollView(QWidget* scroller)
+{
+    if (!m_enableNotification)
+        return;
+    m_enableNotification = false;
+    if (scroller == SE_ScrollerRow(m_soundLevelScroll))
+        makeRoomForDelta(m_soundLevelScroll, m_deltaLevel);
+    else
+        makeRoomForDelta(m_singleWaveScroll, m_deltaWave);
+    m_enableNotification = true;
+}
+
 bool SE_SoundLevelEditorController::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+        (watched == SE_ScrollerRow(m_soundLevelScroll) || watched == SE_ScrollerRow(m_singleWaveScroll)))
+        onResizeScrollView(static_cast<QWidget*>(watched));
     // A wider window: the panes are at least as wide as what shows them.
     if (event->type() == QEvent::Resize && m_dlgData) {
         if (watched == m_soundLevelScroll->viewport())
@@ -314,6 +360,10 @@ void SE_SoundLevelEditorController::windowDidLoad()
     m_dlgData->setZoomFactor2(0.33f);
     m_WindowHeight = height();
     m_WindowWidth = width();
+    makeRoomForDelta(m_soundLevelScroll, m_deltaLevel);
+    makeRoomForDelta(m_singleWaveScroll, m_deltaWave);
+    for (QScrollArea* area : {m_soundLevelScroll, m_singleWaveScroll})
+        SE_ScrollerRow(area)->installEventFilter(this);
     {
         const QSignalBlocker quiet(m_volumeSlider);
         m_volumeSlider->setValue(g_rememberedVolume);

@@ -130,9 +130,17 @@ private:
     void setFieldText(QLineEdit* field, const QString& text);
     void finishLevelControls();
     void finishPreviewControls();
+    // The scroller's row of a scroll view gives the left end to its delta
+    // field.
+    void makeRoomForDelta(QScrollArea* area, QLineEdit* delta);
+    void onResizeScrollView(QWidget* scroller);
 
     QScrollArea* m_soundLevelScroll = nullptr;
     QScrollArea* m_singleWaveScroll = nullptr;
+    QLineEdit* m_deltaLevel = nullptr;
+    QLineEdit* m_deltaWave = nullptr;
+    // Keeps the scrollers' own frame changes out of onResizeScrollView.
+    bool m_enableNotification = true;
     QSlider* m_zoomSoundLevelSlider = nullptr;
     QSlider* m_zoomSingleWaveSlider = nullptr;
     QSlider* m_volumeSlider = nullptr;

@@ -134,10 +134,7 @@ void SE_WaveViewForSoundLevel::mouseMoveEvent(QMouseEvent* event)
     // Over the trim zones of the selected strip the resize cursor shows.
     const bool selected = validBuffer() && m_dlgData->getSelection() == m_myIDBuffer;
     const double x = event->position().x();
-    if (selected && (x < kTrimZone || x >= width() - kTrimZone))
-        setCursor(SE_EditCursor());
-    else
-        unsetCursor();
+    SE_ShowEditCursor(this, selected && (x < kTrimZone || x >= width() - kTrimZone));
 }
 
 void SE_WaveViewForSoundLevel::mousePressEvent(QMouseEvent* event)

@@ -247,10 +247,7 @@ void SE_WaveViewWithSel::mouseMoveEvent(QMouseEvent* event)
     bool over = false;
     for (const double x : {s.x(), s.x() + s.width(), marker})
         over = over || (inBand && p.x() >= x - 8 && p.x() < x + 8);
-    if (over)
-        setCursor(SE_EditCursor());
-    else
-        unsetCursor();
+    SE_ShowEditCursor(this, over);
 }
 
 void SE_WaveViewWithSel::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,7 @@
 #include "TL_TimelineRuler.h"
 
+#include "TL_PaletteColors.h"
+
 #include "TL_CairoPainting.h"
 #include "TL_TimelineNotifications.h"
 #include "TL_TracksScroller.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kAutoscrollPeriodMs = 100;
+constexpr int kRulerAutoscrollPeriodMs = 100;
 
 NSRect ToNSRect(const QRect& rect)
 {
@@ -33,7 +35,8 @@ QRect ToQRect(const NSRect& rect)
 TL_TimelineRuler::TL_TimelineRuler(QWidget* parent)
     : QWidget(parent), m_timer(new QTimer(this))
 {
-    m_timer->setInterval(kAutoscrollPeriodMs);
+    TL_PaletteColors_install();
+    m_timer->setInterval(kRulerAutoscrollPeriodMs);
     connect(m_timer, &QTimer::timeout, this, &TL_TimelineRuler::AutoscrollTick);
 }
 

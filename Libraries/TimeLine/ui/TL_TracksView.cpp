@@ -1,5 +1,7 @@
 #include "TL_TracksView.h"
 
+#include "TL_PaletteColors.h"
+
 #include "TL_CairoPainting.h"
 #include "TL_TimelineNotifications.h"
 #include "TL_TracksScroller.h"
@@ -63,6 +65,7 @@ QByteArray CounterBytes(int32_t counter)
 TL_TracksView::TL_TracksView(QWidget* parent)
     : QWidget(parent), m_dragCounter(++g_tracksViewCount), m_autoscrollTimer(new QTimer(this))
 {
+    TL_PaletteColors_install();
     setAcceptDrops(true);
     m_autoscrollTimer->setInterval(kAutoscrollPeriodMs);
     connect(m_autoscrollTimer, &QTimer::timeout, this, &TL_TracksView::AutoscrollTick);

@@ -153,6 +153,27 @@ void VS_CanvasObjManager::RemoveCanvas(VS_Canvas* canvas)
     EraseIf([canvas](const VS_CanvasObjKey& k, const Entry&) { return k.canvas == canvas; });
 }
 
+void VS_CanvasObjManager::RecolorCanvas(VS_Canvas* canvas, const VS_CanvasObj::ColorResolver& resolve)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->first.canvas != canvas) {
+            ++it;
+            continue;
+        }
+        VS_CanvasObj* list = it->second.handle.Get();
+        std::unique_ptr<VS_CanvasObj> patched;
+        const VS_CanvasObj::Recolor outcome =
+            list ? list->Recolored(resolve, patched) : VS_CanvasObj::Recolor::kMustRecord;
+        if (outcome == VS_CanvasObj::Recolor::kMustRecord) {
+            it = Erase(it);
+            continue;
+        }
+        if (outcome == VS_CanvasObj::Recolor::kPatched)
+            it->second.handle = VS_CanvasObjRef(patched.release());
+        ++it;
+    }
+}
+
 void VS_CanvasObjManager::RemoveScaledForCanvas(VS_Canvas* canvas)
 {
     EraseIf([canvas](const VS_CanvasObjKey& k, const Entry&) { return k.canvas == canvas && k.scale != 0.0f; });

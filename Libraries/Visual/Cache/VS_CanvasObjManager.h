@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cache/VS_CanvasObjRef.h"
+#include "DisplayList/VS_CanvasObj.h"
 
 #include <cstdint>
 #include <cstddef>
@@ -52,6 +53,11 @@ public:
     void RemoveOwner(int32_t owner);
     void RemoveOwnerOnCanvas(int32_t owner, VS_Canvas* canvas);
     void RemoveCanvas(VS_Canvas* canvas);
+    // After a palette change: the canvas's lists whose colours can be
+    // brought to the palette's (VS_CanvasObj::Recolored) are patched, each
+    // patched one under a new handle (so no picture made of the old one is
+    // found), the others removed to be recorded again.
+    void RecolorCanvas(VS_Canvas* canvas, const VS_CanvasObj::ColorResolver& resolve);
     void RemoveScaledForCanvas(VS_Canvas* canvas);
     void RemoveUnscaledForCanvas(VS_Canvas* canvas);
     void MarkOwnerStale(int32_t owner);

@@ -1,5 +1,7 @@
 #include "DisplayList/VS_CanvasObj.h"
 
+#include <algorithm>
+
 #include "Canvas/VS_Canvas.h"
 #include "DisplayList/VS_Opcodes.h"
 
@@ -186,6 +188,78 @@ uint32_t VS_CanvasObj::ByteSize()
     }
     m_byteSize = total;
     return total;
+}
+
+// ---- colour changes ----
+
+VS_CanvasObj::Recolor VS_CanvasObj::Recolored(const ColorResolver& resolve, std::unique_ptr<VS_CanvasObj>& patched)
+{
+    if (!m_colorSources)
+        return Recolor::kMustRecord;
+    const auto opaque = [](uint32_t word) { return (word >> 24) == 0xffu; };
+    std::vector<ColorSource> now = m_colorSources->sources;
+    // Old word -> new word of the colours that changed.
+    std::vector<std::pair<uint32_t, uint32_t>> changes;
+    for (ColorSource& source : now) {
+        uint32_t word = 0;
+        if (!resolve(source.colorId, word))
+            return Recolor::kMustRecord;
+        if (source.forcedOpaque)
+            word |= 0xff000000u;
+        if (opaque(word) != opaque(source.word))
+            return Recolor::kMustRecord;
+        if (word == source.word)
+            continue;
+        if (!source.shapeOnly)
+            changes.emplace_back(source.word, word);
+        source.word = word;
+    }
+    if (now == m_colorSources->sources)
+        return Recolor::kUnchanged;
+    // A changed word that another colour (or a fixed one) was recorded in
+    // too: whose vertices are whose cannot be told.
+    const std::vector<ColorSource>& before = m_colorSources->sources;
+    const std::vector<uint32_t>& fixed = m_colorSources->fixedWords;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].shapeOnly || before[i].word == now[i].word)
+            continue;
+        if (std::find(fixed.begin(), fixed.end(), before[i].word) != fixed.end())
+            return Recolor::kMustRecord;
+        for (const ColorSource& other : before)
+            if (!other.shapeOnly && other.colorId != before[i].colorId && other.word == before[i].word)
+                return Recolor::kMustRecord;
+    }
+    uint8_t* data = m_buffer.Data();
+    for (uint32_t at = 0; at < m_buffer.Size();) {
+        uint8_t* record = data + at;
+        const uint16_t op = VS_ReadField<uint16_t>(record, 0);
+        const uint16_t length = VS_ReadField<uint16_t>(record, 2);
+        VS_ColorArray* colors = RL::IsIndexed(op) ? VS_ReadField<VS_ColorArray*>(record, RL::kIndexedColors)
+                                : RL::IsPlain(op) ? VS_ReadField<VS_ColorArray*>(record, RL::kPlainColors)
+                                                  : nullptr;
+        if (colors) {
+            for (uint32_t& word : *colors) {
+                for (const auto& [from, to] : changes) {
+                    if (word == from) {
+                        word = to;
+                        break;
+                    }
+                }
+            }
+        }
+        if (length < RL::kHeader)
+            break;
+        at += length;
+    }
+    patched = std::make_unique<VS_CanvasObj>(m_owner);
+    patched->m_buffer = std::move(m_buffer);
+    m_buffer = VS_CommandBuffer();
+    patched->m_byteSize = m_byteSize;
+    patched->m_stale = m_stale;
+    patched->m_useStamp = m_useStamp;
+    m_colorSources->sources = std::move(now);
+    patched->m_colorSources = std::move(m_colorSources);
+    return Recolor::kPatched;
 }
 
 // ---- replay ----

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class GR_GraphicOpsColorTransform;
@@ -81,6 +83,44 @@ public:
         transform.TransformColors(in, out);
     }
 
+    // Where the list's colours came from, noted by the renderer that recorded
+    // it: the palette colours its primitives hold, and those whose opacity
+    // shaped the list without being drawn. With them a palette change patches
+    // the colours rather than recording the list again.
+    struct ColorSource
+    {
+        uint64_t colorId = 0;
+        // The colour word the list was recorded with (made opaque when
+        // forcedOpaque says the canvas drew without blending).
+        uint32_t word = 0;
+        bool forcedOpaque = false;
+        // No primitive holds the word; only the list's shape depends on
+        // whether the colour is opaque.
+        bool shapeOnly = false;
+        friend bool operator==(const ColorSource&, const ColorSource&) = default;
+    };
+    struct ColorSources
+    {
+        std::vector<ColorSource> sources;
+        // Words recorded from no palette colour.
+        std::vector<uint32_t> fixedWords;
+    };
+    // resolve(colorId, word): the palette colour's word now, as the renderer
+    // records it; false for a colour it would not record as a plain word.
+    using ColorResolver = std::function<bool(uint64_t colorId, uint32_t& word)>;
+    enum class Recolor { kUnchanged, kPatched, kMustRecord };
+
+    void SetColorSources(std::unique_ptr<ColorSources> sources) { m_colorSources = std::move(sources); }
+    const ColorSources* GetColorSources() const { return m_colorSources.get(); }
+    // Brings the list's colours to what `resolve` answers now. kPatched: the
+    // content, its colours changed, has moved to `patched`, a new list equal
+    // to what recording it anew would give, and this list is left empty.
+    // kMustRecord (nothing moved): without noted sources, or when a change
+    // would record a different list (a colour's opacity changed, a colour
+    // became a gradient) or cannot be told apart in the words (two sources,
+    // or a source and a fixed colour, recorded as the same word).
+    Recolor Recolored(const ColorResolver& resolve, std::unique_ptr<VS_CanvasObj>& patched);
+
     VS_Canvas* GetOwnerCanvas() const { return m_owner; }
     VS_CommandBuffer& Buffer() { return m_buffer; }
     const VS_CommandBuffer& Buffer() const { return m_buffer; }
@@ -106,6 +146,7 @@ private:
     VS_Canvas* m_owner = nullptr;
     VS_CommandBuffer m_buffer;
     uint32_t m_byteSize = 0;
+    std::unique_ptr<ColorSources> m_colorSources;
 };
 
 // Replays through a colour transform of the vector-graphics library. One

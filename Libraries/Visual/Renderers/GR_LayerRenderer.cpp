@@ -54,8 +54,12 @@ void GR_LayerRenderer::DrawCached(int32_t ownerId, const std::function<void()>& 
     if (swapped)
         ops.SetColorTransform(&GR_GraphicNormalColorTransform::Instance());
     canvas->BeginCanvasObj();
+    BeginColorSources();
     drawContent();
+    std::unique_ptr<VS_CanvasObj::ColorSources> sources = EndColorSources();
     const VS_CanvasObjRef recorded(canvas->DetachCanvasObj());
+    if (recorded.IsValid())
+        recorded.Get()->SetColorSources(std::move(sources));
     if (swapped)
         ops.SetColorTransform(installed);
     if (recorded.IsValid()) {

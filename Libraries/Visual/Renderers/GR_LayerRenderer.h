@@ -2,10 +2,12 @@
 
 #include "Cache/VS_CanvasObjRef.h"
 #include "Color/CM_RGBA.h"
+#include "DisplayList/VS_CanvasObj.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 class CGraphicOps;
 class GR_BezierPath2d;
@@ -71,6 +73,11 @@ protected:
     // Draws a cached or newly recorded list in a frame; a back end may keep
     // a picture of it for the frames that follow.
     virtual void DrawRecorded(const VS_CanvasObjRef& list) { ReplayThroughTransform(*list.Get()); }
+    // Around the recording of a list: where its colours come from
+    // (VS_CanvasObj::ColorSources). A back end that notes none leaves its
+    // lists to be recorded again after any palette change.
+    virtual void BeginColorSources() {}
+    virtual std::unique_ptr<VS_CanvasObj::ColorSources> EndColorSources() { return nullptr; }
 
     GR_Layer* m_layer = nullptr;
     CGraphicOps* m_ops = nullptr;

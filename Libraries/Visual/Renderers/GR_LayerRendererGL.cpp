@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -147,6 +148,7 @@ void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
     VS_Canvas* canvas = ops.GetCanvas();
     const int32_t mode = ops.GetRenderMode();
     BeginLayer(layer);
+    NoteFillColors(ops, layer);
     CollectStrokes(layer);
     for (auto it = layer->ContoursBegin(); it != layer->ContoursEnd(); ++it)
         FillContour(ops, **it);
@@ -163,6 +165,7 @@ void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
         const Resolved style = ResolveStrokeStyle(ops, stroke->data.lineStyle);
         if (!style.draw)
             continue;
+        NoteStrokeColor(ops, stroke->data.lineStyle, style);
         GR_LayerRendererGLPick pick;
         if (mode == 2)
             pick.Push(ops, new GR_StyledStrokeData(stroke, layer->GetId()));
@@ -190,10 +193,100 @@ void GR_LayerRendererGL::DrawLayerContent(GR_Layer* layer)
 
     if (mode != 2 && ops.GetShowStrokePaths()) {
         const CM_RGBA blue = ops.ColorFromRGB(64 | 128 << 8 | 255 << 16);
+        NoteFixedColor(blue);
         for (auto it = m_strokeTable.rbegin(); it != m_strokeTable.rend(); ++it) {
             canvas->Color(GR_LayerRendererGLColor(blue));
             LineStrip(it->second);
         }
+    }
+}
+
+// ---- colour sources ----
+
+bool GR_LayerRendererGL::PaletteColorWord(CGraphicOps& ops, uint64_t colorId, uint32_t& word)
+{
+    const CM_Color* color = ops.FindColorObject(colorId);
+    if (color && color->GetGradientType() != CM_Color::kSolid)
+        return false;
+    word = VS_ColorWord(GR_LayerRendererGLColor(GR_GraphicNormalColorTransform::Instance().TransformSolid(color)));
+    return true;
+}
+
+void GR_LayerRendererGL::BeginColorSources()
+{
+    m_colorSources = std::make_unique<VS_CanvasObj::ColorSources>();
+    m_colorsUnknown = false;
+}
+
+std::unique_ptr<VS_CanvasObj::ColorSources> GR_LayerRendererGL::EndColorSources()
+{
+    std::unique_ptr<VS_CanvasObj::ColorSources> sources = std::move(m_colorSources);
+    if (!sources || m_colorsUnknown)
+        return nullptr;
+    auto order = [](const VS_CanvasObj::ColorSource& a, const VS_CanvasObj::ColorSource& b) {
+        return std::tie(a.colorId, a.word, a.forcedOpaque, a.shapeOnly) <
+               std::tie(b.colorId, b.word, b.forcedOpaque, b.shapeOnly);
+    };
+    std::sort(sources->sources.begin(), sources->sources.end(), order);
+    sources->sources.erase(std::unique(sources->sources.begin(), sources->sources.end()), sources->sources.end());
+    std::sort(sources->fixedWords.begin(), sources->fixedWords.end());
+    sources->fixedWords.erase(std::unique(sources->fixedWords.begin(), sources->fixedWords.end()),
+                              sources->fixedWords.end());
+    return sources;
+}
+
+void GR_LayerRendererGL::NoteColor(uint64_t colorId, const CM_RGBA& recorded, bool forcedOpaque, bool shapeOnly)
+{
+    if (!m_colorSources)
+        return;
+    const VS_CanvasObj::ColorSource source{colorId, VS_ColorWord(GR_LayerRendererGLColor(recorded)), forcedOpaque,
+                                           shapeOnly};
+    // Strokes come in long runs of one colour.
+    std::vector<VS_CanvasObj::ColorSource>& sources = m_colorSources->sources;
+    if (sources.empty() || !(sources.back() == source))
+        sources.push_back(source);
+}
+
+void GR_LayerRendererGL::NoteFixedColor(const CM_RGBA& recorded)
+{
+    if (m_colorSources)
+        m_colorSources->fixedWords.push_back(VS_ColorWord(GR_LayerRendererGLColor(recorded)));
+}
+
+void GR_LayerRendererGL::NoteStrokeColor(CGraphicOps& ops, const GR_LineStyle& style, const Resolved& resolved)
+{
+    if (!m_colorSources)
+        return;
+    const int type = style.GetType();
+    if (type != 3 && type != 4) {
+        NoteFixedColor(resolved.color);
+        return;
+    }
+    const CM_Color* palette = ops.FindColorObject(style.GetColorId());
+    if (palette && palette->GetGradientType() != CM_Color::kSolid) {
+        NoteUnknownColors();
+        return;
+    }
+    VS_Canvas* canvas = ops.GetCanvas();
+    NoteColor(style.GetColorId(), resolved.color, canvas && !canvas->GetBlending(), false);
+}
+
+void GR_LayerRendererGL::NoteFillColors(CGraphicOps& ops, GR_Layer* layer)
+{
+    // Whether a fill is opaque decides which islands are cut out of the
+    // fills around them: every fill's opacity shapes the list.
+    if (!m_colorSources)
+        return;
+    for (auto it = layer->ContoursBegin(); it != layer->ContoursEnd(); ++it) {
+        const GR_ColorRef fill = (*it)->GetFillColor();
+        if (!fill)
+            continue;
+        uint32_t word = 0;
+        if (!PaletteColorWord(ops, fill->GetColorId(), word)) {
+            NoteUnknownColors();
+            return;
+        }
+        m_colorSources->sources.push_back({fill->GetColorId(), word, false, true});
     }
 }
 
@@ -750,13 +843,16 @@ void GR_LayerRendererGL::DrawFillTriangles(CGraphicOps& ops, const GR_Contour& c
     if (gradient && m_tessellator.Vertices().empty())
         return;
     if (gradient && ops.GetRenderMode() == 0) {
+        NoteUnknownColors();
         DrawGradientFill(ops, contour);
         return;
     }
     VS_Canvas* canvas = ops.GetCanvas();
     const std::vector<GR_FillVertex>& v = m_tessellator.Vertices();
     canvas->BeginTriangles();
-    canvas->Color(GR_LayerRendererGLColor(ops.GetColor(fill)));
+    const CM_RGBA color = ops.GetColor(fill);
+    NoteColor(fill->GetColorId(), color, false, false);
+    canvas->Color(GR_LayerRendererGLColor(color));
     for (const GR_FillTriangle& t : m_tessellator.Triangles()) {
         canvas->Vertex(UT_Vector3(v[size_t(t.a)].x, v[size_t(t.a)].y, 0.0));
         canvas->Vertex(UT_Vector3(v[size_t(t.b)].x, v[size_t(t.b)].y, 0.0));

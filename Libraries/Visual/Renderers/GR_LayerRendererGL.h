@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,15 @@ public:
     void DrawStrokePath(const GR_VectorStroke& stroke, int32_t outline) override;
     void FillContour(CGraphicOps& ops, const GR_Contour& contour) override;
 
+    // The word a layer list holds for a palette colour, as recording it now
+    // would give (blending on); false for a gradient, which is recorded
+    // otherwise. The resolver of a colour change (VS_CanvasObj::Recolored).
+    static bool PaletteColorWord(CGraphicOps& ops, uint64_t colorId, uint32_t& word);
+
 protected:
     void DrawRecorded(const VS_CanvasObjRef& list) override;
+    void BeginColorSources() override;
+    std::unique_ptr<VS_CanvasObj::ColorSources> EndColorSources() override;
 
 public:
 
@@ -145,6 +153,12 @@ private:
     void DrawLinearGradient(CGraphicOps& ops, const GR_ColorRef& fill, const GR_Box2d& bounds, int32_t blending);
     void DrawRadialGradient(CGraphicOps& ops, const GR_ColorRef& fill, const GR_Box2d& bounds, int32_t blending);
     Range RangeOf(const GR_VectorStroke* stroke) const;
+    // What the list being recorded takes its colours from.
+    void NoteStrokeColor(CGraphicOps& ops, const GR_LineStyle& style, const Resolved& resolved);
+    void NoteFillColors(CGraphicOps& ops, GR_Layer* layer);
+    void NoteColor(uint64_t colorId, const CM_RGBA& recorded, bool forcedOpaque, bool shapeOnly);
+    void NoteFixedColor(const CM_RGBA& recorded);
+    void NoteUnknownColors() { m_colorsUnknown = true; }
 
     std::vector<GR_Point2d> m_points;
     GR_FillTessellator m_tessellator;
@@ -160,6 +174,9 @@ private:
     StrokeLane m_lineLane;
     // Where PutVertex puts vertices: a lane, or the canvas when null.
     StrokeLane* m_laneTarget = nullptr;
+    // The colour sources of the list being recorded; null outside one.
+    std::unique_ptr<VS_CanvasObj::ColorSources> m_colorSources;
+    bool m_colorsUnknown = false;
 
     // The view's pixel size (GetPixelSizeLimited) is 1.25 times the device
     // pixels of a world unit. Bands at least this many device pixels wide on

@@ -7,7 +7,8 @@
 // their pictures. Each reports milliseconds per frame and the
 // ratio to the 41.7 ms budget of a frame at 24 frames per second; the Cairo
 // runs also report their time over the OpenGL run's on the same frames
-// (above 1, OpenGL is faster).
+// (above 1, OpenGL is faster). The raster-share runs draw the OpenGL frames
+// again with a one-pixel scissor.
 
 #include "Cache/VS_CanvasObjManager.h"
 #include "Color/CM_Color.h"
@@ -25,6 +26,8 @@
 #include "View/CGraphicOps.h"
 
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -122,12 +125,20 @@ struct BenchScene
         canvas->SetBlending(1);
     }
 
-    void Frame()
+    // scissored: every draw clipped to one pixel, so that Mesa does all
+    // but the rasterising of fragments.
+    void Frame(bool scissored = false)
     {
         canvas->BeginDrawing(nullptr, 1);
+        if (scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         GR_LayerRenderer* renderer = canvas->GetLayerRenderer(ops);
         for (auto& layer : layers)
             renderer->DrawLayer(layer.get());
+        if (scissored)
+            glDisable(GL_SCISSOR_TEST);
         canvas->EndDrawing(1);
     }
 };
@@ -189,6 +200,51 @@ void BenchFrames(benchmark::State& state, bool big, bool cached, BenchBackEnd ba
     std::printf("\n");
 }
 
+// How much of a frame is Mesa's rasterising: the same frames with every
+// draw clipped to one pixel (the scissor), cold (recorded anew) and from
+// recorded lists drawn straight (no pictures). What the scissor takes off is
+// the rasteriser's fill of the fragments, which no change on our side saves.
+void BenchRasterShare(benchmark::State& state, bool big)
+{
+    BenchScene& scene = TheBenchScene(big, BenchBackEnd::kOpenGL);
+    auto* gl = dynamic_cast<VS_CanvasGL*>(scene.canvas.get());
+    if (!scene.ready || !gl) {
+        state.SkipWithError("no off-screen OpenGL here");
+        return;
+    }
+    gl->SetUsesLayerPictures(false);
+    // [cold][scissored] milliseconds per frame.
+    double ms[2][2] = {};
+    for (auto _ : state) {
+        for (int cold = 0; cold < 2; ++cold) {
+            for (int scissored = 0; scissored < 2; ++scissored) {
+                scene.Frame();
+                for (int f = 0; f < kBenchFrames; ++f) {
+                    if (cold)
+                        VS_CanvasObjManager::Instance().RemoveCanvas(scene.canvas.get());
+                    const auto t0 = std::chrono::steady_clock::now();
+                    scene.Frame(scissored != 0);
+                    gl->ReadPixel(0, 0);
+                    ms[cold][scissored] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                }
+            }
+        }
+    }
+    gl->SetUsesLayerPictures(true);
+    const double frames = double(state.iterations()) * kBenchFrames;
+    const char* names[2] = {"straight", "cold"};
+    for (int cold = 0; cold < 2; ++cold) {
+        const double full = ms[cold][0] / frames, clipped = ms[cold][1] / frames;
+        state.counters[std::string(names[cold]) + "_ms"] = full;
+        state.counters[std::string(names[cold]) + "_scissored_ms"] = clipped;
+        std::printf("OpenGL %s %s: %.2f ms per frame, %.2f with a 1 x 1 scissor: Mesa's fill %.2f ms\n",
+                    big ? "10000 strokes" : "8 x 400 strokes", names[cold], full, clipped, full - clipped);
+    }
+}
+
+void BM_LayerFramesRasterShare(benchmark::State& state) { BenchRasterShare(state, false); }
+void BM_BigDrawingRasterShare(benchmark::State& state) { BenchRasterShare(state, true); }
+
 void BM_LayerFramesCold(benchmark::State& state) { BenchFrames(state, false, false, BenchBackEnd::kOpenGL); }
 void BM_LayerFramesCached(benchmark::State& state) { BenchFrames(state, false, true, BenchBackEnd::kOpenGL); }
 void BM_BigDrawingCold(benchmark::State& state) { BenchFrames(state, true, false, BenchBackEnd::kOpenGL); }
@@ -205,6 +261,8 @@ BENCHMARK(BM_LayerFramesCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LayerFramesCached)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigDrawingCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigDrawingCached)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayerFramesRasterShare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigDrawingRasterShare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CairoLayerFramesCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CairoLayerFramesCached)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CairoBigDrawingCold)->Unit(benchmark::kMillisecond)->Iterations(1);

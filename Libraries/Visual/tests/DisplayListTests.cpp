@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace RL = VS_RecordLayout;
@@ -734,4 +735,94 @@ TEST(DisplayListReplay, UnknownOpcodesArePassedOverByTheirLength)
     list->Buffer().Write<int32_t>(list->Buffer().Size() - 4, 6);
     list->Replay(&canvas);
     EXPECT_EQ(canvas.log, (std::vector<std::string>{"SetPointSize(2)", "SetPointSize(6)"}));
+}
+
+namespace {
+
+// A list of two line records, colours 1 1 2 and 3, whose sources say
+// colour id 10 is word 1, id 20 word 2 (and `shared` more: id 30 also word
+// 1), with word 3 recorded from no palette colour.
+std::unique_ptr<VS_CanvasObj> DisplayListRecolorList(bool shared)
+{
+    auto list = std::make_unique<VS_CanvasObj>(nullptr);
+    list->AppendPrimitive(VS_OpLines, new VS_VertexArray(3), new VS_ColorArray{1, 1, 2}, nullptr, nullptr);
+    list->AppendPrimitive(VS_OpLines, new VS_VertexArray(1), new VS_ColorArray{3}, nullptr, nullptr);
+    auto sources = std::make_unique<VS_CanvasObj::ColorSources>();
+    sources->sources = {{10, 1, false, false}, {20, 2, false, false}};
+    if (shared)
+        sources->sources.push_back({30, 1, false, false});
+    sources->fixedWords = {3};
+    list->SetColorSources(std::move(sources));
+    return list;
+}
+
+std::vector<uint32_t> DisplayListRecolorWords(VS_CanvasObj& list)
+{
+    std::vector<uint32_t> words;
+    uint8_t* data = list.Buffer().Data();
+    for (uint32_t at = 0; at < list.Buffer().Size();) {
+        const uint16_t length = VS_ReadField<uint16_t>(data + at, 2);
+        for (uint32_t w : *VS_ReadField<VS_ColorArray*>(data + at, VS_RecordLayout::kPlainColors))
+            words.push_back(w);
+        at += length;
+    }
+    return words;
+}
+
+} // namespace
+
+TEST(DisplayListRecolor, ChangedColoursArePatchedIntoANewListWhenTheyCanBeToldApart)
+{
+    const uint32_t opaque = 0xff000000u;
+    struct Case {
+        const char* what;
+        bool shared;
+        std::map<uint64_t, uint32_t> palette;
+        VS_CanvasObj::Recolor outcome;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, {{10, 1}, {20, 2}}, VS_CanvasObj::Recolor::kUnchanged, {}},
+        {"one colour changed", false, {{10, 5}, {20, 2}}, VS_CanvasObj::Recolor::kPatched, {5, 5, 2, 3}},
+        {"both changed, one to the other's old word", false, {{10, 2}, {20, 7}}, VS_CanvasObj::Recolor::kPatched,
+         {2, 2, 7, 3}},
+        {"a colour made opaque", false, {{10, 1 | opaque}, {20, 2}}, VS_CanvasObj::Recolor::kMustRecord, {}},
+        {"a colour without a plain word", false, {{20, 2}}, VS_CanvasObj::Recolor::kMustRecord, {}},
+        {"a word two colours share", true, {{10, 6}, {20, 2}, {30, 1}}, VS_CanvasObj::Recolor::kMustRecord, {}},
+        {"a word a fixed colour shares", false, {{10, 1}, {20, 3}}, VS_CanvasObj::Recolor::kPatched, {1, 1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<VS_CanvasObj> list = DisplayListRecolorList(c.shared);
+        std::unique_ptr<VS_CanvasObj> patched;
+        const auto outcome = list->Recolored(
+            [&c](uint64_t id, uint32_t& word) {
+                const auto it = c.palette.find(id);
+                if (it == c.palette.end())
+                    return false;
+                word = it->second;
+                return true;
+            },
+            patched);
+        EXPECT_EQ(outcome, c.outcome) << c.what;
+        if (outcome != VS_CanvasObj::Recolor::kPatched) {
+            EXPECT_EQ(patched, nullptr) << c.what;
+            EXPECT_EQ(DisplayListRecolorWords(*list), (std::vector<uint32_t>{1, 1, 2, 3})) << c.what;
+            continue;
+        }
+        ASSERT_NE(patched, nullptr) << c.what;
+        EXPECT_EQ(DisplayListRecolorWords(*patched), c.words) << c.what;
+        EXPECT_EQ(list->Buffer().Size(), 0u) << c.what << ": the content moved";
+    }
+    // A fixed colour's word changing from under it cannot be told apart.
+    std::unique_ptr<VS_CanvasObj> list = DisplayListRecolorList(false);
+    list->SetColorSources(std::make_unique<VS_CanvasObj::ColorSources>(VS_CanvasObj::ColorSources{
+        {{10, 3, false, false}}, {3}}));
+    std::unique_ptr<VS_CanvasObj> patched;
+    EXPECT_EQ(list->Recolored(
+                  [](uint64_t, uint32_t& word) {
+                      word = 9;
+                      return true;
+                  },
+                  patched),
+              VS_CanvasObj::Recolor::kMustRecord);
 }

@@ -52,6 +52,33 @@ inline UT_String FxWriteWave(const std::vector<int16_t>& samples, uint32_t rate,
     return path;
 }
 
+// A silent PCM wave file of `frames` frames whose samples take `bits` bits
+// (8 unsigned, 16, 24 or 32 signed; `format` 3 makes 32-bit floats), in a
+// new private folder.
+inline UT_String FxWriteSilentWave(uint16_t bits, uint32_t frames, uint32_t rate, uint16_t channels,
+                                   uint16_t format = 1)
+{
+    const uint32_t block = channels * (bits / 8u);
+    const uint32_t data = frames * block;
+    std::string bytes = "RIFF";
+    FxPutLE(bytes, 36 + data, 4);
+    bytes += "WAVEfmt ";
+    FxPutLE(bytes, 16, 4);
+    FxPutLE(bytes, format, 2);
+    FxPutLE(bytes, channels, 2);
+    FxPutLE(bytes, rate, 4);
+    FxPutLE(bytes, rate * block, 4);
+    FxPutLE(bytes, block, 2);
+    FxPutLE(bytes, bits, 2);
+    bytes += "data";
+    FxPutLE(bytes, data, 4);
+    // Unsigned 8-bit silence sits at the middle of its range.
+    bytes.append(data, bits == 8 ? char(0x80) : char(0));
+    const UT_String path = UT_AddTrailingSlash(UT_MakeTempFolder()) + "sound.wav";
+    std::ofstream(path.str(), std::ios::binary) << bytes;
+    return path;
+}
+
 // Stereo at the mixer's rate, every frame different: left i, right -i
 // (both wrapping at 16 bits).
 inline std::vector<int16_t> FxCountingFrames(int32_t frames)

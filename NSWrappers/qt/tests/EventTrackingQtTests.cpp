@@ -8,11 +8,13 @@
 #include "Views/NSViewRef.h"
 #include "support/QtTestApplication.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -199,6 +201,41 @@ TEST_F(EventTrackingQt, PeriodicEventsComeBetweenTheMouseEventsOfAnyWindow)
     EXPECT_EQ(NSEventRef_type(up), NSLeftMouseUp);
     EXPECT_NE(NSViewRef_nextEventMatchingMask(ref(), NSPeriodicMask, 0.0f, 1), nullptr);
     NSEventRef_stopPeriodicEvents();
+}
+
+TEST_F(EventTrackingQt, AKeyEquivalentTypedRightAfterTheReleaseActsAfterTheReleaseEndedThePress)
+{
+    // Quit typed at once after a stroke: the release and the key come in
+    // one batch while the press's loop waits. The menu's command must find
+    // the press ended (the stroke in the document), however the two fall.
+    QAction quit(window.get());
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    window->addAction(&quit);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setFocus();
+    bool released = false;
+    std::vector<bool> releasedWhenQuit;
+    QObject::connect(&quit, &QAction::triggered, [&] { releasedWhenQuit.push_back(released); });
+
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        released = false;
+        post(QEvent::MouseButtonRelease, 3, Qt::NoButton);
+        QMetaObject::invokeMethod(
+            view, [this] { QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier); }, Qt::QueuedConnection);
+        // The press's loop, as a canvas runs it: every event until the release.
+        while (NSEventRef event = NSViewRef_nextEventMatchingMask(ref(), NSAnyEventMask, 1.0f, 1)) {
+            if (NSEventRef_type(event) == NSLeftMouseUp)
+                break;
+        }
+        released = true;
+        for (int wait = 0; wait < 100 && int(releasedWhenQuit.size()) <= round; ++wait)
+            EventTrackingWait(10);
+        ASSERT_EQ(int(releasedWhenQuit.size()), round + 1) << "the key was lost in round " << round;
+        EXPECT_TRUE(releasedWhenQuit.back()) << "quit ran before the release, round " << round;
+    }
 }
 
 } // namespace

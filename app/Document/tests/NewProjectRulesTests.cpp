@@ -23,6 +23,8 @@ TEST(NewProjectRulesTests, RefusalsAsATable)
     const std::string location = scratch.Path();
     // With the name "a.zvpd" (6 bytes) this makes 1023 bytes in all.
     const std::string longLocation = "/" + std::string(1023 - 6 - 1, 'l');
+    const std::string replacementNamed = location + "/\xEF\xBF\xBD";
+    std::filesystem::create_directory(replacementNamed);
     struct Case {
         std::string location;
         std::string name;
@@ -46,6 +48,11 @@ TEST(NewProjectRulesTests, RefusalsAsATable)
         {location, "\xED\xA0\x80.zvpd", "PathEncodingProblemFor"},
         {location + "/\xE9t\xE9", "Walk.zvpd", "PathEncodingProblemFor"},
         {location, "\xC3\xA9t\xC3\xA9.zvpd", ""},
+        // The panels hand a folder named by such bytes back with U+FFFD in
+        // their place: it cannot be found, and that is the name's fault.
+        {location + "/\xEF\xBF\xBDt\xEF\xBF\xBD", "Walk.zvpd", "PathEncodingProblemFor"},
+        // A folder that really is named so takes a project.
+        {replacementNamed, "Walk.zvpd", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewProjectRules_check(c.location, c.name).alertKey, c.alert) << c.name.size() << " " << c.name;

@@ -83,6 +83,10 @@ void ToolbarButton::setImage(const QPixmap& image)
 {
     if (!m_doNotRecordImage)
         m_onImage = image;
+    // Every update cycle sets the images again: a repaint of an unchanged
+    // button would recompose its whole window, OpenGL views included.
+    if (m_shownImage.cacheKey() == image.cacheKey())
+        return;
     m_shownImage = image;
     update();
 }
@@ -91,6 +95,8 @@ void ToolbarButton::setAlternateImage(const QPixmap& image)
 {
     if (!m_doNotRecordImage)
         m_offImage = image;
+    if (m_shownAlternateImage.cacheKey() == image.cacheKey())
+        return;
     m_shownAlternateImage = image;
     update();
 }
@@ -119,7 +125,10 @@ std::string ToolbarButton::action() const
 bool ToolbarButton::setState(int state)
 {
     m_stateChanged = true;
-    m_state = state == NSOffState ? NSOffState : state == NSMixedState ? NSMixedState : NSOnState;
+    const int shown = state == NSOffState ? NSOffState : state == NSMixedState ? NSMixedState : NSOnState;
+    if (shown == m_state)
+        return true;
+    m_state = shown;
     update();
     return true;
 }

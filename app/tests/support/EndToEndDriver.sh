@@ -163,6 +163,19 @@ templatesmenu() {
   nopopup
 }
 
+# windowmenu <id> <row>: Window > the item <row> down from the top, with the
+# keys of the menu opened with the mouse (the bar's seventh title). Waits
+# until the menu has closed.
+windowmenu() {
+  focus "$1"
+  xdotool mousemove --window "$1" 297 12 click 1
+  popup >/dev/null || fail 94
+  sleep 0.3
+  for _r in $(seq "$2"); do xdotool key Down; done
+  xdotool key Return
+  nopopup
+}
+
 # editmenu <id> <name>: the Edit menu of window <id>, opened with the mouse,
 # as $OUT/<name>.ppm; its first row names the step to undo. The pointer
 # leaves the menu first, so that no row shows highlighted.
@@ -274,6 +287,34 @@ filemenu() {
   for _u in $(seq "$1"); do xdotool key Up; done
   xdotool key Return
 }
+# openproject <folder>: File > Open… from the start window ($W) with the
+# project folder typed in; sets $D, the project's drawing window, once it
+# is the active window and settled.
+openproject() {
+  focus "$W"
+  xdotool key ctrl+o; window Open >/dev/null || return 1
+  xdotool type "$1"; xdotool key Return
+  D=$(window "Drawing - $(basename "$1")") || return 1
+  arranged "$D"
+  settle "$D"
+}
+# exportmovie <name>: File > Export QuickTime Movie… of $D (sixth from the
+# bottom of the File menu), the save panel confirmed with the typed name
+# and the movie settings with Return; sets $PW, the player that the written
+# movie opens in, once it is settled.
+exportmovie() {
+  filemenu 6 || return 1
+  panel "Save As" || return 1
+  xdotool key ctrl+a; xdotool type "$1"; xdotool key Return
+  _s=$(window "QuickTime Movie Settings") || return 1
+  settle "$_s"
+  focus "$_s"
+  xdotool key Return
+  # The export's progress window comes and goes; the player stays.
+  PW=$(window "Playback") || return 1
+  settle "$PW"
+}
+
 # panel <title>: the window of that title once it is settled and focused;
 # sets $PANEL and records its name as "panel".
 panel() {

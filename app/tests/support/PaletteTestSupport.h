@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 // A responder that answers the actions it is given and counts them; one
 // that validates decides with `enable` and may set the on state.
 class PaletteTestResponder : public NSResponder {
@@ -85,6 +87,17 @@ protected:
         EXPECT_TRUE(controller->initWithDictionary(PlistValue(std::move(entry))));
         palettes.push_back(std::move(controller));
         return palettes.back().get();
+    }
+
+    // A row palette "P" of the items, shown: its controls in row order (the
+    // test sets its responder chain first).
+    std::vector<QWidget*> showRowPalette(const std::string& items)
+    {
+        writeBundle("<key>P</key><array>" + items + "</array>");
+        ToolbarWindowController* palette = makePalette("P", false);
+        palette->showWindow(nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(palette->window()));
+        return palette->controls();
     }
 
     static void postUpdate()

@@ -422,6 +422,7 @@ TEST_F(MenuItemTest, EveryItemIsEnabledWhereItApplies)
     const std::set<std::string> sceneOff = {
         "Edit/Redo",   "Edit/Cut",        "Edit/Copy",         "Edit/Paste", // no drawing edits in scene planning
         "Edit/Delete", "Edit/Select All", "Edit/Deselect All",
+        "View/Exit Full Screen",   // not in full screen
         "Tools/Motion Path",       // motion paths are pegs'
         "Element/Attach to Peg",   // no peg yet
         "Element/Detach from Peg", // on no peg

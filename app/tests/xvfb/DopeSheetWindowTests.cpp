@@ -4,6 +4,8 @@
 
 #include "support/NewProjectFixture.h"
 
+#include "CanvasViews/CStaticLightMatrix.h"
+#include "CanvasViews/CStaticLightTableView.h"
 #include "DopeSheet/DopeSheetViewController.h"
 #include "Document/CCorvaneDocImp.h"
 
@@ -37,9 +39,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -191,6 +195,37 @@ TEST_F(DopeSheetWindowTest, ThumbnailsGiveTallRowsAndTheTimer)
     EXPECT_FALSE(ShowsThumbnails());
     EXPECT_EQ(RowHeight(), DopeSheetViewController::kPlainRowHeight);
     EXPECT_EQ(RunningTimers(), 0);
+}
+
+// The light table's drawer holds the whole panel: the matrix in its scroll
+// view, whose right click shows the panel's menu from the bundle, over the
+// cells and over the empty part alike.
+TEST_F(DopeSheetWindowTest, TheLightTableDrawerShowsThePanelAndItsContextMenu)
+{
+    sheet->onHideStaticLigthTable();
+    ASSERT_EQ(sheet->lightTableDrawer()->state(), DopeSheetDrawer::kOpen);
+    auto* panel = dynamic_cast<CStaticLightTableView*>(sheet->lightTableDrawer()->contentView());
+    ASSERT_NE(panel, nullptr) << "the drawer holds the panel";
+    CStaticLightMatrix* matrix = sheet->staticLightMatrix();
+    EXPECT_EQ(panel->staticLightMatrix(), matrix);
+    QMenu* menu = matrix->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, panel->contextMenu());
+    std::vector<std::string> selectors;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator())
+            selectors.push_back(QtAction_selector(item));
+    EXPECT_EQ(selectors.size(), 10u);
+    EXPECT_EQ(selectors.front(), "onAddDopeSheetSelection:");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->window()));
+    for (QWidget* target : {static_cast<QWidget*>(matrix), panel->scrollView()->viewport()}) {
+        SCOPED_TRACE(target == matrix ? "the matrix" : "the scroll view's empty part");
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+    }
 }
 
 TEST_F(DopeSheetWindowTest, TheDrawersAreNeverBothOpen)

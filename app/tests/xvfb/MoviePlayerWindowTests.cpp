@@ -35,9 +35,11 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -116,7 +118,11 @@ TEST_F(MoviePlayerWindowTests, OpensFloatingNotModalAndPlaysByItself)
     ASSERT_TRUE(player);
     PlaybackWindow* window = player->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Floating over the program's own windows (a window transient for its
+    // group), not over every application's.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(window->windowModality(), Qt::NonModal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(player->isModal());
@@ -128,11 +134,65 @@ TEST_F(MoviePlayerWindowTests, OpensFloatingNotModalAndPlaysByItself)
     EXPECT_EQ(player->movieSize(), QSizeF(400, 300));
     EXPECT_TRUE(QTest::qWaitFor([&] { return player->playing(); }, 2000)) << "autoplay did not start";
     EXPECT_FALSE(player->fpsField()->isEnabled());
-    EXPECT_FALSE(player->closeButtonEnabled());
+    // The window can be closed at any moment, playing or not.
+    EXPECT_TRUE(player->closeButtonEnabled());
     click(player->playStopBtn());
     EXPECT_FALSE(player->playing());
     EXPECT_TRUE(player->fpsField()->isEnabled());
     EXPECT_TRUE(player->closeButtonEnabled());
+}
+
+// While the movie plays, the window manager's close (Alt+F4, the title
+// bar's button), Escape and Ctrl+W each close the window at once, and its
+// picture and sound stop first.
+TEST_F(MoviePlayerWindowTests, ClosesWhilePlayingByItsKeysAndTheWindowManager)
+{
+    struct Way {
+        const char* name;
+        std::function<void(PlaybackWindow*, QTPlaybackController*)> close;
+    };
+    const Way ways[] = {
+        {"the window manager", [](PlaybackWindow* w, QTPlaybackController*) { w->windowHandle()->close(); }},
+        {"Escape", [](PlaybackWindow*, QTPlaybackController* p) { QTest::keyClick(p->playStopBtn(), Qt::Key_Escape); }},
+        {"Ctrl+W",
+         [](PlaybackWindow*, QTPlaybackController* p) {
+             QTest::keyClick(p->fpsField(), Qt::Key_W, Qt::ControlModifier);
+         }},
+    };
+    for (const Way& way : ways) {
+        QTPlaybackController* player = open(movie, true);
+        ASSERT_TRUE(player) << way.name;
+        PlaybackWindow* window = player->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << way.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->playing(); }, 2000)) << way.name;
+        player->retain();
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window);
+        way.close(window, player);
+        EXPECT_FALSE(window->isVisible()) << way.name;
+        EXPECT_EQ(PlaybackController::currentPlaybackController(), nullptr) << way.name;
+        EXPECT_FALSE(player->movie()->IsPlaying()) << way.name;
+        EXPECT_FALSE(player->movie()->IsPacedBySound()) << way.name << ": the sound still plays";
+        player->release();
+        QTest::qWait(20);
+    }
+}
+
+// Beyond 1/16 to 16 times its own speed the movie plays without its sound,
+// and the window says so; within, it says nothing.
+TEST_F(MoviePlayerWindowTests, AFrameRateBeyondTheSoundsRangeIsSaidToPlayWithoutSound)
+{
+    QTPlaybackController* player = open(movie);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player->window()));
+    ASSERT_TRUE(player->hasSound());
+    for (const auto& [fps, silent] : {std::pair{1, true}, std::pair{2, false}, std::pair{24, false},
+                                      std::pair{100, false}}) {
+        typeFPS(player, fps);
+        EXPECT_EQ(player->auxilaryField()->text().toStdString(),
+                  silent ? MpText("QTPlaybackController_NoSoundAtRate") : std::string())
+            << fps << " fps";
+    }
 }
 
 // The rate against the movie's own is the chosen frame rate over the one it

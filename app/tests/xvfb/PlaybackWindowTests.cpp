@@ -245,7 +245,7 @@ TEST_F(PlaybackWindowTests, OpensOnTheFirstFrameSizedToTheMovie)
         EXPECT_EQ(c.pictureArea()->height(), 240);
         EXPECT_GE(c.pictureArea()->width(), 320);
         EXPECT_EQ(c.renderer()->x(), (c.pictureArea()->width() - 320) / 2);
-        EXPECT_EQ(PlaybackWindowText(c.elapsedTimeField()), "Frame 10 of 20 (frames 10 to 20)");
+        EXPECT_EQ(PlaybackWindowText(c.elapsedTimeField()), "Frame 10 (last frame 20; range 10 to 20)");
         EXPECT_FALSE(c.firstFrameBtn()->isEnabled());
         EXPECT_TRUE(c.lastFrameBtn()->isEnabled());
         EXPECT_TRUE(c.closeButtonEnabled());
@@ -496,6 +496,19 @@ TEST_F(PlaybackWindowTests, ReportsTheTotalTimeAndTheRateShown)
     });
 }
 
+// The position line names the frame shown and the range, with nothing that
+// reads as a count of frames: four frames, 0 to 3, are not "of 3".
+TEST_F(PlaybackWindowTests, ThePositionReportNamesTheFrameAndTheRangeNotACount)
+{
+    g_fake.first = 0;
+    g_fake.last = 3;
+    Play(false, [](MMX_PlaybackController& c) {
+        EXPECT_EQ(PlaybackWindowText(c.elapsedTimeField()), "Frame 0 (last frame 3; range 0 to 3)");
+        c.onStepForward();
+        EXPECT_EQ(PlaybackWindowText(c.elapsedTimeField()), "Frame 1 (last frame 3; range 0 to 3)");
+    });
+}
+
 TEST_F(PlaybackWindowTests, TheClockDrivesTheWindowThroughItsNotifications)
 {
     MMX_Synch synch;
@@ -566,7 +579,9 @@ TEST_F(PlaybackWindowTests, ASecondPlaybackWindowClosesTheFirst)
     first->runModal(false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
     EXPECT_FALSE(first->isModal());
-    EXPECT_TRUE(first->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Floating over the program's own windows only.
+    EXPECT_FALSE(first->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(first->window()->windowType(), Qt::Dialog);
     Click(first->playStopBtn());
     QPointer<PlaybackWindow> firstWindow = first->window();
     first->release();

@@ -326,4 +326,27 @@ TEST_F(WindowGeometry, StatesRestoreExactlyUnderAWindowManager)
     roundTrips();
 }
 
+// A window that cannot be as narrow as the frame it is given (the colour
+// window's controls need more) still stands with its frame's corner where
+// the frame asked, its title bar on screen: placed before the window manager
+// framed it, it grew to its minimum width on showing.
+TEST_F(WindowGeometry, AWindowWiderThanItsFrameKeepsTheFramesCorner)
+{
+    startWindowManager();
+    std::unique_ptr<KivoWindowController> controller = makeController();
+    // The limit comes from the window's contents, through its layout, which
+    // applies it only when the window is first shown.
+    auto* contents = new QWidget;
+    contents->setMinimumWidth(500);
+    static_cast<QMainWindow*>(controller->window())->setCentralWidget(contents);
+    const QRect asked(300, 200, 350, 240);
+    controller->adoptNamedState({{"frame", StoredFrame(asked)}, {"visible", "YES"}});
+    const ServerView view = settled(controller->window(), [&](const ServerView& v) {
+        return v.frame().topLeft() == asked.topLeft() && v.client.top() > asked.top();
+    });
+    EXPECT_EQ(view.frame().topLeft(), asked.topLeft());
+    EXPECT_GT(view.client.top(), asked.top()) << "the title bar lies above the frame asked for";
+    EXPECT_GE(view.client.width(), 500);
+}
+
 } // namespace

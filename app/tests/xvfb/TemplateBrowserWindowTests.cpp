@@ -733,8 +733,12 @@ TEST_F(TemplateBrowserView, AClickSelectsOnReleaseAndASecondClickOutsideColumnZe
     ClickNamed(2, "walk.zvx");
     TB_Column* files = browser.matrixInColumn(2);
     ASSERT_TRUE(files->isEditing());
+    const int actionsBeforeRename = delegate->actions;
     QTest::keyClicks(files->editor(), "Run");
     QTest::keyClick(files->editor(), Qt::Key_Return);
+    // The window hears of the new path (its title names it) at once.
+    EXPECT_EQ(delegate->actions, actionsBeforeRename + 1);
+    EXPECT_EQ(browser.selectedNames(), (QStringList{"Global", "Walks", "Run.zvx"}));
     EXPECT_EQ(project.history.GetUndoCount(), 1u);
     EXPECT_EQ(project.history.GetUndoTitle(), UT_String("Rename"));
     EXPECT_EQ(RowNamed(2, "Run.zvx"), RowNamed(2, "Run.zvx"));

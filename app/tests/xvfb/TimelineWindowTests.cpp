@@ -25,6 +25,7 @@
 #include "TL_DataSource.h"
 
 #include <QColorDialog>
+#include <QMainWindow>
 #include <QSplitter>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,30 @@ TEST_F(TimelineWindowTest, TheDeleteKeyDeletesOnlyWhatItMay)
     QTest::keyClick(outline, Qt::Key_Delete);
     settle();
     EXPECT_EQ(Layers(), layers - 1);
+}
+
+// The timeline's commands that the menus give keys answer those keys while
+// the timeline is the active window: Select All and Deselect All.
+TEST_F(TimelineWindowTest, TheMenusKeyEquivalentsReachTheTimelinesCommands)
+{
+    AddElements();
+    const int layers = Layers();
+    QWidget* outline = timeline->layersOutline();
+    timeline->window()->activateWindow();
+    outline->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(timeline->window()));
+    auto* window = qobject_cast<QMainWindow*>(timeline->window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->menuWidget(), nullptr) << "the program's menu bar";
+    Select(1, 0);
+    ASSERT_EQ(TL_LayerList_countSelected(List()), 0);
+
+    QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(TL_LayerList_countSelected(List()), layers) << "Ctrl+A selects every layer";
+    QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(TL_LayerList_countSelected(List()), 0) << "Ctrl+Shift+A deselects them";
 }
 
 TEST_F(TimelineWindowTest, TheColourPanelRecoloursOneSelectedBarAndFollowsTheSelection)

@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -67,6 +69,43 @@ public:
     }
     std::vector<int32_t> others;
 };
+
+// Each scroll view's delta field holds the left end of its scroller's row,
+// also after the window is resized and the scroll view lays the row out
+// anew.
+TEST_F(SoundLevelEditorWindowTest, TheDeltaFieldsKeepTheLeftEndOfTheirScrollersRows)
+{
+    Open();
+    auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const struct {
+            QScrollArea* area;
+            const char* field;
+        } cases[] = {{editor->levelScroll(), "deltaLevel"}, {editor->waveScroll(), "deltaWave"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.field);
+            QLineEdit* delta = editor->field(c.field);
+            ASSERT_NE(delta, nullptr);
+            ASSERT_TRUE(delta->isVisible());
+            EXPECT_EQ(delta->parentWidget(), c.area);
+            const QRect row = c.area->horizontalScrollBar()->parentWidget()->geometry();
+            const QRect viewport = c.area->viewport()->geometry();
+            EXPECT_EQ(delta->geometry().top(), row.top()) << "on the scroller's row";
+            EXPECT_EQ(delta->height(), row.height());
+            EXPECT_EQ(delta->x(), viewport.left()) << "at the row's left end";
+            EXPECT_EQ(row.left(), delta->geometry().right() + 1 + 2) << "the scroller moved right by the field and 2";
+            EXPECT_EQ(row.right(), viewport.right()) << "the scroller still ends with the view";
+        }
+    };
+    check("shown");
+    editor->resize(editor->width() + 150, editor->height());
+    SoundLevelEditorUiWaitFor([this] { return editor->levelScroll()->width() > 0; });
+    QApplication::processEvents();
+    check("wider");
+    editor->resize(editor->width() - 300, editor->height());
+    QApplication::processEvents();
+    check("narrower");
+}
 
 TEST_F(SoundLevelEditorWindowTest, ARangeFromFiveToTwentyWithThePointerAtEightPlaysFramesSevenToEighteen)
 {

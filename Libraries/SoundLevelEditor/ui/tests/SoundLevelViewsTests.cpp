@@ -4,6 +4,7 @@
 #include "support/SoundLevelEditorUiFixture.h"
 
 #include "SE_PlaybackPointerDisplay.h"
+#include "SE_EditCursor.h"
 #include "SE_Ruler.h"
 #include "SE_SingleWaveView.h"
 #include "SE_SoundLevelView.h"
@@ -214,6 +215,63 @@ TEST_F(SoundLevelViewsTest, TheWaveViewResolvesBothFadeHandlesByTheDirectionOfTh
         editor->data().getFadeInFadeOutTime(0, &fadeIn, &fadeOut);
         EXPECT_EQ(fadeIn != fadeInBefore, c.fadeInMoves);
         EXPECT_EQ(fadeOut != fadeOutBefore, !c.fadeInMoves);
+    }
+}
+
+// The cursor changes as the mouse crosses into an edit zone and out of it,
+// not at every move inside one (each change goes to the window system). Over
+// the level, the pointer's display lies on top of the strips and shows the
+// cursor they ask for.
+TEST_F(SoundLevelViewsTest, TheEditCursorChangesOnlyWhenTheMouseCrossesAZoneEdge)
+{
+    Open();
+    Import(3, "one.wav");
+    editor->data().setSelection(0);
+    FullZoom();
+    struct CursorChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::CursorChange;
+            return false;
+        }
+    };
+    SE_WaveViewWithSel* wave = editor->waveView()->wave();
+    const float pps = wave->getPixelPerSecond();
+    const int middle = int(0.5f * pps);
+    const int y = Strip(0)->height() / 2;
+    const struct {
+        const char* what;
+        QWidget* view;
+        QWidget* shown;
+        std::vector<QPoint> zone;
+        QPoint outside;
+    } cases[] = {
+        {"the level's trim zone", Strip(0), Level()->getPointerDisplay(), {{1, y}, {2, y}, {3, y}, {4, y + 1}, {5, y + 2}},
+         {Strip(0)->width() / 2, y}},
+        {"the wave's start edge", wave, wave, {{1, 20}, {2, 20}, {3, 21}, {4, 22}}, {middle, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWindow* window = editor->windowHandle();
+        const QPoint origin = c.view->mapTo(editor.get(), QPoint(0, 0));
+        QTest::mouseMove(window, origin + c.outside);
+        QApplication::processEvents();
+        ASSERT_FALSE(c.shown->testAttribute(Qt::WA_SetCursor));
+        CursorChanges changes;
+        c.shown->installEventFilter(&changes);
+        for (const QPoint& p : c.zone)
+            QTest::mouseMove(window, origin + p);
+        QApplication::processEvents();
+        EXPECT_EQ(changes.count, 1) << "into the zone";
+        EXPECT_TRUE(c.shown->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(c.shown->cursor().shape(), SE_EditCursor().shape());
+        QTest::mouseMove(window, origin + c.outside);
+        QTest::mouseMove(window, origin + c.outside + QPoint(1, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(changes.count, 2) << "and out of it";
+        EXPECT_FALSE(c.shown->testAttribute(Qt::WA_SetCursor));
+        c.shown->removeEventFilter(&changes);
     }
 }
 

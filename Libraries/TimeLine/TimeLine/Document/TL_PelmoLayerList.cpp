@@ -119,7 +119,8 @@ TL_PelmoLayerList::LevelValues TL_PelmoLayerList::ReadLevel(const AS_Composition
     values.length = std::max(0, level->GetExposedSpan());
     if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level)) {
         values.start = camera->GetStartFrame();
-        values.length = std::max(0, camera->GetCameraLength());
+        // A locked camera shows an empty track.
+        values.length = camera->GetLockFlag() ? 0 : std::max(0, camera->GetCameraLength());
     }
     CDopeSheetObj* scene = m_document ? m_document->GetCurrentScene() : nullptr;
     TL_UISettings* settings = m_document ? m_document->GetTimelineUISettings() : nullptr;

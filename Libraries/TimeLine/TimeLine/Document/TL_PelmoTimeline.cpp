@@ -175,6 +175,9 @@ void TL_PelmoTimeline::OnDopeSheetUpdate(const AS_DopeSheetUpdateData& data)
         m_list.Clear();
     m_list.Rebuild();
     SetLayerList(&m_list);
+    // A change may have taken a sound's file away: waveforms drawn from it
+    // would show nothing true.
+    RefreshWaveformFlag();
     if (!m_rangeFree)
         FitPlaybackRange();
     if (sceneGone) {

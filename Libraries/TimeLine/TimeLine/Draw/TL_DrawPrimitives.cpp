@@ -1,5 +1,9 @@
 #include "Draw/TL_DrawPrimitives.h"
 
+#include "Draw/TL_DirectPixels.h"
+
+#include <cmath>
+
 namespace {
 
 // Saves the state and switches antialiasing off for one primitive.
@@ -33,6 +37,8 @@ void TL_StrokeOpenPath(cairo_t* context, const TL_Point* points, int count, cons
     cairo_stroke(context);
 }
 
+bool TL_IsWhole(double value) { return value == std::floor(value) && std::abs(value) < 1e9; }
+
 } // namespace
 
 void TL_DrawBevelBox(cairo_t* context, const TL_Rect& rect, const TL_Color& light, const TL_Color& fill,
@@ -54,6 +60,15 @@ void TL_DrawBevelBox(cairo_t* context, const TL_Rect& rect, const TL_Color& ligh
 
 void TL_DrawLine(cairo_t* context, const TL_Point& from, const TL_Point& to, const TL_Color& color)
 {
+    // A line across or along whole pixels covers the pixel-wide box from its
+    // start up to its end.
+    const bool across = from.y == to.y, along = from.x == to.x;
+    if ((across || along) && TL_IsWhole(from.x) && TL_IsWhole(from.y) && TL_IsWhole(to.x) && TL_IsWhole(to.y)) {
+        const bool drawn = across ? TL_FillPixelBox(context, from.x, from.y, to.x, from.y + 1.0, color)
+                                  : TL_FillPixelBox(context, from.x, from.y, from.x + 1.0, to.y, color);
+        if (drawn)
+            return;
+    }
     TL_PrimitiveState state(context);
     const TL_Point points[] = {{from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5}};
     TL_StrokeOpenPath(context, points, 2, color);
@@ -61,6 +76,11 @@ void TL_DrawLine(cairo_t* context, const TL_Point& from, const TL_Point& to, con
 
 void TL_FillRect(cairo_t* context, const TL_Rect& rect, const TL_Color& color)
 {
+    // Moved by half a pixel and not antialiased, a whole rectangle fills
+    // exactly its own pixels.
+    if (TL_IsWhole(rect.x) && TL_IsWhole(rect.y) && TL_IsWhole(rect.width) && TL_IsWhole(rect.height) &&
+        TL_FillPixelBox(context, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, color))
+        return;
     TL_PrimitiveState state(context);
     TL_SetSource(context, color);
     cairo_rectangle(context, rect.x + 0.5, rect.y + 0.5, rect.width, rect.height);

@@ -128,6 +128,34 @@ protected:
     TL_PelmoLayerList list{&window};
 };
 
+// A camera whose lock word is set shows an empty track, on a new layer and
+// on one that a rebuild keeps; unlocked it shows its frames again.
+TEST_F(PelmoLayerListTest, ALockedCameraShowsAnEmptyTrack)
+{
+    const struct Step {
+        const char* what;
+        int32_t lock;
+        bool rebind;
+        int length;
+    } steps[] = {
+        {"locked, a new layer", 1, true, 0},
+        {"unlocked, the same layer", 0, false, 10},
+        {"locked again, the same layer", 1, false, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        camera->SetLockFlag(step.lock);
+        if (step.rebind)
+            Bind();
+        else
+            list.Rebuild();
+        const TL_Layer& layer = *list.GetLayer(LayerOf(camera));
+        EXPECT_STREQ(layer.GetTypeName(), "camera_element");
+        EXPECT_EQ(layer.GetTrack().GetLength(), step.length);
+        EXPECT_TRUE(layer.IsBold()) << "still the scene's camera";
+    }
+}
+
 TEST_F(PelmoLayerListTest, EveryNodeBecomesALayerOfItsKind)
 {
     Bind();

@@ -10,8 +10,11 @@
 #include "Model/TL_Layer.h"
 #include "Settings/SPO_SettingsMgr.h"
 #include "Timeline/TL_TimelineEntryPoints.h"
+#include "MMX_SoundEngine.h"
+#include "WaveTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -129,6 +132,44 @@ TEST_F(TimelineObjectTest, ChangeRecordsActByMaskAndKind)
         EXPECT_EQ(list.IsSolo(), c.kept);
         EXPECT_EQ(list.GetRowCount(), 5);
     }
+}
+
+// Sound waveforms stay on only while the sound engine can read every
+// sound: a document change finds a sound whose file went, and the tracks
+// stop drawing waveforms.
+TEST_F(TimelineObjectTest, DocumentChangesTurnWaveformsOffWhenASoundCannotBeRead)
+{
+    Bind();
+    TL_PelmoLayerList& list = timeline->GetPelmoLayerList();
+    const UT_String path = FxWriteWave(std::vector<int16_t>(800, 0), 8000, 1);
+    const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
+    MMX_SoundProbe* probe = MMX_SoundEngine::GetInstance().SetProbe(nullptr);
+    const int32_t id =
+        MMX_SoundEngine::GetInstance().AddSound(UT_CountedPtr<MMX_SoundSource>(new FxPathSource(path)), 24, nullptr, 0);
+    MMX_SoundEngine::GetInstance().SetProbe(probe);
+    ASSERT_NE(MMX_SoundEngine::GetInstance().FindSound(id), nullptr);
+    list.ToggleWaveform();
+    ASSERT_EQ(list.GetWaveformFlag(), 1);
+
+    const struct Step {
+        const char* what;
+        bool removeFile;
+        int32_t flag;
+    } steps[] = {
+        {"every sound readable", false, 1},
+        {"the sound's file gone", true, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.removeFile)
+            std::filesystem::remove_all(folder);
+        AS_DopeSheetUpdateData record;
+        record.reason = AS_DopeSheetUpdateData::kLevelContentChanged;
+        record.kind = AS_DopeSheetUpdateData::kLevelContent;
+        timeline->OnDopeSheetUpdate(record);
+        EXPECT_EQ(list.GetWaveformFlag(), step.flag);
+    }
+    MMX_SoundEngine::GetInstance().RemoveSound(id);
 }
 
 TEST_F(TimelineObjectTest, TheFittedRangeFollowsTheShownFrames)

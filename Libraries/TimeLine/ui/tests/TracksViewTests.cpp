@@ -9,6 +9,8 @@
 #include "Commands/UT_UndoRedoManager.h"
 #include "QtDragMimeData.h"
 #include "Tracks/TL_TracksViewImpl.h"
+#include "Draw/TL_ColorUtils.h"
+#include "TL_TracksView.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -161,6 +163,43 @@ TEST_F(TracksViewTest, TheDragImageIsAtMost300By200AroundThePress)
         EXPECT_EQ(image.size(), rect.size());
         EXPECT_EQ(rect.topLeft(), c.topLeft) << c.press.x() << "," << c.press.y();
     }
+}
+
+// The tracks and the ruler draw with the window system's greys: once a
+// tracks view exists, the engine's system colours answer from the
+// application's palette, and follow a change of it.
+TEST(TracksViewPaletteTest, TheSystemColoursComeFromTheApplicationsPalette)
+{
+    const QPalette before = QGuiApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::Midlight, QColor(200, 10, 20));
+    palette.setColor(QPalette::Dark, QColor(30, 140, 40));
+    palette.setColor(QPalette::Light, QColor(50, 60, 250));
+    palette.setColor(QPalette::Shadow, QColor(70, 80, 90));
+    QGuiApplication::setPalette(palette);
+    TL_TracksView view;
+    using Answer = void (*)(float*, float*, float*);
+    auto bytes = [](Answer answer) {
+        float r = 0, g = 0, b = 0;
+        answer(&r, &g, &b);
+        return QColor::fromRgbF(r, g, b).rgb();
+    };
+    const struct {
+        const char* name;
+        Answer answer;
+        QPalette::ColorRole role;
+    } cases[] = {
+        {"light grey", TL_ColorUtils_lightGray, QPalette::Midlight},
+        {"control shadow", TL_ColorUtils_controlShadow, QPalette::Dark},
+        {"control highlight", TL_ColorUtils_controlHighlight, QPalette::Light},
+        {"control dark shadow", TL_ColorUtils_controlDarkShadow, QPalette::Shadow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bytes(c.answer), palette.color(c.role).rgb()) << c.name;
+    palette.setColor(QPalette::Dark, QColor(1, 2, 3));
+    QGuiApplication::setPalette(palette);
+    EXPECT_EQ(bytes(TL_ColorUtils_controlShadow), QColor(1, 2, 3).rgb()) << "a new palette";
+    QGuiApplication::setPalette(before);
 }
 
 TEST(TracksViewResizeTest, GrowsAtOnceAndShrinksSlowlyWhileDragging)
