@@ -181,6 +181,18 @@ void DT_CurrentDrawingAccess::AddStrokeToIndex(GR_VectorStroke* stroke)
         m_spatialIndex->Insert(stroke);
 }
 
+void DT_CurrentDrawingAccess::DropStrokesFromIndex(const std::vector<GR_VectorStroke*>& strokes)
+{
+    if (m_spatialIndex && !strokes.empty())
+        m_spatialIndex->RemoveMany(strokes);
+}
+
+void DT_CurrentDrawingAccess::AddStrokesToIndex(const std::vector<GR_VectorStroke*>& strokes)
+{
+    if (m_spatialIndex && !strokes.empty())
+        m_spatialIndex->InsertMany(strokes);
+}
+
 void DT_CurrentDrawingAccess::ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path)
 {
     if (!m_drawing)

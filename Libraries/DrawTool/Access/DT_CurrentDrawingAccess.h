@@ -231,6 +231,8 @@ private:
     void ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path);
     void DropStrokeFromIndex(GR_VectorStroke* stroke);
     void AddStrokeToIndex(GR_VectorStroke* stroke);
+    void DropStrokesFromIndex(const std::vector<GR_VectorStroke*>& strokes);
+    void AddStrokesToIndex(const std::vector<GR_VectorStroke*>& strokes);
     void RunMergePasses();
     // A stroke about to be deleted leaves the work maps.
     void ForgetStroke(GR_VectorStroke* stroke);

@@ -121,6 +121,12 @@ bool DT_CurrentDrawingAccess::CutRecordLess::operator()(const CutRecord& a, cons
 
 void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
 {
+    // The grid is updated once for the whole walk: a crowded cell is merged
+    // and closed up once, not shifted for every piece. Strokes leaving the
+    // grid keep their paths until it has let them go.
+    std::vector<GR_VectorStroke*> entering;
+    std::vector<GR_VectorStroke*> leaving;
+    std::vector<GR_VectorStroke*> doomed;
     for (auto it = states.begin(); it != states.end();) {
         GR_VectorStroke* stroke = it->first;
         bool drop = false;
@@ -129,12 +135,12 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             NotifyListeners(stroke->layer, kLayerChanged);
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
-                AddStrokeToIndex(stroke);
+                entering.push_back(stroke);
                 MarkDirty(stroke);
             } else {
                 drop = true;
                 ForgetStroke(stroke);
-                delete stroke;
+                doomed.push_back(stroke);
             }
             break;
         case kChanged:
@@ -153,30 +159,34 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
                 MarkDirty(stroke);
             } else {
                 drop = true;
-                DropStrokeFromIndex(stroke);
+                leaving.push_back(stroke);
                 ForgetStroke(stroke);
-                delete stroke;
+                doomed.push_back(stroke);
             }
             break;
         case kRemoved:
             NotifyListeners(stroke->layer, kLayerChanged);
             MarkVacated(stroke->layer, stroke);
             stroke->layer->RemoveStroke(stroke);
-            DropStrokeFromIndex(stroke);
+            leaving.push_back(stroke);
             drop = true;
             ForgetStroke(stroke);
-            delete stroke;
+            doomed.push_back(stroke);
             break;
         case kNewRemoved:
             drop = true;
             ForgetStroke(stroke);
-            delete stroke;
+            doomed.push_back(stroke);
             break;
         default:
             break;
         }
         it = drop ? states.erase(it) : std::next(it);
     }
+    DropStrokesFromIndex(leaving);
+    AddStrokesToIndex(entering);
+    for (GR_VectorStroke* stroke : doomed)
+        delete stroke;
 }
 
 void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
