@@ -21,10 +21,10 @@ void DT_MergeCandidateIndex::Build(const std::vector<GR_VectorStroke*>& strokes)
     m_entries.clear();
     m_nodes.clear();
     m_entries.reserve(strokes.size());
-    for (GR_VectorStroke* stroke : strokes) {
-        const GR_Box2d box = stroke->GetPointBounds();
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const GR_Box2d box = strokes[i]->GetPointBounds();
         if (!box.empty)
-            m_entries.push_back(Entry{box, stroke});
+            m_entries.push_back(Entry{box, uint32_t(i)});
     }
     if (m_entries.empty())
         return;
@@ -60,7 +60,7 @@ uint32_t DT_MergeCandidateIndex::BuildNode(uint32_t first, uint32_t count)
     return index;
 }
 
-void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const
+void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<uint32_t>& out) const
 {
     if (m_nodes.empty() || box.empty)
         return;
@@ -73,7 +73,7 @@ void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<GR_VectorS
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                 if (DT_MergeCandidateOverlap(m_entries[i].box, box))
-                    out.push_back(m_entries[i].stroke);
+                    out.push_back(m_entries[i].place);
             }
             continue;
         }

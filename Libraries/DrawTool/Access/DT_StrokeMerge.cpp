@@ -217,16 +217,33 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
     for (size_t i = 0; i < placed.size(); ++i)
         slots[placed[i]] = i;
     std::vector<std::vector<GR_VectorStroke*>> reaching(placed.size());
-    std::vector<GR_VectorStroke*> reached;
+    std::vector<uint32_t> reached;
     for (GR_VectorStroke* near : universe) {
         reached.clear();
         index.Collect(near->GetPointBounds(), reached);
-        for (GR_VectorStroke* pendingStroke : reached)
-            reaching[slots[pendingStroke]].push_back(near);
+        for (const uint32_t place : reached)
+            reaching[place].push_back(near);
     }
     universe.clear();
+    // Whether a stroke still waits in the map: a placed stroke leaves it
+    // only here, so a flag by its place answers without a search of the map.
+    std::vector<uint8_t> done(placed.size(), 0);
+    const auto isPending = [&states, &slots, &done](GR_VectorStroke* stroke) {
+        const auto it = slots.find(stroke);
+        return it != slots.end() ? done[it->second] == 0 : states.count(stroke) != 0;
+    };
 
     std::vector<GR_VectorStroke*> candidates;
+    // A stroke meets only a handful of layers: plain lists, kept across the
+    // strokes of the pass so that each pending piece costs no allocation.
+    std::vector<GR_VectorStroke*> group;
+    std::vector<GR_Layer*> groupLayers;
+    std::vector<GR_Layer*> unchangedLayers;
+    std::vector<GR_VectorStroke*> members;
+    GR_CurveIntersectionList hits;
+    const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
+        return std::find(layers.begin(), layers.end(), layer) != layers.end();
+    };
     while (!states.empty()) {
         GR_VectorStroke* s = states.begin()->first;
         const auto slot = slots.find(s);
@@ -240,13 +257,9 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             candidates.push_back(s);
         std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
 
-        // A stroke meets only a handful of layers: plain lists.
-        std::vector<GR_VectorStroke*> group;
-        std::vector<GR_Layer*> groupLayers;
-        std::vector<GR_Layer*> unchangedLayers;
-        const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
-            return std::find(layers.begin(), layers.end(), layer) != layers.end();
-        };
+        group.clear();
+        groupLayers.clear();
+        unchangedLayers.clear();
         for (GR_VectorStroke* g : candidates) {
             if (!DT_StrokeMergeSameGeometry(g, s))
                 continue;
@@ -257,6 +270,8 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
                 unchangedLayers.push_back(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
+            if (const auto it = slots.find(g); it != slots.end())
+                done[it->second] = 1;
         }
 
         const GR_BezierPath2d& sPath = s->GetPath();
@@ -273,7 +288,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             bool bothUnchanged = false;
             for (auto m = begin; m != end; ++m) {
                 sameLayer = sameLayer || holds(groupLayers, (*m)->layer);
-                pending = pending || states.count(*m) != 0;
+                pending = pending || isPending(*m);
                 bothUnchanged = bothUnchanged || (!(*m)->geometryChanged && holds(unchangedLayers, CurrentLayerOf(*m)));
             }
             const bool ownClass = DT_StrokeMergeSameGeometry(*begin, s);
@@ -282,7 +297,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
 
             GR_VectorStroke* f = *begin;
             const GR_BezierPath2d& fPath = f->GetPath();
-            GR_CurveIntersectionList hits;
+            hits.clear();
             if (ownClass) {
                 if (sPath.SegmentCount() == 0)
                     continue;
@@ -295,7 +310,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             }
             if (hits.empty())
                 continue;
-            const std::vector<GR_VectorStroke*> members(begin, end);
+            members.assign(begin, end);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
                 if (m_lastMergePasses > 1 && (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p) ||

@@ -396,16 +396,18 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
         }
     }
 
+    std::vector<GR_VectorStroke*> placed;
     for (GR_VectorStroke* copy : addList) {
         copy->ComputeTangents();
         if (layer->AddStroke(copy)) {
-            AddStrokeToIndex(copy);
+            placed.push_back(copy);
             MarkDirty(copy);
             strokes.push_back(copy);
         } else {
             delete copy;
         }
     }
+    AddStrokesToIndex(placed);
 
     const CM_PaletteList* palettes = m_owner ? m_owner->GetPaletteList() : nullptr;
     for (GR_VectorStroke* s : strokes) {
@@ -436,14 +438,19 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
         }
     }
 
+    // The grid lets all of them go at once: a crowded cell is closed up
+    // once, not shifted for every stroke taken out of it.
+    std::vector<GR_VectorStroke*> removed;
     for (GR_VectorStroke* s : removeSet) {
         if (!layer->RemoveStroke(s))
             continue;
         MarkVacated(layer, s);
-        DropStrokeFromIndex(s);
         ForgetStroke(s);
-        delete s;
+        removed.push_back(s);
     }
+    DropStrokesFromIndex(removed);
+    for (GR_VectorStroke* s : removed)
+        delete s;
 }
 
 void DT_CurrentDrawingAccess::RefreshGradients(GR_Layer* layer)
