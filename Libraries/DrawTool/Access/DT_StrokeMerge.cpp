@@ -216,24 +216,34 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
     slots.reserve(placed.size());
     for (size_t i = 0; i < placed.size(); ++i)
         slots[placed[i]] = i;
-    std::vector<std::vector<GR_VectorStroke*>> reaching(placed.size());
+    // Candidates are kept as places in `universe`, each with its place in
+    // `placed` (or -1) looked up once: whether a candidate still waits in
+    // the map is then a flag, not a search, however often it is asked.
+    std::vector<int32_t> universeSlot(universe.size(), -1);
+    std::vector<std::vector<uint32_t>> reaching(placed.size());
     std::vector<uint32_t> reached;
-    for (GR_VectorStroke* near : universe) {
+    for (size_t u = 0; u < universe.size(); ++u) {
+        if (const auto it = slots.find(universe[u]); it != slots.end())
+            universeSlot[u] = int32_t(it->second);
         reached.clear();
-        index.Collect(near->GetPointBounds(), reached);
+        index.Collect(universe[u]->GetPointBounds(), reached);
         for (const uint32_t place : reached)
-            reaching[place].push_back(near);
+            reaching[place].push_back(uint32_t(u));
     }
-    universe.clear();
-    // Whether a stroke still waits in the map: a placed stroke leaves it
-    // only here, so a flag by its place answers without a search of the map.
+    // A placed stroke leaves the map only below, where its flag is set; the
+    // map itself is searched only for a stroke that is not placed, and only
+    // when the map holds such at all.
     std::vector<uint8_t> done(placed.size(), 0);
-    const auto isPending = [&states, &slots, &done](GR_VectorStroke* stroke) {
-        const auto it = slots.find(stroke);
-        return it != slots.end() ? done[it->second] == 0 : states.count(stroke) != 0;
+    const bool unplacedWaiting = states.size() != placed.size();
+    const auto isPending = [&](uint32_t u) {
+        const int32_t slot = universeSlot[u];
+        return slot >= 0 ? done[size_t(slot)] == 0 : unplacedWaiting && states.count(universe[u]) != 0;
+    };
+    const auto classOrder = [&universe](uint32_t a, uint32_t b) {
+        return DT_StrokeMergeClassOrder(universe[a], universe[b]);
     };
 
-    std::vector<GR_VectorStroke*> candidates;
+    std::vector<uint32_t> candidates;
     // A stroke meets only a handful of layers: plain lists, kept across the
     // strokes of the pass so that each pending piece costs no allocation.
     std::vector<GR_VectorStroke*> group;
@@ -253,14 +263,18 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             continue;
         }
         candidates.swap(reaching[slot->second]);
-        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end())
-            candidates.push_back(s);
-        std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
+        if (std::none_of(candidates.begin(), candidates.end(), [&](uint32_t u) { return universe[u] == s; })) {
+            candidates.push_back(uint32_t(universe.size()));
+            universe.push_back(s);
+            universeSlot.push_back(int32_t(slot->second));
+        }
+        std::sort(candidates.begin(), candidates.end(), classOrder);
 
         group.clear();
         groupLayers.clear();
         unchangedLayers.clear();
-        for (GR_VectorStroke* g : candidates) {
+        for (const uint32_t u : candidates) {
+            GR_VectorStroke* g = universe[u];
             if (!DT_StrokeMergeSameGeometry(g, s))
                 continue;
             group.push_back(g);
@@ -270,14 +284,15 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
                 unchangedLayers.push_back(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
-            if (const auto it = slots.find(g); it != slots.end())
-                done[it->second] = 1;
+            if (universeSlot[u] >= 0)
+                done[size_t(universeSlot[u])] = 1;
         }
 
         const GR_BezierPath2d& sPath = s->GetPath();
         for (size_t first = 0; first < candidates.size();) {
             size_t last = first + 1;
-            while (last < candidates.size() && DT_StrokeMergeSameGeometry(candidates[first], candidates[last]))
+            while (last < candidates.size() &&
+                   DT_StrokeMergeSameGeometry(universe[candidates[first]], universe[candidates[last]]))
                 ++last;
             const auto begin = candidates.begin() + long(first);
             const auto end = candidates.begin() + long(last);
@@ -287,15 +302,16 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             bool pending = false;
             bool bothUnchanged = false;
             for (auto m = begin; m != end; ++m) {
-                sameLayer = sameLayer || holds(groupLayers, (*m)->layer);
+                const GR_VectorStroke* member = universe[*m];
+                sameLayer = sameLayer || holds(groupLayers, member->layer);
                 pending = pending || isPending(*m);
-                bothUnchanged = bothUnchanged || (!(*m)->geometryChanged && holds(unchangedLayers, CurrentLayerOf(*m)));
+                bothUnchanged = bothUnchanged || (!member->geometryChanged && holds(unchangedLayers, CurrentLayerOf(member)));
             }
-            const bool ownClass = DT_StrokeMergeSameGeometry(*begin, s);
+            const bool ownClass = DT_StrokeMergeSameGeometry(universe[*begin], s);
             if (!sameLayer || pending || bothUnchanged)
                 continue;
 
-            GR_VectorStroke* f = *begin;
+            GR_VectorStroke* f = universe[*begin];
             const GR_BezierPath2d& fPath = f->GetPath();
             hits.clear();
             if (ownClass) {
@@ -310,7 +326,9 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             }
             if (hits.empty())
                 continue;
-            members.assign(begin, end);
+            members.clear();
+            for (auto m = begin; m != end; ++m)
+                members.push_back(universe[*m]);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
                 if (m_lastMergePasses > 1 && (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p) ||

@@ -141,34 +141,39 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
     // the layer, and the order the seeds come in decides nothing (the roots
     // are put in the layer's order below).
     std::unordered_set<GR_Component*> roots;
-    const auto addRoot = [layer, &roots](GR_VectorStroke* stroke) {
+    // Once every top-level component is named (a giant one often is all
+    // there is), the remaining seeds can add nothing.
+    bool allRoots = false;
+    const auto addRoot = [layer, &roots, &allRoots](GR_VectorStroke* stroke) {
+        if (allRoots)
+            return;
         GR_Component* component = layer->FindComponentOfStroke(stroke);
         while (component && component->parent && component->parent->component)
             component = component->parent->component;
-        if (component)
-            roots.insert(component);
+        if (component && roots.insert(component).second)
+            allRoots = roots.size() == layer->GetRootComponentCount();
     };
     // From the smaller side: an edit of many layers pays for each layer's
     // own strokes, not for every stroke of the edit once per layer.
     if (layer->GetStrokeCount() < m_dirtyStrokes.size()) {
-        for (GR_VectorStroke* stroke : layer->Strokes()) {
-            if (m_dirtyStrokes.count(stroke))
-                addRoot(stroke);
+        for (auto it = layer->StrokesBegin(); it != layer->StrokesEnd() && !allRoots; ++it) {
+            if (m_dirtyStrokes.count(*it))
+                addRoot(*it);
         }
     } else {
-        for (GR_VectorStroke* stroke : m_dirtyStrokes) {
-            if (layer->HasStroke(stroke))
-                addRoot(stroke);
+        for (auto it = m_dirtyStrokes.begin(); it != m_dirtyStrokes.end() && !allRoots; ++it) {
+            if (layer->HasStroke(*it))
+                addRoot(*it);
         }
     }
     const auto vacated = m_vacatedBoxes.find(layer);
-    if (vacated != m_vacatedBoxes.end() && m_spatialIndex) {
+    if (vacated != m_vacatedBoxes.end() && m_spatialIndex && !allRoots) {
         // Each grid cell is read once however many strokes left it.
         std::vector<GR_VectorStroke*> near;
         m_spatialIndex->CollectInBoxes(vacated->second, near);
-        for (GR_VectorStroke* stroke : near) {
-            if (layer->HasStroke(stroke))
-                addRoot(stroke);
+        for (auto it = near.begin(); it != near.end() && !allRoots; ++it) {
+            if (layer->HasStroke(*it))
+                addRoot(*it);
         }
     }
     m_rebuildRoots.assign(roots.begin(), roots.end());
@@ -338,9 +343,13 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
     // separates the region before the run from the region after it.
     std::vector<const GR_Joint*> joints;
     std::vector<GR_VectorStroke*> strokes;
-    if (m_settleRoots)
+    // Every top-level component to settle: the layer's own lists hold the
+    // same strokes and joints, already in order.
+    const bool whole = !m_settleRoots ||
+                       (layer->IsDerivedDataValid() && m_settleRoots->size() == layer->GetRootComponentCount());
+    if (!whole)
         DT_ContourTreeStrokes(*m_settleRoots, strokes);
-    if (m_settleRoots && strokes.size() < layer->GetStrokeCount()) {
+    if (!whole && strokes.size() < layer->GetStrokeCount()) {
         for (GR_VectorStroke* s : strokes) {
             for (const GR_Point2d& end : {s->GetStartPoint(), s->GetEndPoint()}) {
                 if (const GR_Joint* joint = layer->FindJoint(end))
