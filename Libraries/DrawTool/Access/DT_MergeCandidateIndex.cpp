@@ -3,6 +3,7 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -64,10 +65,14 @@ void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<uint32_t>&
 {
     if (m_nodes.empty() || box.empty)
         return;
-    std::vector<uint32_t> stack{0};
-    while (!stack.empty()) {
-        const Node& node = m_nodes[stack.back()];
-        stack.pop_back();
+    // Asked once for every stroke near a pending one: the walk allocates
+    // nothing. Halving keeps the depth below 64 for any count of entries,
+    // and a walk holds at most one node per level and the node it is at.
+    std::array<uint32_t, 128> stack;
+    size_t depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = m_nodes[stack[--depth]];
         if (!DT_MergeCandidateOverlap(node.box, box))
             continue;
         if (node.count > 0) {
@@ -77,7 +82,7 @@ void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<uint32_t>&
             }
             continue;
         }
-        stack.push_back(node.left);
-        stack.push_back(node.right);
+        stack[depth++] = node.left;
+        stack[depth++] = node.right;
     }
 }

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool DT_StrokeMergeSameGeometry(const GR_VectorStroke* a, const GR_VectorStroke* b)
-{
-    const GR_VectorStrokeLess less;
-    return !less(a, b) && !less(b, a);
-}
-
 // Geometry first, creation order inside one class.
 bool DT_StrokeMergeClassOrder(const GR_VectorStroke* a, const GR_VectorStroke* b)
 {
@@ -244,6 +238,7 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
     };
 
     std::vector<uint32_t> candidates;
+    std::vector<size_t> classEnds;
     // A stroke meets only a handful of layers: plain lists, kept across the
     // strokes of the pass so that each pending piece costs no allocation.
     std::vector<GR_VectorStroke*> group;
@@ -269,14 +264,27 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             universeSlot.push_back(int32_t(slot->second));
         }
         std::sort(candidates.begin(), candidates.end(), classOrder);
+        // Sorted by geometry first, a class ends where the geometry grows:
+        // one comparison per neighbour marks every class, S's included.
+        classEnds.clear();
+        size_t sAt = 0;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            if (universe[candidates[i]] == s)
+                sAt = i;
+            if (i + 1 == candidates.size() ||
+                GR_VectorStrokeLess()(universe[candidates[i]], universe[candidates[i + 1]]))
+                classEnds.push_back(i + 1);
+        }
+        const auto ownEnd = std::upper_bound(classEnds.begin(), classEnds.end(), sAt);
+        const size_t ownFirst = ownEnd == classEnds.begin() ? 0 : *(ownEnd - 1);
+        const size_t ownLast = *ownEnd;
 
         group.clear();
         groupLayers.clear();
         unchangedLayers.clear();
-        for (const uint32_t u : candidates) {
+        for (size_t i = ownFirst; i < ownLast; ++i) {
+            const uint32_t u = candidates[i];
             GR_VectorStroke* g = universe[u];
-            if (!DT_StrokeMergeSameGeometry(g, s))
-                continue;
             group.push_back(g);
             if (!holds(groupLayers, g->layer))
                 groupLayers.push_back(g->layer);
@@ -289,13 +297,11 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
         }
 
         const GR_BezierPath2d& sPath = s->GetPath();
-        for (size_t first = 0; first < candidates.size();) {
-            size_t last = first + 1;
-            while (last < candidates.size() &&
-                   DT_StrokeMergeSameGeometry(universe[candidates[first]], universe[candidates[last]]))
-                ++last;
+        size_t first = 0;
+        for (const size_t last : classEnds) {
             const auto begin = candidates.begin() + long(first);
             const auto end = candidates.begin() + long(last);
+            const bool ownClass = first == ownFirst;
             first = last;
 
             bool sameLayer = false;
@@ -307,7 +313,6 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
                 pending = pending || isPending(*m);
                 bothUnchanged = bothUnchanged || (!member->geometryChanged && holds(unchangedLayers, CurrentLayerOf(member)));
             }
-            const bool ownClass = DT_StrokeMergeSameGeometry(universe[*begin], s);
             if (!sameLayer || pending || bothUnchanged)
                 continue;
 
