@@ -278,25 +278,11 @@ const std::vector<MergeOutputEntry>& MergeOutputTable()
          [](Access& a, Drawing& d) {
              for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
                  std::mt19937 random(seed);
-                 std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
                  GR_Layer* layer = MergeOutputLayer(d);
                  for (int edit = 0; edit < 4; ++edit) {
                      std::vector<GR_StrokeData> strokes;
-                     for (int k = 0; k < 5; ++k) {
-                         std::vector<GR_Point2d> points;
-                         for (int p = 0; p < 4; ++p)
-                             points.emplace_back(coordinate(random), coordinate(random));
-                         GR_StrokeData data = DT_TestPolyline(points);
-                         if (k % 2 == 1) {
-                             data.path.Clear();
-                             GR_Bezier2d cubic;
-                             cubic.degree = 3;
-                             for (int c = 0; c < 4; ++c)
-                                 cubic.points[c] = GR_Point2d(coordinate(random), coordinate(random));
-                             data.path.AddSegment(cubic);
-                         }
-                         strokes.push_back(data);
-                     }
+                     for (int k = 0; k < 5; ++k)
+                         strokes.push_back(DT_MergeShapesRandomStroke(random, 20.0, k % 2 == 1));
                      MergeOutputAdd(a, layer, strokes);
                  }
              }
