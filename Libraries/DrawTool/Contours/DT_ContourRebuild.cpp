@@ -228,7 +228,9 @@ void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
             PropagateFills(root->outer);
     }
     m_fillCounts.clear();
-    m_sideMap.clear();
+    // Let the table go: clearing costs its buckets, and the next layer (of
+    // many in one edit) may be small where this one was huge.
+    m_sideMap = decltype(m_sideMap)();
 }
 
 void DT_CurrentDrawingAccess::PropagateFills(GR_Contour* start)
