@@ -77,12 +77,15 @@ void GR_Component::ChooseOuterContour()
     std::set<const GR_VectorStroke*> seen;
     for (const GR_Contour* contour : inner) {
         contour->ForEach([&](const GR_StrokeAccess& d) {
-            if (!seen.insert(d.stroke).second)
-                return;
+            // The box tests come first: most strokes of a large component
+            // lie off the probe, and a stroke failing them fails again on
+            // its other side (the best crossing only moves closer).
             const GR_Box2d box = d.stroke->GetPointBounds();
             if (box.empty || !box.Overlaps(probeBox))
                 return;
             if ((vertical ? box.minY : box.minX) > (vertical ? best.y : best.x))
+                return;
+            if (!seen.insert(d.stroke).second)
                 return;
             GR_CurveIntersectionList records;
             d.stroke->GetPath().IntersectWith(probe, records);

@@ -164,7 +164,8 @@ uint64_t GR_GeometricHashTable::CoarseKey(int64_t c, int64_t r)
     return (uint64_t(uint32_t(int32_t(c))) << 32) | uint64_t(uint32_t(int32_t(r)));
 }
 
-void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase)
+template <typename Visit>
+void GR_GeometricHashTable::VisitCellsOfBox(const GR_Box2d& box, bool create, Visit&& visit)
 {
     if (InGrid(box)) {
         int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
@@ -173,14 +174,10 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
         for (int64_t r = r0; r <= r1; ++r) {
             for (int64_t c = c0; c <= c1; ++c) {
                 std::unique_ptr<Cell>& cell = m_cells[size_t(r * m_columns + c)];
-                if (erase) {
-                    if (cell)
-                        EraseFromCell(*cell, stroke);
-                    continue;
-                }
-                if (!cell)
+                if (!cell && create)
                     cell = std::make_unique<Cell>();
-                EnterCell(*cell, stroke);
+                if (cell)
+                    visit(*cell, CellPlace{});
             }
         }
         return;
@@ -195,31 +192,54 @@ void GR_GeometricHashTable::EnterBox(const GR_Box2d& box, GR_VectorStroke* strok
     CoarseRange(box, level, c0, r0, c1, r1);
     for (int64_t r = r0; r <= r1; ++r) {
         for (int64_t c = c0; c <= c1; ++c) {
-            if (!erase) {
-                EnterCell(cells[CoarseKey(c, r)], stroke);
+            const uint64_t key = CoarseKey(c, r);
+            if (create) {
+                visit(cells[key], CellPlace{level, key});
                 continue;
             }
-            const auto it = cells.find(CoarseKey(c, r));
-            if (it != cells.end() && EraseFromCell(it->second, stroke) && it->second.empty())
-                cells.erase(it);
+            const auto it = cells.find(key);
+            if (it != cells.end())
+                visit(it->second, CellPlace{level, key});
         }
     }
 }
 
-void GR_GeometricHashTable::EnterCell(Cell& cell, GR_VectorStroke* stroke)
+void GR_GeometricHashTable::MergeIntoCell(Cell& cell, std::vector<GR_VectorStroke*>& added)
 {
-    const auto at = std::lower_bound(cell.begin(), cell.end(), stroke);
-    if (at == cell.end() || *at != stroke)
-        cell.insert(at, stroke);
+    std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    if (added.size() == 1) {
+        const auto at = std::lower_bound(cell.begin(), cell.end(), added.front());
+        if (at == cell.end() || *at != added.front())
+            cell.insert(at, added.front());
+        return;
+    }
+    const size_t old = cell.size();
+    cell.insert(cell.end(), added.begin(), added.end());
+    std::inplace_merge(cell.begin(), cell.begin() + long(old), cell.end());
+    cell.erase(std::unique(cell.begin(), cell.end()), cell.end());
 }
 
-bool GR_GeometricHashTable::EraseFromCell(Cell& cell, GR_VectorStroke* stroke)
+void GR_GeometricHashTable::EraseFromCell(Cell& cell, std::vector<GR_VectorStroke*>& gone)
 {
-    const auto at = std::lower_bound(cell.begin(), cell.end(), stroke);
-    if (at == cell.end() || *at != stroke)
-        return false;
-    cell.erase(at);
-    return true;
+    std::sort(gone.begin(), gone.end());
+    if (gone.size() == 1) {
+        const auto at = std::lower_bound(cell.begin(), cell.end(), gone.front());
+        if (at != cell.end() && *at == gone.front())
+            cell.erase(at);
+        return;
+    }
+    // One pass closes up the cell, however many strokes leave it.
+    auto next = gone.begin();
+    auto out = cell.begin();
+    for (auto it = cell.begin(); it != cell.end(); ++it) {
+        while (next != gone.end() && *next < *it)
+            ++next;
+        if (next != gone.end() && *next == *it)
+            continue;
+        *out++ = *it;
+    }
+    cell.erase(out, cell.end());
 }
 
 template <typename Add>
@@ -315,25 +335,56 @@ void GR_GeometricHashTable::Grow(const GR_Box2d& requested)
     }
 }
 
-void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
+void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke) { InsertMany({stroke}); }
+
+void GR_GeometricHashTable::Remove(GR_VectorStroke* stroke) { RemoveMany({stroke}); }
+
+void GR_GeometricHashTable::InsertMany(const std::vector<GR_VectorStroke*>& strokes)
 {
-    const GR_BezierPath2d& path = stroke->GetPath();
-    GR_Box2d reach;
-    for (int i = 0; i < path.SegmentCount(); ++i) {
-        const GR_Box2d box = GR_HashGrid::SegmentBox(path, i);
-        if (InGrid(box))
-            reach.AddBox(box);
+    // Cells keep their place when the grid grows (it moves them whole), so
+    // they can be gathered while later strokes still grow it.
+    std::unordered_map<Cell*, std::vector<GR_VectorStroke*>> added;
+    for (GR_VectorStroke* stroke : strokes) {
+        const GR_BezierPath2d& path = stroke->GetPath();
+        GR_Box2d reach;
+        for (int i = 0; i < path.SegmentCount(); ++i) {
+            const GR_Box2d box = GR_HashGrid::SegmentBox(path, i);
+            if (InGrid(box))
+                reach.AddBox(box);
+        }
+        Grow(reach);
+        for (int i = 0; i < path.SegmentCount(); ++i) {
+            VisitCellsOfBox(GR_HashGrid::SegmentBox(path, i), true,
+                            [&](Cell& cell, CellPlace) { added[&cell].push_back(stroke); });
+        }
     }
-    Grow(reach);
-    for (int i = 0; i < path.SegmentCount(); ++i)
-        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, false);
+    for (auto& [cell, list] : added)
+        MergeIntoCell(*cell, list);
 }
 
-void GR_GeometricHashTable::Remove(GR_VectorStroke* stroke)
+void GR_GeometricHashTable::RemoveMany(const std::vector<GR_VectorStroke*>& strokes)
 {
-    const GR_BezierPath2d& path = stroke->GetPath();
-    for (int i = 0; i < path.SegmentCount(); ++i)
-        EnterBox(GR_HashGrid::SegmentBox(path, i), stroke, true);
+    struct Leaving {
+        CellPlace place;
+        std::vector<GR_VectorStroke*> strokes;
+    };
+    std::unordered_map<Cell*, Leaving> gone;
+    for (GR_VectorStroke* stroke : strokes) {
+        const GR_BezierPath2d& path = stroke->GetPath();
+        for (int i = 0; i < path.SegmentCount(); ++i) {
+            VisitCellsOfBox(GR_HashGrid::SegmentBox(path, i), false, [&](Cell& cell, CellPlace place) {
+                Leaving& leaving = gone[&cell];
+                leaving.place = place;
+                leaving.strokes.push_back(stroke);
+            });
+        }
+    }
+    for (auto& [cell, leaving] : gone) {
+        EraseFromCell(*cell, leaving.strokes);
+        // Coarse cells are kept only while they hold a stroke.
+        if (cell->empty() && leaving.place.level >= 0)
+            m_coarse[size_t(leaving.place.level)].erase(leaving.place.key);
+    }
 }
 
 void GR_GeometricHashTable::CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const

@@ -52,6 +52,12 @@ public:
 
     void Insert(GR_VectorStroke* stroke);
     void Remove(GR_VectorStroke* stroke);
+    // Many strokes at once, in the order given: where thousands of pieces
+    // share a crowded cell, the cell is merged or closed up once for all of
+    // them instead of being shifted for each. The strokes must still hold
+    // the paths they were entered with when they are removed.
+    void InsertMany(const std::vector<GR_VectorStroke*>& strokes);
+    void RemoveMany(const std::vector<GR_VectorStroke*>& strokes);
     void CollectNearPath(const GR_BezierPath2d& path, StrokeSet& out) const;
     // The strokes near any of the paths, each once, in address order. Each
     // cell is read once however many of the paths reach it, so that many
@@ -93,11 +99,17 @@ private:
     static int CoarseLevelOf(const GR_Box2d& box);
     static void CoarseRange(const GR_Box2d& box, int level, int64_t& c0, int64_t& r0, int64_t& c1, int64_t& r1);
     static uint64_t CoarseKey(int64_t c, int64_t r);
-    // Enters (or with erase, removes) the stroke at every cell of one box.
-    void EnterBox(const GR_Box2d& box, GR_VectorStroke* stroke, bool erase);
-    static void EnterCell(Cell& cell, GR_VectorStroke* stroke);
-    // Whether the cell held the stroke before it was taken out.
-    static bool EraseFromCell(Cell& cell, GR_VectorStroke* stroke);
+    // Where a segment's box is entered: a grid cell (level -1; made when
+    // create is set) or a coarse cell.
+    struct CellPlace {
+        int level = -1;
+        uint64_t key = 0;
+    };
+    template <typename Visit>
+    void VisitCellsOfBox(const GR_Box2d& box, bool create, Visit&& visit);
+    // Adds the sorted strokes to the cell (each once), or takes them out.
+    static void MergeIntoCell(Cell& cell, std::vector<GR_VectorStroke*>& added);
+    static void EraseFromCell(Cell& cell, std::vector<GR_VectorStroke*>& gone);
     void CollectBox(const GR_Box2d& box, StrokeSet& out) const;
     // Calls add(cell) for every cell set the box reaches; a stroke may come
     // from several.

@@ -234,7 +234,7 @@ void GR_Layer::DeleteContours()
 void GR_Layer::BuildComponents()
 {
     m_contourIndex.Clear();
-    TraceSet remaining(m_strokes.begin(), m_strokes.end());
+    const TraceList remaining(m_strokes.begin(), m_strokes.end());
     for (GR_VectorStroke* stroke : m_strokes)
         m_bounds.AddBox(stroke->GetPointBounds());
     TraceComponents(remaining, m_components);

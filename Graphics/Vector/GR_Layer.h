@@ -150,7 +150,8 @@ private:
         std::vector<GR_VectorStroke*> strokes;
     };
     using ComponentRecords = std::unordered_map<const GR_Component*, ComponentRecord>;
-    using TraceSet = std::set<GR_VectorStroke*, GR_LayerStrokeOrder>;
+    // Strokes to trace, each once, by creation serial.
+    using TraceList = std::vector<GR_VectorStroke*>;
 
     // Drops the display lists cached under the layer's id.
     static void DropCanvasObjects(uint32_t id);
@@ -164,7 +165,7 @@ private:
     void MarkRegionsStale();
     void DiscardRegions();
     void UpdateRegions();
-    void TraceComponents(TraceSet& strokes, std::vector<GR_Component*>& traced);
+    void TraceComponents(const TraceList& strokes, std::vector<GR_Component*>& traced);
     void DeleteTracedComponent(GR_Component* component);
     static size_t CountFaces(const GR_Component* component);
     SweepKey ComponentKey(const GR_Component* component) const;

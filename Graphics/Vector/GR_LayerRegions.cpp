@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -149,31 +150,59 @@ void GR_Layer::DiscardRegions()
     m_bounds.empty = 1;
 }
 
-void GR_Layer::TraceComponents(TraceSet& remaining, std::vector<GR_Component*>& traced)
+void GR_Layer::TraceComponents(const TraceList& strokes, std::vector<GR_Component*>& traced)
 {
     // The oldest stroke left seeds the next component, as in a full build:
     // a component's contours, their first strokes and its outer contour
     // depend only on its own strokes, and never on where they lie in memory,
     // so that the same drawing is traced (and its fills settled) the same
-    // way in every run.
-    while (!remaining.empty()) {
+    // way in every run. The contours of a component are started from its
+    // oldest directed stroke not yet walked. One giant component must cost
+    // its strokes, not a tree search for each step: what is left and what
+    // was walked are marks in one table, and the directed strokes to start
+    // from wait in a heap, skipped when a walk has passed them meanwhile.
+    enum : uint8_t { kLeft = 1, kWalkedForward = 2, kWalkedBackward = 4 };
+    std::unordered_map<const GR_VectorStroke*, uint8_t> marks;
+    marks.reserve(strokes.size());
+    for (GR_VectorStroke* stroke : strokes)
+        marks[stroke] = kLeft;
+    const auto walkedBit = [](const GR_StrokeAccess& d) { return d.reversed ? kWalkedBackward : kWalkedForward; };
+    // A min-heap on (serial, direction): forward first, as the sorted queue
+    // of a full build takes them.
+    const auto later = [](const GR_StrokeAccess& a, const GR_StrokeAccess& b) {
+        return GR_StrokeAccessSerialLess()(b, a);
+    };
+    std::vector<GR_StrokeAccess> queue;
+    size_t next = 0;
+    for (;;) {
+        while (next < strokes.size() && !(marks[strokes[next]] & kLeft))
+            ++next;
+        if (next == strokes.size())
+            break;
         GR_Component* component = new GR_Component;
         traced.push_back(component);
         ComponentRecord& record = m_componentRecords[component];
-        record.seed = (*remaining.begin())->serial;
-        std::vector<GR_VectorStroke*>& strokes = record.strokes;
-        std::set<GR_StrokeAccess, GR_StrokeAccessSerialLess> queue;
-        queue.insert(GR_StrokeAccess(*remaining.begin(), 0));
+        record.seed = strokes[next]->serial;
+        std::vector<GR_VectorStroke*>& found = record.strokes;
+        queue.assign(1, GR_StrokeAccess(strokes[next], 0));
         while (!queue.empty()) {
-            const GR_StrokeAccess start = *queue.begin();
+            std::pop_heap(queue.begin(), queue.end(), later);
+            const GR_StrokeAccess start = queue.back();
+            queue.pop_back();
+            const auto startMark = marks.find(start.stroke);
+            if (startMark != marks.end() && (startMark->second & walkedBit(start)))
+                continue;
             GR_StrokeAccess d = start;
             do {
-                if (remaining.erase(d.stroke)) {
-                    queue.insert(d.Reversed());
-                    strokes.push_back(d.stroke);
+                uint8_t& mark = marks[d.stroke];
+                if (mark & kLeft) {
+                    mark &= uint8_t(~kLeft);
+                    queue.push_back(d.Reversed());
+                    std::push_heap(queue.begin(), queue.end(), later);
+                    found.push_back(d.stroke);
                     m_componentOf[d.stroke] = component;
                 }
-                queue.erase(d);
+                mark |= walkedBit(d);
                 d = d.ContourNext();
             } while (d != start && !d.IsNull());
             GR_Contour* contour = new GR_Contour(start);
@@ -361,7 +390,7 @@ void GR_Layer::UpdateRegions()
 
     // The strokes to trace again: the ones placed since, and what is left
     // of the components they met or lost a stroke from.
-    TraceSet retrace(m_addedStrokes.begin(), m_addedStrokes.end());
+    TraceList retrace(m_addedStrokes.begin(), m_addedStrokes.end());
     std::vector<GR_Component*> orphans;
     std::vector<GR_Component*> goneRoots;
     std::map<GR_Contour*, std::vector<GR_Component*>> goneNested;
@@ -369,7 +398,7 @@ void GR_Layer::UpdateRegions()
         for (GR_VectorStroke* s : m_componentRecords.at(k).strokes) {
             const auto it = m_componentOf.find(s);
             if (it != m_componentOf.end() && it->second == k) {
-                retrace.insert(s);
+                retrace.push_back(s);
                 m_componentOf.erase(it);
             }
         }
@@ -394,6 +423,8 @@ void GR_Layer::UpdateRegions()
     for (GR_Component* j : orphans)
         j->parent = nullptr;
 
+    std::sort(retrace.begin(), retrace.end(), GR_LayerStrokeOrder());
+    retrace.erase(std::unique(retrace.begin(), retrace.end()), retrace.end());
     std::vector<GR_Component*> traced;
     TraceComponents(retrace, traced);
 

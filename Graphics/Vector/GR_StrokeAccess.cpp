@@ -59,11 +59,14 @@ bool SameDirection(const GR_Point2d& u, const GR_Point2d& v)
     return u.x * v.y - u.y * v.x == 0.0 && u.x * v.x + u.y * v.y >= 0.0;
 }
 
-// Identity tie-break of strokes leaving the same way.
+// Tie-break of strokes leaving the same way, by creation order: never by
+// address, or the ring (and with it which of two overlapping strokes a
+// joint keeps, and the bytes saved) would change from run to run with where
+// the strokes happened to be allocated.
 bool TieLess(const GR_StrokeAccess& a, const GR_StrokeAccess& b)
 {
     if (a.reversed == b.reversed) {
-        const std::less<const GR_VectorStroke*> less;
+        const GR_StrokeSerialLess less;
         return a.reversed ? less(b.stroke, a.stroke) : less(a.stroke, b.stroke);
     }
     return a.reversed == 0;

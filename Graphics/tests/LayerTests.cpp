@@ -162,10 +162,12 @@ TEST(Joint, TiesOfStrokesLeavingTheSameWay)
     auto* d = MakeLine(4, 0, 0, 0);
     const GR_StrokeAccessAngleLess less;
     const GR_StrokeAccess fa(a, 0), fb(b, 0), rc(c, 1), rd(d, 1);
-    const bool abLower = std::less<GR_VectorStroke*>()(a, b);
-    EXPECT_EQ(less(fa, fb), abLower) << "forward ones by lower address";
-    const bool cdLower = std::less<GR_VectorStroke*>()(c, d);
-    EXPECT_EQ(less(rc, rd), !cdLower) << "reversed ones by higher address";
+    // By creation, wherever the strokes lie in memory: the ring decides which
+    // of overlapping strokes a joint keeps, and so the bytes saved.
+    EXPECT_TRUE(less(fa, fb)) << "forward ones, the older first";
+    EXPECT_FALSE(less(fb, fa));
+    EXPECT_TRUE(less(rd, rc)) << "reversed ones, the younger first";
+    EXPECT_FALSE(less(rc, rd));
     EXPECT_TRUE(less(fa, rc)) << "forward before reversed";
     EXPECT_FALSE(less(rc, fa));
     EXPECT_TRUE(GR_StrokeAccessCoincidentLess()(fa, rc));

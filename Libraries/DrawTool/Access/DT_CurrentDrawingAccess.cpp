@@ -58,7 +58,7 @@ void DT_CurrentDrawingAccess::DiscardPendingStrokes()
     m_strokeStates.clear();
     m_touchedLayers.clear();
     m_fillOrigins.clear();
-    m_dirtyStrokes.clear();
+    m_dirtyStrokes = decltype(m_dirtyStrokes)();
     m_vacatedBoxes.clear();
 }
 
@@ -179,6 +179,18 @@ void DT_CurrentDrawingAccess::AddStrokeToIndex(GR_VectorStroke* stroke)
 {
     if (m_spatialIndex)
         m_spatialIndex->Insert(stroke);
+}
+
+void DT_CurrentDrawingAccess::DropStrokesFromIndex(const std::vector<GR_VectorStroke*>& strokes)
+{
+    if (m_spatialIndex && !strokes.empty())
+        m_spatialIndex->RemoveMany(strokes);
+}
+
+void DT_CurrentDrawingAccess::AddStrokesToIndex(const std::vector<GR_VectorStroke*>& strokes)
+{
+    if (m_spatialIndex && !strokes.empty())
+        m_spatialIndex->InsertMany(strokes);
 }
 
 void DT_CurrentDrawingAccess::ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path)
@@ -341,7 +353,9 @@ DT_CurrentDrawingAccess::EditOutcome DT_CurrentDrawingAccess::EndEdit()
     for (GR_Layer* layer : m_touchedLayers)
         RebuildContours(layer);
     m_fillOrigins.clear();
-    m_dirtyStrokes.clear();
+    // Released, not cleared: clearing a hashed set costs the buckets it
+    // once grew to, on every later pen-up.
+    m_dirtyStrokes = decltype(m_dirtyStrokes)();
     m_vacatedBoxes.clear();
     std::vector<GR_Layer*> emptied;
     for (GR_Layer* layer : m_touchedLayers) {

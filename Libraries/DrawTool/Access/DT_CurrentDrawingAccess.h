@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CGraphicOps;
@@ -231,6 +233,8 @@ private:
     void ApplyPath(GR_VectorStroke* stroke, const GR_BezierPath2d& path);
     void DropStrokeFromIndex(GR_VectorStroke* stroke);
     void AddStrokeToIndex(GR_VectorStroke* stroke);
+    void DropStrokesFromIndex(const std::vector<GR_VectorStroke*>& strokes);
+    void AddStrokesToIndex(const std::vector<GR_VectorStroke*>& strokes);
     void RunMergePasses();
     // A stroke about to be deleted leaves the work maps.
     void ForgetStroke(GR_VectorStroke* stroke);
@@ -265,13 +269,22 @@ private:
     // colour objects they name, so that a colour replaced during the walk
     // cannot be freed under its key.
     std::map<FillKey, std::pair<int32_t, GR_ColorRef>, FillKeyLess> m_fillCounts;
-    std::map<GR_StrokeAccess, GR_Contour*, GR_StrokeAccessLess> m_sideMap;
+    // Only looked up, never walked in order: hashed, as a settled layer may
+    // hold a million directed strokes.
+    struct SideKeyHash {
+        size_t operator()(const GR_StrokeAccess& a) const
+        {
+            return std::hash<const GR_VectorStroke*>()(a.stroke) * 2 + a.reversed;
+        }
+    };
+    std::unordered_map<GR_StrokeAccess, GR_Contour*, SideKeyHash> m_sideMap;
     // Strokes moved to another layer in this edit, with the layer they came
     // from; pieces cut from them inherit it.
     std::map<const GR_VectorStroke*, GR_Layer*> m_fillOrigins;
     // By address: a stroke deleted outside the access (an undo replacing its
-    // layer) may still be named here and must not be read.
-    std::set<GR_VectorStroke*> m_dirtyStrokes;
+    // layer) may still be named here and must not be read. Its order decides
+    // nothing (the regions it names are put in the layer's order).
+    std::unordered_set<GR_VectorStroke*> m_dirtyStrokes;
     // By layer; the layers are only compared, never read.
     std::map<GR_Layer*, std::vector<GR_Box2d>> m_vacatedBoxes;
     // The top-level components of the layer being rebuilt whose regions are

@@ -3,6 +3,7 @@
 #include "Vector/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -21,10 +22,10 @@ void DT_MergeCandidateIndex::Build(const std::vector<GR_VectorStroke*>& strokes)
     m_entries.clear();
     m_nodes.clear();
     m_entries.reserve(strokes.size());
-    for (GR_VectorStroke* stroke : strokes) {
-        const GR_Box2d box = stroke->GetPointBounds();
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const GR_Box2d box = strokes[i]->GetPointBounds();
         if (!box.empty)
-            m_entries.push_back(Entry{box, stroke});
+            m_entries.push_back(Entry{box, uint32_t(i)});
     }
     if (m_entries.empty())
         return;
@@ -60,24 +61,28 @@ uint32_t DT_MergeCandidateIndex::BuildNode(uint32_t first, uint32_t count)
     return index;
 }
 
-void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const
+void DT_MergeCandidateIndex::Collect(const GR_Box2d& box, std::vector<uint32_t>& out) const
 {
     if (m_nodes.empty() || box.empty)
         return;
-    std::vector<uint32_t> stack{0};
-    while (!stack.empty()) {
-        const Node& node = m_nodes[stack.back()];
-        stack.pop_back();
+    // Asked once for every stroke near a pending one: the walk allocates
+    // nothing. Halving keeps the depth below 64 for any count of entries,
+    // and a walk holds at most one node per level and the node it is at.
+    std::array<uint32_t, 128> stack;
+    size_t depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = m_nodes[stack[--depth]];
         if (!DT_MergeCandidateOverlap(node.box, box))
             continue;
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                 if (DT_MergeCandidateOverlap(m_entries[i].box, box))
-                    out.push_back(m_entries[i].stroke);
+                    out.push_back(m_entries[i].place);
             }
             continue;
         }
-        stack.push_back(node.left);
-        stack.push_back(node.right);
+        stack[depth++] = node.left;
+        stack[depth++] = node.right;
     }
 }

@@ -15,13 +15,14 @@ class GR_VectorStroke;
 class DT_MergeCandidateIndex {
 public:
     void Build(const std::vector<GR_VectorStroke*>& strokes);
-    // Appends the strokes whose closed point box overlaps the closed box.
-    void Collect(const GR_Box2d& box, std::vector<GR_VectorStroke*>& out) const;
+    // Appends the places (in the list given to Build) of the strokes whose
+    // closed point box overlaps the closed box.
+    void Collect(const GR_Box2d& box, std::vector<uint32_t>& out) const;
 
 private:
     struct Entry {
         GR_Box2d box;
-        GR_VectorStroke* stroke = nullptr;
+        uint32_t place = 0;
     };
     struct Node {
         GR_Box2d box;

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool DT_StrokeMergeSameGeometry(const GR_VectorStroke* a, const GR_VectorStroke* b)
-{
-    const GR_VectorStrokeLess less;
-    return !less(a, b) && !less(b, a);
-}
-
 // Geometry first, creation order inside one class.
 bool DT_StrokeMergeClassOrder(const GR_VectorStroke* a, const GR_VectorStroke* b)
 {
@@ -121,6 +115,12 @@ bool DT_CurrentDrawingAccess::CutRecordLess::operator()(const CutRecord& a, cons
 
 void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
 {
+    // The grid is updated once for the whole walk: a crowded cell is merged
+    // and closed up once, not shifted for every piece. Strokes leaving the
+    // grid keep their paths until it has let them go.
+    std::vector<GR_VectorStroke*> entering;
+    std::vector<GR_VectorStroke*> leaving;
+    std::vector<GR_VectorStroke*> doomed;
     for (auto it = states.begin(); it != states.end();) {
         GR_VectorStroke* stroke = it->first;
         bool drop = false;
@@ -129,12 +129,12 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
             NotifyListeners(stroke->layer, kLayerChanged);
             if (stroke->layer->AddStroke(stroke)) {
                 stroke->homeLayer = stroke->layer;
-                AddStrokeToIndex(stroke);
+                entering.push_back(stroke);
                 MarkDirty(stroke);
             } else {
                 drop = true;
                 ForgetStroke(stroke);
-                delete stroke;
+                doomed.push_back(stroke);
             }
             break;
         case kChanged:
@@ -153,30 +153,34 @@ void DT_CurrentDrawingAccess::ApplyStrokeStates(StrokeStateMap& states)
                 MarkDirty(stroke);
             } else {
                 drop = true;
-                DropStrokeFromIndex(stroke);
+                leaving.push_back(stroke);
                 ForgetStroke(stroke);
-                delete stroke;
+                doomed.push_back(stroke);
             }
             break;
         case kRemoved:
             NotifyListeners(stroke->layer, kLayerChanged);
             MarkVacated(stroke->layer, stroke);
             stroke->layer->RemoveStroke(stroke);
-            DropStrokeFromIndex(stroke);
+            leaving.push_back(stroke);
             drop = true;
             ForgetStroke(stroke);
-            delete stroke;
+            doomed.push_back(stroke);
             break;
         case kNewRemoved:
             drop = true;
             ForgetStroke(stroke);
-            delete stroke;
+            doomed.push_back(stroke);
             break;
         default:
             break;
         }
         it = drop ? states.erase(it) : std::next(it);
     }
+    DropStrokesFromIndex(leaving);
+    AddStrokesToIndex(entering);
+    for (GR_VectorStroke* stroke : doomed)
+        delete stroke;
 }
 
 void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& cuts)
@@ -206,17 +210,45 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
     slots.reserve(placed.size());
     for (size_t i = 0; i < placed.size(); ++i)
         slots[placed[i]] = i;
-    std::vector<std::vector<GR_VectorStroke*>> reaching(placed.size());
-    std::vector<GR_VectorStroke*> reached;
-    for (GR_VectorStroke* near : universe) {
+    // Candidates are kept as places in `universe`, each with its place in
+    // `placed` (or -1) looked up once: whether a candidate still waits in
+    // the map is then a flag, not a search, however often it is asked.
+    std::vector<int32_t> universeSlot(universe.size(), -1);
+    std::vector<std::vector<uint32_t>> reaching(placed.size());
+    std::vector<uint32_t> reached;
+    for (size_t u = 0; u < universe.size(); ++u) {
+        if (const auto it = slots.find(universe[u]); it != slots.end())
+            universeSlot[u] = int32_t(it->second);
         reached.clear();
-        index.Collect(near->GetPointBounds(), reached);
-        for (GR_VectorStroke* pendingStroke : reached)
-            reaching[slots[pendingStroke]].push_back(near);
+        index.Collect(universe[u]->GetPointBounds(), reached);
+        for (const uint32_t place : reached)
+            reaching[place].push_back(uint32_t(u));
     }
-    universe.clear();
+    // A placed stroke leaves the map only below, where its flag is set; the
+    // map itself is searched only for a stroke that is not placed, and only
+    // when the map holds such at all.
+    std::vector<uint8_t> done(placed.size(), 0);
+    const bool unplacedWaiting = states.size() != placed.size();
+    const auto isPending = [&](uint32_t u) {
+        const int32_t slot = universeSlot[u];
+        return slot >= 0 ? done[size_t(slot)] == 0 : unplacedWaiting && states.count(universe[u]) != 0;
+    };
+    const auto classOrder = [&universe](uint32_t a, uint32_t b) {
+        return DT_StrokeMergeClassOrder(universe[a], universe[b]);
+    };
 
-    std::vector<GR_VectorStroke*> candidates;
+    std::vector<uint32_t> candidates;
+    std::vector<size_t> classEnds;
+    // A stroke meets only a handful of layers: plain lists, kept across the
+    // strokes of the pass so that each pending piece costs no allocation.
+    std::vector<GR_VectorStroke*> group;
+    std::vector<GR_Layer*> groupLayers;
+    std::vector<GR_Layer*> unchangedLayers;
+    std::vector<GR_VectorStroke*> members;
+    GR_CurveIntersectionList hits;
+    const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
+        return std::find(layers.begin(), layers.end(), layer) != layers.end();
+    };
     while (!states.empty()) {
         GR_VectorStroke* s = states.begin()->first;
         const auto slot = slots.find(s);
@@ -226,20 +258,33 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             continue;
         }
         candidates.swap(reaching[slot->second]);
-        if (std::find(candidates.begin(), candidates.end(), s) == candidates.end())
-            candidates.push_back(s);
-        std::sort(candidates.begin(), candidates.end(), DT_StrokeMergeClassOrder);
+        if (std::none_of(candidates.begin(), candidates.end(), [&](uint32_t u) { return universe[u] == s; })) {
+            candidates.push_back(uint32_t(universe.size()));
+            universe.push_back(s);
+            universeSlot.push_back(int32_t(slot->second));
+        }
+        std::sort(candidates.begin(), candidates.end(), classOrder);
+        // Sorted by geometry first, a class ends where the geometry grows:
+        // one comparison per neighbour marks every class, S's included.
+        classEnds.clear();
+        size_t sAt = 0;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            if (universe[candidates[i]] == s)
+                sAt = i;
+            if (i + 1 == candidates.size() ||
+                GR_VectorStrokeLess()(universe[candidates[i]], universe[candidates[i + 1]]))
+                classEnds.push_back(i + 1);
+        }
+        const auto ownEnd = std::upper_bound(classEnds.begin(), classEnds.end(), sAt);
+        const size_t ownFirst = ownEnd == classEnds.begin() ? 0 : *(ownEnd - 1);
+        const size_t ownLast = *ownEnd;
 
-        // A stroke meets only a handful of layers: plain lists.
-        std::vector<GR_VectorStroke*> group;
-        std::vector<GR_Layer*> groupLayers;
-        std::vector<GR_Layer*> unchangedLayers;
-        const auto holds = [](const std::vector<GR_Layer*>& layers, const GR_Layer* layer) {
-            return std::find(layers.begin(), layers.end(), layer) != layers.end();
-        };
-        for (GR_VectorStroke* g : candidates) {
-            if (!DT_StrokeMergeSameGeometry(g, s))
-                continue;
+        group.clear();
+        groupLayers.clear();
+        unchangedLayers.clear();
+        for (size_t i = ownFirst; i < ownLast; ++i) {
+            const uint32_t u = candidates[i];
+            GR_VectorStroke* g = universe[u];
             group.push_back(g);
             if (!holds(groupLayers, g->layer))
                 groupLayers.push_back(g->layer);
@@ -247,32 +292,33 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
                 unchangedLayers.push_back(CurrentLayerOf(g));
             g->geometryChanged = 0;
             states.erase(g);
+            if (universeSlot[u] >= 0)
+                done[size_t(universeSlot[u])] = 1;
         }
 
         const GR_BezierPath2d& sPath = s->GetPath();
-        for (size_t first = 0; first < candidates.size();) {
-            size_t last = first + 1;
-            while (last < candidates.size() && DT_StrokeMergeSameGeometry(candidates[first], candidates[last]))
-                ++last;
+        size_t first = 0;
+        for (const size_t last : classEnds) {
             const auto begin = candidates.begin() + long(first);
             const auto end = candidates.begin() + long(last);
+            const bool ownClass = first == ownFirst;
             first = last;
 
             bool sameLayer = false;
             bool pending = false;
             bool bothUnchanged = false;
             for (auto m = begin; m != end; ++m) {
-                sameLayer = sameLayer || holds(groupLayers, (*m)->layer);
-                pending = pending || states.count(*m) != 0;
-                bothUnchanged = bothUnchanged || (!(*m)->geometryChanged && holds(unchangedLayers, CurrentLayerOf(*m)));
+                const GR_VectorStroke* member = universe[*m];
+                sameLayer = sameLayer || holds(groupLayers, member->layer);
+                pending = pending || isPending(*m);
+                bothUnchanged = bothUnchanged || (!member->geometryChanged && holds(unchangedLayers, CurrentLayerOf(member)));
             }
-            const bool ownClass = DT_StrokeMergeSameGeometry(*begin, s);
             if (!sameLayer || pending || bothUnchanged)
                 continue;
 
-            GR_VectorStroke* f = *begin;
+            GR_VectorStroke* f = universe[*begin];
             const GR_BezierPath2d& fPath = f->GetPath();
-            GR_CurveIntersectionList hits;
+            hits.clear();
             if (ownClass) {
                 if (sPath.SegmentCount() == 0)
                     continue;
@@ -285,7 +331,9 @@ void DT_CurrentDrawingAccess::FindIntersections(StrokeStateMap& states, CutSet& 
             }
             if (hits.empty())
                 continue;
-            const std::vector<GR_VectorStroke*> members(begin, end);
+            members.clear();
+            for (auto m = begin; m != end; ++m)
+                members.push_back(universe[*m]);
             for (const GR_CurveIntersection& hit : hits) {
                 const GR_Point2d p = hit.first.point;
                 if (m_lastMergePasses > 1 && (!DT_StrokeMergeIsEndHit(sPath, hit.first.t, p) ||

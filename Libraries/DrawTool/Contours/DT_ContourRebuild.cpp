@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -57,19 +58,25 @@ std::vector<GR_Contour*> DT_ContourComponentContours(const GR_Component& compone
     return contours;
 }
 
-// Every stroke of a top-level component and of the components nested in it.
-void DT_ContourTreeStrokes(GR_Component* root, std::set<GR_VectorStroke*>& out)
+// Every stroke of a top-level component and of the components nested in it,
+// each once, by creation serial.
+void DT_ContourTreeStrokes(const std::vector<GR_Component*>& roots, std::vector<GR_VectorStroke*>& out)
 {
-    std::vector<GR_Component*> work{root};
+    std::vector<GR_Component*> work(roots.begin(), roots.end());
     while (!work.empty()) {
         GR_Component* component = work.back();
         work.pop_back();
         if (!component)
             continue;
-        component->CollectStrokes(out);
-        for (GR_Contour* contour : DT_ContourComponentContours(*component))
+        for (GR_Contour* contour : DT_ContourComponentContours(*component)) {
+            contour->ForEach([&out](const GR_StrokeAccess& d) { out.push_back(d.stroke); });
             work.insert(work.end(), contour->nested.begin(), contour->nested.end());
+        }
     }
+    // A stroke lies on a contour once per side it bounds: sorted once and
+    // thinned, not looked up in a tree for each.
+    std::sort(out.begin(), out.end(), GR_StrokeSerialLess());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 bool DT_ContourAllLeftColorsAre(const GR_Contour& contour, const GR_Color* color)
@@ -129,40 +136,45 @@ void DT_CurrentDrawingAccess::FindDirtyRoots(GR_Layer* layer)
 {
     // Seeds: strokes of this layer placed or repainted in the edit, and the
     // strokes where others left it (an island inside a removed outline lies
-    // in the outline's box).
-    std::set<GR_VectorStroke*, GR_StrokeSerialLess> seeds;
-    // From the smaller side: an edit of many layers pays for each layer's
-    // own strokes, not for every stroke of the edit once per layer.
-    if (layer->GetStrokeCount() < m_dirtyStrokes.size()) {
-        for (GR_VectorStroke* stroke : layer->Strokes()) {
-            if (m_dirtyStrokes.count(stroke))
-                seeds.insert(stroke);
-        }
-    } else {
-        for (GR_VectorStroke* stroke : m_dirtyStrokes) {
-            if (layer->HasStroke(stroke))
-                seeds.insert(stroke);
-        }
-    }
-    const auto vacated = m_vacatedBoxes.find(layer);
-    if (vacated != m_vacatedBoxes.end() && m_spatialIndex) {
-        // Each grid cell is read once however many strokes left it.
-        std::vector<GR_VectorStroke*> near;
-        m_spatialIndex->CollectInBoxes(vacated->second, near);
-        for (GR_VectorStroke* stroke : near) {
-            if (layer->HasStroke(stroke))
-                seeds.insert(stroke);
-        }
-    }
-    // The top-level components holding the seeds: the layer knows each
-    // stroke's component, so this costs the seeds, not the layer.
-    std::set<GR_Component*> roots;
-    for (GR_VectorStroke* stroke : seeds) {
+    // in the outline's box). Each seed only names its top-level component:
+    // the layer knows each stroke's component, so this costs the seeds, not
+    // the layer, and the order the seeds come in decides nothing (the roots
+    // are put in the layer's order below).
+    std::unordered_set<GR_Component*> roots;
+    // Once every top-level component is named (a giant one often is all
+    // there is), the remaining seeds can add nothing.
+    bool allRoots = false;
+    const auto addRoot = [layer, &roots, &allRoots](GR_VectorStroke* stroke) {
+        if (allRoots)
+            return;
         GR_Component* component = layer->FindComponentOfStroke(stroke);
         while (component && component->parent && component->parent->component)
             component = component->parent->component;
-        if (component)
-            roots.insert(component);
+        if (component && roots.insert(component).second)
+            allRoots = roots.size() == layer->GetRootComponentCount();
+    };
+    // From the smaller side: an edit of many layers pays for each layer's
+    // own strokes, not for every stroke of the edit once per layer.
+    if (layer->GetStrokeCount() < m_dirtyStrokes.size()) {
+        for (auto it = layer->StrokesBegin(); it != layer->StrokesEnd() && !allRoots; ++it) {
+            if (m_dirtyStrokes.count(*it))
+                addRoot(*it);
+        }
+    } else {
+        for (auto it = m_dirtyStrokes.begin(); it != m_dirtyStrokes.end() && !allRoots; ++it) {
+            if (layer->HasStroke(*it))
+                addRoot(*it);
+        }
+    }
+    const auto vacated = m_vacatedBoxes.find(layer);
+    if (vacated != m_vacatedBoxes.end() && m_spatialIndex && !allRoots) {
+        // Each grid cell is read once however many strokes left it.
+        std::vector<GR_VectorStroke*> near;
+        m_spatialIndex->CollectInBoxes(vacated->second, near);
+        for (auto it = near.begin(); it != near.end() && !allRoots; ++it) {
+            if (layer->HasStroke(*it))
+                addRoot(*it);
+        }
     }
     m_rebuildRoots.assign(roots.begin(), roots.end());
     layer->SortInRootOrder(m_rebuildRoots);
@@ -216,7 +228,9 @@ void DT_CurrentDrawingAccess::ResolveFills(GR_Layer* layer)
             PropagateFills(root->outer);
     }
     m_fillCounts.clear();
-    m_sideMap.clear();
+    // Let the table go: clearing costs its buckets, and the next layer (of
+    // many in one edit) may be small where this one was huge.
+    m_sideMap = decltype(m_sideMap)();
 }
 
 void DT_CurrentDrawingAccess::PropagateFills(GR_Contour* start)
@@ -331,25 +345,28 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
     // separates the region before the run from the region after it.
     std::vector<const GR_Joint*> joints;
     std::vector<GR_VectorStroke*> strokes;
-    if (m_settleRoots) {
-        std::set<GR_VectorStroke*> inTrees;
-        for (GR_Component* root : *m_settleRoots)
-            DT_ContourTreeStrokes(root, inTrees);
-        std::set<const GR_Joint*> atEnds;
-        for (GR_VectorStroke* s : inTrees) {
+    // Every top-level component to settle: the layer's own lists hold the
+    // same strokes and joints, already in order.
+    const bool whole = !m_settleRoots ||
+                       (layer->IsDerivedDataValid() && m_settleRoots->size() == layer->GetRootComponentCount());
+    if (!whole)
+        DT_ContourTreeStrokes(*m_settleRoots, strokes);
+    if (!whole && strokes.size() < layer->GetStrokeCount()) {
+        for (GR_VectorStroke* s : strokes) {
             for (const GR_Point2d& end : {s->GetStartPoint(), s->GetEndPoint()}) {
                 if (const GR_Joint* joint = layer->FindJoint(end))
-                    atEnds.insert(joint);
+                    joints.push_back(joint);
             }
         }
-        joints.assign(atEnds.begin(), atEnds.end());
         // In the layer's joint order, as a walk of all joints meets them:
         // the copies made below are numbered in the order they are made.
+        // A joint has one position, so equal joints end up side by side.
         std::sort(joints.begin(), joints.end(),
                   [](const GR_Joint* a, const GR_Joint* b) { return GR_JointLess()(*a, *b); });
-        strokes.assign(inTrees.begin(), inTrees.end());
-        std::sort(strokes.begin(), strokes.end(), GR_StrokeSerialLess());
+        joints.erase(std::unique(joints.begin(), joints.end()), joints.end());
     } else {
+        // The trees hold every stroke, so every joint: the layer's own
+        // lists are already in order.
         for (auto joint = layer->JointsBegin(); joint != layer->JointsEnd(); ++joint)
             joints.push_back(&*joint);
         strokes.assign(layer->StrokesBegin(), layer->StrokesEnd());
@@ -390,16 +407,18 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
         }
     }
 
+    std::vector<GR_VectorStroke*> placed;
     for (GR_VectorStroke* copy : addList) {
         copy->ComputeTangents();
         if (layer->AddStroke(copy)) {
-            AddStrokeToIndex(copy);
+            placed.push_back(copy);
             MarkDirty(copy);
             strokes.push_back(copy);
         } else {
             delete copy;
         }
     }
+    AddStrokesToIndex(placed);
 
     const CM_PaletteList* palettes = m_owner ? m_owner->GetPaletteList() : nullptr;
     for (GR_VectorStroke* s : strokes) {
@@ -430,14 +449,19 @@ void DT_CurrentDrawingAccess::SimplifyLayer(GR_Layer* layer)
         }
     }
 
+    // The grid lets all of them go at once: a crowded cell is closed up
+    // once, not shifted for every stroke taken out of it.
+    std::vector<GR_VectorStroke*> removed;
     for (GR_VectorStroke* s : removeSet) {
         if (!layer->RemoveStroke(s))
             continue;
         MarkVacated(layer, s);
-        DropStrokeFromIndex(s);
         ForgetStroke(s);
-        delete s;
+        removed.push_back(s);
     }
+    DropStrokesFromIndex(removed);
+    for (GR_VectorStroke* s : removed)
+        delete s;
 }
 
 void DT_CurrentDrawingAccess::RefreshGradients(GR_Layer* layer)

@@ -4,13 +4,15 @@
 // still cut the same strokes at the same grid points into the same pieces,
 // made in the same order. Lines at tiny angles, whose later passes lead
 // neighbours through moved piece ends, keep the hash of that rule. Run with QUENLO_PRINT_MERGE_HASHES=1 to print the
-// table anew. Random cubics are left out: their bytes were seen to change
-// with where the strokes happened to be allocated.
+// table anew. The random cubics overlap at joints, where strokes leaving the
+// same way must be ordered by creation and never by where they lie in
+// memory: their bytes are the same in every run.
 
 #include "support/DrawToolTestSupport.h"
 #include "support/MergeShapes.h"
 
 #include "Color/GR_Color.h"
+#include "Geometry/GR_Bezier2d.h"
 #include "Vector/GR_VectorStroke.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +51,37 @@ void MergeOutputAddOneByOne(DT_CurrentDrawingAccess& access, GR_Layer* layer,
 {
     for (const GR_StrokeData& data : strokes)
         MergeOutputAdd(access, layer, {data});
+}
+
+GR_StrokeData MergeOutputCubic(std::mt19937& random, double extent)
+{
+    std::uniform_real_distribution<double> coordinate(-extent, extent);
+    GR_StrokeData data;
+    GR_Bezier2d cubic;
+    cubic.degree = 3;
+    for (int c = 0; c < 4; ++c)
+        cubic.points[c] = GR_Point2d(coordinate(random), coordinate(random));
+    data.path.AddSegment(cubic);
+    data.lineStyle = GR_LineStyle(3, 5, 1.0);
+    return data;
+}
+
+GR_StrokeData MergeOutputQuadratics(std::mt19937& random, double extent, int segments)
+{
+    std::uniform_real_distribution<double> coordinate(-extent, extent);
+    GR_StrokeData data;
+    GR_Point2d start(coordinate(random), coordinate(random));
+    for (int s = 0; s < segments; ++s) {
+        GR_Bezier2d quadratic;
+        quadratic.degree = 2;
+        quadratic.points[0] = start;
+        quadratic.points[1] = GR_Point2d(coordinate(random), coordinate(random));
+        quadratic.points[2] = GR_Point2d(coordinate(random), coordinate(random));
+        start = quadratic.points[2];
+        data.path.AddSegment(quadratic);
+    }
+    data.lineStyle = GR_LineStyle(3, 5, 1.0);
+    return data;
 }
 
 std::vector<GR_StrokeData> MergeOutputRandomPolylines(uint32_t seed, int count, int points, double extent)
@@ -240,6 +274,31 @@ const std::vector<MergeOutputEntry>& MergeOutputTable()
                  added.push_back(new GR_StrokeData(data));
              a.AddStrokesAcrossLayers(added);
          }},
+        {"seeded random polylines and cubics", 0x6cd5a2be8a76de6f,
+         [](Access& a, Drawing& d) {
+             for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+                 std::mt19937 random(seed);
+                 GR_Layer* layer = MergeOutputLayer(d);
+                 for (int edit = 0; edit < 4; ++edit) {
+                     std::vector<GR_StrokeData> strokes;
+                     for (int k = 0; k < 5; ++k)
+                         strokes.push_back(DT_MergeShapesRandomStroke(random, 20.0, k % 2 == 1));
+                     MergeOutputAdd(a, layer, strokes);
+                 }
+             }
+         }},
+        {"dense cubics and quadratic chains", 0x9d984d05046d9838,
+         [](Access& a, Drawing& d) {
+             std::mt19937 random(11);
+             std::vector<GR_StrokeData> strokes;
+             for (int k = 0; k < 12; ++k)
+                 strokes.push_back(MergeOutputCubic(random, 10.0));
+             for (int k = 0; k < 4; ++k)
+                 strokes.push_back(MergeOutputQuadratics(random, 10.0, 5));
+             GR_Layer* layer = MergeOutputLayer(d);
+             MergeOutputAdd(a, layer, strokes);
+             MergeOutputAdd(a, layer, {MergeOutputCubic(random, 10.0), MergeOutputQuadratics(random, 10.0, 3)});
+         }},
     };
     return table;
 }
@@ -260,6 +319,48 @@ TEST(MergeOutputTests, TheMergeCutsEveryCaseIntoTheSameBytesAsBefore)
             std::printf("        {\"%s\", 0x%016" PRIx64 ",\n", entry.name, hash);
         else
             EXPECT_EQ(hash, entry.hash) << std::hex << "0x" << hash;
+    }
+}
+
+// Strokes made after this are handed out in a chosen order of addresses:
+// blocks of a stroke's sizes are freed every other one, and the allocator's
+// free lists hand out the block freed last first. Freed from the top, the
+// strokes then climb in memory as they are made; freed from the bottom,
+// each lies below the one made before it.
+class MergeOutputShuffledHeap {
+public:
+    explicit MergeOutputShuffledHeap(bool descending)
+    {
+        for (int k = 0; k < 4096; ++k)
+            for (const size_t size : {sizeof(GR_VectorStroke), size_t(64), size_t(32), size_t(128)})
+                m_blocks.push_back(std::make_unique<char[]>(size));
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            const size_t k = descending ? i : m_blocks.size() - 1 - i;
+            if (k % 2 == 0)
+                m_blocks[k].reset();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+};
+
+TEST(MergeOutputTests, StrokesOverlappingAtJointsSaveTheSameBytesWhereverTheyWereAllocated)
+{
+    Graphics_RegisterPersistentTypes();
+    for (const MergeOutputEntry& entry : MergeOutputTable()) {
+        const std::string name = entry.name;
+        if (name != "seeded random polylines and cubics" && name != "dense cubics and quadratic chains")
+            continue;
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(entry.name) + (descending ? ", strokes made downward" : ", strokes made upward"));
+            const MergeOutputShuffledHeap shuffled(descending);
+            GR_VectorDrawingObj drawing;
+            DT_CurrentDrawingAccess access;
+            access.SetDrawing(&drawing);
+            entry.build(access, drawing);
+            EXPECT_EQ(MergeOutputHash(drawing), entry.hash);
+        }
     }
 }
 

@@ -293,28 +293,14 @@ TEST_F(StrokeMergeTests, SeededRandomStrokeSetsEndAsPlanarMapsAndTheLoopEnds)
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
         GR_VectorDrawingObj fresh;
         access.SetDrawing(&fresh);
         GR_Layer* layer = NewLayer(fresh);
         for (int edit = 0; edit < 4; ++edit) {
             access.BeginEdit(1);
-            for (int k = 0; k < 5; ++k) {
-                std::vector<GR_Point2d> points;
-                for (int p = 0; p < 4; ++p)
-                    points.emplace_back(coordinate(random), coordinate(random));
-                GR_StrokeData data = DT_TestPolyline(points);
-                // Every other stroke curved: one cubic through random handles.
-                if (k % 2 == 1) {
-                    data.path.Clear();
-                    GR_Bezier2d cubic;
-                    cubic.degree = 3;
-                    for (int c = 0; c < 4; ++c)
-                        cubic.points[c] = GR_Point2d(coordinate(random), coordinate(random));
-                    data.path.AddSegment(cubic);
-                }
-                access.AddStroke(data, layer);
-            }
+            // Every other stroke curved: one cubic through random handles.
+            for (int k = 0; k < 5; ++k)
+                access.AddStroke(DT_MergeShapesRandomStroke(random, 20.0, k % 2 == 1), layer);
             access.EndEdit();
             EXPECT_FALSE(access.LastMergeWasStopped());
         }

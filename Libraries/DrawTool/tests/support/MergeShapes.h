@@ -4,6 +4,7 @@
 // star polygons, lines through nearly one point, nearly parallel lines and
 // grids. Shared by the merge's tests and its benchmark.
 
+#include "Geometry/GR_Bezier2d.h"
 #include "Geometry/GR_Point2d.h"
 #include "Vector/GR_StrokeData.h"
 
@@ -18,6 +19,27 @@ inline GR_StrokeData DT_MergeShapesPolyline(const std::vector<GR_Point2d>& point
     for (size_t i = 0; i + 1 < points.size(); ++i)
         data.path.AddLine(points[i], points[i + 1]);
     data.lineStyle = GR_LineStyle(3, 5, 1.0);
+    return data;
+}
+
+// A random stroke within extent of the origin: a polyline of four points,
+// or when curved one cubic through four points drawn after them (the
+// polyline's points are drawn either way).
+inline GR_StrokeData DT_MergeShapesRandomStroke(std::mt19937& random, double extent, bool curved)
+{
+    std::uniform_real_distribution<double> coordinate(-extent, extent);
+    std::vector<GR_Point2d> points;
+    for (int p = 0; p < 4; ++p)
+        points.emplace_back(coordinate(random), coordinate(random));
+    GR_StrokeData data = DT_MergeShapesPolyline(points);
+    if (curved) {
+        data.path.Clear();
+        GR_Bezier2d cubic;
+        cubic.degree = 3;
+        for (int c = 0; c < 4; ++c)
+            cubic.points[c] = GR_Point2d(coordinate(random), coordinate(random));
+        data.path.AddSegment(cubic);
+    }
     return data;
 }
 
