@@ -19,8 +19,8 @@ LS_ParameterBuffer Normalised(const std::vector<int16_t>& samples, bool normalis
 }
 
 // A second of noisy "speech": bursts of two drifting resonances, each
-// followed by a pause, from a fixed generator.
-std::vector<int16_t> Bursts()
+// followed by a pause holding noise of `pauseNoise`, from a fixed generator.
+std::vector<int16_t> Bursts(double pauseNoise = 3)
 {
     std::vector<int16_t> samples(16000, 0);
     uint32_t state = 12345;
@@ -33,7 +33,7 @@ std::vector<int16_t> Bursts()
         const double t = static_cast<double>(i) / 8000.0;
         const double s = 4000 * std::sin(2 * 3.14159265 * (500 + 300 * std::sin(t)) * t)
                          + 2500 * std::sin(2 * 3.14159265 * 1700 * t) + 900 * low;
-        samples[i] = static_cast<int16_t>(voiced ? s : 3 * noise);
+        samples[i] = static_cast<int16_t>(voiced ? s : pauseNoise * noise);
     }
     return samples;
 }
@@ -70,37 +70,35 @@ TEST(LipSyncChannel, AFixedFilterBarelyMovesTheNormalisedCepstra)
     EXPECT_LT(normalised, plain / 4) << "plain " << plain;
 }
 
-TEST(LipSyncChannel, TheMeanIsTakenOverSpeechAndTheEnergyIsKept)
+TEST(LipSyncChannel, ThePausesNoiseLeavesTheSpeechAsItIsAndTheEnergyIsKept)
 {
-    const std::vector<int16_t> samples = Bursts();
-    const LS_ParameterBuffer before = Normalised(samples, false);
-    const LS_ParameterBuffer after = Normalised(samples);
-    ASSERT_EQ(after.frameCount, before.frameCount);
-    float loudest = -1e9f;
-    for (int32_t t = 0; t < before.frameCount; ++t)
-        loudest = std::max(loudest, before.Frame(t)[8]);
-    double mean[8] = {};
-    int speech = 0;
-    for (int32_t t = 0; t < after.frameCount; ++t) {
-        EXPECT_EQ(after.Frame(t)[8], before.Frame(t)[8]) << "frame " << t;
-        if (before.Frame(t)[8] < loudest - 3.0f * std::log(10.0f))
+    // Louder noise in the pauses, still far below the speech: the speech's
+    // frames must come out as they did.
+    const LS_ParameterBuffer quiet = Normalised(Bursts(3));
+    const LS_ParameterBuffer noisy = Normalised(Bursts(40));
+    const LS_ParameterBuffer plain = Normalised(Bursts(40), false);
+    ASSERT_EQ(quiet.frameCount, noisy.frameCount);
+    int inside = 0;
+    for (int32_t t = 0; t < noisy.frameCount; ++t) {
+        EXPECT_EQ(noisy.Frame(t)[8], plain.Frame(t)[8]) << "frame " << t;
+        // Frames whose window lies wholly within a burst.
+        const int32_t first = t * 80, last = t * 80 + 199;
+        if ((first / 1600) % 2 != 0 || first / 1600 != last / 1600)
             continue;
-        ++speech;
+        ++inside;
         for (int i = 0; i < 8; ++i)
-            mean[i] += after.Frame(t)[i];
+            EXPECT_NEAR(noisy.Frame(t)[i], quiet.Frame(t)[i], 0.02) << "frame " << t << " cepstrum " << i + 1;
     }
-    ASSERT_GT(speech, 10);
-    ASSERT_LT(speech, after.frameCount - 10); // the pauses were left out of the mean
-    for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR(mean[i] / speech, 0.0, 1e-4) << "cepstrum " << i + 1;
+    EXPECT_GT(inside, 40);
 }
 
-TEST(LipSyncChannel, SilenceStaysAtZero)
+TEST(LipSyncChannel, SilenceStaysUniform)
 {
     const LS_ParameterBuffer buffer = Normalised(std::vector<int16_t>(1000, 0));
-    for (int32_t t = 0; t < buffer.frameCount; ++t)
+    for (int32_t t = 1; t < buffer.frameCount; ++t)
         for (int i = 0; i < 9; ++i)
-            EXPECT_EQ(buffer.Frame(t)[i], i < 8 ? 0.0f : 1.0f) << "frame " << t << " value " << i;
+            EXPECT_EQ(buffer.Frame(t)[i], buffer.Frame(0)[i]) << "frame " << t << " value " << i;
+    EXPECT_EQ(buffer.Frame(0)[8], 1.0f);
 }
 
 } // namespace

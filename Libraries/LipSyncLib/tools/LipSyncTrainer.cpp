@@ -199,14 +199,21 @@ LS_ParameterBuffer Prepare(const std::vector<int16_t>& samples)
 // the measurement hears it as a voice the models never heard.
 constexpr std::size_t kEspeakPerConfig = 8;
 const char* const kFestivalTrainingVoices[] = {"kal_diphone", "cmu_us_slt_arctic_hts"};
-const char* const kFliteTrainingVoices[] = {"awb", "rms"};
 constexpr double kStretches[] = {0.8, 1.0, 1.25};
 constexpr int kTextsPerStretch = 60;
+// The ways of hearing the speech as a recording would, each off in the
+// committed models. Measured beside them (scripts/eval-lipsync): flite's awb
+// and rms voices, half the utterances through a drawn room, microphone and
+// noise, and breaths before two in three raised the recordings' shape runs
+// from 45 % to 49-50 %, but left espeak-ng's held-out frames 0.3-0.7 points
+// lower and found a sentence that starts 0.15 s before a chunk's end two
+// frames late at 30 fps (the driver's sixty-second test).
+const std::vector<const char*> kFliteTrainingVoices = {};
 // One utterance in this many is heard through a drawn room, microphone and
-// noise; the others stay as said.
-constexpr uint32_t kAugmentEvery = 4;
+// noise (0: none).
+constexpr uint32_t kAugmentEvery = 0;
 // Two utterances in three get a breath before their speech.
-constexpr bool kBreathe = true;
+constexpr bool kBreathe = false;
 // The trained covariances are narrowed by this factor at the end: the
 // models' likelihoods then weigh more against the stored bigram and
 // transition probabilities, which the decoder's format fixes and which
@@ -223,7 +230,7 @@ Frames Analyse(LipSyncUtterance& u, uint32_t seed, char (*shapeOf)(const std::st
                 LipSyncAugment_breathe(static_cast<std::size_t>(p.startMs) * 8, seed, u.samples);
                 break;
             }
-    if (seed % kAugmentEvery == 1)
+    if (kAugmentEvery > 0 && seed % kAugmentEvery == 1)
         LipSyncAugment_apply(LipSyncAugment_draw(seed), seed, u.samples);
     const LS_ParameterBuffer buffer = Prepare(u.samples);
     Frames out;
