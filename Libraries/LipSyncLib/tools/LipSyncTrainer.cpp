@@ -1034,8 +1034,8 @@ struct ModelSet {
     bool normalised;
 };
 
-// Each piece's measures by the models of `set`, by group and by name
-// within the group ("group" alone: the whole group).
+// Each piece's measures by the models of `set`, by group and by voice or
+// speaker within the group ("group" alone: the whole group).
 std::map<std::string, Measure> MeasureWith(const ModelSet& set, const std::vector<Heard>& heard)
 {
     LipSyncRecogniser::Destroy();
@@ -1050,7 +1050,8 @@ std::map<std::string, Measure> MeasureWith(const ModelSet& set, const std::vecto
         const std::string got = LipSync_ShapeRuns(LipSync_ShapesOfValues(values));
         one.runs.Add(LipSync_RunDistance(h.expectedRuns, got), h.expectedRuns.size());
         const std::string voice = h.name.substr(0, h.name.find(' '));
-        for (const std::string& key : {h.group, h.group + "/" + voice}) {
+        // A tab sorts a group's voices right after the group.
+        for (const std::string& key : {h.group, h.group + "\t" + voice}) {
             Measure& m = measures[key];
             m.frames.Add(one.frames);
             m.runs.Add(static_cast<std::size_t>(one.runs.distance), static_cast<std::size_t>(one.runs.length));
@@ -1094,8 +1095,8 @@ int CompareModels(const std::string& recordings, const std::string& todayFolder,
     std::printf("\n%-52s %-24s %-24s\n", "", sets[0].title.c_str(), sets[1].title.c_str());
     std::printf("%-52s %-9s %-14s %-9s %-14s\n", "held out (frames at 24 fps / shape runs)", "frames", "runs", "frames", "runs");
     for (const auto& [key, unused] : measures[1]) {
-        const bool whole = key.find('/') == std::string::npos;
-        std::string label = whole ? key + ", all" : "  " + key.substr(key.find('/') + 1);
+        const bool whole = key.find('\t') == std::string::npos;
+        std::string label = whole ? key + ", all" : "  " + key.substr(key.find('\t') + 1);
         std::printf("%-52s", label.c_str());
         for (const auto& m : measures) {
             const Measure& one = m.at(key);
