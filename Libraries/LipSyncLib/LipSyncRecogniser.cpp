@@ -1,5 +1,6 @@
 #include "LipSyncRecogniser.h"
 
+#include "Engine/LS_ChannelNormalisation.h"
 #include "Engine/LS_Decoder.h"
 #include "Engine/LS_Parameterise.h"
 #include "LipSyncModelStore.h"
@@ -54,6 +55,8 @@ int32_t LipSync_Recognise(const int16_t* samples, int32_t byteCount, std::vector
     LS_Recogniser& recogniser = *LipSyncRecogniser::Get();
     LS_ParameterBuffer buffer;
     ParameteriseChunk(samples, byteCount, buffer);
+    if (LS_ChannelNormalisationOn())
+        LS_NormaliseChannel(buffer);
     segments.clear();
     return DecodeParameters(recogniser, buffer, segments, progress);
 }

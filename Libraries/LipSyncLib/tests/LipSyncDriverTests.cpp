@@ -2,6 +2,7 @@
 #include "Engine/LS_Parameterise.h"
 #include "LipSyncAlgorithm.h"
 #include "LipSyncModelStore.h"
+#include "LipSyncShapeRuns.h"
 
 #include "Interface/MessagePanel.h"
 #include "Levels/AS_SoundElement.h"
@@ -448,6 +449,39 @@ TEST(LipSyncAccuracy, HeldOutSpeechAgreesWithItsShapes)
         const double accuracy = static_cast<double>(agree) / static_cast<double>(reference.size());
         EXPECT_GE(accuracy, speech.threshold) << agree << " of " << reference.size() << " frames";
     }
+}
+
+// A few seconds of recorded speech (two sentences of a LibriVox reader and
+// one of another speaker, from pocketsphinx-testdata; see
+// lipsync-recorded.LICENSE) with only its transcript's shape runs, as
+// espeak-ng says the words: no phone times exist for it. The committed
+// models keep 50 % of its 50 runs (1 - edit distance / expected runs); the
+// models before them, trained from espeak-ng's voices alone and without the
+// channel normalisation, kept 44 %.
+TEST(LipSyncAccuracy, RecordedSpeechFollowsItsTranscriptsShapes)
+{
+    const double kFloor = 0.46;
+    std::ifstream in(TestDataDir() + "/lipsync-recorded.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "fixture missing";
+    uint32_t counts[2] = {};
+    in.read(reinterpret_cast<char*>(counts), sizeof(counts));
+    ASSERT_LE(counts[0], 65536u);
+    ASSERT_LE(counts[1], 4096u);
+    std::vector<int16_t> samples(counts[0]);
+    std::string expected(counts[1], ' ');
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    in.read(expected.data(), static_cast<std::streamsize>(expected.size()));
+    ASSERT_TRUE(in);
+    ASSERT_FALSE(expected.empty());
+    std::vector<LipSyncSegment> segments;
+    ASSERT_EQ(LipSync_Recognise(samples.data(), static_cast<int32_t>(samples.size() * 2), segments, nullptr), 0);
+    LipSync_PlaceAtWindowCentres(segments);
+    std::vector<uint32_t> values;
+    LipSync_ConvertToFrames(segments, 24.0f, values);
+    const std::string heard = LipSync_ShapeRuns(LipSync_ShapesOfValues(values));
+    const double agreement =
+        1.0 - static_cast<double>(LipSync_RunDistance(expected, heard)) / static_cast<double>(expected.size());
+    EXPECT_GE(agreement, kFloor) << "expected " << expected << ", heard " << heard;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ bool LipSyncFestival_available()
 }
 
 bool LipSyncFestival_say(const std::string& voice, const std::vector<std::string>& texts,
-                         std::vector<LipSyncUtterance>& out)
+                         std::vector<LipSyncUtterance>& out, double stretch)
 {
     char folder[] = "/tmp/lipsync-festival-XXXXXX";
     if (!mkdtemp(folder))
@@ -50,6 +50,8 @@ bool LipSyncFestival_say(const std::string& voice, const std::vector<std::string
     {
         std::ofstream script(dir + "/say.scm");
         script << "(voice_" << voice << ")\n";
+        if (stretch != 1.0)
+            script << "(Parameter.set 'Duration_Stretch " << stretch << ")\n";
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::string stem = dir + "/" + std::to_string(i);
             script << "(set! u (utt.synth (Utterance Text " << Quoted(texts[i]) << ")))\n"

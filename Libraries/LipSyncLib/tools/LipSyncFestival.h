@@ -12,9 +12,10 @@
 // Whether festival's batch program is installed.
 bool LipSyncFestival_available();
 // One utterance per text in `voice` (festival's name without "voice_", as
-// "kal_diphone"); false when festival fails or leaves a text unsaid.
+// "kal_diphone"), its phones' durations multiplied by `stretch`; false when
+// festival fails or leaves a text unsaid.
 bool LipSyncFestival_say(const std::string& voice, const std::vector<std::string>& texts,
-                         std::vector<LipSyncUtterance>& out);
+                         std::vector<LipSyncUtterance>& out, double stretch = 1.0);
 // The mouth shape ('A' to 'G', 'X') one of festival's phones (the radio
 // phone set of its English voices) shows; the same choices as espeak-ng's.
 char LipSyncFestival_shapeOf(const std::string& phone);

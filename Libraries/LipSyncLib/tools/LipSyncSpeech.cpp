@@ -41,7 +41,9 @@ void PutLE(std::FILE* f, uint32_t v, int bytes)
         std::fputc(static_cast<int>((v >> (8 * i)) & 0xff), f);
 }
 
-bool To8kHz(const std::vector<int16_t>& in, int rate, std::vector<int16_t>& out)
+} // namespace
+
+bool LipSyncSpeech_to8kHz(const std::vector<int16_t>& in, int rate, std::vector<int16_t>& out)
 {
     char path[] = "/tmp/lipsync-train-XXXXXX.wav";
     const int fd = mkstemps(path, 4);
@@ -70,8 +72,6 @@ bool To8kHz(const std::vector<int16_t>& in, int rate, std::vector<int16_t>& out)
     return ok;
 }
 
-} // namespace
-
 bool LipSyncSpeech_init()
 {
     gRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_PHONEME_EVENTS);
@@ -96,7 +96,7 @@ bool LipSyncSpeech_say(const std::string& voice, int rate, int pitch, const std:
     if (error != EE_OK)
         return false;
     out.phones = std::move(capture.phones);
-    return To8kHz(capture.samples, gRate, out.samples);
+    return LipSyncSpeech_to8kHz(capture.samples, gRate, out.samples);
 }
 
 char LipSyncSpeech_shapeOf(const std::string& phone)

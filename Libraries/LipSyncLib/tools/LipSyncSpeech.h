@@ -17,6 +17,8 @@ struct LipSyncUtterance {
 };
 
 bool LipSyncSpeech_init();
+// Mono samples at `rate` to 8,000 Hz through the sound engine's conversion.
+bool LipSyncSpeech_to8kHz(const std::vector<int16_t>& in, int rate, std::vector<int16_t>& out);
 bool LipSyncSpeech_say(const std::string& voice, int rate, int pitch, const std::string& text, LipSyncUtterance& out);
 // The mouth shape ('A' to 'G', 'X') espeak-ng's English phoneme shows.
 char LipSyncSpeech_shapeOf(const std::string& phone);

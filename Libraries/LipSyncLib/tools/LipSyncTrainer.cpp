@@ -3,21 +3,26 @@
 // training never saw. Deterministic: fixed seeds, one thread, fixed order.
 //
 //   lipsync-train train <models folder>
-//   lipsync-train eval [models folder]
-//   lipsync-train festival          (festival's voices, its phone times)
-//   lipsync-train recordings <folder>  (pocketsphinx-testdata's, transcripts)
+//   lipsync-train compare <recordings folder> <today's models folder> [new models folder]
+//                                  (held-out espeak-ng and festival voices,
+//                                   and pocketsphinx-testdata's recordings)
 //   lipsync-train fixture <file>   (held-out speech with its shapes)
 //   lipsync-train festival-fixture <file>
+//   lipsync-train recorded-fixture <file> <recordings folder>
 
+#include "Engine/LS_ChannelNormalisation.h"
 #include "Engine/LS_EngineSupport.h"
 #include "Engine/LS_Matrix.h"
 #include "Engine/LS_ModelSet.h"
 #include "Engine/LS_Parameterise.h"
 #include "Engine/LS_ShapeModel.h"
 #include "LipSyncAlgorithm.h"
+#include "LipSyncAugment.h"
 #include "LipSyncFestival.h"
+#include "LipSyncFlite.h"
 #include "LipSyncModelStore.h"
 #include "LipSyncRecogniser.h"
+#include "LipSyncShapeRuns.h"
 #include "LipSyncSpeech.h"
 #include "MMX_SoundFile.h"
 #include "String/UT_String.h"
@@ -27,6 +32,7 @@
 #include <memory>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -176,30 +182,85 @@ struct Frames {
     std::vector<char> shapes;
 };
 
+// The front end's frames of a chunk, normalised for the channel when the
+// recogniser does so, and prepared with their differences.
+LS_ParameterBuffer Prepare(const std::vector<int16_t>& samples)
+{
+    LS_ParameterBuffer buffer;
+    ParameteriseChunk(samples.data(), static_cast<int32_t>(samples.size() * 2), buffer);
+    if (LS_ChannelNormalisationOn())
+        LS_NormaliseChannel(buffer);
+    SpOpen(buffer);
+    return buffer;
+}
+
+// What the models learn from besides espeak-ng's voices, and how the
+// utterances are heard. Festival's ked voice is left out of the training:
+// the measurement hears it as a voice the models never heard.
+constexpr std::size_t kEspeakPerConfig = 8;
+const char* const kFestivalTrainingVoices[] = {"kal_diphone", "cmu_us_slt_arctic_hts"};
+constexpr double kStretches[] = {0.8, 1.0, 1.25};
+constexpr int kTextsPerStretch = 60;
+// The ways of hearing the speech as a recording would, each off in the
+// committed models. Measured beside them (scripts/eval-lipsync): flite's awb
+// and rms voices, half the utterances through a drawn room, microphone and
+// noise, and breaths before two in three raised the recordings' shape runs
+// from 45 % to 49-50 %, but left espeak-ng's held-out frames 0.3-0.7 points
+// lower and found a sentence that starts 0.15 s before a chunk's end two
+// frames late at 30 fps (the driver's sixty-second test).
+const std::vector<const char*> kFliteTrainingVoices = {};
+// One utterance in this many is heard through a drawn room, microphone and
+// noise (0: none).
+constexpr uint32_t kAugmentEvery = 0;
+// Two utterances in three get a breath before their speech.
+constexpr bool kBreathe = false;
+// The trained covariances are narrowed by this factor at the end: the
+// models' likelihoods then weigh more against the stored bigram and
+// transition probabilities, which the decoder's format fixes and which
+// otherwise smooth short shapes away.
+constexpr double kNarrowing = 0.5;
+
+// One utterance as the models learn it: said, then perhaps heard with a
+// breath before it and through a room, a microphone and some noise.
+Frames Analyse(LipSyncUtterance& u, uint32_t seed, char (*shapeOf)(const std::string&))
+{
+    if (kBreathe && seed % 3 != 0)
+        for (const LipSyncPhone& p : u.phones)
+            if (shapeOf(p.name) != 'X') {
+                LipSyncAugment_breathe(static_cast<std::size_t>(p.startMs) * 8, seed, u.samples);
+                break;
+            }
+    if (kAugmentEvery > 0 && seed % kAugmentEvery == 1)
+        LipSyncAugment_apply(LipSyncAugment_draw(seed), seed, u.samples);
+    const LS_ParameterBuffer buffer = Prepare(u.samples);
+    Frames out;
+    out.shapes = LipSyncSpeech_frameShapes(u, buffer.frameCount, shapeOf);
+    for (int32_t t = 0; t < buffer.frameCount; ++t)
+        out.vectors.emplace_back(buffer.Frame(t), buffer.Frame(t) + 27);
+    return out;
+}
+
 bool Analyse(const Config& config, const std::string& text, Frames& out, uint32_t seed)
 {
     LipSyncUtterance u;
     if (!Say(config.voice, config.rate, config.pitch, text, u, seed))
         return false;
-    LS_ParameterBuffer buffer;
-    ParameteriseChunk(u.samples.data(), static_cast<int32_t>(u.samples.size() * 2), buffer);
-    SpOpen(buffer);
-    out.shapes = LipSyncSpeech_frameShapes(u, buffer.frameCount);
-    out.vectors.clear();
-    for (int32_t t = 0; t < buffer.frameCount; ++t)
-        out.vectors.emplace_back(buffer.Frame(t), buffer.Frame(t) + 27);
+    out = Analyse(u, seed, LipSyncSpeech_shapeOf);
     return true;
 }
 
+// Many voices, each at a slow, a middling and a fast rate, over a wide
+// range of pitch: real speakers differ in all three.
 std::vector<Config> TrainingConfigs()
 {
     std::vector<Config> configs;
     int k = 0;
     for (const char* voice : {"en-us", "en-gb-x-rp", "en-gb", "en-gb-x-gbclan", "en-gb-x-gbcwmd"})
-        for (const char* variant : {"", "+m1", "+m2", "+m3", "+m5", "+f1", "+f2", "+f3", "+f5", "+klatt", "+klatt2"})
-            for (int rate : {140, 175, 210}) {
+        for (const char* variant : {"", "+m1", "+m2", "+m3", "+m5", "+f1", "+f2", "+f3", "+f5", "+klatt", "+klatt2",
+                                    "+Andy", "+Annie", "+max", "+Michael", "+steph", "+robert", "+linda"})
+            for (int rate : {130, 175, 230}) {
                 ++k;
-                configs.push_back({std::string(voice) + variant, rate, 30 + (k * 17) % 50});
+                configs.push_back({std::string(voice) + variant, rate + (k * 7) % 20, (k * 37) % 100});
             }
     return configs;
 }
@@ -364,6 +425,9 @@ std::vector<Gaussian> TrainMixture(const std::vector<const float*>& data, int w,
 }
 
 // --- Training ------------------------------------------------------------
+
+bool SayWithFestival(const std::string& voice, const std::vector<std::string>& texts,
+                     std::vector<LipSyncUtterance>& out, uint32_t seed, double stretch = 1.0);
 
 struct Corpus {
     std::vector<Frames> utterances;
@@ -544,12 +608,69 @@ void CountShapePairs(const std::vector<char>& shapes, ShapePairs& pairs)
             pairs[{shapes[t - 1], shapes[t]}] += 1;
 }
 
+// Festival's training voices, each at three speeds.
+void AddFestival(const std::vector<std::string>& texts, Corpus& corpus)
+{
+    std::size_t next = 0;
+    uint32_t seed = 70000;
+    for (const char* voice : kFestivalTrainingVoices)
+        for (const double stretch : kStretches) {
+            std::vector<std::string> some;
+            for (int i = 0; i < kTextsPerStretch; ++i)
+                some.push_back(texts[next++ % texts.size()]);
+            std::vector<LipSyncUtterance> said;
+            if (!SayWithFestival(voice, some, said, ++seed, stretch))
+                std::fprintf(stderr, "festival %s failed\n", voice);
+            for (LipSyncUtterance& u : said)
+                corpus.utterances.push_back(Analyse(u, ++seed, LipSyncFestival_shapeOf));
+        }
+}
+
+// flite's training voices, each at three speeds and over six pitches.
+void AddFlite(const std::vector<std::string>& texts, Corpus& corpus)
+{
+    std::size_t next = 500;
+    uint32_t seed = 80000;
+    const double pitches[] = {0, 90, 120, 150, 190, 230};
+    for (const char* voice : kFliteTrainingVoices)
+        for (const double stretch : kStretches)
+            for (int i = 0; i < kTextsPerStretch; ++i) {
+                LipSyncUtterance u;
+                ++seed;
+                if (!LipSyncFlite_say(voice, stretch, pitches[seed % 6], texts[next++ % texts.size()], u)) {
+                    std::fprintf(stderr, "flite %s failed\n", voice);
+                    continue;
+                }
+                if (u.samples.size() > 65536)
+                    u.samples.resize(65536);
+                Random random {seed};
+                AddHiss(u.samples, random);
+                corpus.utterances.push_back(Analyse(u, seed, LipSyncFestival_shapeOf));
+            }
+}
+
+// The models as written: their covariances narrowed (the inverses widened
+// and the gconsts moved to match).
+LS_ShapeModel Narrowed(LS_ShapeModel model, double factor)
+{
+    for (auto& state : model.mixtures)
+        for (int s = 0; s < kLS_ShapeStreams; ++s)
+            for (LS_ShapeMixture& mix : state[s]) {
+                for (float& v : mix.inverse)
+                    v = static_cast<float>(v / factor);
+                mix.gConst = static_cast<float>(mix.gConst + kLS_ShapeWidths[s] * std::log(factor));
+            }
+    return model;
+}
+
 int Train(const std::string& folder)
 {
     std::vector<std::string> texts(std::begin(kTrainSentences), std::end(kTrainSentences));
     for (const std::string& t : WordSequences(20261216, 600))
         texts.push_back(t);
-    const Corpus corpus = Collect(TrainingConfigs(), texts, 8);
+    Corpus corpus = Collect(TrainingConfigs(), texts, kEspeakPerConfig);
+    AddFestival(texts, corpus);
+    AddFlite(texts, corpus);
     std::fprintf(stderr, "%zu utterances\n", corpus.utterances.size());
     std::vector<Segment> segments;
     std::vector<std::vector<int>> states(corpus.utterances.size());
@@ -591,6 +712,7 @@ int Train(const std::string& folder)
             floor[s].push_back(std::max(1e-6, 0.01 * (square[static_cast<std::size_t>(c)] / frames - m * m)));
         }
     MemoryStore store;
+    LS_ShapeModel trained[8];
     const int rounds = 3;
     double previous = -1e300;
     for (int round = 0;; ++round) {
@@ -598,8 +720,10 @@ int Train(const std::string& folder)
         for (const Segment& seg : segments)
             for (std::size_t k = seg.start; k < seg.end; ++k)
                 pool[seg.shape][states[seg.utterance][k]].push_back(corpus.utterances[seg.utterance].vectors[k]);
-        for (int si = 0; si < 8; ++si)
-            store.models[si] = LS_WriteShapeModel(TrainShape(si, pool[si], floor));
+        for (int si = 0; si < 8; ++si) {
+            trained[si] = TrainShape(si, pool[si], floor);
+            store.models[si] = LS_WriteShapeModel(trained[si]);
+        }
         if (round == rounds)
             break;
         const double likelihood = Realign(corpus, segments, store, states);
@@ -610,9 +734,9 @@ int Train(const std::string& folder)
     }
     for (int si = 0; si < 8; ++si) {
         const std::string path = folder + "/" + kShapes[si] + ".hmm";
+        const std::vector<uint8_t> bytes = LS_WriteShapeModel(Narrowed(trained[si], kNarrowing));
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(store.models[si].data()),
-                  static_cast<std::streamsize>(store.models[si].size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     // How far the corpus's shape succession is from the stored bigram.
     std::printf("shape bigram of the corpus (rows: shape, columns A..X):\n");
@@ -683,10 +807,9 @@ std::vector<uint32_t> RecogniseAt24(const std::vector<int16_t>& samples)
 }
 
 // Reference and recognised values at 24 fps for one utterance.
-void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* keepValues = nullptr,
-             ShapeOf shapeOf = LipSyncSpeech_shapeOf)
+void CompareValues(const LipSyncUtterance& u, const std::vector<uint32_t>& values, Score& score,
+                   std::vector<uint32_t>* keepValues, ShapeOf shapeOf)
 {
-    const std::vector<uint32_t> values = RecogniseAt24(u.samples);
     const int32_t frames = static_cast<int32_t>(u.samples.size() * 24 / 8000);
     // The reference: the phone at each video frame's centre.
     for (int32_t i = 0; i < frames && i < static_cast<int32_t>(values.size()); ++i) {
@@ -711,33 +834,10 @@ void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* kee
     }
 }
 
-int Evaluate()
+void Compare(const LipSyncUtterance& u, Score& score, std::vector<uint32_t>* keepValues = nullptr,
+             ShapeOf shapeOf = LipSyncSpeech_shapeOf)
 {
-    Score score;
-    ShapePairs pairs;
-    std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
-    for (const std::string& t : WordSequences(7, 40))
-        texts.push_back(t);
-    std::size_t next = 0;
-    for (const Config& config : HeldOutConfigs())
-        for (int i = 0; i < 12; ++i) {
-            LipSyncUtterance u;
-            ++next;
-            if (!Say(config.voice, config.rate, config.pitch, texts[next % texts.size()], u, 9000 + next))
-                continue;
-            Score one;
-            Compare(u, one);
-            score.Add(one);
-            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80)), pairs);
-            std::printf("%-20s %5.1f %%\n", config.voice.c_str(), 100 * one.agree / std::max(one.total, 1.0));
-        }
-    std::printf("held-out espeak-ng voices: %.1f %% of %g frames at 24 fps agree (baselines: commonest %.1f %%, "
-                "X when quiet else B %.1f %%)\n",
-                100 * score.agree / score.total, score.total, 100 * score.commonest / score.total,
-                100 * score.quiet / score.total);
-    std::printf("held-out espeak-ng voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
-                BigramDivergence(pairs));
-    return 0;
+    CompareValues(u, RecogniseAt24(u.samples), score, keepValues, shapeOf);
 }
 
 // Festival's voices, with the times festival gave its phones. Festival
@@ -753,9 +853,9 @@ std::vector<std::string> FestivalTexts()
 }
 
 bool SayWithFestival(const std::string& voice, const std::vector<std::string>& texts,
-                     std::vector<LipSyncUtterance>& out, uint32_t seed)
+                     std::vector<LipSyncUtterance>& out, uint32_t seed, double stretch)
 {
-    if (!LipSyncFestival_say(voice, texts, out))
+    if (!LipSyncFestival_say(voice, texts, out, stretch))
         return false;
     Random random {seed};
     for (LipSyncUtterance& u : out) {
@@ -766,88 +866,16 @@ bool SayWithFestival(const std::string& voice, const std::vector<std::string>& t
     return true;
 }
 
-int EvaluateFestival()
-{
-    if (!LipSyncFestival_available()) {
-        std::printf("festival voices: festival is not installed, not measured\n");
-        return 0;
-    }
-    Score all;
-    ShapePairs pairs;
-    uint32_t seed = 5000;
-    for (const char* voice : kFestivalVoices) {
-        std::vector<LipSyncUtterance> utterances;
-        if (!SayWithFestival(voice, FestivalTexts(), utterances, ++seed)) {
-            std::printf("festival %-22s not measured (voice missing or failing)\n", voice);
-            continue;
-        }
-        Score score;
-        for (const LipSyncUtterance& u : utterances) {
-            Compare(u, score, nullptr, LipSyncFestival_shapeOf);
-            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80),
-                                                      LipSyncFestival_shapeOf),
-                            pairs);
-        }
-        all.Add(score);
-        std::printf("festival %-22s %5.1f %% of %g frames (baselines %.1f %%, %.1f %%)\n", voice,
-                    100 * score.agree / std::max(score.total, 1.0), score.total,
-                    100 * score.commonest / std::max(score.total, 1.0), 100 * score.quiet / std::max(score.total, 1.0));
-    }
-    std::printf("festival voices: %.1f %% of %g frames at 24 fps agree (baselines: commonest %.1f %%, "
-                "X when quiet else B %.1f %%)\n",
-                100 * all.agree / std::max(all.total, 1.0), all.total, 100 * all.commonest / std::max(all.total, 1.0),
-                100 * all.quiet / std::max(all.total, 1.0));
-    std::printf("festival voices: bigram divergence of their shapes (from stored, mean over rows): %.4f\n",
-                BigramDivergence(pairs));
-    return 0;
-}
-
-// --- Recordings with transcripts only ------------------------------------
-
-// The shapes of a run of values or phones with rests left out and repeats
-// collapsed: what a viewer sees the mouth do, without its timing.
-std::string ShapeRuns(const std::string& shapes)
-{
-    std::string runs;
-    for (char c : shapes)
-        if (c != 'X' && (runs.empty() || runs.back() != c))
-            runs += c;
-    return runs;
-}
-
-std::string ShapesOfValues(const std::vector<uint32_t>& values)
-{
-    std::string shapes;
-    for (uint32_t v : values)
-        shapes += v >= 1 && v <= 8 ? kShapes[v - 1] : 'X';
-    return shapes;
-}
-
-std::size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 struct Recording {
     std::string path;
     std::string transcript;
+    std::string speaker;
+    int rawRate = 0; // headerless 16-bit samples at this rate; 0 for a WAV file
 };
 
 // "<s> words </s> (id)" lines of a transcription file, each naming the
 // file id.wav beside it.
-std::vector<Recording> ReadTranscription(const std::string& folder, const std::string& file)
+std::vector<Recording> ReadTranscription(const std::string& folder, const std::string& file, const std::string& speaker)
 {
     std::vector<Recording> recordings;
     std::ifstream in(folder + "/" + file);
@@ -861,9 +889,127 @@ std::vector<Recording> ReadTranscription(const std::string& folder, const std::s
         for (const char* tag : {"<s>", "</s>"})
             if (const std::size_t at = words.find(tag); at != std::string::npos)
                 words.erase(at, std::strlen(tag));
-        recordings.push_back({folder + "/" + line.substr(open + 1, close - open - 1) + ".wav", words});
+        recordings.push_back({folder + "/" + line.substr(open + 1, close - open - 1) + ".wav", words, speaker});
     }
     return recordings;
+}
+
+// pocketsphinx-testdata's recordings: four speakers. The two headerless
+// ones have their words in the package's own tests and file name.
+std::vector<Recording> Recordings(const std::string& folder)
+{
+    std::vector<Recording> recordings = ReadTranscription(folder + "/cards", "cards.transcription", "cards");
+    for (const Recording& r : ReadTranscription(folder + "/librivox", "transcription", "librivox"))
+        recordings.push_back(r);
+    recordings.push_back({folder + "/goforward.raw", "go forward ten meters", "goforward", 16000});
+    recordings.push_back({folder + "/tidigits/dhd.2934z.raw", "two nine three four zero", "tidigits", 16000});
+    return recordings;
+}
+
+bool ReadRecording(const Recording& r, std::vector<int16_t>& samples)
+{
+    if (r.rawRate == 0) {
+        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(UT_String(r.path.c_str()));
+        return file && file->ReadAll(8000, 1, samples);
+    }
+    std::ifstream in(r.path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> raw(bytes.size() / 2);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return !raw.empty() && LipSyncSpeech_to8kHz(raw, r.rawRate, samples);
+}
+
+// The shape runs of an utterance's phones.
+std::string PhoneRuns(const LipSyncUtterance& u, ShapeOf shapeOf)
+{
+    std::string shapes;
+    for (const LipSyncPhone& p : u.phones)
+        shapes += shapeOf(p.name);
+    return LipSync_ShapeRuns(shapes);
+}
+
+// One piece of speech the models are measured on: synthetic speech with
+// its phone times (frames and runs), or a recording with the runs its
+// transcript gives as espeak-ng (en-us) says it (runs only).
+struct Heard {
+    Heard(std::string g, std::string n) : group(std::move(g)), name(std::move(n)) {}
+    std::string group, name;
+    LipSyncUtterance utterance;
+    ShapeOf shapeOf = LipSyncSpeech_shapeOf;
+    bool timed = true;
+    std::string expectedRuns;
+};
+
+std::vector<Heard> HeldOutEspeak(ShapePairs& pairs)
+{
+    std::vector<Heard> heard;
+    std::vector<std::string> texts(std::begin(kHeldOutSentences), std::end(kHeldOutSentences));
+    for (const std::string& t : WordSequences(7, 40))
+        texts.push_back(t);
+    std::size_t next = 0;
+    for (const Config& config : HeldOutConfigs())
+        for (int i = 0; i < 12; ++i) {
+            Heard h {"espeak-ng held-out voices", config.voice};
+            ++next;
+            if (!Say(config.voice, config.rate, config.pitch, texts[next % texts.size()], h.utterance, 9000 + next))
+                continue;
+            CountShapePairs(LipSyncSpeech_frameShapes(h.utterance, static_cast<int32_t>(h.utterance.samples.size() / 80)), pairs);
+            h.expectedRuns = PhoneRuns(h.utterance, h.shapeOf);
+            heard.push_back(std::move(h));
+        }
+    return heard;
+}
+
+std::vector<Heard> HeldOutFestival(ShapePairs& pairs)
+{
+    std::vector<Heard> heard;
+    if (!LipSyncFestival_available()) {
+        std::printf("festival voices: festival is not installed, not measured\n");
+        return heard;
+    }
+    uint32_t seed = 5000;
+    for (const char* voice : kFestivalVoices) {
+        std::vector<LipSyncUtterance> utterances;
+        if (!SayWithFestival(voice, FestivalTexts(), utterances, ++seed)) {
+            std::printf("festival %-22s not measured (voice missing or failing)\n", voice);
+            continue;
+        }
+        for (LipSyncUtterance& u : utterances) {
+            CountShapePairs(LipSyncSpeech_frameShapes(u, static_cast<int32_t>(u.samples.size() / 80), LipSyncFestival_shapeOf), pairs);
+            Heard h {"festival voices", voice};
+            h.utterance = std::move(u);
+            h.shapeOf = LipSyncFestival_shapeOf;
+            h.expectedRuns = PhoneRuns(h.utterance, h.shapeOf);
+            heard.push_back(std::move(h));
+        }
+    }
+    return heard;
+}
+
+// The recordings, and their transcripts said by espeak-ng: what the runs
+// measure gives where the speech is like the training's.
+std::vector<Heard> HeldOutRecordings(const std::string& folder)
+{
+    std::vector<Heard> heard;
+    uint32_t seed = 3000;
+    for (const Recording& r : Recordings(folder)) {
+        Heard recorded {"recordings", r.speaker};
+        Heard said {"recordings' transcripts said by espeak-ng", "en-us"};
+        if (!ReadRecording(r, recorded.utterance.samples)
+            || !Say("en-us", 170, 50, r.transcript, said.utterance, ++seed)) {
+            std::printf("%s: unreadable, left out\n", r.path.c_str());
+            continue;
+        }
+        if (recorded.utterance.samples.size() > 65536)
+            recorded.utterance.samples.resize(65536);
+        recorded.timed = false;
+        recorded.expectedRuns = said.expectedRuns = PhoneRuns(said.utterance, said.shapeOf);
+        recorded.name += " " + r.path.substr(r.path.rfind('/') + 1);
+        heard.push_back(std::move(recorded));
+        heard.push_back(std::move(said));
+    }
+    return heard;
 }
 
 struct RunScore {
@@ -876,45 +1022,97 @@ struct RunScore {
     double Agreement() const { return length > 0 ? 100 * (1 - distance / length) : 0; }
 };
 
-// The expected runs of a transcript: its phones as espeak-ng (en-us) says
-// them. The same transcript synthesised and recognised shows what the
-// measure gives where the models meet speech like their training's.
-int EvaluateRecordings(const std::string& folder)
+struct Measure {
+    Score frames;
+    RunScore runs;
+};
+
+// A set of models and the front end it was trained with.
+struct ModelSet {
+    std::string title;
+    const LipSyncModelStore* store;
+    bool normalised;
+};
+
+// Each piece's measures by the models of `set`, by group and by voice or
+// speaker within the group ("group" alone: the whole group).
+std::map<std::string, Measure> MeasureWith(const ModelSet& set, const std::vector<Heard>& heard)
 {
-    std::vector<Recording> recordings = ReadTranscription(folder + "/cards", "cards.transcription");
-    for (const Recording& r : ReadTranscription(folder + "/librivox", "transcription"))
-        recordings.push_back(r);
-    if (recordings.empty()) {
-        std::printf("recordings: none found under %s, not measured\n", folder.c_str());
-        return 0;
-    }
-    RunScore heard, synthesised;
-    uint32_t seed = 3000;
-    for (const Recording& r : recordings) {
-        std::vector<int16_t> samples;
-        std::unique_ptr<MMX_SoundFile> file = MMX_SoundFile::Open(UT_String(r.path.c_str()));
-        LipSyncUtterance said;
-        if (!file || !file->ReadAll(8000, 1, samples) || !Say("en-us", 170, 50, r.transcript, said, ++seed)) {
-            std::printf("%s: unreadable, left out\n", r.path.c_str());
-            continue;
+    LipSyncRecogniser::Destroy();
+    LipSync_SetModelStore(set.store);
+    LS_SetChannelNormalisation(set.normalised);
+    std::map<std::string, Measure> measures;
+    for (const Heard& h : heard) {
+        const std::vector<uint32_t> values = RecogniseAt24(h.utterance.samples);
+        Measure one;
+        if (h.timed)
+            CompareValues(h.utterance, values, one.frames, nullptr, h.shapeOf);
+        const std::string got = LipSync_ShapeRuns(LipSync_ShapesOfValues(values));
+        one.runs.Add(LipSync_RunDistance(h.expectedRuns, got), h.expectedRuns.size());
+        const std::string voice = h.name.substr(0, h.name.find(' '));
+        // A tab sorts a group's voices right after the group.
+        for (const std::string& key : {h.group, h.group + "\t" + voice}) {
+            Measure& m = measures[key];
+            m.frames.Add(one.frames);
+            m.runs.Add(static_cast<std::size_t>(one.runs.distance), static_cast<std::size_t>(one.runs.length));
         }
-        if (samples.size() > 65536)
-            samples.resize(65536);
-        std::string phoneShapes;
-        for (const LipSyncPhone& p : said.phones)
-            phoneShapes += LipSyncSpeech_shapeOf(p.name);
-        const std::string expected = ShapeRuns(phoneShapes);
-        const std::string got = ShapeRuns(ShapesOfValues(RecogniseAt24(samples)));
-        const std::string fromSynthesis = ShapeRuns(ShapesOfValues(RecogniseAt24(said.samples)));
-        const std::size_t d = EditDistance(expected, got);
-        heard.Add(d, expected.size());
-        synthesised.Add(EditDistance(expected, fromSynthesis), expected.size());
-        std::printf("%-44s expected %-30s heard %-30s %5.1f %%\n", r.path.substr(folder.size() + 1).c_str(),
-                    expected.c_str(), got.c_str(), 100 * (1 - double(d) / std::max<std::size_t>(expected.size(), 1)));
+        if (!h.timed)
+            std::printf("%-22s %-44s expected %-28s heard %s\n", set.title.c_str(), h.name.c_str(),
+                        h.expectedRuns.c_str(), got.c_str());
     }
-    std::printf("recordings: shape runs agree %.1f %% (1 - edit distance / expected runs, %g runs; the same "
-                "transcripts synthesised by espeak-ng: %.1f %%)\n",
-                heard.Agreement(), heard.length, synthesised.Agreement());
+    LipSyncRecogniser::Destroy();
+    LipSync_SetModelStore(nullptr);
+    LS_SetChannelNormalisation(true);
+    return measures;
+}
+
+std::string Percent(double part, double whole)
+{
+    char text[16];
+    if (whole <= 0)
+        return "    -  ";
+    std::snprintf(text, sizeof(text), "%5.1f %%", 100 * part / whole);
+    return text;
+}
+
+// Today's models (trained and recognising without the channel
+// normalisation) beside the new ones, on speech neither heard: frames at
+// 24 fps that agree with the phone times where there are any, and shape
+// runs that agree (1 - edit distance / expected runs) everywhere.
+int CompareModels(const std::string& recordings, const std::string& todayFolder, const std::string& newFolder)
+{
+    ShapePairs espeakPairs, festivalPairs;
+    std::vector<Heard> heard = HeldOutEspeak(espeakPairs);
+    for (Heard& h : HeldOutFestival(festivalPairs))
+        heard.push_back(std::move(h));
+    for (Heard& h : HeldOutRecordings(recordings))
+        heard.push_back(std::move(h));
+    const FolderStore today(todayFolder);
+    std::unique_ptr<FolderStore> fresh = newFolder.empty() ? nullptr : std::make_unique<FolderStore>(newFolder);
+    const ModelSet sets[2] = {{"today's models", &today, false},
+                              {newFolder.empty() ? "these models" : newFolder, fresh.get(), LS_ChannelNormalisationOn()}};
+    const std::map<std::string, Measure> measures[2] = {MeasureWith(sets[0], heard), MeasureWith(sets[1], heard)};
+    std::printf("\n%-52s %-24s %-24s\n", "", sets[0].title.c_str(), sets[1].title.c_str());
+    std::printf("%-52s %-9s %-14s %-9s %-14s\n", "held out (frames at 24 fps / shape runs)", "frames", "runs", "frames", "runs");
+    for (const auto& [key, unused] : measures[1]) {
+        const bool whole = key.find('\t') == std::string::npos;
+        std::string label = whole ? key + ", all" : "  " + key.substr(key.find('\t') + 1);
+        std::printf("%-52s", label.c_str());
+        for (const auto& m : measures) {
+            const Measure& one = m.at(key);
+            std::printf(" %s  %s of %-4g", Percent(one.frames.agree, one.frames.total).c_str(),
+                        Percent(one.runs.length - one.runs.distance, one.runs.length).c_str(), one.runs.length);
+        }
+        std::printf("\n");
+    }
+    for (const char* group : {"espeak-ng held-out voices", "festival voices"})
+        if (measures[1].count(group)) {
+            const Score& s = measures[1].at(group).frames;
+            std::printf("%s: %g frames; baselines: commonest %s, X when quiet else B %s\n", group, s.total,
+                        Percent(s.commonest, s.total).c_str(), Percent(s.quiet, s.total).c_str());
+        }
+    std::printf("bigram divergence of the shapes (from stored, mean over rows): espeak-ng %.4f, festival %.4f\n",
+                BigramDivergence(espeakPairs), BigramDivergence(festivalPairs));
     return 0;
 }
 
@@ -967,34 +1165,64 @@ int FestivalFixture(const std::string& path, const std::string& voice, const std
     return WriteFixture(path, utterances, LipSyncFestival_shapeOf);
 }
 
+// A few seconds of recorded speech for the CI test: two sentences of the
+// librivox reader and one of the cards speaker, joined, with the shape runs
+// their transcripts give. Little-endian 32-bit counts of samples and of
+// runs, the 8 kHz samples, then the runs' letters.
+int RecordedFixture(const std::string& path, const std::string& folder)
+{
+    const std::string wanted[] = {"sense_and_sensibility_01_austen_64kb-0880.wav",
+                                  "sense_and_sensibility_01_austen_64kb-0930.wav", "001.wav"};
+    std::vector<int16_t> samples;
+    std::string shapes;
+    uint32_t seed = 3100;
+    for (const std::string& name : wanted)
+        for (const Recording& r : Recordings(folder)) {
+            if (r.path.size() < name.size() || r.path.compare(r.path.size() - name.size(), name.size(), name) != 0)
+                continue;
+            std::vector<int16_t> heard;
+            LipSyncUtterance said;
+            if (!ReadRecording(r, heard) || !Say("en-us", 170, 50, r.transcript, said, ++seed))
+                return 1;
+            samples.insert(samples.end(), heard.begin(), heard.end());
+            for (const LipSyncPhone& p : said.phones)
+                shapes += LipSyncSpeech_shapeOf(p.name);
+        }
+    const std::string runs = LipSync_ShapeRuns(shapes);
+    if (samples.empty() || samples.size() > 65536)
+        return 1;
+    const std::string got = LipSync_ShapeRuns(LipSync_ShapesOfValues(RecogniseAt24(samples)));
+    std::printf("recorded fixture: %zu samples; runs expected %s, heard %s: %.1f %% agree\n", samples.size(),
+                runs.c_str(), got.c_str(),
+                100.0 * (1.0 - double(LipSync_RunDistance(runs, got)) / double(runs.size())));
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t counts[2] = {static_cast<uint32_t>(samples.size()), static_cast<uint32_t>(runs.size())};
+    out.write(reinterpret_cast<const char*>(counts), sizeof(counts));
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+    out.write(runs.data(), static_cast<std::streamsize>(runs.size()));
+    return out ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2 || !LipSyncSpeech_init()) {
-        std::fprintf(stderr, "usage: lipsync-train train <folder> | eval [folder] | festival | recordings <folder> | "
-                             "fixture <file> | festival-fixture <file> <voice> <text>\n");
+        std::fprintf(stderr, "usage: lipsync-train train <folder> | compare <recordings folder> <today's models folder> "
+                             "[new models folder] | fixture <file> | festival-fixture <file> <voice> <text> | "
+                             "recorded-fixture <file> <recordings folder>\n");
         return 2;
     }
     const std::string mode = argv[1];
     if (mode == "train" && argc == 3)
         return Train(argv[2]);
-    if (mode == "eval") {
-        // The models of a folder when given, else those compiled in.
-        std::unique_ptr<FolderStore> store;
-        if (argc == 3) {
-            store = std::make_unique<FolderStore>(argv[2]);
-            LipSync_SetModelStore(store.get());
-        }
-        return Evaluate();
-    }
-    if (mode == "festival")
-        return EvaluateFestival();
-    if (mode == "recordings" && argc == 3)
-        return EvaluateRecordings(argv[2]);
+    if (mode == "compare" && (argc == 4 || argc == 5))
+        return CompareModels(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (mode == "fixture" && argc == 3)
         return Fixture(argv[2]);
     if (mode == "festival-fixture" && argc == 5)
         return FestivalFixture(argv[2], argv[3], argv[4]);
+    if (mode == "recorded-fixture" && argc == 4)
+        return RecordedFixture(argv[2], argv[3]);
     return 2;
 }
