@@ -284,7 +284,7 @@ protected:
     {
         renderer = GetParam();
         DrawingWindowTest::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         // Without a window manager another window may lie on top.
         drawing->window()->raise();

@@ -81,7 +81,9 @@ class SceneWindowTest : public NewProjectFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(NewProjectFixture::SetUp());
+        NewProjectFixture::SetUp();
+        if (setUpEndedEarly())
+            return;
         SP_SelectionMgrObservable::Instance().ClearSelection();
         app->activateModeNamed("ScenePlanningMode");
         settle();
