@@ -20,13 +20,6 @@ windowmanager
 DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 EXPORTS="$HOME/Exports"
 
-# written <file>: waits until the file is there and not empty (each export
-# writes beside its target and renames, so the name means a whole file).
-written() {
-  for _x in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done
-  trace "never written: $1"
-  return 1
-}
 # exportpanel <format letter>: File > Export…, fifth item from the bottom,
 # and the format pop-up (114 pixels above the panel's bottom edge) opened
 # with the mouse and its entry taken by the keyboard's search.
@@ -35,10 +28,10 @@ exportpanel() {
   panel "Export" || fail 92
   set -- "$1" $(geometry "$PANEL")
   xdotool mousemove --window "$PANEL" $(($4 / 2)) $(($5 - 114)) click 1
-  sleep 0.5
+  popup >/dev/null || fail 94
   xdotool type "$1"
   xdotool key Return
-  sleep 0.5
+  nopopup || fail 94
 }
 # name <path>: typed into the panel's name field by its mnemonic, and Return.
 name() {
@@ -54,6 +47,7 @@ D=$(window "Drawing - Seeded.zvpd") || fail 92
 arranged "$D"
 settle "$D"
 focus "$D"
+BEFORE=$(windows)
 
 # The QuickTime movie of the current scene.
 exportpanel Q
@@ -61,6 +55,7 @@ shot "$PANEL" seededexportpanel
 name "$EXPORTS/Walk"
 gone "Export" || fail 92
 written "$EXPORTS/Walk.mov" || fail 96
+back "$BEFORE"
 
 # The image sequence: one picture a frame.
 exportpanel V
@@ -70,7 +65,7 @@ for _f in $(seq 600); do
   [ "$(ls "$EXPORTS"/Frames*.png 2>/dev/null | wc -l)" -ge "$SEQUENCE_FRAMES" ] && break
   sleep 0.1
 done
-sleep 1
+back "$BEFORE"
 
 # The Flash movie: Options… below the player check box, 61 pixels above
 # the panel's bottom edge; the quality's field by its tab stop after the
@@ -87,7 +82,7 @@ gone "Flash Export Options" || fail 92
 name "$EXPORTS/Flip"
 gone "Save As" || fail 92
 written "$EXPORTS/Flip.swf" || fail 96
-sleep 1
+back "$BEFORE"
 cp "$DEFAULTS" "$OUT/flash.plist" 2>/dev/null
 
 # Scene planning, and the full movie: the range pop-up is the format's
@@ -99,15 +94,16 @@ settle "$C"
 arranged "$C"
 record camera "$(xdotool getwindowname "$C")"
 D=$C
+BEFORE=$(windows)
 exportpanel Q
 focus "$PANEL"
 xdotool key Tab
-sleep 0.3
+answered
 xdotool type F
-sleep 0.5
+answered
 shot "$PANEL" fullmoviepanel
 name "$EXPORTS/Whole"
 gone "Export" || fail 92
 written "$EXPORTS/Whole.mov" || fail 96
-sleep 1
+back "$BEFORE"
 quit
