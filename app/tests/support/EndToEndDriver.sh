@@ -388,6 +388,11 @@ written() {
   return 1
 }
 
+# apart: lets the double-click interval (400 ms) pass, so that the next
+# click at the same place is a click of its own and not the second of a
+# double click: a wait on the toolkit's clock, not on the program.
+apart() { sleep 0.5; }
+
 # exited <seconds>: whether the program ends within that time.
 exited() {
   for _q in $(seq $(($1 * 10))); do kill -0 "$P" 2>/dev/null || return 0; sleep 0.1; done

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sys/wait.h>
@@ -38,16 +37,9 @@ int EndToEndSession::Run(const std::string& script, const std::string& variables
                          const std::string& serverArguments) const
 {
     const std::string home = Home();
-    // The driver's wait for the program to have handled its input is built
-    // beside the test programs.
-    std::error_code error;
-    const std::string answered =
-        (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "EndToEndAnswered").string();
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
-                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' DRIVER='" + TestSourceDir() +
-                                "/app/tests/support/EndToEndDriver.sh' ANSWERED='" + answered + "' " + variables +
-                                " " +
+                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() + "' " +
+                                EndToEndDriverVariables(home) + variables + " " +
                                 EndToEndDesktop(serverArguments) + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
