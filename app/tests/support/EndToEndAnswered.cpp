@@ -1,25 +1,29 @@
-// EndToEndAnswered <window id> [seconds]: waits until the program that owns
-// the window has handled every event sent to it before this call, and what
-// handling them posted. Exit status 0 once it has, 1 if it has not within
-// the time (30 s unless told), 2 without a display.
+// EndToEndAnswered <seconds> <window id>...: waits until the program that
+// owns the windows has handled every event sent to it before this call, and
+// what handling them posted. Exit status 0 once it has, 1 if it has not
+// within the time, 2 without a display.
 //
 // It pings the window as a window manager does (_NET_WM_PING): the program
 // answers from its event loop, in the order of its events, so the answer
 // comes once every key and click sent earlier has been read. The second ping
 // is read on a later turn of the loop, after the first turn has delivered
 // those events to the widgets and run what they posted. A session script
-// asks this instead of sleeping after a gesture.
+// asks this instead of sleeping after a gesture. Every window of the program
+// is pinged and the first answer counts: they share one event loop, and a
+// window on its way out (a splash screen closing) may answer nothing.
 
 #include <xcb/xcb.h>
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,22 +34,25 @@ xcb_atom_t AnsweredAtom(xcb_connection_t* c, const char* name)
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
                                                                          &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// Whether the answer to the ping stamped `stamp` came before `deadline`.
-bool AnsweredPing(xcb_connection_t* c, xcb_window_t window, xcb_atom_t protocols, xcb_atom_t ping, uint32_t stamp,
-                  Clock::time_point deadline)
+// Whether an answer to the ping stamped `stamp`, sent to every one of the
+// windows, came before `deadline`.
+bool AnsweredPing(xcb_connection_t* c, const std::vector<xcb_window_t>& windows, xcb_atom_t protocols,
+                  xcb_atom_t ping, uint32_t stamp, Clock::time_point deadline)
 {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = protocols;
-    message.data.data32[0] = ping;
-    message.data.data32[1] = stamp;
-    message.data.data32[2] = window;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    for (const xcb_window_t window : windows) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = ping;
+        message.data.data32[1] = stamp;
+        message.data.data32[2] = window;
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    }
     xcb_flush(c);
     pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
     while (Clock::now() < deadline) {
@@ -53,7 +60,7 @@ bool AnsweredPing(xcb_connection_t* c, xcb_window_t window, xcb_atom_t protocols
             const bool answer = (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && [&] {
                 const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
                 return reply->type == protocols && reply->data.data32[0] == ping && reply->data.data32[1] == stamp &&
-                       reply->data.data32[2] == window;
+                       std::find(windows.begin(), windows.end(), reply->data.data32[2]) != windows.end();
             }();
             std::free(event);
             if (answer)
@@ -71,10 +78,12 @@ bool AnsweredPing(xcb_connection_t* c, xcb_window_t window, xcb_atom_t protocols
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
         return 2;
-    const auto window = xcb_window_t(std::strtoul(argv[1], nullptr, 0));
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
+    const double seconds = std::atof(argv[1]);
+    std::vector<xcb_window_t> windows;
+    for (int i = 2; i < argc; ++i)
+        windows.push_back(xcb_window_t(std::strtoul(argv[i], nullptr, 0)));
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (!c || xcb_connection_has_error(c))
@@ -95,7 +104,7 @@ int main(int argc, char** argv)
     // ping is not taken for one of these.
     const uint32_t first = uint32_t(getpid()) << 1;
     for (uint32_t stamp = first; stamp <= first + 1 && answered; ++stamp)
-        answered = AnsweredPing(c, window, protocols, ping, stamp, deadline);
+        answered = AnsweredPing(c, windows, protocols, ping, stamp, deadline);
     xcb_disconnect(c);
     return answered ? 0 : 1;
 }

@@ -18,8 +18,8 @@ record() { echo "$*" >> "$OUT/record"; }
 # every key and click sent so far, and what handling them set off
 # (app/tests/support/EndToEndAnswered.cpp).
 answered() {
-  _aw=$(xdotool search --onlyvisible --pid "$P" 2>/dev/null | head -1)
-  [ -n "$_aw" ] && "$ANSWERED" "$_aw" 30 && return 0
+  _aw=$(xdotool search --onlyvisible --pid "$P" 2>/dev/null)
+  [ -n "$_aw" ] && "$ANSWERED" 30 $_aw && return 0
   trace "the program did not answer"
   return 1
 }
