@@ -56,7 +56,7 @@ for r in 0 1 2 3; do
   xdotool mousemove --window "$S" "$(cellx 1)" "$(celly $r)" click --repeat 2 --delay 80 1
   answered
   xdotool type "$((r + 1))"; xdotool key Return
-  sleep 0.3
+  answered
 done
 step "$CAMERA" typed
 

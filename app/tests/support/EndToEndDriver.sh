@@ -20,7 +20,7 @@ record() { echo "$*" >> "$OUT/record"; }
 answered() {
   _aw=$(xdotool search --onlyvisible --pid "$P" 2>/dev/null)
   [ -n "$_aw" ] && "$ANSWERED" 30 $_aw && return 0
-  trace "the program did not answer"
+  trace "the program did not answer (windows: $(echo $_aw))"
   return 1
 }
 # fail <code>: ends the session and the program.
