@@ -20,6 +20,7 @@ BEFORE=$(cksum < "$PROJECT")
 start
 linedproject Export || fail 92
 saved "Drawing - Export.zvpd"
+SHOWN=$(windows)
 
 # File > Append to iMovie Project…: third from the bottom (above
 # Preferences… and Quit).
@@ -45,14 +46,14 @@ rowshown() {
 rowshown || fail 92
 shot "$PANEL" appendlisting
 xdotool mousemove --window "$PANEL" 200 70 click 1
-sleep 0.5
+answered
 shot "$PANEL" appendchosen
 xdotool key Return
 gone "Append to iMovie Project" || fail 92
 # The export's progress window comes and goes: the project is rewritten
 # whole once the clip is made.
-for _f in $(seq 600); do [ "$(cksum < "$PROJECT")" != "$BEFORE" ] && break; sleep 0.1; done
-sleep 2
+for _f in $(seq 1200); do [ "$(cksum < "$PROJECT")" != "$BEFORE" ] && break; sleep 0.1; done
+back "$SHOWN"
 focus "$D"
 shot "$D" afterappend
 quit

@@ -31,12 +31,12 @@ marker() {
 # drag <window> <x> <y> <dy>: a press there, a move by dy pixels in steps as a
 # hand moves, a release.
 drag() {
-  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2
+  xdotool mousemove --window "$1" "$2" "$3"; answered
+  xdotool mousedown 1; answered
   for _i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove --window "$1" "$2" $(($3 + $4 * _i / 8)); sleep 0.05
   done
-  sleep 0.2; xdotool mouseup 1; sleep 0.3
+  answered; xdotool mouseup 1; answered
 }
 # at <window> <dx> <dy>: clicks at that point, negative offsets from the
 # window's right or bottom edge.
@@ -45,25 +45,25 @@ at() {
   _x=$2; _y=$3
   [ "$_x" -lt 0 ] && _x=$(($6 + _x))
   [ "$_y" -lt 0 ] && _y=$(($7 + _y))
-  xdotool mousemove --window "$1" "$_x" "$_y"; sleep 0.2; xdotool click 1; sleep 0.3
+  xdotool mousemove --window "$1" "$_x" "$_y"; answered; xdotool click 1; answered
 }
 # typed <editor> <x> <y> <text>: the field at that point (as at) set to the
 # text, confirmed with Return.
 typed() {
   at "$1" "$2" "$3"
-  xdotool key ctrl+a; xdotool type "$4"; xdotool key Return; sleep 0.3
+  xdotool key ctrl+a; xdotool type "$4"; xdotool key Return; answered
 }
 # tab <downs>: the property bar's tab switch opened with the mouse, that
 # many items down from the current one chosen.
 tab() {
   focus "$B"
-  xdotool mousemove --window "$B" 100 12; sleep 0.2; xdotool click 1
+  xdotool mousemove --window "$B" 100 12; answered; xdotool click 1
   popup >/dev/null || fail 94
-  sleep 0.3
+  answered
   for _d in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
   nopopup
-  sleep 0.5; settle "$B"
+  answered; settle "$B"
 }
 # editor: the shown tab's Edit button (bottom right), and the editor window
 # it opens ($E).
@@ -78,13 +78,13 @@ editor() {
 # open menu shot as <name>.
 undo() {
   focus "$C"
-  xdotool mousemove --window "$C" 57 10; sleep 0.2; xdotool click 1
+  xdotool mousemove --window "$C" 57 10; answered; xdotool click 1
   _m=$(popup) || fail 94
   settle "$_m"
   shot "$_m" "$1" screen
   xdotool key Down Return
   nopopup
-  sleep 0.5
+  answered
 }
 # kept <name>: the project saved from the camera view and copied as <name>/.
 kept() {
@@ -112,7 +112,7 @@ xdotool windowsize "$T" 900 360; settle "$T"
 
 # The peg: the first row of the timeline.
 focus "$T"
-xdotool mousemove --window "$T" 90 73; sleep 0.2; xdotool click 1; sleep 0.5
+xdotool mousemove --window "$T" 90 73; answered; xdotool click 1; answered
 settle "$B"
 
 # ---- the path editor: OK ----
@@ -132,7 +132,7 @@ at "$E" 50 -51
 K=$(marker "$E" "#800000" 2); [ -n "$K" ] || fail 96
 record path-ns-key $K
 set -- $K
-xdotool mousemove --window "$E" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3
+xdotool mousemove --window "$E" "$1" "$2"; answered; xdotool click 1; answered
 typed "$E" 300 -79 2
 shot "$E" path-typed
 at "$E" -52 -23

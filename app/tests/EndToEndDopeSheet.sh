@@ -53,8 +53,8 @@ point() {
   _g=$(rightmost "$1") || fail 94
   set -- $_g "$2" "$3"
   _y=$(rowy "$2" "$5" "$6")
-  xdotool mousemove "$(($1 + 30))" "$(($2 + 11))"; sleep 0.2
-  xdotool mousemove "$(($1 + 40))" "$_y"; sleep 0.4
+  xdotool mousemove "$(($1 + 30))" "$(($2 + 11))"; answered
+  xdotool mousemove "$(($1 + 40))" "$_y"; answered
 }
 # choose <count> <row> <lines>: clicks that row; the menus close.
 choose() {
@@ -78,14 +78,14 @@ headermenu() {
 }
 select_cell() {
   xdotool mousemove --window "$S" "$(cellx "$1")" "$(celly "$2")" click 1
-  sleep 0.3
+  answered
 }
 # typecell <column> <row> <text>: a double click opens the cell's editor.
 typecell() {
   xdotool mousemove --window "$S" "$(cellx "$1")" "$(celly "$2")" click --repeat 2 --delay 80 1
-  sleep 0.5
+  answered
   xdotool type "$3"; xdotool key Return
-  sleep 0.3
+  answered
 }
 # editmenu <name>: the Edit menu's first rows as $OUT/undo-<nn>-<name>.ppm,
 # numbered in the order of the steps.
@@ -95,7 +95,7 @@ editmenu() {
   barmenu "$EDIT_X"
   _g=$(rightmost 1) || fail 94
   set -- "$1" $_g
-  sleep 0.3
+  answered
   timeout 20 import -window root -crop "$4x50+$2+$3" +repage -depth 8 "$OUT/undo-$(printf %02d "$UNDOS")-$1.ppm" 2>>"$OUT/trace"
   xdotool key Escape
   nopopup || fail 94
@@ -178,11 +178,11 @@ step inserted
 # The fifth drawing locked by its key; the item's title flips.
 select_cell 0 4
 barmenu "$ELEMENT_X"
-sleep 0.3; capture "$S" "$OUT/lockitem-before.ppm" screen; xdotool key Escape; nopopup || fail 94
+answered; capture "$S" "$OUT/lockitem-before.ppm" screen; xdotool key Escape; nopopup || fail 94
 xdotool key alt+l
 step locked
 barmenu "$ELEMENT_X"
-sleep 0.3; shot "$S" lockitem screen; xdotool key Escape; nopopup || fail 94
+answered; shot "$S" lockitem screen; xdotool key Escape; nopopup || fail 94
 
 # A note on the sixth cell, and its tool tip under the pointer.
 select_cell 0 5
@@ -193,10 +193,10 @@ set -- $(geometry "$N")
 xdotool mousemove --window "$N" $(($3 - 52)) $(($4 - 23)) click 1
 gone "Note" || fail 96
 step noted
-xdotool mousemove --window "$S" 30 400; sleep 0.5
+xdotool mousemove --window "$S" 30 400; answered
 xdotool mousemove --window "$S" "$(cellx 0)" "$(celly 5)"
 T=$(rightmost 1) && record tooltip yes
-sleep 0.5
+answered
 shot "$S" tooltip screen
 xdotool mousemove --window "$S" 30 400
 nopopup || fail 94
@@ -240,17 +240,19 @@ gone "Edit Sound Levels" || fail 96
 
 # Thumbnails on: the wave form; off again.
 xdotool mousemove --window "$S" "$THUMBNAILS_X" "$BUTTON_Y" click 1
-sleep 1
+answered
 shot "$S" waveform
+apart
 xdotool mousemove --window "$S" "$THUMBNAILS_X" "$BUTTON_Y" click 1
-sleep 1
+answered
 
 # A double click on a sound cell selects the whole sound: a cell far down
 # the sound shows selected, the cell beside it does not.
 select_cell 1 0
 xdotool mousemove --window "$S" "$(cellx 0)" "$(celly 1)" click --repeat 2 --delay 80 1
-sleep 1
+answered
 xdotool mousemove --window "$S" 30 400
+answered
 shot "$S" soundselected
 record soundcell "$(pixel "$OUT/soundselected.ppm" 70 "$(celly 20)")"
 record besidecell "$(pixel "$OUT/soundselected.ppm" 170 "$(celly 20)")"
@@ -259,13 +261,13 @@ record besidecell "$(pixel "$OUT/soundselected.ppm" 170 "$(celly 20)")"
 select_cell 0 2
 cellmenu 0 2
 choose 1 13 4
-sleep 0.5
+answered
 shot "$S" lipsync
 select_cell 0 2
 cellmenu 0 2
 point 1 15 4
 choose 2 1 0
-sleep 0.5
+answered
 shot "$S" mouth
 titled "$DOC" '\*' && record mouthmarked yes
 xdotool key ctrl+s
@@ -300,7 +302,7 @@ record reopened "$(compare -metric AE -fuzz 5% "$OUT/beforequit.ppm" "$OUT/reope
 drawerbutton() {
   set -- "$1" $(geometry "$S")
   xdotool mousemove --window "$S" $(($4 - $1)) "$BUTTON_Y" click 1
-  sleep 1.5
+  answered
   settle "$S"
 }
 drawerbutton $((640 - LIST_X))

@@ -17,6 +17,7 @@ DEFAULTS="$XDG_CONFIG_HOME/Quenlo/Quenlo.plist"
 
 start
 linedproject Export || fail 92
+BEFORE=$(windows)
 
 # File > Export…: fifth from the bottom (above Export Flash Movie…, Append
 # to iMovie Project…, Preferences… and Quit).
@@ -26,18 +27,20 @@ panel "Export" || fail 92
 # the panel's bottom edge: opened, the keyboard's search takes the movie.
 set -- $(geometry "$PANEL")
 xdotool mousemove --window "$PANEL" $(($3 / 2)) $(($4 - 114)) click 1
-sleep 0.5
+popup >/dev/null || fail 94
 xdotool type Q
 xdotool key Return
-sleep 0.5
+nopopup || fail 94
 shot "$PANEL" exportpanel
 # The name field, 182 pixels above the bottom edge.
 xdotool mousemove --window "$PANEL" $(($3 / 2)) $(($4 - 182)) click 1
-sleep 0.3
+answered
 xdotool key ctrl+a; xdotool type Walk; xdotool key Return
 gone "Export" || fail 92
-# The export's progress window comes and goes.
-sleep 3
+# The export's progress window comes and goes: the movie is there once it
+# has gone.
+written Walk.mov
+back "$BEFORE"
 cp "$DEFAULTS" "$OUT/exported.plist" 2>/dev/null
 focus "$D"
 saved "Drawing - Export.zvpd"

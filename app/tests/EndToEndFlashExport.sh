@@ -20,6 +20,7 @@ start
 linedproject Export || fail 92
 # Saved first, so that the movie is made of what the saved project holds.
 saved "Drawing - Export.zvpd"
+BEFORE=$(windows)
 
 # File > Export Flash Movie…: fourth from the bottom (above Append to
 # iMovie Project…, Preferences… and Quit).
@@ -41,8 +42,8 @@ focus "$PANEL"
 # The name field by its mnemonic.
 xdotool key alt+n ctrl+a; xdotool type Flip; xdotool key Return
 gone "Save As" || fail 92
-for _f in $(seq 300); do [ -s "$HOME/Flip.swf" ] && break; sleep 0.1; done
-sleep 1
+written "$HOME/Flip.swf"
+back "$BEFORE"
 cp "$DEFAULTS" "$OUT/exported.plist" 2>/dev/null
 focus "$D"
 quit

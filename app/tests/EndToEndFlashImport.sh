@@ -24,7 +24,7 @@ import_movie() {
   focus "$D"
   xdotool mousemove --window "$D" 15 10 click 1
   popup >/dev/null || fail 94
-  sleep 0.3
+  answered
   xdotool key Up Up Up Up Up Up Up Return
   PANEL=$(window Open) || fail 92
   settle "$PANEL"

@@ -16,6 +16,7 @@ windowmanager
 start
 linedproject Export || fail 92
 saved "Drawing - Export.zvpd"
+BEFORE=$(windows)
 
 # File > Export…: fifth from the bottom (above Export Flash Movie…, Append
 # to iMovie Project…, Preferences… and Quit).
@@ -25,18 +26,18 @@ panel "Export" || fail 92
 # keyboard's search takes the only entry starting with V.
 set -- $(geometry "$PANEL")
 xdotool mousemove --window "$PANEL" $(($3 / 2)) $(($4 - 114)) click 1
-sleep 0.5
+popup >/dev/null || fail 94
 xdotool type V
 xdotool key Return
-sleep 0.5
+nopopup || fail 94
 shot "$PANEL" sequencepanel
 focus "$PANEL"
 xdotool key alt+n ctrl+a; xdotool type Frames; xdotool key Return
 gone "Export" || fail 92
 # The export's progress window comes and goes: the pictures are there once
-# the program takes keys again.
-for _f in $(seq 300); do ls "$HOME"/Frames*.png >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 2
+# the program shows again the windows it showed before.
+for _f in $(seq 1200); do ls "$HOME"/Frames*.png >/dev/null 2>&1 && break; sleep 0.1; done
+back "$BEFORE"
 # The first picture kept with the screenshots, to be looked at.
 convert "$(ls "$HOME"/Frames*.png | head -1)" "$OUT/sequenceframe.ppm" 2>>"$OUT/trace"
 focus "$D"

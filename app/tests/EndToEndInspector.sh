@@ -23,16 +23,16 @@ xdotool mousemove --window "$D" 297 12 click 1
 M=$(popup) || fail 94
 set -- $(geometry "$M")
 record windowmenu "$@"
-xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 5 + 2 * 2 + 11))"; sleep 0.3
+xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 5 + 2 * 2 + 11))"; answered
 xdotool click 1
 I=$(window "Colors") || fail 92
 xdotool windowactivate --sync "$I"; settle "$I"
 shot "$I" pen-page screen
 
 # The palette tab (the second), then a swatch of the second column.
-xdotool mousemove --window "$I" 85 16 click 1; sleep 0.5
+xdotool mousemove --window "$I" 85 16 click 1; answered
 SX=41; SY=158
-xdotool mousemove --window "$I" "$SX" "$SY" click 1; sleep 0.5
+xdotool mousemove --window "$I" "$SX" "$SY" click 1; answered
 # Off the swatch, so that its colour is seen whole.
 xdotool mousemove --window "$I" 300 300
 shot "$I" palette-page screen
@@ -43,7 +43,7 @@ set -- $(geometry "$D")
 CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
 pencil
 hline "$D" "$CX" "$CY"
-xdotool mousemove --window "$D" 200 200; sleep 0.2
+xdotool mousemove --window "$D" 200 200; answered
 saved "Drawing - Inspector.zvpd"
 shot "$D" stroke screen
 record stroke "$CX" "$CY"
@@ -107,12 +107,12 @@ shot "$I" tinted-page screen
 # click on the drawing window's menu bar, where no menu opens, makes the
 # inspector resign, which commits the field.
 focus "$I"
-xdotool mousemove --window "$I" 30 16 click 1; sleep 0.5
+xdotool mousemove --window "$I" 30 16 click 1; answered
 xdotool mousemove --window "$I" 110 77 click 1
 xdotool key ctrl+a; xdotool type "77"
 shot "$I" pen-typed screen
 set -- $(geometry "$D")
-xdotool mousemove --window "$D" $(($3 - 30)) 12 click 1; sleep 0.5
+xdotool mousemove --window "$D" $(($3 - 30)) 12 click 1; answered
 shot "$I" pen-committed
 focus "$D"
 saved "Drawing - Inspector.zvpd"

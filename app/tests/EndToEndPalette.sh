@@ -16,8 +16,8 @@ windowmanager
 button() {
   set -- "$1" "$2" "$3" $(geometry "$1")
   x=$(($6 / 2)); y=$(buttony "$2" "$3")
-  xdotool mousemove --window "$1" "$x" $((y + 4)); sleep 0.2
-  xdotool mousemove --window "$1" "$x" "$y"; sleep 0.3
+  xdotool mousemove --window "$1" "$x" $((y + 4)); answered
+  xdotool mousemove --window "$1" "$x" "$y"; answered
   xdotool click 1
   chosen "$2" "$3" || trace "tool never shown as chosen: $2 $3"
 }
@@ -88,7 +88,7 @@ shot "$T" drawing-palette-ellipse screen
 # The user moves the palette aside.
 xdotool windowmove "$T" 420 300; settle "$T"
 record drawing-palette-moved $(geometry "$T")
-xdotool mousemove --window "$D" 200 200; sleep 0.2
+xdotool mousemove --window "$D" 200 200; answered
 saved "Drawing - Palettes.zvpd"
 # Scene mode by its key: the key still reaches the canvas.
 xdotool key 0

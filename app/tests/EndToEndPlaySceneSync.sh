@@ -62,7 +62,7 @@ done
 _end=$(($(date +%s) + FRAMES / 24 + 30))
 while [ "$(lastshown)" -lt $((FRAMES - 1)) ] && [ "$(date +%s)" -lt "$_end" ]; do sleep 0.5; done
 [ "$(lastshown)" -ge $((FRAMES - 1)) ] && record played yes || record played no
-sleep 1
+answered
 
 focus "$PW"
 xdotool key alt+F4

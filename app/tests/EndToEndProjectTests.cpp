@@ -51,27 +51,28 @@ int RunProgram(const std::string& home, const std::string& config, const std::st
     const std::string program =
         unprivileged && ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups \"$Q\"" : "\"$Q\"";
     std::ofstream(script)
+        << ". \"$DRIVER\"\n"
         << program << " >>\"$HOME/program.log\" 2>&1 & P=$!\n"
-           "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
-           "[ -n \"$W\" ] && break; sleep 0.1; done\n"
-           "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
+           "W=$(window Quenlo); "
+           "[ -n \"$W\" ] || { kill $P; exit 90; }\nanswered\n"
            // A project opens with its drawing window; the scripts wait for it,
            // since without a window manager a late window lies over a dialog
            // opened before it and takes its keys.
            // Waits for a window by exact name and puts the pointer on it: with
            // no window manager, keys go to the window under the pointer.
-           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 150); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
-           "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
+           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 300); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
+           "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; answered; return 0; }; "
            "sleep 0.1; done; kill $P; exit 92; }\n"
            // The text of the focused field, through the clipboard.
-           "fieldto() { xdotool key ctrl+a ctrl+c; sleep 0.3; xclip -o -selection clipboard > \"$HOME/$1\"; }\n"
+           "fieldto() { xdotool key ctrl+a ctrl+c; answered; xclip -o -selection clipboard > \"$HOME/$1\"; }\n"
         << actions
         << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     // Without access control the program may run as another account.
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
                                 "' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' " + EndToEndDesktop("-ac -screen 0 1280x1024x24") + "sh '" + script + "'";
+                                "' " + EndToEndDriverVariables(home) + EndToEndDesktop("-ac -screen 0 1280x1024x24") +
+                                "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -136,8 +137,8 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
                   "xdotool type \"Walk Cycle\"; xdotool key Return; waitfor \"Drawing - Walk Cycle.zvpd\"\n"
                   "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 24; "
                   "xdotool key Tab ctrl+a; xdotool type 640; xdotool key Tab ctrl+a; xdotool type 480; "
-                  "xdotool key Return; sleep 0.5\n"
-                  "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q\n"),
+                  "xdotool key Return; answered\n"
+                  "xdotool key ctrl+s; answered; xdotool key ctrl+q\n"),
               0);
     EXPECT_TRUE(std::filesystem::exists(project + "/Walk Cycle.zvp"));
     Settings saved = SavedSettings(project);
@@ -150,8 +151,8 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     // unchanged it leaves nothing to save, so Quit asks nothing.
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   std::string(kOpenProject) +
-                      "xdotool key ctrl+i; waitfor \"Project Properties\"; sleep 0.5; fieldto rate; xdotool key Tab; "
-                      "fieldto width; xdotool key Tab; fieldto height; xdotool key Return; sleep 0.5; "
+                      "xdotool key ctrl+i; waitfor \"Project Properties\"; answered; fieldto rate; xdotool key Tab; "
+                      "fieldto width; xdotool key Tab; fieldto height; xdotool key Return; answered; "
                       "xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(FileText(home / "rate"), "24");
@@ -166,8 +167,8 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   std::string(kOpenProject) +
                       "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 30; "
-                      "xdotool key Return; sleep 0.5\n"
-                      "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Escape; sleep 0.5\n"
+                      "xdotool key Return; answered\n"
+                      "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Escape; answered\n"
                       "kill -0 $P || exit 93; waitfor \"Drawing - Walk Cycle.zvpd.?\"\n"
                       "xdotool key ctrl+q; waitfor \"Close Project\"; xdotool key Return\n"),
               0);
@@ -179,7 +180,7 @@ TEST(EndToEndProject, NewPropertiesSaveQuitThenOpen)
     ASSERT_EQ(RunProgram(home.Path(), config.Path(),
                   std::string(kOpenProject) +
                       "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; xdotool type 12; "
-                      "xdotool key Return; sleep 0.5\n"
+                      "xdotool key Return; answered\n"
                       "kill -TERM $P; waitfor \"Close Project\"; xdotool key Tab space\n"),
               0);
     EXPECT_EQ(FileText(project + "/Walk Cycle.zvp"), archive);
@@ -225,7 +226,7 @@ TEST(EndToEndProject, ReadOnlyOpensAfterItsWarningUnreadableIsRefused)
     std::filesystem::permissions(project + "/Scene-1", std::filesystem::perms::none);
     EXPECT_EQ(RunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+o; waitfor Open; xdotool type \"$HOME/Walk Cycle.zvpd\"; "
-                  "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; sleep 1\n"
+                  "xdotool key Return; waitfor \"Opening Project\"; xdotool key Return; answered\n"
                   "[ -z \"$(xdotool search --onlyvisible --name '^Drawing - Walk Cycle.zvpd' 2>/dev/null)\" ] || exit 94\n"
                   "waitfor Quenlo; xdotool key ctrl+q\n",
                   true),

@@ -34,11 +34,11 @@ xdotool windowsize "$T" 900 360; settle "$T"
 
 # The drawing's row, then the camera's (the last row).
 focus "$T"
-xdotool mousemove --window "$T" 90 "$(rowy 0)"; sleep 0.2; xdotool click 1; sleep 0.5
+xdotool mousemove --window "$T" 90 "$(rowy 0)"; answered; xdotool click 1; answered
 settle "$B"
 record drawing $(geometry "$B")
 shot "$B" bar-drawing
-xdotool mousemove --window "$T" 90 "$(rowy 1)"; sleep 0.2; xdotool click 1; sleep 0.5
+xdotool mousemove --window "$T" 90 "$(rowy 1)"; answered; xdotool click 1; answered
 settle "$B"
 record camera $(geometry "$B")
 shot "$B" bar-camera
@@ -46,8 +46,8 @@ shot "$B" bar-camera
 # 20000 typed into the east-west field (the third row of the tab) shows the
 # limit.
 focus "$B"
-xdotool mousemove --window "$B" 150 84; sleep 0.2; xdotool click --repeat 3 1; sleep 0.2
-xdotool key ctrl+a; xdotool type 20000; xdotool key Return; sleep 0.5
+xdotool mousemove --window "$B" 150 84; answered; xdotool click --repeat 3 1; answered
+xdotool key ctrl+a; xdotool type 20000; xdotool key Return; answered
 shot "$B" bar-camera-typed
 # Saved from the camera view, whose menus the key reaches.
 focus "$C"

@@ -39,7 +39,7 @@ record settings "$(xdotool getwindowname "$S")"
 shot "$S" settings
 xdotool key Escape
 gone "QuickTime Movie Settings" || fail 92
-sleep 0.5
+answered
 [ -e "$HOME/Cancelled.mov" ] && record cancelled yes || record cancelled no
 cp "$DEFAULTS" "$OUT/cancelled.plist" 2>/dev/null
 

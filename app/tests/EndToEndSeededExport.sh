@@ -28,6 +28,7 @@ D=$(window "Drawing - Seeded.zvpd") || fail 92
 arranged "$D"
 settle "$D"
 focus "$D"
+BEFORE=$(windows)
 
 # The QuickTime movie of the current scene.
 exportpanel Q
@@ -35,6 +36,7 @@ shot "$PANEL" seededexportpanel
 name "$EXPORTS/Walk"
 gone "Export" || fail 92
 written "$EXPORTS/Walk.mov" || fail 96
+back "$BEFORE"
 
 # The image sequence: one picture a frame.
 exportpanel V
@@ -44,7 +46,7 @@ for _f in $(seq 600); do
   [ "$(ls "$EXPORTS"/Frames*.png 2>/dev/null | wc -l)" -ge "$SEQUENCE_FRAMES" ] && break
   sleep 0.1
 done
-sleep 1
+back "$BEFORE"
 
 # The Flash movie: Options… below the player check box, 61 pixels above
 # the panel's bottom edge; the quality's field by its tab stop after the
@@ -61,7 +63,7 @@ gone "Flash Export Options" || fail 92
 name "$EXPORTS/Flip"
 gone "Save As" || fail 92
 written "$EXPORTS/Flip.swf" || fail 96
-sleep 1
+back "$BEFORE"
 cp "$DEFAULTS" "$OUT/flash.plist" 2>/dev/null
 
 # Scene planning, and the full movie: the range pop-up is the format's
@@ -73,15 +75,16 @@ settle "$C"
 arranged "$C"
 record camera "$(xdotool getwindowname "$C")"
 D=$C
+BEFORE=$(windows)
 exportpanel Q
 focus "$PANEL"
 xdotool key Tab
-sleep 0.3
+answered
 xdotool type F
-sleep 0.5
+answered
 shot "$PANEL" fullmoviepanel
 name "$EXPORTS/Whole"
 gone "Export" || fail 92
 written "$EXPORTS/Whole.mov" || fail 96
-sleep 1
+back "$BEFORE"
 quit

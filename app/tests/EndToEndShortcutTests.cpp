@@ -43,19 +43,19 @@ int ShortcutRunProgram(const std::string& home, const std::string& config, const
 {
     const std::string script = home + "/session.sh";
     std::ofstream(script)
-        << "$Q >>\"$HOME/program.log\" 2>&1 & P=$!\n"
-           "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
-           "[ -n \"$W\" ] && break; sleep 0.1; done\n"
-           "[ -n \"$W\" ] || { kill $P; exit 90; }\nsleep 0.5\n"
-           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 150); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
-           "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; sleep 0.3; return 0; }; "
+        << ". \"$DRIVER\"\n"
+           "$Q >>\"$HOME/program.log\" 2>&1 & P=$!\n"
+           "W=$(window Quenlo); "
+           "[ -n \"$W\" ] || { kill $P; exit 90; }\nanswered\n"
+           "waitfor() { echo \"$1\" >> \"$HOME/trace\"; for i in $(seq 300); do D=$(xdotool search --onlyvisible --name \"^$1\\$\" 2>/dev/null | "
+           "head -1); [ -n \"$D\" ] && { xdotool mousemove --window $D 40 40; answered; return 0; }; "
            "sleep 0.1; done; kill $P; exit 92; }\n"
         << actions
         << "\nfor i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done\n"
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }\nwait $P\n";
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + config +
-                                "' Q='" + TestProgramPath() + "' " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" + script +
-                                "'";
+                                "' Q='" + TestProgramPath() + "' " + EndToEndDriverVariables(home) +
+                                EndToEndDesktop("-screen 0 1280x1024x24") + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -76,7 +76,7 @@ int32_t ShortcutSavedRate(const std::string& folder)
 }
 
 const char* const kShortcutSetRate = "xdotool key ctrl+i; waitfor \"Project Properties\"; xdotool key ctrl+a; "
-                                     "xdotool type %RATE%; xdotool key Return; sleep 0.5\n";
+                                     "xdotool type %RATE%; xdotool key Return; answered\n";
 
 std::string ShortcutSetRate(int rate)
 {
@@ -106,7 +106,7 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
     ASSERT_EQ(ShortcutRunProgram(home.Path(), config.Path(),
                   "xdotool key --window $W ctrl+n; waitfor \"New Project\"; xdotool key ctrl+a; "
                   "xdotool type Keys; xdotool key Return; waitfor \"Drawing - Keys.zvpd\"\n" +
-                      ShortcutSetRate(24) + "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q\n"),
+                      ShortcutSetRate(24) + "xdotool key ctrl+s; answered; xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(ShortcutSavedRate(project), 24);
 
@@ -127,10 +127,10 @@ TEST(EndToEndShortcuts, SaveFollowsTheStoredBindingAcrossRuns)
                   "xdotool key ctrl+o; waitfor Open; xdotool type \"$HOME/Keys.zvpd\"; xdotool key Return; "
                   "waitfor \"Drawing - Keys.zvpd\"\n" +
                       ShortcutSetRate(30) +
-                      "xdotool key ctrl+s; sleep 0.5; xdotool key ctrl+q; waitfor \"Close Project\"; "
-                      "xdotool key Escape; sleep 0.5\n"
+                      "xdotool key ctrl+s; answered; xdotool key ctrl+q; waitfor \"Close Project\"; "
+                      "xdotool key Escape; answered\n"
                       "kill -0 $P || exit 93; waitfor \"Drawing - Keys.zvpd.?\"\n"
-                      "xdotool key ctrl+alt+s; sleep 0.5; xdotool key ctrl+q\n"),
+                      "xdotool key ctrl+alt+s; answered; xdotool key ctrl+q\n"),
               0);
     EXPECT_EQ(ShortcutSavedRate(project), 30);
 }

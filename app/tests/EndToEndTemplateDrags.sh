@@ -52,7 +52,7 @@ arrange
 # A second drawing element from the timeline's menu: the outline lists
 # Drawing 2, Drawing and the camera, the sheet Drawing 2 then Drawing.
 focus "$T"
-xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool mousemove --window "$T" 120 300; answered
 xdotool click 3; popup >/dev/null || fail 94
 xdotool key Down Down Return; nopopup
 step "$CAMERA" elements
@@ -76,7 +76,7 @@ framex() { echo $((272 + 13 * $1 + 6)); }
 sheetx() { echo $((100 + 100 * $1)); }
 sheety() { echo $((75 + 22 * $1)); }
 # click <window> <x> <y>
-click() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; xdotool click 1; sleep 0.4; }
+click() { xdotool mousemove --window "$1" "$2" "$3"; answered; xdotool click 1; answered; }
 
 # title <name>: records the template window's title (the path of its
 # selection) as <name>.
@@ -126,7 +126,7 @@ shot "$T" outline-selected screen
 drag "$T" 90 "$(rowy 0)" "$B" "$(colx 0)" "$(celly 0)" "" outline-dragging
 shot "$B" outline-dropped screen
 title newtemplate
-xdotool type Pair; xdotool key Return; sleep 0.5
+xdotool type Pair; xdotool key Return; answered
 title renamed
 shot "$B" outline-renamed screen
 
@@ -138,7 +138,7 @@ click "$B" "$(colx 2)" "$(celly 0)"
 title movedentry
 shot "$B" moved screen
 editmenu "$C" editmenu-moved
-focus "$C"; xdotool key ctrl+z; sleep 0.5
+focus "$C"; xdotool key ctrl+z; answered
 walks
 click "$B" "$(colx 2)" "$(celly 0)"
 title moveundone
@@ -147,7 +147,7 @@ drag "$B" "$(colx 2)" "$(celly 0)" "$B" "$(colx 1)" "$(celly "$RUNS")" alt copy-
 title copied
 shot "$B" copied screen
 # The copy is offered for renaming: its name is kept.
-xdotool key Escape; sleep 0.3
+xdotool key Escape; answered
 editmenu "$C" editmenu-copied
 
 # ---- 5: saved; what the browser lists, to be compared with the disk ----
@@ -161,12 +161,12 @@ listed 1 "$RUNS" runs
 # hold <from window> <x> <y>: a press and moves until the drag has started.
 hold() {
   xdotool windowraise "$1"
-  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
+  xdotool mousemove --window "$1" "$2" "$3"; answered
   xdotool mousedown 1
   for _d in 3 6 10 16; do xdotool mousemove --window "$1" $(($2 + _d)) $(($3 + _d)); sleep 0.1; done
 }
 # letgo: the drag given up with Escape, the button released.
-letgo() { xdotool key Escape; sleep 0.2; xdotool mouseup 1; sleep 0.5; }
+letgo() { xdotool key Escape; answered; xdotool mouseup 1; answered; }
 # now: seconds since the epoch, with fractions.
 now() { date +%s.%N; }
 # since <start>: seconds from <start> to now, to a hundredth.

@@ -48,11 +48,21 @@ at() {
 click() { xdotool mousemove --window "$T" "$(cellx "$1")" "$(celly "$2")" click "${3:-1}"; }
 # step <name>: records the selection's path as <name>.
 step() { record "$1" "$(path)"; }
+# heldbells: the bell count once it has held for a quarter second (xkbevd
+# writes each bell on its own time, after the program has rung it).
+heldbells() {
+  _h=$(bells)
+  for _s in $(seq 20); do
+    sleep 0.25
+    [ "$(bells)" = "$_h" ] && break
+    _h=$(bells)
+  done
+}
 # key <keys...>: pressed in the browser; records "key<n> <keys> <bells> <path>".
 K=0
 key() {
   _b=$(bells)
-  xdotool key "$@"; sleep 0.6
+  xdotool key "$@"; answered; heldbells
   K=$((K + 1))
   record "key$K" "$* $(($(bells) - _b)) $(path)"
 }
@@ -60,7 +70,7 @@ key() {
 menu() {
   click "$1" "$2" 3
   M=$(popup) || fail 94
-  sleep 0.3
+  answered
 }
 # dialog <seconds>: the active window once it is none of the program's
 # main ones (a message or a dialog), waited for that long.
@@ -115,7 +125,7 @@ step opened
 
 # Column 0: the project's root, then the global one. The global root
 # pressed: nothing yet; released: its column opens.
-xdotool mousemove --window "$T" "$(cellx 0)" "$(celly "$GLOBAL")" mousedown 1; sleep 0.5
+xdotool mousemove --window "$T" "$(cellx 0)" "$(celly "$GLOBAL")" mousedown 1; answered
 step pressed
 xdotool mouseup 1
 at Global
@@ -127,10 +137,11 @@ WALK=$(rowof "$LIBRARY/Walks" walk.zvx)
 click 2 "$WALK"; at Global/Walks/walk.zvx
 shot "$T" file
 # A second click, after the double-click interval, starts renaming. The
-# title keeps the old name until the entry is chosen again.
-sleep 1
-click 2 "$WALK"; sleep 0.5
-xdotool type Run; xdotool key Return; sleep 0.5
+# title keeps the old name until the entry is chosen again. The editor opens
+# once the double-click interval has passed without a second click.
+apart
+click 2 "$WALK"; apart; answered
+xdotool type Run; xdotool key Return; answered
 click 1 "$(rowof "$LIBRARY" Walks)"; at Global/Walks
 click 2 "$WALK"; at Global/Walks/Run.zvx
 step renamed
@@ -138,13 +149,13 @@ step renamed
 # The Edit menu names the rename; one undo takes it back (the entry's old
 # name chosen again), a redo does it again.
 editmenu "$D" editmenu-renamed
-xdotool key ctrl+z; sleep 0.5
+xdotool key ctrl+z; answered
 editmenu "$D" editmenu-undone
 focus "$T"
 click 2 "$WALK"; at Global/Walks/walk.zvx
 step undone
 focus "$D"
-xdotool key ctrl+shift+z; sleep 0.5
+xdotool key ctrl+shift+z; answered
 editmenu "$D" editmenu-redone
 focus "$T"
 click 2 "$WALK"; at Global/Walks/Run.zvx
@@ -186,7 +197,7 @@ shot "$T" roots
 for _v in "root 0 $GLOBAL" "catalog 1 $(rowof "$LIBRARY" Walks)" "file 2 $(rowof "$LIBRARY/Walks" picture.jpg)"; do
   set -- $_v
   menu "$2" "$3"
-  xdotool mousemove --window "$T" 790 540; sleep 0.3
+  xdotool mousemove --window "$T" 790 540; answered
   capture "$M" "$OUT/menu-$1.ppm"
   xdotool key Escape; nopopup
 done
@@ -196,7 +207,7 @@ done
 menu 1 "$(rowof "$LIBRARY" Walks)"
 xdotool key Up Return
 panel Import || fail 92
-xdotool type "$OUT/Outside/"; xdotool key Return; sleep 0.5
+xdotool type "$OUT/Outside/"; xdotool key Return; answered
 xdotool type '"leaf.jpg" "bell.wav" "broken.zvx"'; xdotool key Return
 gone Import || fail 92
 # Each message the import shows, closed with its button.
@@ -206,7 +217,7 @@ while A=$(dialog "$_wait"); do
   ALERTS=$((ALERTS + 1))
   record "alert$ALERTS" "$(xdotool getwindowname "$A")"
   shot "$A" "alert$ALERTS"
-  xdotool key Return; sleep 0.5
+  xdotool key Return; answered
   _wait=2
 done
 record alerts "$ALERTS"
@@ -256,8 +267,8 @@ step kept
 # A catalog made in the project's root (the menu's first item a root may
 # use), named as it is made.
 menu 0 "$LOCAL"
-xdotool key Down Return; sleep 0.5
-xdotool type Scenes; xdotool key Return; sleep 0.5
+xdotool key Down Return; answered
+xdotool type Scenes; xdotool key Return; answered
 click 0 "$LOCAL"; at Local
 click 1 0; at Local/Scenes
 step made
@@ -293,8 +304,10 @@ click 0 "$LOCAL"; at Local
 click 1 0; at Local/Scenes
 step clicked
 xdotool windowsize "$T" 700 500; settle "$T"
-xdotool mousemove --window "$T" "$(cellx 1)" "$(celly 0)"; sleep 0.2
-xdotool mousemove --window "$T" "$(($(cellx 1) + 5))" "$(celly 0)"; sleep 2
+xdotool mousemove --window "$T" "$(cellx 1)" "$(celly 0)"; answered
+xdotool mousemove --window "$T" "$(($(cellx 1) + 5))" "$(celly 0)"
+popup >/dev/null || trace "no tool tip came"
+answered
 shot "$T" tooltip screen
 kill -0 "$P" && record alive yes
 quit

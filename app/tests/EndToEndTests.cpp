@@ -30,19 +30,19 @@ int RunUnderX(const std::string& config, const std::string& script)
 {
     // The tests themselves run on the offscreen platform; the program must not.
     const std::string command = "env -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + config + "' Q='" + TestProgramPath() +
-                                "' " + EndToEndDesktop("-screen 0 1280x1024x24") + "sh -c '" + script + "'";
+                                "' " + EndToEndDriverVariables(config) + EndToEndDesktop("-screen 0 1280x1024x24") +
+                                "sh -c '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Waits for the program's window, then runs `actions`; the program's exit
-// status becomes the script's. The window's geometry goes to $G when asked.
+// Waits for the program's window, then runs `actions` with the shared
+// driver's functions at hand; the program's exit status becomes the script's.
 std::string Session(const std::string& actions)
 {
-    return "$Q & P=$!; "
-           "for i in $(seq 50); do W=$(xdotool search --onlyvisible --name \"^Quenlo$\" 2>/dev/null | head -1); "
-           "[ -n \"$W\" ] && break; sleep 0.1; done; "
-           "[ -n \"$W\" ] || { kill $P; exit 90; }; sleep 0.5; " +
+    return ". \"$DRIVER\"; $Q & P=$!; "
+           "W=$(window Quenlo); "
+           "[ -n \"$W\" ] || { kill $P; exit 90; }; answered; " +
            actions +
            "; for i in $(seq 300); do kill -0 $P 2>/dev/null || break; sleep 0.1; done; "
            "kill -0 $P 2>/dev/null && { kill -9 $P; exit 91; }; wait $P";
@@ -63,8 +63,8 @@ TEST(EndToEnd, QuitsFromTheKeyboardAndFromTheFileMenu)
     // Keys go to the window under the pointer: there is no window manager.
     EXPECT_EQ(RunUnderX(config.Path(), Session("xdotool mousemove 300 200; xdotool key ctrl+q")), 0);
     // File, then Up to its last item (Quit), then Return.
-    EXPECT_EQ(RunUnderX(config.Path(), Session("xdotool mousemove 20 10 click 1; sleep 0.5; xdotool key Up; "
-                                               "sleep 0.2; xdotool key Return")),
+    EXPECT_EQ(RunUnderX(config.Path(), Session("xdotool mousemove 20 10 click 1; answered; xdotool key Up; "
+                                               "answered; xdotool key Return")),
               0);
 }
 

@@ -54,24 +54,24 @@ planning
 # A second drawing element from the timeline's menu: the outline lists
 # Drawing 2, Drawing and the camera; the sheet Drawing 2 then Drawing.
 focus "$T"
-xdotool mousemove --window "$T" 120 300; sleep 0.2
+xdotool mousemove --window "$T" 120 300; answered
 xdotool click 3; popup >/dev/null || fail 94
 xdotool key Down Down Return; nopopup
 # Drawings 1 to 4 typed into Drawing's first four cells.
 focus "$S"
 for r in 0 1 2 3; do
   xdotool mousemove --window "$S" "$(cellx 1)" "$(celly $r)" click --repeat 2 --delay 80 1
-  sleep 0.5
+  answered
   xdotool type "$((r + 1))"; xdotool key Return
-  sleep 0.3
+  answered
 done
 step "$CAMERA" typed
 
 # The four cells selected in the sheet and dropped with Option on Drawing 2's
 # track at frame 9: a move.
-xdotool mousemove --window "$S" "$(cellx 1)" "$(celly 0)" click 1; sleep 0.3
+xdotool mousemove --window "$S" "$(cellx 1)" "$(celly 0)" click 1; answered
 xdotool keydown shift; xdotool mousemove --window "$S" "$(cellx 1)" "$(celly 3)" click 1; xdotool keyup shift
-sleep 0.3
+answered
 drag "$S" "$(cellx 1)" "$(celly 1)" "$T" "$(framex 8)" "$(rowy 0)" alt sheet-dragging
 shot "$S" sheet-moved
 step "$CAMERA" moved

@@ -26,22 +26,29 @@ xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5))
 shot "$D" band screen
 
 # The dropper (the palette's thirteenth button, after two gaps) on the band.
-xdotool mousemove --window "$T" 15 $(( $(buttony 12 2) + 4 )); sleep 0.2
-xdotool mousemove --window "$T" 15 "$(buttony 12 2)"; sleep 0.3
+xdotool mousemove --window "$T" 15 $(( $(buttony 12 2) + 4 )); answered
+xdotool mousemove --window "$T" 15 "$(buttony 12 2)"; answered
 xdotool click 1
 chosen 12 2 || trace "the dropper was never shown as chosen"
 # The drawing window takes the keyboard back first; on a busy machine a click
 # that arrives while the focus moves can be lost, and a second pick of the
 # same colour changes nothing, so the band is clicked twice.
 focus "$D"
-xdotool mousemove --window "$D" $((CANVAS_W / 2 + BAND_X)) $((CANVAS_TOP + CANVAS_H / 2 + BAND_Y)); sleep 0.5
-xdotool click 1; sleep 1
-xdotool click 1; sleep 1
+xdotool mousemove --window "$D" $((CANVAS_W / 2 + BAND_X)) $((CANVAS_TOP + CANVAS_H / 2 + BAND_Y)); answered
+xdotool click 1; answered
+apart
+xdotool click 1; answered
 
 # Zoomed in four times (the toolbar's magnifier), so that the pencil's line is
 # wide on the screen; the picture before drawing is the paper to compare.
 focus "$D"
-for _z in 1 2 3 4; do xdotool mousemove --window "$D" 336 38 click 1; sleep 0.5; done
+for _z in 1 2 3 4; do
+  capture "$D" "$OUT/.zoom.ppm"
+  xdotool mousemove --window "$D" 336 38 click 1
+  drawn "$D" "$OUT/.zoom.ppm"
+  apart
+done
+rm -f "$OUT/.zoom.ppm"
 xdotool mousemove --window "$D" 5 $((CANVAS_TOP + 5))
 shot "$D" zoomed screen
 

@@ -40,14 +40,14 @@ shot "$D" redone
 # title is the bar's second; Delete is the seventh row of the menu (Undo,
 # Redo, a line, Cut, Copy, Paste, Delete, a line, Select All, Deselect All),
 # about two thirds down the menu's own window.
-xdotool key ctrl+a; sleep 0.3
+xdotool key ctrl+a; answered
 xdotool mousemove --window "$D" 50 10 click 1
 M=$(popup) || fail 94
-sleep 0.5
+answered
 import -window root -depth 8 "$OUT/editmenu.ppm" 2>>"$OUT/trace"
 set -- $(geometry "$M")
 record editmenu "$@"
-xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 68 / 100))"; sleep 0.3
+xdotool mousemove "$(($1 + 40))" "$(($2 + $4 * 68 / 100))"; answered
 import -window root -depth 8 "$OUT/deletechosen.ppm" 2>>"$OUT/trace"
 xdotool click 1
 step deleted
@@ -62,7 +62,7 @@ for menu in "97 view" "190 element"; do
   set -- $menu
   xdotool mousemove --window "$D" "$1" 10 click 1
   popup >/dev/null || fail 94
-  sleep 0.5
+  answered
   import -window root -depth 8 "$OUT/$2menu.ppm" 2>>"$OUT/trace"
   xdotool key Escape
   nopopup || fail 94

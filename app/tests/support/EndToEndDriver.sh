@@ -3,13 +3,26 @@
 # and the mouse as a user does. Sourced by app/tests/EndToEnd*.sh (and the
 # drawing test's own script), which are given:
 #   $Q    the program    $OUT  where screenshots and records go
+#   $ANSWERED  the program that tells when $Q has handled what it was sent
 # Every wait is for a condition, with a generous time, never a fixed guess:
-# on a busy machine the program may take seconds to answer.
+# on a busy machine the program may take seconds to answer. Where what a key
+# or a click did shows nowhere a script can read, the script waits until
+# the program has handled it (answered). The sleeps left are the pace of a
+# hand (the moves of a stroke or a drag) and the polls of the waits.
 # Exit codes: 90 no start window, 91 the program did not quit, 92 a window
 # never came, 93 no window manager, 94 a palette or menu never came, 95 an
 # edit or a save never showed in the title.
 
 record() { echo "$*" >> "$OUT/record"; }
+# answered: waits (half a minute at most) until the program has handled
+# every key and click sent so far, and what handling them set off
+# (app/tests/support/EndToEndAnswered.cpp).
+answered() {
+  _aw=$(xdotool search --onlyvisible --pid "$P" 2>/dev/null)
+  [ -n "$_aw" ] && "$ANSWERED" 30 $_aw && return 0
+  trace "the program did not answer (windows: $(echo $_aw))"
+  return 1
+}
 # fail <code>: ends the session and the program.
 fail() { kill "$P" 2>/dev/null; exit "$1"; }
 trace() { echo "$*" >> "$OUT/trace"; }
@@ -111,7 +124,7 @@ arranged() {
 focus() {
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
   xdotool mousemove --window "$1" 200 200
-  sleep 0.3
+  answered
 }
 
 # capture <id> <file> [screen]: the window's pixels now, as a PPM; with
@@ -158,7 +171,7 @@ templatesmenu() {
   xdotool mousemove --window "$1" 297 12 click 1
   _m=$(popup) || fail 94
   set -- $(geometry "$_m")
-  xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 6 + 2 * 2 + 11))"; sleep 0.3
+  xdotool mousemove "$(($1 + 40))" "$(($2 + 10 + 22 * 6 + 2 * 2 + 11))"; answered
   xdotool click 1
   nopopup
 }
@@ -183,7 +196,7 @@ editmenu() {
   focus "$1"
   xdotool mousemove --window "$1" 50 10 click 1
   _e=$(popup) || fail 94
-  xdotool mousemove --window "$1" 400 400; sleep 0.3
+  xdotool mousemove --window "$1" 400 400; answered
   shot "$_e" "$2"
   xdotool key Escape; nopopup
 }
@@ -196,18 +209,18 @@ editmenu() {
 # cells at a window's right edge).
 drag() {
   xdotool windowraise "$4"; focus "$1"
-  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.3
+  xdotool mousemove --window "$1" "$2" "$3"; answered
   xdotool mousedown 1
   for _d in 4 8 14 20; do
     xdotool mousemove --window "$1" $(($2 + (${DRAG_LEFT:-0} ? -_d : _d))) $(($3 + _d)); sleep 0.1
   done
   [ -n "$7" ] && xdotool keydown "$7"
-  sleep 0.2
+  answered
   for _k in 5 4 3 2 1 0; do xdotool mousemove --window "$4" $(($5 - 4 * _k)) $(($6 - 2 * _k)); sleep 0.15; done
   shot "$4" "$8" screen
-  xdotool mouseup 1; sleep 0.2
+  xdotool mouseup 1; answered
   [ -n "$7" ] && xdotool keyup "$7"
-  sleep 0.5
+  answered
 }
 
 # palette <width>: the visible window of the program with no title and that
@@ -269,12 +282,13 @@ newproject() {
 # $CY, the centre.
 linedproject() {
   D=$(newproject "$1") || return 1
+  _lp=$1
   focus "$D"
   set -- $(geometry "$D")
   CX=$(($3 / 2)); CY=$(((80 + $4 - 20) / 2))
   pencil
   hline "$D" "$CX" "$CY"
-  sleep 0.5
+  titled "Drawing - $_lp.zvpd" '\*'
 }
 # filemenu <rows>: the File menu of $D opened with the mouse, and its item
 # <rows> up from the bottom chosen with the keys (Up from no selection
@@ -283,7 +297,7 @@ filemenu() {
   focus "$D"
   xdotool mousemove --window "$D" 15 10 click 1
   popup >/dev/null || return 1
-  sleep 0.3
+  answered
   for _u in $(seq "$1"); do xdotool key Up; done
   xdotool key Return
 }
@@ -324,13 +338,6 @@ panel() {
   record panel "$(xdotool getwindowname "$PANEL")"
 }
 
-# written <file>: waits until the file is there and not empty (each export
-# writes beside its target and renames, so the name means a whole file).
-written() {
-  for _x in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done
-  trace "never written: $1"
-  return 1
-}
 # exportpanel <format letter>: File > Export…, fifth item from the bottom,
 # and the format pop-up (114 pixels above the panel's bottom edge) opened
 # with the mouse and its entry taken by the keyboard's search.
@@ -339,10 +346,10 @@ exportpanel() {
   panel "Export" || fail 92
   set -- "$1" $(geometry "$PANEL")
   xdotool mousemove --window "$PANEL" $(($4 / 2)) $(($5 - 114)) click 1
-  sleep 0.5
+  popup >/dev/null || fail 94
   xdotool type "$1"
   xdotool key Return
-  sleep 0.5
+  nopopup || fail 94
 }
 # name <path>: typed into the panel's name field by its mnemonic, and Return.
 name() {
@@ -412,6 +419,39 @@ stroke() {
   drawn "$_d" "$OUT/.before.ppm"
   rm -f "$OUT/.before.ppm"
 }
+
+# windows: the names of the program's visible windows, sorted, joined by "|".
+windows() {
+  for _v in $(xdotool search --onlyvisible --pid "$P" 2>/dev/null); do
+    xdotool getwindowname "$_v" 2>/dev/null
+  done | sort | paste -sd '|'
+}
+# back <windows>: waits until the program shows those windows again (see
+# windows): the panels and the progress window it opened have gone.
+back() {
+  for _b in $(seq 600); do [ "$(windows)" = "$1" ] && return 0; sleep 0.1; done
+  trace "the windows never came back to $1: $(windows)"
+  return 1
+}
+# written <file>: waits until the file is there and not empty (the program
+# writes beside its target and renames, so the name means a whole file); a
+# bare name is looked for anywhere under $HOME.
+written() {
+  for _x in $(seq 1200); do
+    case "$1" in
+      */*) [ -s "$1" ] && return 0 ;;
+      *) [ -n "$(find "$HOME" -name "$1" -size +0c -print -quit 2>/dev/null)" ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  trace "never written: $1"
+  return 1
+}
+
+# apart: lets the double-click interval (400 ms) pass, so that the next
+# click at the same place is a click of its own and not the second of a
+# double click: a wait on the toolkit's clock, not on the program.
+apart() { sleep 0.5; }
 
 # exited <seconds>: whether the program ends within that time.
 exited() {

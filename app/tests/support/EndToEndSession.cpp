@@ -38,9 +38,8 @@ int EndToEndSession::Run(const std::string& script, const std::string& variables
 {
     const std::string home = Home();
     const std::string command = "env -u QT_QPA_PLATFORM HOME='" + home + "' XDG_CONFIG_HOME='" + home +
-                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() +
-                                "' OUT='" + home + "' DRIVER='" + TestSourceDir() +
-                                "/app/tests/support/EndToEndDriver.sh' " + variables + " " +
+                                "/config' XDG_CACHE_HOME='" + home + "/cache' Q='" + TestProgramPath() + "' " +
+                                EndToEndDriverVariables(home) + variables + " " +
                                 EndToEndDesktop(serverArguments) + "sh '" + script + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,7 +3,8 @@
 // A new project in the program's real windows: the document types, the
 // window classes and the window-side installs as the program makes them at
 // start-up, then File > New. The drawing window is up and exposed when a
-// test begins.
+// test begins; where the platform gives windows no OpenGL, for the canvases,
+// the test skips.
 
 #include "support/ShellFixture.h"
 
@@ -12,6 +13,8 @@
 #include "Shell/CCorvaneDoc.h"
 #include "Shell/ProjectDocumentController.h"
 #include "Startup/WindowSideInstalls.h"
+
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Archive/Foundation_RegisterPersistentTypes.h"
@@ -34,6 +37,7 @@ class NewProjectFixture : public ShellFixture {
 protected:
     void SetUp() override
     {
+        QUENLO_SKIP_WITHOUT_OPENGL_WINDOWS();
         Foundation_RegisterPersistentTypes();
         Bitmaps_RegisterPersistentTypes();
         Graphics_RegisterPersistentTypes();
@@ -71,6 +75,10 @@ protected:
         SP_SetSceneToolFactory(nullptr);
         InteractivePlaybackResponder_install({});
     }
+
+    // Whether SetUp ended early, on a failure or on a skip where the
+    // platform lacks OpenGL: a derived fixture's SetUp stops there too.
+    bool setUpEndedEarly() const { return HasFatalFailure() || IsSkipped(); }
 
     // Between the launch and the new project: preferences the document
     // reads as it opens.

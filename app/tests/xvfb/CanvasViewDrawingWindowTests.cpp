@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -278,20 +279,59 @@ int CanvasViewDrawingWindow_changedPixels(const QImage& before, const QImage& af
     return changed;
 }
 
+int CanvasViewDrawingWindow_blackPixels(const QImage& image)
+{
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            black += (image.pixel(x, y) & 0xffffff) == 0;
+    return black;
+}
+
+// What a canvas window shows once its picture stopped changing; null when it
+// never does. A canvas has no pure black: a picture with black is not one.
+QImage CanvasViewDrawingWindow_settledPicture(QWidget* view)
+{
+    QImage last;
+    QImage now;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            last = std::exchange(now, CanvasViewDrawingWindow_onScreen(view));
+            return now == last && CanvasViewDrawingWindow_blackPixels(now) == 0;
+        },
+        5000);
+    return settled ? now : QImage();
+}
+
+// The view's pixels once `shows` holds for them, waited for: on a busy
+// machine a paint may take seconds to reach the screen. After ten seconds,
+// the pixels as they are, for the test to judge.
+QImage CanvasViewDrawingWindow_onScreenWhen(QWidget* view, const std::function<bool(const QImage&)>& shows)
+{
+    QImage now;
+    (void)QTest::qWaitFor(
+        [&] {
+            now = CanvasViewDrawingWindow_onScreen(view);
+            return shows(now);
+        },
+        10000);
+    return now;
+}
+
 class DrawingWindowScreenTest : public DrawingWindowTest, public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override
     {
         renderer = GetParam();
         DrawingWindowTest::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         // Without a window manager another window may lie on top.
         drawing->window()->raise();
         drawing->window()->activateWindow();
         tools()->ActivateTool(kDT_ToolPencil);
         ASSERT_EQ(tools()->GetCurrentToolId(), kDT_ToolPencil);
-        QTest::qWait(300);
+        ASSERT_FALSE(CanvasViewDrawingWindow_settledPicture(drawingView()).isNull());
     }
 
     QMouseEvent* mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
@@ -338,8 +378,8 @@ TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
         SCOPED_TRACE(t.what);
         tools()->ActivateTool(t.tool);
         ASSERT_EQ(tools()->GetCurrentToolId(), t.tool);
-        QTest::qWait(300);
-        const QImage before = CanvasViewDrawingWindow_onScreen(view);
+        const QImage before = CanvasViewDrawingWindow_settledPicture(view);
+        ASSERT_FALSE(before.isNull());
 
         // The ink follows the pen while it is held...
         QImage held;
@@ -348,14 +388,14 @@ TEST_P(DrawingWindowScreenTest, AStrokeAndItsUndoShowOnScreenAtOnce)
         EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, held, x0 + 10, x1 - 10, t.y, 4), span * 3 / 4);
 
         // ...stays once the stroke is committed...
-        QTest::qWait(400);
-        const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+        const QImage drawn = CanvasViewDrawingWindow_settledPicture(view);
         EXPECT_GT(CanvasViewDrawingWindow_changedColumns(before, drawn, x0 + 10, x1 - 10, t.y, 4), span * 3 / 4);
 
         // ...and goes with its undo.
         ASSERT_TRUE(drawingView()->redirectAction("undo:"));
-        QTest::qWait(400);
-        const QImage undone = CanvasViewDrawingWindow_onScreen(view);
+        const QImage undone = CanvasViewDrawingWindow_onScreenWhen(view, [&](const QImage& now) {
+            return CanvasViewDrawingWindow_changedColumns(before, now, x0 + 10, x1 - 10, t.y, 4) < span / 10;
+        });
         EXPECT_LT(CanvasViewDrawingWindow_changedColumns(before, undone, x0 + 10, x1 - 10, t.y, 4), span / 10);
     }
 }
@@ -387,9 +427,9 @@ TEST_P(DrawingWindowScreenTest, ABrushStrokeOfRisingPressureWidensAlongItsLength
     // Close enough for the brush's widths to lie pixels apart.
     for (int i = 0; i < 3; ++i)
         key(view, Qt::Key_X);
-    QTest::qWait(300);
     const int y = view->height() / 2 + 40, x0 = view->width() / 4, x1 = view->width() * 3 / 4;
-    const QImage before = CanvasViewDrawingWindow_onScreen(view);
+    const QImage before = CanvasViewDrawingWindow_settledPicture(view);
+    ASSERT_FALSE(before.isNull());
 
     // The pen goes from x0 to x1 while it is pressed from lightly to fully.
     for (int x = x0 + 4; x <= x1; x += 4)
@@ -397,8 +437,7 @@ TEST_P(DrawingWindowScreenTest, ABrushStrokeOfRisingPressureWidensAlongItsLength
     QCoreApplication::postEvent(view, penEvent(QEvent::TabletRelease, {x1, y}, 0, Qt::NoButton));
     std::unique_ptr<QTabletEvent> press(penEvent(QEvent::TabletPress, {x0, y}, 0.02, Qt::LeftButton));
     QCoreApplication::sendEvent(view, press.get());
-    QTest::qWait(400);
-    const QImage drawn = CanvasViewDrawingWindow_onScreen(view);
+    const QImage drawn = CanvasViewDrawingWindow_settledPicture(view);
     // QUENLO_TEST_SHOTS=<folder> keeps the picture, for a person to look at.
     if (const char* shots = std::getenv("QUENLO_TEST_SHOTS"))
         drawn.save(QString("%1/rising-pressure-%2.png").arg(shots).arg(GetParam() == kPR_RendererOpenGL ? "opengl" : "cairo"));
@@ -420,8 +459,9 @@ TEST_P(DrawingWindowScreenTest, ABrushStrokeOfRisingPressureWidensAlongItsLength
 
     // It is the document's: it goes with its undo.
     ASSERT_TRUE(drawingView()->redirectAction("undo:"));
-    QTest::qWait(400);
-    const QImage undone = CanvasViewDrawingWindow_onScreen(view);
+    const QImage undone = CanvasViewDrawingWindow_onScreenWhen(view, [&](const QImage& now) {
+        return CanvasViewDrawingWindow_changedRows(before, now, x1 - quarter / 2, y, 40) == 0;
+    });
     EXPECT_EQ(CanvasViewDrawingWindow_changedRows(before, undone, x1 - quarter / 2, y, 40), 0);
 }
 
@@ -440,12 +480,14 @@ TEST_P(DrawingWindowScreenTest, ViewChangesShowOnScreenAtOnce)
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
-        const QImage before = CanvasViewDrawingWindow_onScreen(view);
+        const QImage before = CanvasViewDrawingWindow_settledPicture(view);
+        ASSERT_FALSE(before.isNull());
         c.change();
-        QTest::qWait(400);
-        const QImage after = CanvasViewDrawingWindow_onScreen(view);
         // The grid moves under every one of them.
-        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 100);
+        const int moved = view->width() * view->height() / 100;
+        const QImage after = CanvasViewDrawingWindow_onScreenWhen(
+            view, [&](const QImage& now) { return CanvasViewDrawingWindow_changedPixels(before, now) > moved; });
+        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), moved);
     }
 }
 
@@ -459,38 +501,15 @@ TEST_P(DrawingWindowScreenTest, SceneWindowsShowAZoomAtOnce)
         ASSERT_NE(c, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
         c->window()->raise();
-        QTest::qWait(400);
         BaseCanvasView* view = c->drawingView();
-        const QImage before = CanvasViewDrawingWindow_onScreen(view);
+        const QImage before = CanvasViewDrawingWindow_settledPicture(view);
+        ASSERT_FALSE(before.isNull());
         ASSERT_TRUE(view->performAction("onZoomIn:", nullptr));
-        QTest::qWait(400);
-        const QImage after = CanvasViewDrawingWindow_onScreen(view);
-        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), view->width() * view->height() / 200);
+        const int zoomed = view->width() * view->height() / 200;
+        const QImage after = CanvasViewDrawingWindow_onScreenWhen(
+            view, [&](const QImage& now) { return CanvasViewDrawingWindow_changedPixels(before, now) > zoomed; });
+        EXPECT_GT(CanvasViewDrawingWindow_changedPixels(before, after), zoomed);
     }
-}
-
-int CanvasViewDrawingWindow_blackPixels(const QImage& image)
-{
-    int black = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            black += (image.pixel(x, y) & 0xffffff) == 0;
-    return black;
-}
-
-// What a canvas window shows once its picture stopped changing; null when it
-// never does. A canvas has no pure black: a picture with black is not one.
-QImage CanvasViewDrawingWindow_settledPicture(QWidget* view)
-{
-    QImage last;
-    QImage now;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-            last = std::exchange(now, CanvasViewDrawingWindow_onScreen(view));
-            return now == last && CanvasViewDrawingWindow_blackPixels(now) == 0;
-        },
-        5000);
-    return settled ? now : QImage();
 }
 
 // Every canvas window, each time it is shown again, shows its picture as
@@ -559,7 +578,9 @@ TEST_P(DrawingWindowScreenTest, EveryShowingOfACanvasWindowShowsItsPicture)
 
 TEST_P(DrawingWindowScreenTest, AnIdleWindowDoesNotRepaint)
 {
-    QTest::qWait(1500);
+    // Settled first; then the paints of a second of idling are counted, a
+    // measure over time by its nature.
+    ASSERT_FALSE(CanvasViewDrawingWindow_settledPicture(drawingView()).isNull());
     struct Counter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override

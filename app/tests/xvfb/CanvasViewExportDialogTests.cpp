@@ -92,7 +92,7 @@ protected:
     void SetUp() override
     {
         NewProjectFixture::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         ZVApplication::shared()->setDelegate(app.get());
         MainLoop_install(&m_loop);

@@ -73,6 +73,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,7 +82,9 @@ class SceneWindowTest : public NewProjectFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(NewProjectFixture::SetUp());
+        NewProjectFixture::SetUp();
+        if (setUpEndedEarly())
+            return;
         SP_SelectionMgrObservable::Instance().ClearSelection();
         app->activateModeNamed("ScenePlanningMode");
         settle();
@@ -192,6 +195,20 @@ protected:
         const QPoint at = v->mapToGlobal(QPoint(0, 0));
         return v->screen()->grabWindow(0, at.x(), at.y(), v->width(), v->height()).toImage().convertToFormat(
             QImage::Format_RGB32);
+    }
+    // The camera view's pixels once they hold still from one look to the
+    // next: what the last key or selection made has been drawn.
+    QImage settledOnScreen() const
+    {
+        QImage last;
+        QImage now;
+        (void)QTest::qWaitFor(
+            [&] {
+                last = std::exchange(now, onScreen());
+                return now == last;
+            },
+            10000);
+        return now;
     }
     // Keeps a picture for a person to look at when QUENLO_SCREENSHOTS names
     // a folder.
@@ -410,7 +427,7 @@ TEST_F(SceneWindowTest, TheScaleHandlesShowTheMoveAndResizeCursors)
     key(view(), Qt::Key_2, Qt::AltModifier);
     key(view(), Qt::Key_2);
     ASSERT_NE(dynamic_cast<SP_CanvasScaleTool*>(manager()->GetCurrentTool()), nullptr);
-    QTest::qWait(300);
+    settledOnScreen();
 
     // Where the tool draws its handles, in view points.
     CGraphicOps* ops = engine()->GetGraphicOps();
@@ -464,8 +481,7 @@ TEST_F(SceneWindowTest, TheZoomMarqueeShowsWithNothingSelected)
     // Without a window manager another window may lie on top.
     camera->window()->raise();
     camera->window()->activateWindow();
-    QTest::qWait(300);
-    const QImage before = onScreen();
+    const QImage before = settledOnScreen();
     const QPoint from(view()->width() / 4, view()->height() / 4);
     const QPoint to(view()->width() * 3 / 4, view()->height() * 3 / 4);
     QImage held;
@@ -560,8 +576,7 @@ TEST_F(SceneWindowTest, AfterFitTheCameraWindowShowsACameraFarFromTheOrigin)
     key(view(), Qt::Key_X);
     key(view(), Qt::Key_Z, Qt::ShiftModifier);
     ASSERT_EQ(engine()->GetView()->GetZoomStep(), 0);
-    QTest::qWait(300);
-    const QImage shown = onScreen();
+    const QImage shown = settledOnScreen();
     keep(shown, "camera-window-far-camera");
 
     CGraphicOps* ops = engine()->GetGraphicOps();

@@ -54,6 +54,8 @@ protected:
     void SetUp() override
     {
         NewProjectFixture::SetUp();
+        if (setUpEndedEarly())
+            return;
         // As the program runs: input and activation reach the delegate, and
         // interface updates wait until the event that asked for them is done.
         ZVApplication::shared()->setDelegate(app.get());

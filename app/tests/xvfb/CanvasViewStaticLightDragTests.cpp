@@ -9,6 +9,7 @@
 #include "CPelmoGrid.h"
 #include "CPelmoTable.h"
 #include "CellBlockDrag.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include "AnimationSet_RegisterPersistentTypes.h"
 #include "Broadcast/AS_CellIteratorObservable.h"
@@ -113,6 +114,8 @@ protected:
 
 TEST_F(CanvasViewStaticLightDragTests, ACellDraggedOutOfTheSheetWithThePointerIsPinned)
 {
+    // The pointer is moved on the server, as a hand moves it.
+    QUENLO_SKIP_WITHOUT_X_SERVER();
     if (!StaticLightDragHasTool("xdotool"))
         GTEST_SKIP() << "xdotool comes with scripts/setup";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));

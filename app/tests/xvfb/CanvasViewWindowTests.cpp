@@ -19,6 +19,7 @@
 #include "View/CCanvasView.h"
 #include "View/CCanvasViewEntryPoints.h"
 #include "Views/NSViewRef.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ void ColumnLayer::Draw(CGraphicOps&)
 
 class CanvasViewWindowTest : public ::testing::Test {
 protected:
+    void SetUp() override { QUENLO_SKIP_WITHOUT_OPENGL_WINDOWS(); }
     void Open(int32_t rendererKind)
     {
         VS_CoreCanvas_UseWindowSystemViews();

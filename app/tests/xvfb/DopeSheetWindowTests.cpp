@@ -81,7 +81,7 @@ protected:
     {
         DopeSheetViewController_register();
         NewProjectFixture::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         sheet = dynamic_cast<DopeSheetViewController*>(app->windowControllerWithInternalName("DopeSheetWindow"));
         ASSERT_NE(sheet, nullptr);

@@ -273,8 +273,7 @@ TEST_F(MoviePlayerWindowTests, PlayAtTheEndStartsOverAndStepsStayInTheMovie)
     for (int i = 0; i < kMvMarks[0]; ++i)
         click(player->stepForwardBtn());
     EXPECT_EQ(player->currentFrame(), kMvMarks[0]);
-    QTest::qWait(50);
-    EXPECT_TRUE(MvIsWhite(player->movieView()->shownPicture().get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MvIsWhite(player->movieView()->shownPicture().get()); }, 10000));
     save(player->window(), "MoviePlayer");
 }
 

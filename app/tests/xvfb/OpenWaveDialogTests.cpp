@@ -3,6 +3,7 @@
 // second item; the chosen sound and its folder come back. A screenshot of
 // the panel showing every file is left for a person to look at.
 #include "OpenWaveDialogController.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include "Defaults/NSUserDefaultsRef.h"
 #include "FilePanels/FileExchangeEnabler.h"
@@ -39,6 +40,8 @@ std::set<std::string> OpenWaveListed(QFileDialog* dialog)
 
 TEST(OpenWaveDialogTests, ListsSoundsAndFoldersAndEveryFileWithTheSecondItem)
 {
+    // Its screenshot is of the server's screen.
+    QUENLO_SKIP_WITHOUT_X_SERVER();
     ScratchFolder folder;
     NSUserDefaultsRef::setStandardUserDefaultsFile(folder / "Quenlo.plist");
     std::ofstream(folder / "Voice.AIFF") << "x";

@@ -6,6 +6,7 @@
 #include "Multimedia/BitmapRenderer.h"
 #include "Multimedia/MMX_PlaybackController.h"
 #include "Multimedia/PlaybackWindow.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include "MMX_Synch.h"
 #include "MMX_SynchStatus.h"
@@ -256,6 +257,8 @@ TEST_F(PlaybackWindowTests, OpensOnTheFirstFrameSizedToTheMovie)
 
 TEST_F(PlaybackWindowTests, PlayFromTheLastFrameStartsOverAndTakesTheCloseButtonAway)
 {
+    // The close button is read as a window manager reads it, from the server.
+    QUENLO_SKIP_WITHOUT_X_SERVER();
     g_fake.first = 1;
     g_fake.last = 30;
     Play(false, [](MMX_PlaybackController& c) {

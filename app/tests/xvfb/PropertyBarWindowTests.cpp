@@ -95,7 +95,7 @@ protected:
     {
         PropertyBarController_register();
         NewProjectFixture::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         auto& scene = ScenePreferences();
         m_unit = scene.GetCoordinateUnit();

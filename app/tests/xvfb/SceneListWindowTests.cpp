@@ -39,7 +39,7 @@ protected:
     {
         SceneListWindowController_register();
         NewProjectFixture::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         controller = dynamic_cast<SceneListWindowController*>(app->windowControllerWithInternalName("SceneListWindow"));
         ASSERT_NE(controller, nullptr);

@@ -10,6 +10,7 @@
 
 #include "Defaults/NSUserDefaultsRef.h"
 #include "ScratchFolder.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,7 @@ class WindowGeometry : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QUENLO_SKIP_WITHOUT_X_SERVER();
         ShellClasses_register();
         ClassRegistry_add<GeometryTestWindow>("GeometryTestWindow");
         NSUserDefaultsRef::setStandardUserDefaultsFile(m_scratch / "defaults.plist");

@@ -66,7 +66,7 @@ protected:
     {
         TimelineController_register();
         NewProjectFixture::SetUp();
-        if (HasFatalFailure())
+        if (setUpEndedEarly())
             return;
         timeline = dynamic_cast<TimelineController*>(app->windowControllerWithInternalName("TimelineWindow"));
         ASSERT_NE(timeline, nullptr);

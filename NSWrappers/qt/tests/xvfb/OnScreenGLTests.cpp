@@ -12,6 +12,7 @@
 
 #include "GraphicsContexts/NSViewGraphics.h"
 #include "QtOpenGLView.h"
+#include "NSWrappers/qt/tests/support/PlatformSkips.h"
 #include "QtViewHandles.h"
 #include "Views/NSViewRef.h"
 
@@ -27,6 +28,7 @@ protected:
         if (!QApplication::instance())
             new QApplication(argc, argv);
     }
+    void SetUp() override { QUENLO_SKIP_WITHOUT_OPENGL_WINDOWS(); }
 };
 
 TEST_F(OnScreenGL, DrawsImmediateModeThroughTheViewsContext)
