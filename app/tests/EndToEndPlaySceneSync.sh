@@ -16,8 +16,6 @@
 . "$DRIVER"
 windowmanager
 
-# lastshown: the last frame the trace has, or -1.
-lastshown() { tail -n 1 "$TRACE" 2>/dev/null | awk '{ print $1 } END { if (NR == 0) print -1 }' | tail -1; }
 
 start
 focus "$W"
@@ -44,19 +42,7 @@ settle "$PW"
 focus "$PW"
 shot "$PW" syncwindow
 
-# The play button is the third of the row of controls, above the three
-# report lines at the bottom.
-started=no
-for _try in 1 2 3; do
-  set -- $(geometry "$PW")
-  xdotool mousemove --window "$PW" 75 $(($4 - 80)) click 1
-  for _s in $(seq 50); do
-    [ "$(lastshown)" -ge 0 ] && { started=yes; break; }
-    sleep 0.1
-  done
-  [ $started = yes ] && break
-done
-[ $started = yes ] || fail 97
+pressplay "$PW" || fail 97
 
 # Real time: the scene lasts FRAMES / 24 seconds; a margin for a busy machine.
 _end=$(($(date +%s) + FRAMES / 24 + 30))

@@ -20,7 +20,6 @@
 windowmanager
 
 EXPORTS="$HOME/Exports"
-lastshown() { tail -n 1 "$TRACE" 2>/dev/null | awk '{ print $1 } END { if (NR == 0) print -1 }' | tail -1; }
 
 start
 focus "$W"
@@ -36,19 +35,7 @@ xdotool key ctrl+p
 PW=$(window "Playback") || fail 92
 settle "$PW"
 focus "$PW"
-# The play button is the third of the row of controls, above the three
-# report lines at the bottom.
-started=no
-for _try in 1 2 3; do
-  set -- $(geometry "$PW")
-  xdotool mousemove --window "$PW" 75 $(($4 - 80)) click 1
-  for _s in $(seq 50); do
-    [ "$(lastshown)" -ge 0 ] && { started=yes; break; }
-    sleep 0.1
-  done
-  [ $started = yes ] && break
-done
-[ $started = yes ] || fail 97
+pressplay "$PW" || fail 97
 # Frames come while the scene plays; once none came for a second and a
 # half, it has ended.
 _last=-2; _quiet=0

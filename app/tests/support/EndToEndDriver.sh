@@ -464,3 +464,20 @@ quit() {
   exited 30 && return 0
   kill -9 "$P"; exit 91
 }
+
+# lastshown: the last frame the playback trace ($TRACE) has, or -1.
+lastshown() { tail -n 1 "$TRACE" 2>/dev/null | awk '{ print $1 } END { if (NR == 0) print -1 }' | tail -1; }
+# pressplay <playback window>: clicks its play button, the third of the row of
+# controls above the three report lines at the bottom, until the trace shows
+# a first frame (up to three clicks).
+pressplay() {
+  for _try in 1 2 3; do
+    set -- "$1" $(geometry "$1")
+    xdotool mousemove --window "$1" 75 $(($5 - 80)) click 1
+    for _s in $(seq 50); do
+      [ "$(lastshown)" -ge 0 ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
