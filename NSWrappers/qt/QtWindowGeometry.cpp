@@ -49,10 +49,14 @@ struct QtWindowGeometryXFrame {
 
 std::optional<QtWindowGeometryXFrame> QtWindowGeometryXFrameOf(const QWidget* window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle() || !window->internalWinId())
+    // Other platforms than xcb may answer for X11 too (the offscreen one
+    // does, without a connection of its own).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle() || !window->internalWinId())
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
     const auto id = xcb_window_t(window->internalWinId());
     QtWindowGeometryXFrame frame;
     static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
