@@ -2,12 +2,17 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -27,6 +32,53 @@ QMargins QtWindowGeometryKnownMargins(const QWidget* window)
     const QRect client = window->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
+}
+
+// What the X server tells of a window's frame; none off X. A window
+// manager first takes the window into a frame window of its own (a pixel
+// large, at the screen's corner), then announces the frame's thickness
+// (_NET_FRAME_EXTENTS) and puts the frame in place. Until it has announced
+// the thickness, what Qt tells is a passing state: Qt measures the frame
+// window as it stands then, so the window's position may be that frame
+// window's corner and the margins may reach into the window or lack the
+// title bar.
+struct QtWindowGeometryXFrame {
+    bool reparented = false;
+    std::optional<QMargins> extents;
+};
+
+std::optional<QtWindowGeometryXFrame> QtWindowGeometryXFrameOf(const QWidget* window)
+{
+    // Other platforms than xcb may answer for X11 too (the offscreen one
+    // does, without a connection of its own).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle() || !window->internalWinId())
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->internalWinId());
+    QtWindowGeometryXFrame frame;
+    static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
+    const xcb_intern_atom_cookie_t atomCookie = xcb_intern_atom(connection, 1, sizeof kExtents - 1, kExtents);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(connection, atomCookie, nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, treeCookie, nullptr);
+    if (tree)
+        frame.reparented = tree->parent != tree->root;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            // left, right, top, bottom
+            frame.extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        std::free(reply);
+    }
+    std::free(atom);
+    std::free(tree);
+    return frame;
 }
 
 // Beyond this no screen reaches, and a QRect's corners still fit an int.
@@ -140,9 +192,14 @@ bool QtWindowGeometry::fitIntoFrame()
     QWindow* handle = m_window->windowHandle();
     if (!handle || !m_window->isVisible())
         return false;
-    const QMargins margins = handle->frameMargins();
-    if (margins.isNull())
+    QMargins margins = handle->frameMargins();
+    if (const std::optional<QtWindowGeometryXFrame> x = QtWindowGeometryXFrameOf(m_window)) {
+        if (!x->extents)
+            return false;
+        margins = *x->extents;
+    } else if (margins.isNull()) {
         return false;
+    }
     QWidget* window = m_window;
     const QRect client = m_frame.marginsRemoved(margins);
     release();
@@ -155,7 +212,11 @@ bool QtWindowGeometry::stillPlaced() const
     // Only a move counts: a window whose own minimum size is larger than the
     // frame asked for grows when it is first shown, and still waits for its
     // frame at the corner it was given.
-    return m_window->pos() == m_placed.topLeft();
+    if (m_window->pos() == m_placed.topLeft())
+        return true;
+    // The window manager moves the window while it frames it.
+    const std::optional<QtWindowGeometryXFrame> x = QtWindowGeometryXFrameOf(m_window);
+    return x && x->reparented && !x->extents;
 }
 
 void QtWindowGeometry::release()

@@ -54,10 +54,10 @@ private:
     static void dropPending(QWidget* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // True once the client area was fitted into the frame (the window
-    // manager has framed the window).
+    // manager has framed the window and told the frame's thickness).
     bool fitIntoFrame();
-    // Still where it placed it: nobody moved the window since (its size may
-    // have followed its own limits).
+    // Still where it placed it: nobody but the window manager framing it
+    // moved the window since (its size may have followed its own limits).
     bool stillPlaced() const;
     void release();
 
