@@ -153,9 +153,13 @@ void MMX_SynchEngine::WaitNextFrame()
     m_elapsed = t;
     const double position = std::floor(t * m_fps);
     const uint64_t end = uint64_t(m_startFrame) + m_frameCount;
-    // The frame that belongs to this moment; those between were missed.
+    // The frame that belongs to this moment; those between were missed. The
+    // last frame of the range is never missed: the playback ends on it, and
+    // a late clock that went straight to the end would leave the view on an
+    // earlier picture.
     const uint64_t due = position > double(end) ? end : position > 0.0 ? uint64_t(position) : 0;
-    const uint64_t chosen = std::clamp(due, next, std::max(next, end));
+    const uint64_t last = end > next ? end - 1 : next;
+    const uint64_t chosen = std::clamp(due, next, last);
     m_skippedFrames += uint32_t(chosen - next);
     m_currentFrame = uint32_t(chosen);
 }

@@ -224,16 +224,18 @@ TEST_F(SynchEngineTests, AStallSkipsTheFramesItMissedAndKeepsTheSchedule)
         const char* what;
         int64_t stallAfter; // the frame after whose post the clock is held up
         bool inSleep;       // while sleeping to the next frame, or before it measures
-        int64_t resumesAt;  // the next frame posted (48: none, the finish)
+        int64_t resumesAt;  // the next frame posted
         uint32_t skipped;
+        double resumeLateBy; // how far past its boundary that frame may go out
     };
     const Case cases[] = {
         // Woken half a second after the next frame (6) was due: 6 to 17 are gone.
-        {"sleep", 5, true, 18, 12},
+        {"sleep", 5, true, 18, 12, 0.5 / 24},
         // Held up half a second after posting 5: frames 6 to 16 are gone.
-        {"post", 5, false, 17, 11},
-        // Past the end: only the finish follows.
-        {"end", 44, true, 48, 3},
+        {"post", 5, false, 17, 11, 0.5 / 24},
+        // Past the end: the last frame still shows, late, so that the
+        // playback ends on it; then the finish.
+        {"end", 44, true, 47, 2, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +257,7 @@ TEST_F(SynchEngineTests, AStallSkipsTheFramesItMissedAndKeepsTheSchedule)
         // The frame after the stall goes out at once, the others on their
         // boundaries again.
         for (size_t i = size_t(c.stallAfter) + 1; i + 1 < posts.size(); ++i)
-            EXPECT_NEAR(posts[i].elapsed, posts[i].frame / 24.0, posts[i].frame == c.resumesAt ? 0.5 / 24 : 1e-9);
+            EXPECT_NEAR(posts[i].elapsed, posts[i].frame / 24.0, posts[i].frame == c.resumesAt ? c.resumeLateBy : 1e-9);
         EXPECT_EQ(Status().skippedFrames, c.skipped);
     }
 }
